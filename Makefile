@@ -1,0 +1,45 @@
+# The two commands a fresh Debian machine needs: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+PLAY_ARGS ?=
+
+.PHONY: play test deps deps-test release test-build bench format clean
+
+deps:
+	scripts/install-deps
+
+deps-test:
+	scripts/install-deps --with-render-tests
+
+release: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# Runs the game in a window; with no display it plays the first levels headless and prints what happened.
+play: release
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(RELEASE_DIR)/krevolt $(PLAY_ARGS); \
+	else \
+		echo "No display found: running the headless autoplay."; \
+		$(RELEASE_DIR)/krevolt --headless --autoplay $(PLAY_ARGS); \
+	fi
+
+test-build: deps-test
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKREVOLT_SANITIZE=ON -DKREVOLT_WERROR=$(if $(CI),ON,OFF)
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench
+	$(BENCH_DIR)/bench/physics_bench --summary
+
+format:
+	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/IRandom.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Utils {
+
+namespace EnumerableExt {
+
+// A uniform permutation of `source`, drawn lazily: step i draws j from i..n-1, yields element j and
+// moves element i into j's place. Each call is a fresh permutation of its own copy.
+template <typename T>
+std::vector<T> Shuffle(std::vector<T> source, Platform::IRandom& rng) {
+    const int n = static_cast<int>(source.size());
+    for (int i = 0; i < n; ++i) {
+        int j = rng.Range(i, n);
+        std::swap(source[i], source[j]);
+    }
+    return source;
+}
+
+} // namespace EnumerableExt
+
+namespace ExtentionMethods {
+
+// The shared generator behind GetRandom.
+Platform::IRandom& SharedRandom();
+void SetSharedRandom(Platform::IRandom* rng);
+
+// A uniformly drawn element; none for an empty list.
+template <typename T>
+std::optional<T> GetRandom(const std::vector<T>& list) {
+    if (list.empty()) return std::nullopt;
+    return list[SharedRandom().Range(0, static_cast<int>(list.size()))];
+}
+
+} // namespace ExtentionMethods
+
+} // namespace Utils
