@@ -24,7 +24,9 @@ std::uint32_t SeededRandom::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
-float SeededRandom::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float SeededRandom::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int SeededRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

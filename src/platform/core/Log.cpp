@@ -13,14 +13,20 @@ bool g_devEnabled = true;
 void Log::Dev(std::string_view line) {
     if (g_devEnabled) Write(Level::Dev, line);
 }
-void Log::Warning(std::string_view line) { Write(Level::Warning, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Warning(std::string_view line) {
+    Write(Level::Warning, line);
+}
+void Log::Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 void Log::SetDevEnabled(bool enabled) {
     std::lock_guard lock(g_mutex);
     g_devEnabled = enabled;
 }
-bool Log::DevEnabled() { return g_devEnabled; }
+bool Log::DevEnabled() {
+    return g_devEnabled;
+}
 
 void Log::SetSink(Sink sink) {
     std::lock_guard lock(g_mutex);

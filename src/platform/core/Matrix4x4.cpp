@@ -64,7 +64,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int rw = 0; rw < 4; ++rw) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += At(rw, k) * o.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += At(rw, k) * o.At(k, c);
             r.At(rw, c) = s;
         }
     return r;
@@ -86,7 +87,8 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+    return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+            At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
             At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
 }
 
@@ -130,7 +132,8 @@ Matrix4x4 Matrix4x4::Inverse() const {
     Matrix4x4 r;
     if (std::fabs(det) < 1e-20f) return r;
     det = 1.0f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * det;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * det;
     return r;
 }
 

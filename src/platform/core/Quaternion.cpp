@@ -34,11 +34,11 @@ Vector3 Quaternion::EulerAngles() const {
     const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
     const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
     const double m20 = 2.0 * (qx * qz - qw * qy);
-    double sx = -m12;
-    sx = sx < -1.0 ? -1.0 : (sx > 1.0 ? 1.0 : sx);
-    double ex = std::asin(sx);
+    // cos(pitch) from the bottom-left pair keeps the pitch well conditioned near +-90 degrees.
+    const double cx = std::sqrt(m10 * m10 + m11 * m11);
+    double ex = std::atan2(-m12, cx);
     double ey, ez;
-    if (std::fabs(sx) < 0.9999995) {
+    if (cx > 1e-6) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
@@ -47,7 +47,8 @@ Vector3 Quaternion::EulerAngles() const {
         ey = std::atan2(-m20, m00);
     }
     const double r2d = 180.0 / 3.14159265358979323846;
-    return {Mathf::WrapDegrees(static_cast<float>(ex * r2d)), Mathf::WrapDegrees(static_cast<float>(ey * r2d)),
+    return {Mathf::WrapDegrees(static_cast<float>(ex * r2d)),
+            Mathf::WrapDegrees(static_cast<float>(ey * r2d)),
             Mathf::WrapDegrees(static_cast<float>(ez * r2d))};
 }
 
@@ -99,7 +100,8 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .Normalized();
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <ratio>
+#include <string>
+
+namespace Platform {
+
+enum class DateTimeKind : std::uint8_t { Utc, Local };
+
+// A calendar moment: ticks of 100 ns since 0001-01-01 00:00 (proleptic Gregorian) in either UTC or the
+// device's local time, covering 0001-01-01 to 9999-12-31. Arithmetic saturates at the ends of that
+// range instead of failing, so a damaged stored value can never bring the game down.
+class DateTime {
+public:
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+
+    static constexpr std::int64_t TicksPerMillisecond = 10'000;
+    static constexpr std::int64_t TicksPerSecond = 1000 * TicksPerMillisecond;
+    static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
+    static constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
+    static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
+    // 9999-12-31 23:59:59.9999999.
+    static constexpr std::int64_t MaxTicks = 3'652'059 * TicksPerDay - 1;
+    // 1970-01-01 00:00, the system clock's epoch.
+    static constexpr std::int64_t UnixEpochTicks = 719'162 * TicksPerDay;
+
+    constexpr DateTime() = default;
+    constexpr DateTime(std::int64_t ticks, DateTimeKind kind)
+        : _ticks(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks)), _kind(kind) {}
+
+    // Empty when a part is out of range (month 13, 30 February, hour 24, ...).
+    static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour, int minute,
+                                                int second, DateTimeKind kind);
+    static constexpr DateTime MinValue() { return {}; }
+    static constexpr DateTime MaxValue() { return {MaxTicks, DateTimeKind::Utc}; }
+
+    constexpr std::int64_t TicksValue() const { return _ticks; }
+    constexpr DateTimeKind Kind() const { return _kind; }
+
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const { return static_cast<int>(_ticks / TicksPerHour % 24); }
+    int Minute() const { return static_cast<int>(_ticks / TicksPerMinute % 60); }
+    int Second() const { return static_cast<int>(_ticks / TicksPerSecond % 60); }
+    // Midnight of the same day, same kind.
+    DateTime Date() const { return {_ticks - _ticks % TicksPerDay, _kind}; }
+    Ticks TimeOfDay() const { return Ticks{_ticks % TicksPerDay}; }
+
+    DateTime AddTicks(std::int64_t ticks) const;
+    // Fractions are kept to the tick; NaN leaves the value unchanged.
+    DateTime AddDays(double days) const { return AddScaled(days, TicksPerDay); }
+    DateTime AddHours(double hours) const { return AddScaled(hours, TicksPerHour); }
+    DateTime AddMinutes(double minutes) const { return AddScaled(minutes, TicksPerMinute); }
+    DateTime AddSeconds(double seconds) const { return AddScaled(seconds, TicksPerSecond); }
+
+    // Conversions through the device's time zone; a value already of the wanted kind is returned as is.
+    DateTime ToUniversalTime() const;
+    DateTime ToLocalTime() const;
+
+    // The stored 64-bit form. Bits 0-61 hold ticks, bits 62-63 the kind: a UTC value keeps its ticks with
+    // bit 62 set (a positive number); a local value is stored as its UTC moment with bit 63 set (a
+    // negative number), so it reads back correctly after a change of time zone. FromBinary of a local
+    // value gives the local time of the device reading it. A value with neither bit reads as UTC.
+    std::int64_t ToBinary() const;
+    static DateTime FromBinary(std::int64_t data);
+
+    // "2024-01-31 13:05:09" plus " UTC" or " local"; for logs and test messages.
+    std::string ToString() const;
+
+    // Equal when ticks and kind are equal; ordered by ticks first.
+    constexpr auto operator<=>(const DateTime&) const = default;
+
+    // Kinds are not converted: subtract two values of the same kind.
+    friend constexpr Ticks operator-(DateTime a, DateTime b) { return Ticks{a._ticks - b._ticks}; }
+    friend DateTime operator+(DateTime a, Ticks d) { return a.AddTicks(d.count()); }
+    friend DateTime operator-(DateTime a, Ticks d) { return a.SubtractTicks(d.count()); }
+
+private:
+    DateTime SubtractTicks(std::int64_t ticks) const;
+    DateTime AddScaled(double value, std::int64_t ticksPerUnit) const;
+
+    std::int64_t _ticks = 0;
+    DateTimeKind _kind = DateTimeKind::Utc;
+};
+
+std::ostream& operator<<(std::ostream& out, const DateTime& value);
+
+} // namespace Platform

@@ -1,0 +1,349 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsScene.h"
+#if __has_include("platform/tween/TweenManager.h")
+#include "platform/tween/TweenManager.h"
+#define KREVOLT_HAVE_TWEENS 1
+#else
+namespace Platform {
+class TweenManager {
+public:
+    void Update(float) {}
+};
+} // namespace Platform
+#endif
+
+#include <algorithm>
+
+namespace Platform {
+
+Engine::Engine(Settings settings)
+    : _settings(settings), _defaultRandom(settings.seed), _random(&_defaultRandom),
+      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>()) {
+    _time.fixedDeltaTime = settings.fixedDeltaTime;
+    _components.reserve(4096);
+}
+
+Engine::~Engine() {
+    // Tear down scenes while the subsystems still exist, without running game hooks.
+    _frameHooks.clear();
+    for (auto& s : _scenes) {
+        for (SceneObject* root : std::vector<SceneObject*>(s->RootObjects()))
+            DestroyNow(*root);
+    }
+    _scenes.clear();
+}
+
+Engine::InstantiationScope::~InstantiationScope() {
+    if (--_engine._instantiating == 0) {
+        // Awake for everything built by the template, then activation.
+        std::vector<Component*> pending;
+        pending.swap(_engine._pendingAwake);
+        for (Component* c : pending)
+            if (!c->_destroyed) _engine.Awaken(*c);
+    }
+}
+
+// ---- scenes
+
+Scene& Engine::CreateScene(const std::string& name) {
+    _scenes.push_back(std::make_unique<Scene>(*this, name));
+    Scene& s = *_scenes.back();
+    s._loaded = true;
+    return s;
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+    for (auto& s : _scenes)
+        if (s->Name() == name) return s.get();
+    return nullptr;
+}
+
+bool Engine::IsSceneLoaded(std::string_view name) const {
+    Scene* s = FindScene(name);
+    return s && s->IsLoaded();
+}
+
+Scene& Engine::DefaultScene() {
+    if (_scenes.empty()) CreateScene("Default");
+    return *_scenes.front();
+}
+
+void Engine::RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> builder) {
+    _sceneBuilders[name] = std::move(builder);
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name,
+                                                           bool allowSceneActivation) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->sceneName = name;
+    op->allowSceneActivation = allowSceneActivation;
+    if (IsSceneLoaded(name)) {
+        op->isDone = true;
+        op->progress = 1.0f;
+        return op;
+    }
+    _pendingLoads.push_back(op);
+    return op;
+}
+
+void Engine::ProcessSceneLoads() {
+    if (_pendingLoads.empty()) return;
+    auto loads = std::move(_pendingLoads);
+    _pendingLoads.clear();
+    for (auto& op : loads) {
+        if (!op->allowSceneActivation) {
+            op->progress = 0.9f;
+            _pendingLoads.push_back(op);
+            continue;
+        }
+        if (!IsSceneLoaded(op->sceneName)) {
+            Scene& scene = CreateScene(op->sceneName);
+            auto it = _sceneBuilders.find(op->sceneName);
+            if (it != _sceneBuilders.end()) {
+                InstantiationScope scope(*this);
+                it->second(scene);
+            } else {
+                Log::Warning("scene \"" + op->sceneName + "\" has no builder; loaded empty");
+            }
+            OnSceneLoaded.Raise(scene);
+        }
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+}
+
+// ---- objects
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent, Scene* scene) {
+    Scene& target = parent ? parent->GetScene() : (scene ? *scene : DefaultScene());
+    auto obj = std::make_unique<SceneObject>(*this, target, std::move(name));
+    SceneObject& ref = *obj;
+    if (parent) {
+        ref._parent = parent;
+        ref._activeInHierarchy = parent->ActiveInHierarchy();
+        parent->_children.push_back(std::move(obj));
+        parent->RebuildChildView();
+    } else {
+        target._roots.push_back(std::move(obj));
+        target.RebuildRootView();
+    }
+    return ref;
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+    for (auto& s : _scenes)
+        for (SceneObject* root : s->RootObjects()) {
+            if (root->Name() == name) return root;
+        }
+    return nullptr;
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object._pendingDestroy || object._destroyed) return;
+    object._pendingDestroy = true;
+    _destroyQueue.push_back(&object);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    if (object._destroyed) return;
+    DestroyNow(object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component._destroyed) return;
+    if (component._enabledCalled) {
+        component._enabledCalled = false;
+        component.OnDisable();
+    }
+    component._destroyed = true;
+    component.OnDestroy();
+    component.StopAllRoutines();
+    Unregister(component);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    // Hooks first (children before parents would orphan lookups; we go top-down like a deactivation).
+    std::vector<SceneObject*> stack{&object};
+    std::vector<SceneObject*> order;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        o->_destroyed = true;
+        for (auto it = o->_childView.rbegin(); it != o->_childView.rend(); ++it)
+            stack.push_back(*it);
+    }
+    for (SceneObject* o : order)
+        for (auto& c : o->_components) {
+            if (c->_destroyed) continue;
+            if (c->_enabledCalled) {
+                c->_enabledCalled = false;
+                c->OnDisable();
+            }
+            c->_destroyed = true;
+            c->OnDestroy();
+            _routines.StopAll(c.get());
+            Unregister(*c);
+        }
+    for (SceneObject* o : order) {
+        o->_lifetime.reset();
+        std::erase(_destroyQueue, o);
+    }
+    // Release ownership.
+    if (SceneObject* parent = object._parent) {
+        parent->DetachChild(&object);
+    } else {
+        Scene* scene = object._scene;
+        auto& roots = scene->_roots;
+        auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &object; });
+        if (it != roots.end()) {
+            roots.erase(it);
+            scene->RebuildRootView();
+        }
+    }
+}
+
+void Engine::FlushDestroyQueue() {
+    while (!_destroyQueue.empty()) {
+        SceneObject* o = _destroyQueue.front();
+        DestroyNow(*o); // removes itself (and its descendants) from the queue
+        std::erase(_destroyQueue, o);
+    }
+}
+
+// ---- components
+
+void Engine::Register(Component& c) {
+    c._registryIndex = static_cast<int>(_components.size());
+    _components.push_back(&c);
+    if (_instantiating > 0)
+        _pendingAwake.push_back(&c);
+    else
+        Awaken(c);
+}
+
+void Engine::Unregister(Component& c) {
+    if (c._registryIndex >= 0 && c._registryIndex < static_cast<int>(_components.size()) &&
+        _components[static_cast<size_t>(c._registryIndex)] == &c) {
+        _components[static_cast<size_t>(c._registryIndex)] = nullptr;
+        _componentsHaveHoles = true;
+    }
+    c._registryIndex = -1;
+    std::erase(_pendingStart, &c);
+    std::erase(_pendingAwake, &c);
+    _physics->Forget(c);
+}
+
+void Engine::Awaken(Component& c) {
+    if (c._awoken) return;
+    c._awoken = true;
+    c.Awake();
+    if (!c._destroyed) NotifyActivation(c);
+}
+
+void Engine::NotifyActivation(Component& c) {
+    if (!c._awoken || c._destroyed) return;
+    bool on = c.IsActiveAndEnabled();
+    if (on && !c._enabledCalled) {
+        c._enabledCalled = true;
+        c.OnEnable();
+        if (!c._started && std::find(_pendingStart.begin(), _pendingStart.end(), &c) == _pendingStart.end())
+            _pendingStart.push_back(&c);
+    } else if (!on && c._enabledCalled) {
+        c._enabledCalled = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::RunStarts() {
+    // Starts may create more components; loop until none is pending.
+    while (!_pendingStart.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(_pendingStart);
+        for (Component* c : batch) {
+            if (c->_destroyed || c->_started) continue;
+            if (!c->IsActiveAndEnabled()) continue; // starts when first active
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::CompactComponents() {
+    if (!_componentsHaveHoles) return;
+    std::erase(_components, nullptr);
+    for (size_t i = 0; i < _components.size(); ++i)
+        _components[i]->_registryIndex = static_cast<int>(i);
+    _componentsHaveHoles = false;
+}
+
+// ---- frame
+
+void Engine::StepPhysics(float deltaTime) {
+    _physicsAccumulator += deltaTime;
+    int steps = 0;
+    const double fixed = _time.fixedDeltaTime;
+    while (_physicsAccumulator + 1e-9 >= fixed) {
+        if (steps >= _settings.maxPhysicsStepsPerFrame) {
+            _physicsAccumulator = 0.0; // drop the backlog instead of spiralling
+            break;
+        }
+        _physicsAccumulator -= fixed;
+        ++steps;
+        _time.inFixedStep = true;
+        ForEachComponent([](Component& c) {
+            if (c._started && c.IsActiveAndEnabled()) c.FixedUpdate();
+        });
+        _physics->Step(static_cast<float>(fixed));
+        _time.inFixedStep = false;
+    }
+}
+
+void Engine::RunFrame(float deltaTime) {
+    _time.deltaTime = deltaTime;
+    _time.time += deltaTime;
+    ++_time.frameCount;
+
+    ProcessSceneLoads();
+    RunStarts();
+    StepPhysics(deltaTime);
+    RunStarts();
+    ForEachComponent([](Component& c) {
+        if (c._started && c.IsActiveAndEnabled()) c.Update();
+    });
+    for (size_t i = 0; i < _frameHooks.size(); ++i)
+        _frameHooks[i]();
+    _routines.Tick(_time.time);
+    _tweens->Update(deltaTime);
+    ForEachComponent([](Component& c) {
+        if (c._started && c.IsActiveAndEnabled()) c.LateUpdate();
+    });
+    FlushDestroyQueue();
+    CompactComponents();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    ForEachComponent([paused](Component& c) {
+        if (c.IsActiveAndEnabled()) c.OnApplicationPause(paused);
+    });
+    OnApplicationPause.Raise(paused);
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    ForEachComponent([focused](Component& c) {
+        if (c.IsActiveAndEnabled()) c.OnApplicationFocus(focused);
+    });
+    OnApplicationFocus.Raise(focused);
+}
+
+void Engine::Quit() {
+    if (_quitRequested) return;
+    _quitRequested = true;
+    OnQuit.Raise();
+}
+
+} // namespace Platform

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/IRandom.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class PhysicsScene;
+class TweenManager;
+
+// The engine: scenes, scene objects and their components, the frame loop, the clocks, timed routines,
+// and the subsystems the frame drives (physics, tweens). One per process; everything on the main thread.
+//
+// A frame, in order: pending starts; physics steps (each: FixedUpdate hooks, one world step, contacts
+// and triggers); Update hooks; the frame hooks (services' ticks, main-thread queue); timed routines;
+// tweens; LateUpdate hooks; end-of-frame destruction. Rendering is done by the caller after RunFrame.
+class Engine {
+public:
+    struct Settings {
+        float fixedDeltaTime = 0.02f;
+        int maxPhysicsStepsPerFrame = 4;
+        std::uint64_t seed = 1;
+    };
+
+    explicit Engine(Settings settings);
+    Engine() : Engine(Settings{}) {}
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // --- scenes
+    Scene& CreateScene(const std::string& name);
+    Scene* FindScene(std::string_view name) const;
+    bool IsSceneLoaded(std::string_view name) const;
+    // Builders make a scene's contents when it is loaded by name.
+    void RegisterSceneBuilder(const std::string& name, std::function<void(Scene&)> builder);
+    // Additive load: the scene is built at the start of the next frame; poll isDone once per frame.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
+                                                       bool allowSceneActivation = true);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    // Objects created without a scene go here (the first scene, made on demand).
+    Scene& DefaultScene();
+    Event<Scene&> OnSceneLoaded;
+
+    // --- objects
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    void Destroy(SceneObject& object);          // at the end of the frame
+    void DestroyImmediate(SceneObject& object); // now; never the caller's own object from inside its hooks
+    void Destroy(Component& component);
+
+    // Every component of a kind across loaded scenes, inactive ones included, in hierarchy order.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = true) const {
+        std::vector<T*> out;
+        for (auto& s : _scenes)
+            for (SceneObject* root : s->RootObjects())
+                root->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = true) const {
+        for (auto& s : _scenes)
+            for (SceneObject* root : s->RootObjects())
+                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    SceneObject* FindObject(std::string_view name) const;
+
+    // Hooks of components added while instantiating a template wait until the whole template is built.
+    class InstantiationScope {
+    public:
+        explicit InstantiationScope(Engine& e) : _engine(e) { ++_engine._instantiating; }
+        ~InstantiationScope();
+        InstantiationScope(const InstantiationScope&) = delete;
+        InstantiationScope& operator=(const InstantiationScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+    // --- frame
+    void RunFrame(float deltaTime);
+    const Time& GetTime() const { return _time; }
+    // The scene clock starts now (the game scene calls this when it is loaded).
+    void StartSceneClock() { _time.sceneClockOrigin = _time.time; }
+    float FixedDeltaTime() const { return _time.fixedDeltaTime; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    // Called every frame after the Update hooks, in registration order (service ticks, queue drain).
+    void AddFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
+
+    // --- application events
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool focused);
+    bool ApplicationPaused() const { return _paused; }
+    Event<bool> OnApplicationPause;
+    Event<bool> OnApplicationFocus;
+    Event<> OnQuit;
+    void Quit();
+    bool QuitRequested() const { return _quitRequested; }
+
+    // --- subsystems
+    RoutineScheduler& Routines() { return _routines; }
+    PhysicsScene& Physics() { return *_physics; }
+    TweenManager& Tweens() { return *_tweens; }
+    IRandom& Random() { return *_random; }
+    void SetRandom(IRandom* random) { _random = random ? random : &_defaultRandom; }
+
+    // Iteration helpers for the subsystems: every live component, in creation order.
+    template <typename F>
+    void ForEachComponent(F&& f) {
+        const size_t n = _components.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = _components[i]) f(*c);
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Awaken(Component& c);
+    void NotifyActivation(Component& c);
+    void DestroyNow(SceneObject& object);
+    void ProcessSceneLoads();
+    void RunStarts();
+    void StepPhysics(float deltaTime);
+    void FlushDestroyQueue();
+    void CompactComponents();
+
+    Settings _settings;
+    Time _time;
+    int _targetFrameRate = 60;
+    double _physicsAccumulator = 0.0;
+    bool _paused = false;
+    bool _quitRequested = false;
+    int _instantiating = 0;
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::map<std::string, std::function<void(Scene&)>, std::less<>> _sceneBuilders;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _pendingLoads;
+
+    std::vector<Component*> _components; // registry; null slots compacted at frame end
+    bool _componentsHaveHoles = false;
+    std::vector<Component*> _pendingAwake;
+    std::vector<Component*> _pendingStart;
+    std::vector<SceneObject*> _destroyQueue;
+    std::vector<std::function<void()>> _frameHooks;
+
+    RoutineScheduler _routines;
+    SeededRandom _defaultRandom;
+    IRandom* _random;
+    std::unique_ptr<PhysicsScene> _physics;
+    std::unique_ptr<TweenManager> _tweens;
+};
+
+} // namespace Platform

@@ -1,0 +1,176 @@
+#include "platform/core/Engine.h"
+#include "platform/core/MemoryPool.h"
+#include "platform/core/ObjectTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string id) : _id(std::move(id)) {}
+    void Awake() override { g_log.push_back(_id + ":Awake"); }
+    void OnEnable() override { g_log.push_back(_id + ":OnEnable"); }
+    void Start() override { g_log.push_back(_id + ":Start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void OnDisable() override { g_log.push_back(_id + ":OnDisable"); }
+    void OnDestroy() override { g_log.push_back(_id + ":OnDestroy"); }
+    int updates = 0;
+    int fixedUpdates = 0;
+
+    // Pool hooks.
+    void OnSpawned(int value, MemoryPool<Probe>&) { spawnedWith = value; }
+    void OnDespawned() { g_log.push_back(_id + ":Despawned"); }
+    int spawnedWith = -1;
+
+private:
+    std::string _id;
+};
+
+class CoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    Engine engine;
+};
+
+} // namespace
+
+TEST_F(CoreFixture, LifecycleRunsInOrderAndStartOnce) {
+    SceneObject& o = engine.CreateObject("o");
+    auto& p = o.AddComponent<Probe>("p");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    engine.RunFrame(1.0f / 60);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(p.updates, 2);
+    o.SetActive(false);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(p.updates, 2) << "inactive objects get no frame calls";
+    o.SetActive(true);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:OnDisable", "p:OnEnable"}));
+    engine.Destroy(o);
+    EXPECT_FALSE(o.IsDestroyed()) << "destroy waits for the end of the frame";
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(g_log.back(), "p:OnDestroy");
+}
+
+TEST_F(CoreFixture, AwakeRunsForInactiveObjectsAndStartWaitsForActivation) {
+    SceneObject& parent = engine.CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = engine.CreateObject("child", &parent);
+    child.AddComponent<Probe>("c");
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:Awake"}));
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:Start"}));
+}
+
+TEST_F(CoreFixture, FixedStepsFollowTheAccumulator) {
+    SceneObject& o = engine.CreateObject("o");
+    auto& p = o.AddComponent<Probe>("p");
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(p.fixedUpdates, 50) << "one second of frames is fifty 0.02 s steps";
+    EXPECT_NEAR(engine.GetTime().time, 1.0, 1e-6);
+}
+
+TEST_F(CoreFixture, ChildrenLookupsFollowHierarchyOrder) {
+    SceneObject& root = engine.CreateObject("root");
+    SceneObject& a = engine.CreateObject("a", &root);
+    SceneObject& b = engine.CreateObject("b", &root);
+    SceneObject& a1 = engine.CreateObject("a1", &a);
+    b.AddComponent<Probe>("b");
+    a1.AddComponent<Probe>("a1");
+    a.AddComponent<Probe>("a");
+    auto all = root.GetComponentsInChildren<Probe>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(&all[0]->Object(), &a);
+    EXPECT_EQ(&all[1]->Object(), &a1);
+    EXPECT_EQ(&all[2]->Object(), &b);
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 3u);
+    EXPECT_EQ(engine.FindObjectsOfType<Probe>(true).size(), 3u);
+}
+
+TEST_F(CoreFixture, ReparentingKeepsWorldPoseOrLocalPose) {
+    SceneObject& grid = engine.CreateObject("grid");
+    grid.GetTransform().SetPosition({-25, 0, 0});
+    SceneObject& piece = engine.CreateObject("piece");
+    piece.GetTransform().SetPosition({1, 2, 3});
+    piece.SetParent(&grid, true);
+    EXPECT_NEAR(piece.GetTransform().Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(piece.GetTransform().LocalPosition().x, 26.0f, 1e-5f);
+    grid.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(piece.GetTransform().Position().x, 26.0f, 1e-5f) << "children follow the parent";
+    SceneObject& other = engine.CreateObject("other");
+    other.GetTransform().SetPosition({100, 0, 0});
+    piece.SetParent(&other, false);
+    EXPECT_NEAR(piece.GetTransform().Position().x, 126.0f, 1e-5f);
+}
+
+TEST_F(CoreFixture, DestroyImmediateRemovesAtOnceWithChildren) {
+    SceneObject& root = engine.CreateObject("root");
+    SceneObject& child = engine.CreateObject("child", &root);
+    child.AddComponent<Probe>("c");
+    auto life = child.Lifetime();
+    engine.DestroyImmediate(root);
+    EXPECT_TRUE(life.expired());
+    EXPECT_EQ(g_log.back(), "c:OnDestroy");
+    EXPECT_EQ(engine.FindObject("root"), nullptr);
+}
+
+TEST_F(CoreFixture, TemplateInstantiationRunsAwakeAfterTheWholeBuild) {
+    TemplateRegistry registry;
+    registry.Register(ObjectTemplate("Thing", [](Engine& e, SceneObject* parent) -> SceneObject& {
+        SceneObject& o = e.CreateObject("Thing", parent);
+        o.AddComponent<Probe>("first");
+        g_log.push_back("built first");
+        o.AddComponent<Probe>("second");
+        return o;
+    }));
+    ASSERT_NE(registry.Find("Thing"), nullptr);
+    EXPECT_EQ(registry.Find("thing"), nullptr) << "the registry itself is exact; lookups fold case above it";
+    registry.Find("Thing")->Instantiate(engine);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"built first", "first:Awake", "first:OnEnable", "second:Awake",
+                                               "second:OnEnable"}));
+}
+
+TEST_F(CoreFixture, PoolHandsOutParksAndGrows) {
+    int made = 0;
+    MemoryPool<Probe> pool(engine, "ProbePool", 2, [&](SceneObject& group) -> Probe& {
+        SceneObject& o = engine.CreateObject("probe" + std::to_string(made), &group);
+        return o.AddComponent<Probe>("probe" + std::to_string(made++));
+    });
+    Probe& a = pool.Spawn(7);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(a.spawnedWith, 7);
+    EXPECT_TRUE(a.Object().ActiveInHierarchy());
+    Probe& b = pool.Spawn(8);
+    Probe& c = pool.Spawn(9);
+    EXPECT_EQ(made, 3) << "grows on demand";
+    EXPECT_EQ(pool.ActiveCount(), 3);
+    engine.RunFrame(0.02f);
+    pool.Despawn(b);
+    EXPECT_FALSE(b.Object().ActiveInHierarchy());
+    EXPECT_EQ(b.Object().Parent(), pool.Group());
+    Probe& again = pool.Spawn(10);
+    EXPECT_EQ(&again, &b) << "reuses parked objects";
+    engine.RunFrame(0.02f);
+    int starts = 0;
+    for (auto& l : g_log)
+        starts += l.find(":Start") != std::string::npos;
+    EXPECT_EQ(starts, 3) << "a pooled object starts once in its life";
+    (void)c;
+}
