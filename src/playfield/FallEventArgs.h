@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Grid {
+
+// Payload of a domino's fall report; it carries nothing, so one shared instance serves every report.
+struct FallEventArgs {
+    static const FallEventArgs Empty;
+};
+inline const FallEventArgs FallEventArgs::Empty{};
+
+} // namespace Grid

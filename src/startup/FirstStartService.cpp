@@ -1,0 +1,12 @@
+#include "startup/FirstStartService.h"
+
+#include "platform/store/KeyValueStore.h"
+
+namespace Services {
+
+void FirstStartService::Initialize() {
+    _isFirstStart = _store.GetInt("FirstRun", -1) == -1;
+    _store.SetInt("FirstRun", 1);
+}
+
+} // namespace Services

@@ -1,0 +1,57 @@
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "playfield/ColorMatcher.h"
+#include "playfield/ObstaclePrefabs.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+ObjectTemplate Named(const std::string& name) {
+    return ObjectTemplate(name, [name](Engine& e, SceneObject* parent) -> SceneObject& {
+        return e.CreateObject(name, parent);
+    });
+}
+} // namespace
+
+TEST(ObstaclePrefabs, LooksUpIgnoringCaseWithBrightFallback) {
+    ObjectTemplate table = Named("TableMain"), tableDark = Named("TableMainDark"), wall = Named("Wall"),
+                   wallBright = Named("WallBright"), later = Named("wall");
+    Grid::ObstaclePrefabs prefabs({&table, &tableDark, &wall, &wallBright});
+    struct Case {
+        const char* asked;
+        const ObjectTemplate* expected;
+    } cases[] = {
+        {"TableMain", &table},       {"tablemain", &table}, {"TABLEMAINDARK", &tableDark},
+        {"TableMainBright", &table}, // no bright table: falls back to the plain one
+        {"WallBright", &wallBright}, // an exact template wins over the fallback
+        {"MissingBright", nullptr},  {"", nullptr},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(prefabs.PrefabByName(c.asked), c.expected) << c.asked;
+
+    Grid::ObstaclePrefabs collide({&wall, &later});
+    EXPECT_EQ(collide.PrefabByName("WALL"), &later) << "when two names collide the later one wins";
+}
+
+TEST(ColorMatcher, ReplacesPureRedsWithThePaletteRed) {
+    Grid::ColorMatcher m;
+    struct Case {
+        Color in, out;
+    } cases[] = {
+        {{0.9f, 0.05f, 0.05f, 1.0f}, {0.7f, 0.0f, 0.0f, 1.0f}},
+        {{0.8f, 0.0f, 0.0f, 0.5f}, {0.7f, 0.0f, 0.0f, 0.5f}}, // 0.8f widened to double is above 0.8
+        {{0.8f, 0.1f, 0.0f, 1.0f}, {0.8f, 0.1f, 0.0f, 1.0f}}, // green must be below 0.1
+        {{0.79f, 0.0f, 0.0f, 1.0f}, {0.79f, 0.0f, 0.0f, 1.0f}},
+        {{1.0f, 0.0f, 0.1f, 1.0f}, {1.0f, 0.0f, 0.1f, 1.0f}},
+        {{0.2f, 0.4f, 0.9f, 1.0f}, {0.2f, 0.4f, 0.9f, 1.0f}},
+    };
+    for (auto c : cases) {
+        Color r = m.MatchWithPaletter(c.in);
+        EXPECT_EQ(r.r, c.out.r);
+        EXPECT_EQ(r.g, c.out.g);
+        EXPECT_EQ(r.b, c.out.b);
+        EXPECT_EQ(r.a, c.out.a);
+    }
+}
