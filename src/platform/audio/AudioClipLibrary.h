@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// Every clip of the game by name (the file stem). Clips keep their address for the library's lifetime,
+// which is what lets the mixer play them by pointer.
+class AudioClipLibrary {
+public:
+    // Clips are resampled to this rate as they are loaded (the mixer's rate).
+    explicit AudioClipLibrary(int sampleRate);
+
+    // Loads every .wav file in the folder and its subfolders, in path order. Broken files are logged and
+    // skipped; a name seen twice keeps the first clip. Returns how many clips were added.
+    std::size_t LoadFolder(const std::filesystem::path& folder);
+    // Adds a clip made in memory; false (with a warning) when the name is taken.
+    bool Add(AudioClip clip);
+
+    const AudioClip* Find(std::string_view name) const;
+    std::vector<std::string> Names() const; // sorted
+    std::size_t Size() const { return clips_.size(); }
+    int SampleRate() const { return sampleRate_; }
+
+private:
+    int sampleRate_;
+    std::map<std::string, std::unique_ptr<const AudioClip>, std::less<>> clips_;
+};
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/audio/AudioDevice.h"
+
+namespace Platform {
+
+// No output. Update moves the voices on by the frame's time, so clips still run out, loops still wrap
+// and positions still advance exactly as they would with a device.
+class NullAudioDevice final : public AudioDevice {
+public:
+    static constexpr int DefaultSampleRate = 48000;
+
+    explicit NullAudioDevice(int sampleRate = DefaultSampleRate,
+                             int voiceLimit = AudioMixer::DefaultVoiceLimit);
+
+    AudioMixer& Mixer() override { return mixer_; }
+    void Update(float deltaTime) override;
+    bool IsSilent() const override { return true; }
+    std::string_view Name() const override { return "null"; }
+
+private:
+    AudioMixer mixer_;
+    double pendingFrames_ = 0.0; // the fraction of a frame left over from earlier updates
+};
+
+} // namespace Platform

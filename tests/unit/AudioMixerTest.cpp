@@ -1,0 +1,459 @@
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+constexpr int Rate = 48000;
+
+AudioClip Constant(float value, std::size_t frames, int channels = 1, int rate = Rate) {
+    return AudioClip::FromSamples("constant", channels, rate,
+                                  std::vector<float>(frames * static_cast<std::size_t>(channels), value));
+}
+
+AudioClip Ramp(std::size_t frames) {
+    std::vector<float> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<float>(i) / static_cast<float>(frames);
+    return AudioClip::FromSamples("ramp", 1, Rate, samples);
+}
+
+std::vector<float> Render(AudioMixer& mixer, std::size_t frames) {
+    std::vector<float> out(2 * frames, 123.0f); // garbage the mixer must overwrite
+    mixer.Render(out.data(), frames);
+    return out;
+}
+
+AudioVoiceSettings WithPriority(int priority) {
+    AudioVoiceSettings s;
+    s.priority = priority;
+    return s;
+}
+
+AudioVoiceSettings HardLeft(float volume = 1.0f) {
+    AudioVoiceSettings s;
+    s.pan = -1.0f;
+    s.volume = volume;
+    return s;
+}
+
+// --- voice stealing ---
+
+TEST(AudioMixer, WhenVoicesRunOutTheLeastImportantGoesFirst) {
+    struct Case {
+        const char* what;
+        std::vector<int> playing; // priorities, in the order started
+        int incoming;
+        int dropped; // index into playing; -1 when the incoming sound is refused
+    };
+    const Case cases[] = {
+        {"more important steals the least important", {100, 200, 50}, 150, 1},
+        {"most important of all steals the least important", {100, 200, 50}, 0, 1},
+        {"less important than all is refused", {10, 20, 30}, 31, -1},
+        {"least possible importance is refused", {256, 255, 256}, 256, 0},
+        {"equal to the least important steals it", {30, 20, 10}, 30, 0},
+        {"equal priorities: the oldest goes", {100, 100, 100}, 100, 0},
+        {"oldest among the least important only", {50, 200, 200}, 200, 1},
+        {"oldest among the least important, started last and first", {200, 50, 200}, 100, 0},
+    };
+    const AudioClip clip = Constant(0.1f, 4800);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioMixer mixer(Rate, static_cast<int>(c.playing.size()));
+        std::vector<AudioVoiceHandle> voices;
+        for (int p : c.playing)
+            voices.push_back(mixer.Play(clip, WithPriority(p)));
+        Render(mixer, 64);
+
+        const AudioVoiceHandle incoming = mixer.Play(clip, WithPriority(c.incoming));
+        EXPECT_EQ(incoming.Valid(), c.dropped >= 0);
+        EXPECT_EQ(mixer.IsPlaying(incoming), c.dropped >= 0);
+        for (std::size_t i = 0; i < voices.size(); ++i)
+            EXPECT_EQ(mixer.IsPlaying(voices[i]), static_cast<int>(i) != c.dropped) << "voice " << i;
+        EXPECT_EQ(mixer.BusyVoices(), static_cast<int>(c.playing.size()));
+    }
+}
+
+TEST(AudioMixer, RepeatedStealingAmongEqualsWalksFromOldestToNewest) {
+    const AudioClip clip = Constant(0.1f, 4800);
+    AudioMixer mixer(Rate, 3);
+    const auto a = mixer.Play(clip, WithPriority(100));
+    const auto b = mixer.Play(clip, WithPriority(100));
+    const auto c = mixer.Play(clip, WithPriority(100));
+    const auto d = mixer.Play(clip, WithPriority(100));
+    EXPECT_FALSE(mixer.IsPlaying(a));
+    EXPECT_TRUE(mixer.IsPlaying(b));
+    const auto e = mixer.Play(clip, WithPriority(100));
+    EXPECT_FALSE(mixer.IsPlaying(b));
+    EXPECT_TRUE(mixer.IsPlaying(c) && mixer.IsPlaying(d) && mixer.IsPlaying(e));
+}
+
+TEST(AudioMixer, AStolenVoiceSoundsTheNewClipAndIgnoresItsOldHandle) {
+    const AudioClip quiet = Constant(0.25f, 4800);
+    const AudioClip loud = Constant(0.5f, 4800);
+    AudioMixer mixer(Rate, 1);
+    const auto old = mixer.Play(quiet, HardLeft());
+    EXPECT_FLOAT_EQ(Render(mixer, 16)[0], 0.25f);
+
+    AudioVoiceSettings important = HardLeft();
+    important.priority = 0;
+    const auto now = mixer.Play(loud, important);
+    ASSERT_TRUE(now.Valid());
+    EXPECT_EQ(now.slot, old.slot);
+    mixer.SetVolume(old, 0.0f); // stale: must not touch the new sound
+    mixer.Pause(old);
+    mixer.Stop(old);
+    const auto out = Render(mixer, 16);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_FLOAT_EQ(out[1], 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(now));
+    EXPECT_DOUBLE_EQ(mixer.Position(old), 0.0);
+}
+
+TEST(AudioMixer, FinishedAndStoppedVoicesAreFreeForAnyPriority) {
+    const AudioClip shortClip = Constant(0.1f, 10);
+    const AudioClip longClip = Constant(0.1f, 4800);
+    AudioMixer mixer(Rate, 2);
+    const auto finished = mixer.Play(shortClip, WithPriority(0));
+    const auto stopped = mixer.Play(longClip, WithPriority(0));
+    Render(mixer, 20);
+    mixer.Stop(stopped);
+    EXPECT_FALSE(mixer.IsPlaying(finished));
+    EXPECT_EQ(mixer.BusyVoices(), 0);
+    EXPECT_TRUE(mixer.Play(longClip, WithPriority(256)).Valid());
+    EXPECT_TRUE(mixer.Play(longClip, WithPriority(256)).Valid());
+}
+
+TEST(AudioMixer, PausedVoicesKeepTheirVoice) {
+    const AudioClip clip = Constant(0.1f, 4800);
+    AudioMixer mixer(Rate, 1);
+    const auto music = mixer.Play(clip, WithPriority(0));
+    mixer.Pause(music);
+    Render(mixer, 16);
+    EXPECT_FALSE(mixer.Play(clip, WithPriority(200)).Valid());
+    EXPECT_TRUE(mixer.IsPaused(music));
+}
+
+TEST(AudioMixer, DefaultsToThirtyTwoVoices) {
+    const AudioClip clip = Constant(0.0f, 4800);
+    AudioMixer mixer(Rate);
+    EXPECT_EQ(mixer.VoiceLimit(), 32);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_TRUE(mixer.Play(clip, WithPriority(100)).Valid());
+    EXPECT_FALSE(mixer.Play(clip, WithPriority(101)).Valid());
+    EXPECT_EQ(mixer.BusyVoices(), 32);
+}
+
+// --- pan, volume, mixing ---
+
+TEST(AudioMixer, PanIsConstantPowerForMonoClips) {
+    const AudioClip clip = Constant(1.0f, 4800);
+    for (float pan : {-1.0f, -0.5f, 0.0f, 0.3f, 1.0f}) {
+        SCOPED_TRACE("pan " + std::to_string(pan));
+        AudioMixer mixer(Rate);
+        AudioVoiceSettings s;
+        s.pan = pan;
+        mixer.Play(clip, s);
+        const auto out = Render(mixer, 8);
+        const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
+        EXPECT_NEAR(out[14], std::cos(angle), 1e-6);
+        EXPECT_NEAR(out[15], std::sin(angle), 1e-6);
+        EXPECT_NEAR(out[14] * out[14] + out[15] * out[15], 1.0, 1e-6);
+    }
+}
+
+TEST(AudioMixer, HardPanSilencesTheOtherSideExactly) {
+    const AudioClip clip = Constant(1.0f, 4800);
+    AudioMixer mixer(Rate);
+    AudioVoiceSettings left;
+    left.pan = -1.0f;
+    const auto voice = mixer.Play(clip, left);
+    auto out = Render(mixer, 4);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    mixer.SetPan(voice, 1.0f);
+    out = Render(mixer, 4);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[1], 1.0f);
+}
+
+TEST(AudioMixer, PanBalancesStereoClipsAndLeavesThemUnchangedAtCentre) {
+    struct Case {
+        float pan;
+        float left;
+        float right;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, -0.25f},
+        {-1.0f, 0.5f, 0.0f},
+        {1.0f, 0.0f, -0.25f},
+        {-0.5f, 0.5f, static_cast<float>(-0.25 * std::numbers::sqrt2 * std::sin(std::numbers::pi / 8))},
+    };
+    const AudioClip clip =
+        AudioClip::FromSamples("stereo", 2, Rate, {0.5f, -0.25f, 0.5f, -0.25f, 0.5f, -0.25f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pan " + std::to_string(c.pan));
+        AudioMixer mixer(Rate);
+        AudioVoiceSettings s;
+        s.pan = c.pan;
+        mixer.Play(clip, s);
+        const auto out = Render(mixer, 1);
+        EXPECT_NEAR(out[0], c.left, 1e-6);
+        EXPECT_NEAR(out[1], c.right, 1e-6);
+    }
+}
+
+TEST(AudioMixer, VolumeScalesSamplesAndMasterVolumeScalesTheMix) {
+    struct Case {
+        float volume;
+        float master;
+    };
+    const Case cases[] = {{1.0f, 1.0f}, {0.5f, 1.0f}, {0.25f, 1.0f}, {0.0f, 1.0f},
+                          {1.0f, 0.5f}, {0.5f, 0.2f}, {2.0f, 1.0f},  {-1.0f, 1.0f}};
+    const AudioClip ramp = Ramp(64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("volume " + std::to_string(c.volume) + " master " + std::to_string(c.master));
+        AudioMixer mixer(Rate);
+        mixer.SetMasterVolume(c.master);
+        mixer.Play(ramp, HardLeft(c.volume));
+        const auto out = Render(mixer, 64);
+        const float gain = std::clamp(c.volume, 0.0f, 1.0f) * c.master;
+        for (std::size_t f = 0; f < 64; f += 9)
+            EXPECT_FLOAT_EQ(out[2 * f], ramp.Sample(f, 0) * gain) << f;
+    }
+}
+
+TEST(AudioMixer, SettingsChangedWhilePlayingApplyFromTheNextRender) {
+    const AudioClip clip = Constant(0.8f, 4800);
+    AudioMixer mixer(Rate);
+    const auto voice = mixer.Play(clip, HardLeft());
+    EXPECT_FLOAT_EQ(Render(mixer, 4)[6], 0.8f);
+    mixer.SetVolume(voice, 0.5f);
+    EXPECT_FLOAT_EQ(Render(mixer, 4)[6], 0.4f);
+    mixer.SetMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Render(mixer, 4)[6], 0.2f);
+}
+
+TEST(AudioMixer, VoicesAddUpAndTheSumIsClipped) {
+    const AudioClip a = Constant(0.75f, 4800);
+    const AudioClip b = Constant(-0.5f, 4800);
+    AudioMixer mixer(Rate);
+    mixer.Play(a, HardLeft());
+    mixer.Play(b, HardLeft());
+    EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 0.25f);
+    mixer.Play(a, HardLeft());
+    EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 1.0f);
+}
+
+TEST(AudioMixer, SilenceWhenNothingPlays) {
+    AudioMixer mixer(Rate);
+    for (float v : Render(mixer, 256))
+        ASSERT_EQ(v, 0.0f);
+}
+
+// --- pitch, length, loop ---
+
+TEST(AudioMixer, PitchSetsHowLongAClipTakes) {
+    struct Case {
+        float pitch;
+        int clipRate;
+        std::size_t clipFrames;
+        std::size_t framesToEnd; // output frames at the mixer's rate
+    };
+    const Case cases[] = {
+        {1.0f, Rate, 4800, 4800}, {2.0f, Rate, 4800, 2400},  {0.5f, Rate, 4800, 9600},
+        {4.0f, Rate, 4800, 1200}, {1.0f, 24000, 2400, 4800}, {2.0f, 24000, 2400, 2400},
+    };
+    for (const Case& c : cases) {
+        for (bool rendered : {true, false}) {
+            SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " clip at " + std::to_string(c.clipRate) +
+                         (rendered ? " rendered" : " advanced"));
+            const AudioClip clip = Constant(0.5f, c.clipFrames, 1, c.clipRate);
+            AudioMixer mixer(Rate);
+            AudioVoiceSettings s;
+            s.pitch = c.pitch;
+            const auto voice = mixer.Play(clip, s);
+            std::vector<float> out(2 * c.framesToEnd);
+            auto run = [&](std::size_t frames) {
+                if (rendered)
+                    mixer.Render(out.data(), frames);
+                else
+                    mixer.Advance(frames);
+            };
+            run(c.framesToEnd - 1);
+            EXPECT_TRUE(mixer.IsPlaying(voice));
+            EXPECT_NEAR(mixer.Position(voice), clip.LengthSeconds() - c.pitch / static_cast<double>(Rate),
+                        1e-3);
+            run(1);
+            EXPECT_FALSE(mixer.IsPlaying(voice));
+            EXPECT_DOUBLE_EQ(mixer.Position(voice), 0.0);
+        }
+    }
+}
+
+TEST(AudioMixer, PitchTwoReadsEveryOtherSample) {
+    const AudioClip ramp = Ramp(100);
+    AudioMixer mixer(Rate);
+    AudioVoiceSettings s = HardLeft();
+    s.pitch = 2.0f;
+    mixer.Play(ramp, s);
+    const auto out = Render(mixer, 60);
+    for (std::size_t f = 0; f < 50; ++f)
+        ASSERT_FLOAT_EQ(out[2 * f], ramp.Sample(2 * f, 0)) << f;
+    for (std::size_t f = 50; f < 60; ++f)
+        ASSERT_EQ(out[2 * f], 0.0f) << f;
+}
+
+TEST(AudioMixer, HalfPitchInterpolatesBetweenSamples) {
+    const AudioClip clip = AudioClip::FromSamples("two", 1, Rate, {0.0f, 1.0f, 0.0f});
+    AudioMixer mixer(Rate);
+    AudioVoiceSettings s = HardLeft();
+    s.pitch = 0.5f;
+    mixer.Play(clip, s);
+    const auto out = Render(mixer, 4);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[2], 0.5f);
+    EXPECT_FLOAT_EQ(out[4], 1.0f);
+    EXPECT_FLOAT_EQ(out[6], 0.5f);
+}
+
+TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {
+    const AudioClip clip = Constant(0.5f, 480);
+    AudioMixer mixer(Rate);
+    const auto voice = mixer.Play(clip, HardLeft());
+    Render(mixer, 240);
+    mixer.SetPitch(voice, 0.0f);
+    const double held = mixer.Position(voice);
+    for (float v : Render(mixer, 48000))
+        ASSERT_EQ(v, 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_DOUBLE_EQ(mixer.Position(voice), held);
+    mixer.SetPitch(voice, 1.0f);
+    EXPECT_FLOAT_EQ(Render(mixer, 239)[0], 0.5f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    Render(mixer, 1);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixer, ALoopingClipKeepsPlayingUntilTheLoopIsCleared) {
+    const AudioClip ramp = Ramp(100);
+    AudioMixer mixer(Rate);
+    AudioVoiceSettings s = HardLeft();
+    s.loop = true;
+    const auto voice = mixer.Play(ramp, s);
+    const auto out = Render(mixer, 1050);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_FLOAT_EQ(out[2 * 1049], ramp.Sample(49, 0)); // wrapped ten times
+    EXPECT_NEAR(mixer.Position(voice), 50.0 / Rate, 1e-9);
+
+    mixer.SetLoop(voice, false);
+    Render(mixer, 49);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    Render(mixer, 1);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+TEST(AudioMixer, LoopingWithAPitchLongerThanTheClipStaysInside) {
+    const AudioClip clip = Constant(0.5f, 3);
+    AudioMixer mixer(Rate);
+    AudioVoiceSettings s = HardLeft();
+    s.loop = true;
+    s.pitch = AudioMixer::MaxPitch;
+    const auto voice = mixer.Play(clip, s);
+    mixer.Advance(1001);
+    for (float v : Render(mixer, 100))
+        ASSERT_TRUE(v == 0.5f || v == 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_LT(mixer.Position(voice), clip.LengthSeconds());
+}
+
+// --- transport and queries ---
+
+TEST(AudioMixer, PauseHoldsThePositionAndResumeGoesOnFromIt) {
+    const AudioClip ramp = Ramp(1000);
+    AudioMixer mixer(Rate);
+    const auto voice = mixer.Play(ramp, HardLeft());
+    Render(mixer, 300);
+    EXPECT_NEAR(mixer.Position(voice), 300.0 / Rate, 1e-9);
+    mixer.Pause(voice);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_TRUE(mixer.IsPaused(voice));
+    for (float v : Render(mixer, 5000))
+        ASSERT_EQ(v, 0.0f);
+    EXPECT_NEAR(mixer.Position(voice), 300.0 / Rate, 1e-9);
+    mixer.Resume(voice);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_FLOAT_EQ(Render(mixer, 1)[0], ramp.Sample(300, 0));
+}
+
+TEST(AudioMixer, StopSilencesAndFreesTheVoice) {
+    const AudioClip clip = Constant(0.5f, 4800);
+    AudioMixer mixer(Rate, 1);
+    const auto voice = mixer.Play(clip, {});
+    Render(mixer, 10);
+    mixer.Stop(voice);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+    EXPECT_FALSE(mixer.IsPaused(voice));
+    EXPECT_EQ(mixer.BusyVoices(), 0);
+    for (float v : Render(mixer, 10))
+        ASSERT_EQ(v, 0.0f);
+}
+
+TEST(AudioMixer, ChangesBeforeTheFirstRenderAllLand) {
+    const AudioClip clip = Constant(0.5f, 4800);
+    AudioMixer mixer(Rate);
+    const auto stopped = mixer.Play(clip, HardLeft());
+    mixer.Stop(stopped);
+    const auto quiet = mixer.Play(clip, HardLeft());
+    mixer.SetVolume(quiet, 0.5f);
+    EXPECT_TRUE(mixer.IsPlaying(quiet));
+    EXPECT_DOUBLE_EQ(mixer.Position(quiet), 0.0);
+    EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.25f);
+}
+
+TEST(AudioMixer, BadInputIsHandledWithoutHarm) {
+    const AudioClip empty = AudioClip::FromSamples("empty", 1, Rate, {});
+    const AudioClip clip = Constant(0.5f, 4800);
+    AudioMixer mixer(Rate, 2);
+    EXPECT_FALSE(mixer.Play(empty, {}).Valid());
+
+    AudioVoiceSettings nan;
+    nan.volume = std::nanf("");
+    nan.pan = std::nanf("");
+    nan.pitch = std::nanf("");
+    nan.priority = -40;
+    const auto voice = mixer.Play(clip, nan);
+    ASSERT_TRUE(voice.Valid());
+    for (float v : Render(mixer, 16))
+        ASSERT_EQ(v, 0.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+
+    const AudioVoiceHandle forged{57, 3};
+    mixer.Stop(forged);
+    mixer.SetPitch(forged, 2.0f);
+    EXPECT_FALSE(mixer.IsPlaying(forged));
+    EXPECT_FALSE(mixer.IsPlaying({}));
+    EXPECT_DOUBLE_EQ(mixer.Position({}), 0.0);
+}
+
+TEST(AudioMixer, AFullCommandQueueRefusesNewSoundsInsteadOfBlocking) {
+    const AudioClip clip = Constant(0.5f, 4800);
+    AudioMixer mixer(Rate, 4, 2);
+    EXPECT_TRUE(mixer.Play(clip, {}).Valid());
+    EXPECT_TRUE(mixer.Play(clip, {}).Valid());
+    EXPECT_FALSE(mixer.Play(clip, {}).Valid());
+    EXPECT_EQ(mixer.BusyVoices(), 2);
+    Render(mixer, 1);
+    EXPECT_TRUE(mixer.Play(clip, {}).Valid());
+}
+
+} // namespace
+} // namespace Platform
