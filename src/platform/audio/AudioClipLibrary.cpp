@@ -35,7 +35,8 @@ std::size_t AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
     }
     if (ec)
         Log::Warning("audio clip folder " + folder.string() + " could not be fully listed: " + ec.message());
-    // Directory order differs between file systems; sorting makes "first of two equal names" mean the same everywhere.
+    // Directory order differs between file systems; sorting makes "the first of two equal names" the same
+    // clip everywhere.
     std::sort(files.begin(), files.end());
 
     std::size_t added = 0;
