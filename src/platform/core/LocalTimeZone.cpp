@@ -26,14 +26,13 @@ std::int64_t LocalTimeZone::OffsetAtUtc(std::int64_t utcTicks) {
 }
 
 std::int64_t LocalTimeZone::OffsetAtLocal(std::int64_t localTicks) {
-    // Two steps: the offset at the moment the local reading would be in UTC is at most one zone
-    // transition away from the right one; the offset at the corrected moment settles it.
-    const std::int64_t first = OffsetAtUtc(localTicks);
-    const std::int64_t second = OffsetAtUtc(localTicks - first);
-    if (first == second) return first;
-    // Near a transition: prefer the offset that maps back onto the same local reading.
-    if (OffsetAtUtc(localTicks - second) == second) return second;
-    return first;
+    // The offsets a day either side bracket any transition near this reading; an offset fits when the
+    // UTC moment it gives really has that offset.
+    const std::int64_t before = OffsetAtUtc(localTicks - DateTime::TicksPerDay);
+    const std::int64_t after = OffsetAtUtc(localTicks + DateTime::TicksPerDay);
+    if (before == after) return before;
+    if (OffsetAtUtc(localTicks - after) == after) return after; // also the later one of a repeated hour
+    return before;                                              // fits, or the reading lies in a skipped hour
 }
 
 } // namespace Platform

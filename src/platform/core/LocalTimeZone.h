@@ -10,8 +10,9 @@ class LocalTimeZone {
 public:
     // Offset in effect at a UTC moment (ticks since 0001-01-01).
     static std::int64_t OffsetAtUtc(std::int64_t utcTicks);
-    // Offset for a local wall-clock time. A reading inside a skipped hour (the switch to summer time)
-    // gets the offset after the switch; one inside a repeated hour gets the later, standard offset.
+    // Offset for a local wall-clock time. A reading inside a skipped hour (the switch to summer time) is
+    // taken as if the clock had not been put forward yet, so 02:30 comes out as 03:30 summer time; one
+    // inside a repeated hour is the later of the two, in standard time.
     static std::int64_t OffsetAtLocal(std::int64_t localTicks);
 };
 

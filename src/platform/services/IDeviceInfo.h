@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Platform {
+
+// What the game asks about the device it runs on. Sizes are in physical pixels.
+class IDeviceInfo {
+public:
+    struct Rect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool operator==(const Rect&) const = default;
+    };
+
+    virtual ~IDeviceInfo() = default;
+
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    // 0 when the device does not tell.
+    virtual float Dpi() const = 0;
+    // The part of the screen not covered by notches, rounded corners or system bars.
+    virtual Rect SafeArea() const = 0;
+
+    virtual std::string PlatformName() const = 0;
+    virtual bool IsDebugBuild() const = 0;
+    virtual std::string AppVersion() const = 0;
+    virtual std::string ProductName() const = 0;
+    // Where the game keeps its saved data, and where it may keep files the system is free to delete.
+    virtual std::filesystem::path PersistentDataPath() const = 0;
+    virtual std::filesystem::path CachePath() const = 0;
+
+    bool IsTablet() const { return IsTabletScreen(ScreenWidth(), ScreenHeight(), Dpi()); }
+    // A screen whose diagonal is more than 6 inches; never when the density is unknown (0).
+    static bool IsTabletScreen(int widthPixels, int heightPixels, double dpi);
+};
+
+} // namespace Platform

@@ -1,0 +1,13 @@
+#include "platform/services/desktop/SystemWallClock.h"
+
+#include <chrono>
+
+namespace Platform {
+
+DateTime SystemWallClock::NowUtc() const {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = std::chrono::duration_cast<DateTime::Ticks>(sinceEpoch).count();
+    return {DateTime::UnixEpochTicks + ticks, DateTimeKind::Utc};
+}
+
+} // namespace Platform
