@@ -1,0 +1,100 @@
+// Steady-state cost of the tween manager: 1,000 endless float tweens updated once per frame.
+// Global operator new is replaced to count heap allocations made by the updates themselves.
+#include "platform/tween/TweenManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Platform;
+
+constexpr int TweenCount = 1000;
+
+struct Scene {
+    SeededRandom random{42};
+    TweenManager tweens{random};
+    std::vector<float> values = std::vector<float>(TweenCount, 0.0f);
+
+    Scene() {
+        tweens.Reserve(TweenCount);
+        for (int i = 0; i < TweenCount; ++i) {
+            float* v = &values[static_cast<std::size_t>(i)];
+            tweens
+                .To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + static_cast<float>(i % 7),
+                           0.5f)
+                .SetEase(static_cast<Ease>(i % 31))
+                .SetLoops(InfiniteLoops, i % 2 ? LoopType::Yoyo : LoopType::Restart);
+        }
+        tweens.Update(0.0f); // every tween reads its start value
+    }
+};
+
+void BM_Update1000FloatTweens(benchmark::State& state) {
+    Scene scene;
+    long long updates = 0;
+    long long before = g_allocations.load();
+    for (auto _ : state) {
+        scene.tweens.Update(1.0f / 60.0f);
+        benchmark::DoNotOptimize(scene.values.data());
+        ++updates;
+    }
+    long long allocations = g_allocations.load() - before;
+    state.counters["tweens"] = TweenCount;
+    state.counters["allocs_per_update"] =
+        updates ? static_cast<double>(allocations) / static_cast<double>(updates) : 0.0;
+    state.SetItemsProcessed(updates * TweenCount);
+}
+BENCHMARK(BM_Update1000FloatTweens);
+
+// Creating and finishing tweens once the pool is warm: what a burst of short animations costs.
+void BM_CreateAndFinish100Tweens(benchmark::State& state) {
+    Scene scene;
+    std::vector<float> extra(100, 0.0f);
+    long long rounds = 0;
+    long long before = g_allocations.load();
+    for (auto _ : state) {
+        for (float& v : extra)
+            scene.tweens.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.0f);
+        scene.tweens.Update(1.0f / 60.0f);
+        ++rounds;
+    }
+    long long allocations = g_allocations.load() - before;
+    state.counters["allocs_per_tween"] =
+        rounds ? static_cast<double>(allocations) / static_cast<double>(rounds * 100) : 0.0;
+}
+BENCHMARK(BM_CreateAndFinish100Tweens);
+
+} // namespace
+
+BENCHMARK_MAIN();
