@@ -390,6 +390,16 @@ TEST_F(TweenTest, CompletionCallbackMayRestartItsOwnTween) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, UpdateCallbackMayCompleteItsOwnTween) {
+    int completions = 0;
+    Tween t;
+    t = FloatTo(4.0f, 1.0f).OnUpdate([&] { t.Complete(); }).OnComplete([&] { ++completions; });
+    tweens.Update(0.1f);
+    EXPECT_EQ(value, 4.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenTest, DeadHandleStaysDeadWhenItsSlotIsReused) {
     Tween old = FloatTo(1.0f, 1.0f);
     old.Kill();

@@ -174,19 +174,23 @@ int TweenManager::PlayingCount() const {
 void TweenManager::Kill(TweenCore& core, bool complete) {
     if (!core.Alive()) return;
     BusyScope busy(*this);
-    if (complete && !core.completed) {
-        TweenPlayer::JumpToEnd(core);
-        if (!core.Alive()) return;
-        Finish(core);
-    }
+    if (complete && !core.completed && JumpToEnd(core)) Finish(core);
     MarkDead(core);
 }
 
 void TweenManager::Complete(TweenCore& core) {
     if (!core.Alive() || core.completed) return;
     BusyScope busy(*this);
+    if (JumpToEnd(core)) Finish(core);
+}
+
+bool TweenManager::JumpToEnd(TweenCore& core) {
+    // Marked complete first, so a callback run by the jump cannot start a second, nested completion.
+    core.completed = true;
+    std::uint32_t epoch = core.epoch;
     TweenPlayer::JumpToEnd(core);
-    if (core.Alive()) Finish(core);
+    // The jump bumps the epoch once; another change means a callback restarted or rewound it.
+    return core.Alive() && core.epoch == epoch + 1;
 }
 
 void TweenManager::Restart(TweenCore& core, bool includeDelay) {

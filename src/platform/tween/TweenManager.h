@@ -109,6 +109,8 @@ private:
 
     void Kill(TweenCore& core, bool complete);
     void Complete(TweenCore& core);
+    // True when the tween still stands at its end afterwards, ready for its completion step.
+    bool JumpToEnd(TweenCore& core);
     void Restart(TweenCore& core, bool includeDelay);
     void Rewind(TweenCore& core);
     void Nest(TweenCore& child, TweenCore& parent);
