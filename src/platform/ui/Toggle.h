@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace Platform {
+
+class Graphic;
+
+// An on/off control: a tap flips it. The checkmark graphic, if any, is shown only while on.
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool IsOn() const { return _isOn; }
+    // Raises OnValueChanged when the state changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on);
+    Event<bool>& OnValueChanged() { return _onValueChanged; }
+    void SetCheckmark(Graphic* graphic);
+
+    void OnPointerClick(const PointerEventData& data) override;
+
+private:
+    void RefreshCheckmark();
+
+    bool _isOn = false;
+    Graphic* _checkmark = nullptr;
+    Event<bool> _onValueChanged;
+};
+
+} // namespace Platform
