@@ -1,0 +1,231 @@
+#include "platform/services/desktop/FileRemoteSettings.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/services/desktop/FileDocumentSource.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Platform {
+
+FileRemoteSettings::FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> source,
+                                       MainThreadDispatcher& dispatcher, std::filesystem::path cacheFile)
+    : _source(std::move(source)), _dispatcher(dispatcher), _cacheFile(std::move(cacheFile)),
+      _self(std::make_shared<FileRemoteSettings*>(this)) {
+    LoadCache();
+    const Outcome outcome = Read();
+    Post([this, outcome] { Announce(outcome); });
+}
+
+FileRemoteSettings::FileRemoteSettings(const std::filesystem::path& file, MainThreadDispatcher& dispatcher,
+                                       std::filesystem::path cacheFile)
+    : FileRemoteSettings(std::make_unique<FileDocumentSource>(file), dispatcher, std::move(cacheFile)) {}
+
+FileRemoteSettings::~FileRemoteSettings() = default;
+
+std::filesystem::path FileRemoteSettings::DocumentPath(std::span<const std::string_view> args,
+                                                       const std::filesystem::path& dataDir) {
+    constexpr std::string_view option = "--remote-settings";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == option && i + 1 < args.size()) return std::filesystem::path(args[i + 1]);
+        if (args[i].size() > option.size() + 1 && args[i].starts_with(option) &&
+            args[i][option.size()] == '=')
+            return std::filesystem::path(args[i].substr(option.size() + 1));
+    }
+    return dataDir / FileName;
+}
+
+void FileRemoteSettings::UpdateNow() {
+    // Requests made before the answer arrives share it.
+    if (_updateQueued) return;
+    _updateQueued = true;
+    Post([this] {
+        _updateQueued = false;
+        Announce(Read());
+    });
+}
+
+FileRemoteSettings::Outcome FileRemoteSettings::Read() {
+    RemoteDocument document = _source->Fetch();
+    Outcome outcome;
+    outcome.responseCode = document.responseCode;
+    switch (document.status) {
+    case RemoteDocument::Status::Absent:
+        // A definite answer, nothing to retry: there are no remote values, so the defaults apply.
+        Log::Dev("remote settings: no document at " + _source->Name() + ", built-in defaults apply");
+        outcome.fromServer = true;
+        if (!_values.empty()) {
+            _values.clear();
+            outcome.taken = true;
+            outcome.changed = true;
+            SaveCache();
+        }
+        _lastProblem.clear();
+        break;
+    case RemoteDocument::Status::Failed:
+        Report(_source->Name() + ": " + document.problem + "; keeping the previous values");
+        break;
+    case RemoteDocument::Status::Received:
+        if (auto values = Parse(document.text)) {
+            outcome.fromServer = true;
+            outcome.taken = true;
+            outcome.changed = *values != _values;
+            _values = std::move(*values);
+            if (outcome.changed) SaveCache();
+            _lastProblem.clear();
+        }
+        break;
+    }
+    _fromServer = outcome.fromServer;
+    return outcome;
+}
+
+std::optional<FileRemoteSettings::Values> FileRemoteSettings::Parse(const std::string& text) {
+    OrderedJson document;
+    try {
+        document = ParseJson(text, _source->Name());
+    } catch (const JsonError& error) {
+        Report(std::string(error.what()) + "; keeping the previous values");
+        return std::nullopt;
+    }
+    if (!document.is_object()) {
+        Report(_source->Name() + ": expected an object of key/value pairs; keeping the previous values");
+        return std::nullopt;
+    }
+    Values values;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_boolean() || value.is_number() || value.is_string()) {
+            values.insert_or_assign(key, value);
+            continue;
+        }
+        Log::Warning("remote settings: " + _source->Name() + ": \"" + key + "\" holds " + value.type_name() +
+                     ", not a number, boolean or text; keeping its previous value");
+        if (const auto previous = _values.find(key); previous != _values.end())
+            values.insert_or_assign(key, previous->second);
+    }
+    return values;
+}
+
+void FileRemoteSettings::LoadCache() {
+    if (_cacheFile.empty() || !std::filesystem::exists(_cacheFile)) return;
+    std::ifstream in(_cacheFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        const OrderedJson cached = ParseJson(text.str(), _cacheFile.string());
+        if (!cached.is_object()) throw JsonError(_cacheFile.string(), {}, "expected an object");
+        for (const auto& [key, value] : cached.items())
+            if (value.is_boolean() || value.is_number() || value.is_string())
+                _values.insert_or_assign(key, value);
+    } catch (const JsonError& error) {
+        _values.clear();
+        Log::Warning("remote settings: cache " + std::string(error.what()) + "; starting without it");
+    }
+}
+
+void FileRemoteSettings::SaveCache() const {
+    if (_cacheFile.empty()) return;
+    OrderedJson document = OrderedJson::object();
+    for (const auto& [key, value] : _values)
+        document[key] = value;
+    // Written aside and renamed, so that a crash leaves the old cache or the new one, never half of one.
+    std::filesystem::path temp = _cacheFile;
+    temp += ".tmp";
+    std::error_code error;
+    if (const auto folder = _cacheFile.parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, error);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << DumpCompact(document);
+        if (!out.flush()) error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) std::filesystem::rename(temp, _cacheFile, error);
+    if (error)
+        Log::Warning("remote settings: cannot write the cache " + _cacheFile.string() + ": " +
+                     error.message());
+}
+
+void FileRemoteSettings::Report(const std::string& problem) {
+    if (problem == _lastProblem) return;
+    _lastProblem = problem;
+    Log::Warning("remote settings: " + problem);
+}
+
+void FileRemoteSettings::Announce(const Outcome& outcome) {
+    if (outcome.taken) _onUpdated.Raise();
+    _onCompleted.Raise(outcome.fromServer, outcome.changed, outcome.responseCode);
+}
+
+void FileRemoteSettings::Post(std::function<void()> action) {
+    std::weak_ptr<FileRemoteSettings*> alive = _self;
+    _dispatcher.Enqueue([alive, action = std::move(action)] {
+        if (alive.lock()) action();
+    });
+}
+
+const OrderedJson* FileRemoteSettings::Find(std::string_view key) const {
+    const auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
+void FileRemoteSettings::WrongKind(std::string_view key, const OrderedJson& value,
+                                   std::string_view wanted) const {
+    Log::Warning("remote settings: " + _source->Name() + ": \"" + std::string(key) + "\" holds " +
+                 DumpCompact(value) + ", not " + std::string(wanted) + "; the value is not used");
+}
+
+bool FileRemoteSettings::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+std::optional<std::int32_t> FileRemoteSettings::FindInt(std::string_view key) const {
+    const OrderedJson* value = Find(key);
+    if (value == nullptr) return std::nullopt;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    if (value->is_number_unsigned()) {
+        const auto number = value->get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(high)) return static_cast<std::int32_t>(number);
+    } else if (value->is_number_integer()) {
+        const auto number = value->get<std::int64_t>();
+        if (number >= low && number <= high) return static_cast<std::int32_t>(number);
+    } else if (value->is_number_float()) {
+        // 120.0 or 1e3 is still a whole number.
+        const double number = value->get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number && number >= low && number <= high)
+            return static_cast<std::int32_t>(number);
+    }
+    WrongKind(key, *value, "an int");
+    return std::nullopt;
+}
+
+std::optional<float> FileRemoteSettings::FindFloat(std::string_view key) const {
+    const OrderedJson* value = Find(key);
+    if (value == nullptr) return std::nullopt;
+    if (value->is_number())
+        if (const auto number = NarrowToFloat(value->get<double>())) return number;
+    WrongKind(key, *value, "a float");
+    return std::nullopt;
+}
+
+std::optional<bool> FileRemoteSettings::FindBool(std::string_view key) const {
+    const OrderedJson* value = Find(key);
+    if (value == nullptr) return std::nullopt;
+    if (value->is_boolean()) return value->get<bool>();
+    WrongKind(key, *value, "a boolean");
+    return std::nullopt;
+}
+
+std::optional<std::string> FileRemoteSettings::FindString(std::string_view key) const {
+    const OrderedJson* value = Find(key);
+    if (value == nullptr) return std::nullopt;
+    if (value->is_string()) return value->get<std::string>();
+    WrongKind(key, *value, "a text");
+    return std::nullopt;
+}
+
+} // namespace Platform
