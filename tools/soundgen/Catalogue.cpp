@@ -1,0 +1,61 @@
+#include "Catalogue.h"
+
+#include "Sounds.h"
+
+namespace SoundGen {
+
+namespace {
+
+// Short knocks keep their attack; longer clips get a longer tail fade.
+constexpr MasterSettings Knock{-3.0, 0.0003, 0.012, 0.0};
+constexpr MasterSettings Ringing{-3.0, 0.0005, 0.08, 0.0};
+constexpr MasterSettings Jingle{-3.0, 0.0005, 0.2, 0.0};
+constexpr MasterSettings Loop{-6.0, 0.0, 0.0, 0.8};
+
+std::vector<Recipe> Build() {
+    std::vector<Recipe> recipes;
+    for (int i = 0; i < 6; ++i)
+        recipes.push_back(
+            {"fall" + std::to_string(i + 1), [i](Random& r) { return Sounds::DominoFall(i, r); }, Knock});
+    for (int i = 0; i < 4; ++i)
+        recipes.push_back(
+            {"hit" + std::to_string(i + 1), [i](Random& r) { return Sounds::BorderHit(i, r); }, Knock});
+    for (int i = 0; i < 4; ++i)
+        recipes.push_back(
+            {"wall" + std::to_string(i + 1), [i](Random& r) { return Sounds::WallHit(i, r); }, Knock});
+    for (int i = 0; i < 3; ++i)
+        recipes.push_back(
+            {"crystall" + std::to_string(i + 1), [i](Random& r) { return Sounds::Crystal(i, r); }, Ringing});
+    recipes.push_back({"bomb", Sounds::Bomb, Jingle});
+    recipes.push_back({"key", Sounds::Key, Ringing});
+    recipes.push_back({"collect", Sounds::Collect, Ringing});
+    recipes.push_back({"money", Sounds::Money, Ringing});
+    recipes.push_back({"purchase", Sounds::Purchase, Jingle});
+    recipes.push_back({"glass", Sounds::Glass, Ringing});
+    recipes.push_back({"rewardOpen", Sounds::RewardOpen, Jingle});
+    recipes.push_back({"button", Sounds::Button, Knock});
+    recipes.push_back({"error", Sounds::Error, Knock});
+    recipes.push_back({"ballStart", Sounds::BallStart, Ringing});
+    recipes.push_back({"crate", Sounds::Crate, Ringing});
+    recipes.push_back({"closeChest", Sounds::CloseChest, Ringing});
+    recipes.push_back({"victory", Sounds::Victory, Jingle});
+    recipes.push_back({"loose", Sounds::Loose, Jingle});
+    recipes.push_back({"music", Sounds::Music, Loop});
+    return recipes;
+}
+
+} // namespace
+
+const std::vector<Recipe>& Catalogue() {
+    static const std::vector<Recipe> recipes = Build();
+    return recipes;
+}
+
+Track Render(const Recipe& recipe) {
+    Random random = Random::ForName(recipe.name);
+    Track track = recipe.make(random);
+    Master(track, recipe.master);
+    return track;
+}
+
+} // namespace SoundGen

@@ -1,0 +1,55 @@
+#include "Mastering.h"
+
+#include "Filters.h"
+#include "StableMath.h"
+#include "Synth.h"
+
+namespace SoundGen {
+
+namespace {
+
+// Runs `step` over the samples in place; a loop is run twice round, keeping the second pass, so any
+// filter state has settled when the seam comes by.
+template <class Step>
+void Filtered(Samples& samples, bool loops, Step step) {
+    const int passes = loops ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool keep = pass == passes - 1;
+        for (double& s : samples) {
+            const double out = step(s);
+            if (keep) s = out;
+        }
+    }
+}
+
+// First-order DC blocker around 16 Hz, far below anything the clips should contain.
+void RemoveDc(Samples& samples, bool loops) {
+    const double pole = 1.0 - StableMath::TwoPi * 16.0 / Track::Rate;
+    double previousIn = 0.0, previousOut = 0.0;
+    Filtered(samples, loops, [&](double s) {
+        const double out = s - previousIn + pole * previousOut;
+        previousIn = s;
+        previousOut = out;
+        return out;
+    });
+}
+
+// First-order high shelf: adds a share of everything above the corner.
+void LiftPresence(Samples& samples, bool loops, double amount) {
+    OnePole split(2500.0);
+    Filtered(samples, loops, [&](double s) { return s + amount * split.Highpass(s); });
+}
+
+} // namespace
+
+void Master(Track& track, const MasterSettings& settings) {
+    for (int c = 0; c < track.Channels(); ++c) {
+        RemoveDc(track.Channel(c), track.Loops());
+        if (settings.presence > 0.0) LiftPresence(track.Channel(c), track.Loops(), settings.presence);
+        if (!track.Loops()) Synth::FadeEdges(track.Channel(c), settings.fadeIn, settings.fadeOut);
+    }
+    const double peak = track.Peak();
+    if (peak > 0.0) track.Scale(StableMath::DbToGain(settings.peakDb) / peak);
+}
+
+} // namespace SoundGen
