@@ -2,17 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
-#if __has_include("platform/tween/TweenManager.h")
 #include "platform/tween/TweenManager.h"
-#define KREVOLT_HAVE_TWEENS 1
-#else
-namespace Platform {
-class TweenManager {
-public:
-    void Update(float) {}
-};
-} // namespace Platform
-#endif
 
 #include <algorithm>
 
@@ -20,7 +10,7 @@ namespace Platform {
 
 Engine::Engine(Settings settings)
     : _settings(settings), _defaultRandom(settings.seed), _random(&_defaultRandom),
-      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>()) {
+      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _components.reserve(4096);
 }
@@ -84,6 +74,7 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
         op->progress = 1.0f;
         return op;
     }
+    op->framesLeft = _sceneLoadFrames;
     _pendingLoads.push_back(op);
     return op;
 }
@@ -93,8 +84,8 @@ void Engine::ProcessSceneLoads() {
     auto loads = std::move(_pendingLoads);
     _pendingLoads.clear();
     for (auto& op : loads) {
-        if (!op->allowSceneActivation) {
-            op->progress = 0.9f;
+        if (--op->framesLeft > 0 || !op->allowSceneActivation) {
+            op->progress = op->allowSceneActivation ? 0.5f : 0.9f;
             _pendingLoads.push_back(op);
             continue;
         }
@@ -338,6 +329,11 @@ void Engine::SetApplicationFocus(bool focused) {
         if (c.IsActiveAndEnabled()) c.OnApplicationFocus(focused);
     });
     OnApplicationFocus.Raise(focused);
+}
+
+void Engine::SetRandom(IRandom* random) {
+    _random = random ? random : &_defaultRandom;
+    _tweens->SetRandom(*_random);
 }
 
 void Engine::Quit() {

@@ -48,6 +48,8 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
                                                        bool allowSceneActivation = true);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    // How many frames a scene load takes (1: built at the start of the next frame). Tests slow it down.
+    void SetSceneLoadFrames(int frames) { _sceneLoadFrames = frames < 1 ? 1 : frames; }
     // Objects created without a scene go here (the first scene, made on demand).
     Scene& DefaultScene();
     Event<Scene&> OnSceneLoaded;
@@ -114,7 +116,7 @@ public:
     PhysicsScene& Physics() { return *_physics; }
     TweenManager& Tweens() { return *_tweens; }
     IRandom& Random() { return *_random; }
-    void SetRandom(IRandom* random) { _random = random ? random : &_defaultRandom; }
+    void SetRandom(IRandom* random);
 
     // Iteration helpers for the subsystems: every live component, in creation order.
     template <typename F>
@@ -146,6 +148,7 @@ private:
     bool _paused = false;
     bool _quitRequested = false;
     int _instantiating = 0;
+    int _sceneLoadFrames = 1;
 
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::map<std::string, std::function<void(Scene&)>, std::less<>> _sceneBuilders;

@@ -26,6 +26,10 @@ concept PollableAwaitable = requires(T t) {
 
 using RoutineHandle = std::uint64_t;
 
+// Note for g++ 12: a co_await on a temporary that owns resources (a WaitUntil holding a lambda with
+// captures) inside a nested block can destroy that temporary twice. Name the wait first:
+//   WaitUntil loaded{[op] { return op->isDone; }};  co_await std::move(loaded);
+//
 // A timed routine: a coroutine advanced once per frame by the engine's scheduler.
 //   co_await WaitForSeconds{1.5f};  co_await WaitFrame{};  co_await WaitUntil{[&]{ return done; }};
 //   co_await OtherRoutine();  co_await someTask;
@@ -57,7 +61,7 @@ public:
             wait = Wait::Frame;
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        std::suspend_always await_transform(WaitUntil&& w) {
             wait = Wait::Until;
             until = std::move(w.condition);
             return {};

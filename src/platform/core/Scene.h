@@ -40,6 +40,7 @@ struct SceneLoadOperation {
     bool allowSceneActivation = true;
     bool isDone = false;
     float progress = 0.0f;
+    int framesLeft = 1; // frames until the scene is built
 };
 
 } // namespace Platform

@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace App {
+
+namespace {
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseWindow(std::string_view text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 64 && h >= 64 &&
+           w <= 16384 && h <= 16384;
+}
+} // namespace
+
+const char* Options::Usage() {
+    return "usage: krevolt [options]\n"
+           "  --headless            run without a window or sound, on a virtual clock\n"
+           "  --autoplay            play the first levels by itself (headless when there is no display)\n"
+           "  --frames N            run N frames, then quit\n"
+           "  --stage FILE          load one stage document onto the table\n"
+           "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
+           "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
+           "  --seed S              seed of the random source\n"
+           "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
+           "  --window WxH          window size (default 540x960)\n"
+           "  --log                 write the developer log to standard error\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv) {
+    Options o;
+    auto fail = [](const std::string& what) -> std::optional<Options> {
+        std::fprintf(stderr, "krevolt: %s\n%s", what.c_str(), Usage());
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            const char* v = value(a);
+            if (!v || !ParseNumber(std::string_view(v), o.frames) || o.frames < 0)
+                return fail("--frames needs a number of frames");
+        } else if (a == "--seed") {
+            const char* v = value(a);
+            if (!v || !ParseNumber(std::string_view(v), o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--stage") {
+            const char* v = value(a);
+            if (!v) return fail("--stage needs a file");
+            o.stage = v;
+        } else if (a == "--data-dir") {
+            const char* v = value(a);
+            if (!v) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            const char* v = value(a);
+            if (!v) return fail("--assets needs a folder");
+            o.assetsDir = v;
+        } else if (a == "--screenshot") {
+            const char* v = value(a);
+            if (!v) return fail("--screenshot needs a file");
+            o.screenshot = v;
+        } else if (a == "--window") {
+            const char* v = value(a);
+            if (!v || !ParseWindow(v, o.windowWidth, o.windowHeight))
+                return fail("--window needs a size like 540x960");
+        } else {
+            return fail("unknown option " + std::string(a));
+        }
+    }
+    return o;
+}
+
+} // namespace App

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace App {
+
+// The command line of the game.
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int frames = -1; // -1: run until quit
+    std::string stage;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string screenshot;
+    std::uint64_t seed = 1;
+    bool log = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool help = false;
+
+    // Nullopt after printing what is wrong to standard error.
+    static std::optional<Options> Parse(int argc, char** argv);
+    static const char* Usage();
+};
+
+} // namespace App

@@ -1,0 +1,69 @@
+#include "startup/GameSettings.h"
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Log.h"
+#include "platform/json/JsonReader.h"
+#include "platform/json/JsonRecord.h"
+
+#include <cmath>
+
+namespace Installers {
+
+namespace {
+using Platform::JsonReader;
+
+// Reads a positive float member; a missing one keeps the default, a bad one is reported and keeps it.
+void ReadPositive(const JsonReader& r, std::string_view name, float& value, const std::string& source) {
+    if (!r.Has(name)) return;
+    float v = r.ReadFloat(name);
+    if (!(v > 0.0f) || !std::isfinite(v)) {
+        Platform::Log::Warning(source + ": " + r.Member(name).Path() + ": must be a positive number; kept " +
+                               std::to_string(value));
+        return;
+    }
+    value = v;
+}
+
+void ReadName(const JsonReader& r, std::string_view name, std::string& value, const std::string& source) {
+    if (!r.Has(name)) return;
+    std::string v = r.ReadString(name);
+    if (v.empty()) {
+        Platform::Log::Warning(source + ": " + r.Member(name).Path() + ": must name a template; kept \"" +
+                               value + "\"");
+        return;
+    }
+    value = std::move(v);
+}
+} // namespace
+
+GameSettings GameSettings::FromJson(std::string_view text, const std::string& source) {
+    GameSettings s;
+    try {
+        Platform::OrderedJson doc = Platform::ParseJson(text, source);
+        JsonReader root(doc, source);
+        JsonReader common = root.Member("commonSettings");
+        ReadPositive(common, "endLevelDelay", s.commonSettings.endLevelDelay, source);
+        ReadPositive(common, "ballMass", s.commonSettings.ballMass, source);
+        ReadPositive(common, "dominoMass", s.commonSettings.dominoMass, source);
+        ReadPositive(common, "dominoMaxMass", s.commonSettings.dominoMaxMass, source);
+        if (common.Has("showDevMenuAnyway"))
+            s.commonSettings.showDevMenuAnyway = common.ReadBool("showDevMenuAnyway");
+        JsonReader grid = root.Member("gridSettings");
+        if (grid.Has("YOffset")) s.gridSettings.YOffset = grid.ReadFloat("YOffset");
+        ReadName(grid, "cellPrefab", s.gridSettings.cellPrefab, source);
+        ReadName(grid, "crystalPrefab", s.gridSettings.crystalPrefab, source);
+        if (grid.Has("ballSpawnDelay")) s.gridSettings.ballSpawnDelay = grid.ReadBool("ballSpawnDelay");
+    } catch (const Platform::JsonError& e) {
+        Platform::Log::Warning(std::string(e.what()) + "; the built-in settings are used");
+        return GameSettings{};
+    }
+    return s;
+}
+
+GameSettings GameSettings::Load(const std::filesystem::path& file) {
+    auto text = Platform::AssetPaths::ReadText(file);
+    if (!text) return GameSettings{};
+    return FromJson(*text, file.filename().string());
+}
+
+} // namespace Installers
