@@ -52,7 +52,8 @@ void ScriptedPointer::Clear() {
 
 int ScriptedPointer::RemainingFrames() const {
     int n = 0;
-    for (std::size_t i = _step; i < _steps.size(); ++i) n += _steps[i].frames;
+    for (std::size_t i = _step; i < _steps.size(); ++i)
+        n += _steps[i].frames;
     return n - (Done() ? 0 : _frameInStep);
 }
 

@@ -17,13 +17,15 @@ public:
     explicit ScriptedPointer(Pointer& pointer) : _pointer(pointer) {}
 
     // Each builder appends one step and returns *this for chaining.
-    ScriptedPointer& Press(Vector2 at);                       // one frame: down at the point
-    ScriptedPointer& MoveTo(Vector2 to, int frames);          // straight line, reaching `to` on the last frame
+    ScriptedPointer& Press(Vector2 at);              // one frame: down at the point
+    ScriptedPointer& MoveTo(Vector2 to, int frames); // straight line, reaching `to` on the last frame
     ScriptedPointer& MoveAlong(std::initializer_list<Vector2> path, int frames); // polyline, even speed
-    ScriptedPointer& Hold(int frames);                        // frames with no event (also a plain wait)
-    ScriptedPointer& Release();                               // one frame: up where the pointer is
+    ScriptedPointer& Hold(int frames); // frames with no event (also a plain wait)
+    ScriptedPointer& Release();        // one frame: up where the pointer is
     ScriptedPointer& Tap(Vector2 at) { return Press(at).Release(); }
-    ScriptedPointer& Drag(Vector2 from, Vector2 to, int frames) { return Press(from).MoveTo(to, frames).Release(); }
+    ScriptedPointer& Drag(Vector2 from, Vector2 to, int frames) {
+        return Press(from).MoveTo(to, frames).Release();
+    }
 
     // Plays one frame; returns false (and still begins the pointer's frame) once the script is done.
     bool Advance();

@@ -11,7 +11,9 @@ namespace Platform {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Event<>& OnClick() { return _onClick; }
-    Subscription AddListener(std::function<void()> listener) { return _onClick.Subscribe(std::move(listener)); }
+    Subscription AddListener(std::function<void()> listener) {
+        return _onClick.Subscribe(std::move(listener));
+    }
     void RemoveListener(Subscription id) { _onClick.Unsubscribe(id); }
     void RemoveAllListeners() { _onClick.Clear(); }
     // Replaces every listener with this one.

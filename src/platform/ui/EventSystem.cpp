@@ -119,9 +119,8 @@ void EventSystem::Press(Vector2 at) {
 
     Deliver<IPointerDownHandler>(_pressTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
     Refresh();
-    Deliver<IInitializePotentialDragHandler>(_dragTarget.Get(), [&](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(_data);
-    });
+    Deliver<IInitializePotentialDragHandler>(
+        _dragTarget.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_data); });
 }
 
 void EventSystem::Move(Vector2 to) {

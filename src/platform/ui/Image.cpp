@@ -77,7 +77,8 @@ void Image::Populate(UiDrawList& list, const UiDrawContext& ctx) {
     }
     const UiRect& uv = _sprite.uv;
     if (_type == Type::Sliced && _sprite.HasBorder() && _sprite.width > 0 && _sprite.height > 0) {
-        const float border[4] = {_sprite.borderLeft, _sprite.borderBottom, _sprite.borderRight, _sprite.borderTop};
+        const float border[4] = {_sprite.borderLeft, _sprite.borderBottom, _sprite.borderRight,
+                                 _sprite.borderTop};
         // One sprite pixel is one canvas unit.
         DrawSliced(list, ctx, rect, clip, color, _sprite.texture, uv, _sprite.width, _sprite.height, border,
                    std::min(ctx.pixelScale.x, ctx.pixelScale.y));
@@ -90,9 +91,9 @@ void Image::Populate(UiDrawList& list, const UiDrawContext& ctx) {
     EmitClipped(list, _sprite.texture, rect, uv.x, uv.y, uv.XMax(), uv.YMax(), clip, color);
 }
 
-void Image::DrawSliced(UiDrawList& list, const UiDrawContext&, const UiRect& rect, const UiRect& clip, Color color,
-                       TextureId texture, const UiRect& uv, float texW, float texH, const float border[4],
-                       float borderScale) {
+void Image::DrawSliced(UiDrawList& list, const UiDrawContext&, const UiRect& rect, const UiRect& clip,
+                       Color color, TextureId texture, const UiRect& uv, float texW, float texH,
+                       const float border[4], float borderScale) {
     // border: left, bottom, right, top in texture pixels.
     float left = border[0] * borderScale, right = border[2] * borderScale;
     float top = border[3] * borderScale, bottom = border[1] * borderScale;
@@ -109,7 +110,8 @@ void Image::DrawSliced(UiDrawList& list, const UiDrawContext&, const UiRect& rec
     }
     const float xs[4] = {rect.x, rect.x + left, rect.XMax() - right, rect.XMax()};
     const float ys[4] = {rect.y, rect.y + top, rect.YMax() - bottom, rect.YMax()};
-    const float us[4] = {uv.x, uv.x + uv.width * border[0] / texW, uv.XMax() - uv.width * border[2] / texW, uv.XMax()};
+    const float us[4] = {uv.x, uv.x + uv.width * border[0] / texW, uv.XMax() - uv.width * border[2] / texW,
+                         uv.XMax()};
     const float vs[4] = {uv.y, uv.y + uv.height * border[3] / texH, uv.YMax() - uv.height * border[1] / texH,
                          uv.YMax()};
     for (int j = 0; j < 3; ++j)
@@ -119,25 +121,24 @@ void Image::DrawSliced(UiDrawList& list, const UiDrawContext&, const UiRect& rec
         }
 }
 
-void Image::DrawRadial(UiDrawList& list, const UiRect& rect, TextureId texture, const UiRect& uv, Color color) {
+void Image::DrawRadial(UiDrawList& list, const UiRect& rect, TextureId texture, const UiRect& uv,
+                       Color color) {
     // Clockwise from twelve o'clock. For a column at x (the centre at 0, half-widths 1, y up), the
     // swept part is where the angle from the top is at most A: above y = x cot A right of the centre
     // (A < pi), below it left of the centre (A > pi).
     constexpr int columns = 48;
     const float sweep = _fillAmount * 6.28318530718f;
-    const float c = std::cos(sweep);
-    float s = std::sin(sweep);
-    s = s >= 0 ? std::max(s, 1e-6f) : std::min(s, -1e-6f); // keeps the sign, avoids dividing by 0
-    const bool pastHalf = sweep > 3.14159265f;
+    constexpr float pi = 3.14159265f;
+    const float c = std::cos(sweep), s = std::sin(sweep);
     for (int i = 0; i < columns; ++i) {
         float nx0 = -1.0f + 2.0f * i / columns, nx1 = -1.0f + 2.0f * (i + 1) / columns;
         float x = (nx0 + nx1) * 0.5f;
         float lo = -1.0f, hi = 1.0f; // visible y range, y up
         if (x > 0) {
-            if (!pastHalf) lo = std::max(-1.0f, x * c / s);
+            if (sweep < pi) lo = std::max(-1.0f, x * c / std::max(s, 1e-6f));
         } else {
-            if (!pastHalf) continue;
-            hi = std::min(1.0f, x * c / s);
+            if (sweep <= pi) continue;
+            hi = std::min(1.0f, x * c / std::min(s, -1e-6f));
         }
         if (hi <= lo) continue;
         // Back to screen pixels (y down) and texture coordinates (v down).

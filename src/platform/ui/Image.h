@@ -37,9 +37,9 @@ public:
     void Populate(UiDrawList& list, const UiDrawContext& ctx) override;
 
 private:
-    void DrawSliced(UiDrawList& list, const UiDrawContext& ctx, const UiRect& rect, const UiRect& clip, Color color,
-                    TextureId texture, const UiRect& uv, float texW, float texH, const float border[4],
-                    float borderScale);
+    void DrawSliced(UiDrawList& list, const UiDrawContext& ctx, const UiRect& rect, const UiRect& clip,
+                    Color color, TextureId texture, const UiRect& uv, float texW, float texH,
+                    const float border[4], float borderScale);
     void DrawRadial(UiDrawList& list, const UiRect& rect, TextureId texture, const UiRect& uv, Color color);
 
     Sprite _sprite;

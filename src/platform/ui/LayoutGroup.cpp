@@ -24,14 +24,16 @@ void LayoutGroup::Arrange() {
         if (count > 1) total += _spacing * static_cast<float>(count - 1);
         UiRect own = self->Rect();
         Vector2 delta = self->SizeDelta();
-        if (vertical) delta.y += total - own.height;
-        else delta.x += total - own.width;
+        if (vertical)
+            delta.y += total - own.height;
+        else
+            delta.x += total - own.width;
         self->SetSizeDelta(delta);
     }
 
     const UiRect own = self->Rect();
-    const float crossSize = vertical ? own.width - _padding.left - _padding.right
-                                     : own.height - _padding.top - _padding.bottom;
+    const float crossSize =
+        vertical ? own.width - _padding.left - _padding.right : own.height - _padding.top - _padding.bottom;
     float along = vertical ? _padding.top : _padding.left;
     for (SceneObject* child : Object().Children()) {
         auto* rt = child->GetComponent<RectTransform>();

@@ -45,7 +45,8 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const UiRect& parentRect) const {
-    Vector2 span{(_anchorMax.x - _anchorMin.x) * parentRect.width, (_anchorMax.y - _anchorMin.y) * parentRect.height};
+    Vector2 span{(_anchorMax.x - _anchorMin.x) * parentRect.width,
+                 (_anchorMax.y - _anchorMin.y) * parentRect.height};
     Vector2 size = span + _sizeDelta;
     // Between the anchors, at the pivot's fraction, is where anchoredPosition is measured from.
     Vector2 ref{parentRect.x + (_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x) * parentRect.width,

@@ -57,8 +57,8 @@ public:
 
     // Where the node lies inside a parent rectangle given in the parent's own frame.
     struct Placement {
-        UiRect rect;      // the node's rectangle in the parent's frame
-        Vector2 pivot;    // its pivot point in the same frame
+        UiRect rect;   // the node's rectangle in the parent's frame
+        Vector2 pivot; // its pivot point in the same frame
     };
     Placement PlaceIn(const UiRect& parentRect) const;
     // The node's rectangle in its own frame plus the mapping from that frame to canvas units.

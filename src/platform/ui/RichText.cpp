@@ -21,7 +21,8 @@ std::string_view Unquote(std::string_view v) {
 
 // "name=value" with the given name; the value without quotes.
 bool TagValue(std::string_view tag, std::string_view name, std::string_view& value) {
-    if (tag.size() <= name.size() || tag.substr(0, name.size()) != name || tag[name.size()] != '=') return false;
+    if (tag.size() <= name.size() || tag.substr(0, name.size()) != name || tag[name.size()] != '=')
+        return false;
     value = Unquote(tag.substr(name.size() + 1));
     return true;
 }
@@ -129,7 +130,7 @@ void RichText::Parse(std::string_view markup, RichTextResult& out) {
         size_t close = markup.find('>', i + 1);
         size_t nextOpen = markup.find('<', i + 1);
         if (close == std::string_view::npos) break; // no more tags possible
-        if (nextOpen < close) {                      // "<a <b>": the first '<' is plain text
+        if (nextOpen < close) {                     // "<a <b>": the first '<' is plain text
             i = nextOpen;
             continue;
         }
@@ -142,7 +143,8 @@ void RichText::Parse(std::string_view markup, RichTextResult& out) {
         i = close + 1;
     }
     append(markup.substr(literalFrom));
-    for (int l : links) out.links[static_cast<size_t>(l)].end = static_cast<std::uint32_t>(out.text.size());
+    for (int l : links)
+        out.links[static_cast<size_t>(l)].end = static_cast<std::uint32_t>(out.text.size());
 }
 
 } // namespace Platform

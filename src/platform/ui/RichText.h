@@ -26,9 +26,9 @@ struct RichLink {
 };
 
 struct RichTextResult {
-    std::string text;             // the markup with the recognised tags removed
-    std::vector<RichSpan> spans;  // cover the text in order, adjacent spans differ in style
-    std::vector<RichLink> links;  // in the order they open
+    std::string text;            // the markup with the recognised tags removed
+    std::vector<RichSpan> spans; // cover the text in order, adjacent spans differ in style
+    std::vector<RichLink> links; // in the order they open
     void Clear() {
         text.clear();
         spans.clear();

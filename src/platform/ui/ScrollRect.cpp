@@ -146,7 +146,8 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     if (_horizontal) pos.x += moved.x / k.x;
     if (_vertical) pos.y += moved.y / k.y;
     // Where that would put the content, then the edge rules.
-    Vector2 shift{(pos.x - _content->AnchoredPosition().x) * k.x, (pos.y - _content->AnchoredPosition().y) * k.y};
+    Vector2 shift{(pos.x - _content->AnchoredPosition().x) * k.x,
+                  (pos.y - _content->AnchoredPosition().y) * k.y};
     UiRect next{content.x + shift.x, content.y + shift.y, content.width, content.height};
     Vector2 offset = BoundsOffset(view, next);
     if (_movement == Movement::Clamped) {

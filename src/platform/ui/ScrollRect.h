@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Event.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/UiRect.h"
 

@@ -47,8 +47,10 @@ void Selectable::OnDisable() {
 void Selectable::RefreshLook() {
     Graphic* g = TargetGraphic();
     if (!g) return;
-    if (!IsInteractable() && IsActiveAndEnabled()) g->SetTint(_tints.disabled);
-    else g->SetTint(_pressed ? _tints.pressed : _tints.normal);
+    if (!IsInteractable() && IsActiveAndEnabled())
+        g->SetTint(_tints.disabled);
+    else
+        g->SetTint(_pressed ? _tints.pressed : _tints.normal);
 }
 
 } // namespace Platform

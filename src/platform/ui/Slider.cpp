@@ -78,13 +78,16 @@ void Slider::SetFromPointer(Vector2 p) {
     // Measured along the area that holds the handle (or the fill), else the slider itself.
     RectTransform* area = nullptr;
     for (RectTransform* part : {_handle, _fill})
-        if (!area && part && part->Object().Parent()) area = part->Object().Parent()->GetComponent<RectTransform>();
+        if (!area && part && part->Object().Parent())
+            area = part->Object().Parent()->GetComponent<RectTransform>();
     if (!area) area = Object().GetComponent<RectTransform>();
     if (!area) return;
     UiRect r = area->ScreenRect();
     float t = 0;
-    if (Horizontal()) t = r.width > 0 ? (p.x - r.x) / r.width : 0;
-    else t = r.height > 0 ? (r.YMax() - p.y) / r.height : 0; // screen y grows downwards
+    if (Horizontal())
+        t = r.width > 0 ? (p.x - r.x) / r.width : 0;
+    else
+        t = r.height > 0 ? (r.YMax() - p.y) / r.height : 0; // screen y grows downwards
     t = std::clamp(t, 0.0f, 1.0f);
     SetNormalizedValue(Reversed() ? 1 - t : t);
 }
@@ -98,8 +101,10 @@ void Slider::RefreshVisuals() {
     };
     if (_fill) {
         Vector2 lo = _fill->AnchorMin(), hi = _fill->AnchorMax();
-        if (Reversed()) _fill->SetAnchors(set(lo, 1 - t), set(hi, 1));
-        else _fill->SetAnchors(set(lo, 0), set(hi, t));
+        if (Reversed())
+            _fill->SetAnchors(set(lo, 1 - t), set(hi, 1));
+        else
+            _fill->SetAnchors(set(lo, 0), set(hi, t));
     }
     if (_handle) {
         float at = Reversed() ? 1 - t : t;

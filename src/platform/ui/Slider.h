@@ -40,8 +40,12 @@ private:
     float Clamp(float v) const;
     void SetFromPointer(Vector2 screenPoint);
     void RefreshVisuals();
-    bool Horizontal() const { return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft; }
-    bool Reversed() const { return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom; }
+    bool Horizontal() const {
+        return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft;
+    }
+    bool Reversed() const {
+        return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
+    }
 
     float _min = 0, _max = 1, _value = 0;
     bool _wholeNumbers = false;

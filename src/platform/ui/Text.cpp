@@ -89,7 +89,8 @@ void Text::MeasureRange(std::uint32_t begin, std::uint32_t end, float size, floa
         if (b >= e) continue;
         int px = SpanPixelSize(span, size, canvasScale);
         const TtfFont* face = fonts.Face(_font, px);
-        width += static_cast<float>(FontLibrary::MeasureWidth(face, std::string_view(_parsed.text).substr(b, e - b), px));
+        width += static_cast<float>(
+            FontLibrary::MeasureWidth(face, std::string_view(_parsed.text).substr(b, e - b), px));
         height = std::max(height, FontLibrary::LineHeight(face, px));
         ascent = std::max(ascent, FontLibrary::Ascent(face, px));
     }
@@ -136,7 +137,8 @@ bool Text::LayoutAt(float size, float canvasScale) {
             continue;
         }
         std::uint32_t wordEnd = pos;
-        while (wordEnd < n && text[wordEnd] != '\n' && !IsSpace(text[wordEnd])) ++wordEnd;
+        while (wordEnd < n && text[wordEnd] != '\n' && !IsSpace(text[wordEnd]))
+            ++wordEnd;
         if (_wrap && lineHasWord) {
             float w;
             int h, a;
@@ -173,11 +175,13 @@ bool Text::LayoutAt(float size, float canvasScale) {
             if (b >= e) continue;
             int px = SpanPixelSize(span, size, canvasScale);
             const TtfFont* face = fonts.Face(_font, px);
-            auto w = static_cast<float>(FontLibrary::MeasureWidth(face, std::string_view(text).substr(b, e - b), px));
+            auto w = static_cast<float>(
+                FontLibrary::MeasureWidth(face, std::string_view(text).substr(b, e - b), px));
             auto h = static_cast<float>(FontLibrary::LineHeight(face, px));
             float y = top + static_cast<float>(line.ascent - FontLibrary::Ascent(face, px));
             _pieces.push_back({b, e, static_cast<int>(si), px, x, y, w, h, 0, 0, 0});
-            if (span.link >= 0) _linkRects.push_back({span.link, {x, top, w, static_cast<float>(line.height)}});
+            if (span.link >= 0)
+                _linkRects.push_back({span.link, {x, top, w, static_cast<float>(line.height)}});
             x += w;
         }
         top += static_cast<float>(line.height);
@@ -274,7 +278,8 @@ void Text::Populate(UiDrawList& list, const UiDrawContext& ctx) {
         if (!p.texture) continue;
         const RichSpan& span = _parsed.spans[static_cast<size_t>(p.span)];
         Color c = base;
-        if (span.hasColor) c = Color{span.color.r, span.color.g, span.color.b, span.color.a * base.a} * Tint().WithAlpha(1);
+        if (span.hasColor)
+            c = Color{span.color.r, span.color.g, span.color.b, span.color.a * base.a} * Tint().WithAlpha(1);
         float x0 = ctx.screenRect.x + p.x * stretch.x, y0 = ctx.screenRect.y + p.y * stretch.y;
         list.AddQuad(p.texture, x0, y0, x0 + static_cast<float>(p.textureWidth) * stretch.x,
                      y0 + static_cast<float>(p.textureHeight) * stretch.y, 0, 0, 1, 1, c);

@@ -30,7 +30,7 @@ public:
         int textureWidth, textureHeight;
     };
     struct LinkRect {
-        int link; // index into Parsed().links
+        int link;    // index into Parsed().links
         UiRect rect; // pixels from the rectangle's top-left, at the canvas scale (a whole line tall)
     };
 

@@ -21,10 +21,12 @@ public:
     // A root canvas with a scaler for the 1080 x 1920 reference (match width).
     static Canvas& CreateCanvas(Engine& engine, std::string name, int sortOrder = 0);
     static RectTransform& CreateNode(Engine& engine, std::string name, SceneObject& parent);
-    static Image& CreateImage(Engine& engine, std::string name, SceneObject& parent, Color color = Color::White());
+    static Image& CreateImage(Engine& engine, std::string name, SceneObject& parent,
+                              Color color = Color::White());
     static Text& CreateText(Engine& engine, std::string name, SceneObject& parent, std::string text);
     // A node with an image (its target graphic) and a button.
-    static Button& CreateButton(Engine& engine, std::string name, SceneObject& parent, Color color = Color::White());
+    static Button& CreateButton(Engine& engine, std::string name, SceneObject& parent,
+                                Color color = Color::White());
 };
 
 } // namespace Platform

@@ -26,7 +26,8 @@ void UiSystem::SetRenderer(IUiRenderer* renderer) {
 
 void UiSystem::ReleaseRendererResources() {
     if (!_renderer) return;
-    for (Text* t : _engine.FindObjectsOfType<Text>()) t->ReleaseTextures();
+    for (Text* t : _engine.FindObjectsOfType<Text>())
+        t->ReleaseTextures();
     if (_roundedTexture) _renderer->DestroyTexture(_roundedTexture);
     _roundedTexture = 0;
     _roundedTried = false;
@@ -35,7 +36,8 @@ void UiSystem::ReleaseRendererResources() {
 void UiSystem::CollectCanvases() {
     _scratch.clear();
     for (const auto& scene : _engine.Scenes())
-        for (SceneObject* root : scene->RootObjects()) root->GetComponentsInChildren<Canvas>(_scratch, false);
+        for (SceneObject* root : scene->RootObjects())
+            root->GetComponentsInChildren<Canvas>(_scratch, false);
     _canvases.clear();
     for (Canvas* c : _scratch)
         if (c->IsActiveAndEnabled() && c->IsRoot()) _canvases.push_back(c);
@@ -59,7 +61,8 @@ SceneObject* UiSystem::Raycast(Vector2 screenPoint) {
 
 void UiSystem::ArrangeLayouts(SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    for (SceneObject* child : object.Children()) ArrangeLayouts(*child);
+    for (SceneObject* child : object.Children())
+        ArrangeLayouts(*child);
     if (auto* group = object.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
 }
 
@@ -69,7 +72,8 @@ void UiSystem::EnsureRoundedTexture() {
     std::vector<std::uint8_t> pixels;
     int size = RoundedCornerTexture::Generate(RoundedCornerTexture::DefaultRadius, pixels);
     _roundedTexture = _renderer->CreateTexture(size, size, pixels.data());
-    if (!_roundedTexture) Log::Warning("UiSystem: rounded-corner texture upload failed; corners drawn square");
+    if (!_roundedTexture)
+        Log::Warning("UiSystem: rounded-corner texture upload failed; corners drawn square");
 }
 
 void UiSystem::Update() {
@@ -99,17 +103,20 @@ void UiSystem::FillCanvas(Canvas& canvas) {
     if (_roundedTexture) {
         ctx.roundedTexture = _roundedTexture;
         ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DefaultRadius);
-        ctx.roundedTextureSize = static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
+        ctx.roundedTextureSize =
+            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
     } else if (!_renderer) {
         // Headless: keep the geometry identical to a real run with the white texture.
         ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DefaultRadius);
-        ctx.roundedTextureSize = static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
+        ctx.roundedTextureSize =
+            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
     }
     UiTree::Walk(canvas, [&](const UiNode& n) {
         if (!n.graphic) return;
         if (n.clipped) {
             auto x0 = static_cast<int>(std::floor(n.clip.x)), y0 = static_cast<int>(std::floor(n.clip.y));
-            auto x1 = static_cast<int>(std::ceil(n.clip.XMax())), y1 = static_cast<int>(std::ceil(n.clip.YMax()));
+            auto x1 = static_cast<int>(std::ceil(n.clip.XMax())),
+                 y1 = static_cast<int>(std::ceil(n.clip.YMax()));
             if (x1 <= x0 || y1 <= y0) return; // clipped away entirely
             list.SetClip(x0, y0, x1 - x0, y1 - y0);
         } else {
@@ -126,7 +133,8 @@ void UiSystem::Append(const UiDrawList& list) {
     const auto vertexBase = static_cast<std::uint32_t>(_drawList.vertices.size());
     const auto indexBase = static_cast<std::uint32_t>(_drawList.indices.size());
     _drawList.vertices.insert(_drawList.vertices.end(), list.vertices.begin(), list.vertices.end());
-    for (std::uint32_t i : list.indices) _drawList.indices.push_back(i + vertexBase);
+    for (std::uint32_t i : list.indices)
+        _drawList.indices.push_back(i + vertexBase);
     for (UiDrawCommand cmd : list.commands) {
         cmd.firstIndex += indexBase;
         _drawList.commands.push_back(cmd);

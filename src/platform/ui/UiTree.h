@@ -53,7 +53,8 @@ public:
 
 private:
     template <typename Visit>
-    static void VisitNode(Canvas& canvas, SceneObject& object, const UiNode& parent, bool isRoot, Visit& visit) {
+    static void VisitNode(Canvas& canvas, SceneObject& object, const UiNode& parent, bool isRoot,
+                          Visit& visit) {
         if (!object.ActiveInHierarchy()) return;
         UiNode n = parent;
         n.object = &object;
@@ -89,7 +90,8 @@ private:
             n.clipped = true;
         }
         const auto& children = object.Children();
-        for (size_t i = 0; i < children.size(); ++i) VisitNode(canvas, *children[i], n, false, visit);
+        for (size_t i = 0; i < children.size(); ++i)
+            VisitNode(canvas, *children[i], n, false, visit);
     }
 };
 

@@ -58,10 +58,12 @@ int TtfFont::MeasureWidth(std::string_view utf8) const {
     return w;
 }
 
-bool TtfFont::RenderWhite(std::string_view utf8, std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+bool TtfFont::RenderWhite(std::string_view utf8, std::vector<std::uint8_t>& rgba, int& width,
+                          int& height) const {
     width = height = 0;
     if (utf8.empty()) return false;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(_font), Terminated(utf8), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(AsFont(_font), Terminated(utf8), SDL_Color{255, 255, 255, 255});
     if (!rendered) {
         Log::Warning(std::string("Text: rendering failed: ") + TTF_GetError());
         return false;
@@ -81,7 +83,8 @@ bool TtfFont::RenderWhite(std::string_view utf8, std::vector<std::uint8_t>& rgba
     const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(y) * converted->pitch, row);
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    src + static_cast<size_t>(y) * converted->pitch, row);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return width > 0 && height > 0;
