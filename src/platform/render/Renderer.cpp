@@ -1,0 +1,61 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderComponent.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+Renderer::Renderer(Engine& engine, IRenderBackend& backend)
+    : _engine(engine), _backend(backend), _collector(_frame) {
+    _cameras.reserve(8);
+}
+
+void Renderer::BuildFrame(const Camera& camera) {
+    RenderRegistry& reg = RenderRegistry::Instance();
+    _frame.Reset();
+    _frame.ambient = RenderSettings::AmbientLight();
+    if (const auto& sky = RenderSettings::Skybox(); sky && sky->Kind() == ShaderKind::Sky)
+        _frame.sky = sky.get();
+    for (Light* l : reg.Lights()) {
+        if (&l->GetEngine() != &_engine || !l->IsActiveAndEnabled()) continue;
+        _frame.light.present = true;
+        _frame.light.direction = l->Direction().Normalized();
+        _frame.light.color = l->color();
+        _frame.light.intensity = l->Intensity();
+        _frame.light.shadows = l->GetShadows() != Light::Shadows::None;
+        _frame.light.softShadows = l->GetShadows() == Light::Shadows::Soft;
+        _frame.light.shadowStrength = l->ShadowStrength();
+        break;
+    }
+    _collector.Begin(camera.MakeView());
+    for (RenderComponent* r : reg.Renderers())
+        if (&r->GetEngine() == &_engine && r->IsActiveAndEnabled()) r->Submit(_collector);
+    _collector.Finish();
+}
+
+void Renderer::Render(const UiDrawList* ui) {
+    _backend.BeginFrame();
+    _cameras.clear();
+    for (Camera* c : RenderRegistry::Instance().Cameras())
+        if (&c->GetEngine() == &_engine && c->IsActiveAndEnabled()) _cameras.push_back(c);
+    std::stable_sort(_cameras.begin(), _cameras.end(),
+                     [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    if (_cameras.empty()) {
+        _frame.Reset();
+        _backend.RenderScene(_frame);
+    }
+    for (Camera* c : _cameras) {
+        BuildFrame(*c);
+        _backend.RenderScene(_frame);
+    }
+    if (ui) _backend.RenderUi(*ui);
+    _backend.EndFrame();
+}
+
+} // namespace Platform
