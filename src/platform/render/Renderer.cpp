@@ -7,7 +7,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -44,8 +44,10 @@ void Renderer::Render(const UiDrawList* ui) {
     _cameras.clear();
     for (Camera* c : RenderRegistry::Instance().Cameras())
         if (&c->GetEngine() == &_engine && c->IsActiveAndEnabled()) _cameras.push_back(c);
-    std::stable_sort(_cameras.begin(), _cameras.end(),
-                     [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer.
+    for (size_t i = 1; i < _cameras.size(); ++i)
+        for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
+            std::swap(_cameras[j], _cameras[j - 1]);
     if (_cameras.empty()) {
         _frame.Reset();
         _backend.RenderScene(_frame);
