@@ -43,7 +43,12 @@ const Material& RenderComponent::DrawMaterial(ShaderKind fallbackKind) const {
     if (_material) return *_material;
     static const Material lit(ShaderKind::Lit, "Default-Lit");
     static const Material unlit(ShaderKind::Unlit, "Default-Unlit");
-    static const Material particle(ShaderKind::Particle, "Default-Particle");
+    // Particles without a material of their own are soft round dots.
+    static const Material particle = [] {
+        Material m(ShaderKind::Particle, "Default-Particle");
+        m.SetMainTexture(Texture::SoftDisc(64));
+        return m;
+    }();
     static const Material line(ShaderKind::Line, "Default-Line");
     switch (fallbackKind) {
     case ShaderKind::Unlit:
