@@ -95,11 +95,11 @@ void main() {
     float direct = diffuse * mix(1.0 - uShadowStrength * 0.85, 1.0, lit);
     vec3 h = normalize(l + v);
     float shininess = mix(8.0, 96.0, uGloss);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * uSpecular * lit * (shininess + 8.0) / 64.0;
+    float highlight = pow(max(dot(n, h), 0.0), shininess) * uSpecular * lit * (shininess + 8.0) / 64.0;
     // Hemisphere ambient: a little cooler from above, warmer bounce from below.
     vec3 ambient = uAmbient * mix(vec3(0.92, 0.9, 0.88), vec3(1.06, 1.06, 1.1), n.y * 0.5 + 0.5);
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.18;
-    vec3 color = albedo.rgb * (ambient + uLightColor * direct) + uLightColor * spec + ambient * rim + vEmission;
+    vec3 color = albedo.rgb * (ambient + uLightColor * direct) + uLightColor * highlight + ambient * rim + vEmission;
     fragColor = vec4(color, albedo.a);
 }
 )";
