@@ -1,0 +1,55 @@
+#include "platform/physics/PhysicsLayers.h"
+
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+PhysicsLayers::PhysicsLayers() {
+    Register("Default", 0);
+    Register("TransparentFX", 1);
+    Register("Ignore Raycast", 2);
+    Register("Water", 4);
+    Register("UI", 5);
+    Register("Domino", 8);
+    Register("Crystal", 9);
+    Register("Ball", 10);
+    Register("Table", 11);
+    Register("Obstacle", 12);
+    Register("Wall", 13);
+}
+
+bool PhysicsLayers::Register(std::string_view name, int layer) {
+    if (layer < 0 || layer >= kCount || name.empty()) {
+        Log::Warning("PhysicsLayers: cannot name layer " + std::to_string(layer) + " '" + std::string(name) + "'");
+        return false;
+    }
+    int existing = NameToLayer(name);
+    if (existing >= 0 && existing != layer) {
+        Log::Warning("PhysicsLayers: '" + std::string(name) + "' already names layer " + std::to_string(existing));
+        return false;
+    }
+    _names[layer] = std::string(name);
+    return true;
+}
+
+int PhysicsLayers::NameToLayer(std::string_view name) const {
+    for (int i = 0; i < kCount; ++i)
+        if (!name.empty() && _names[i] == name) return i;
+    return -1;
+}
+
+std::string_view PhysicsLayers::LayerToName(int layer) const {
+    if (layer < 0 || layer >= kCount) return {};
+    return _names[layer];
+}
+
+std::uint32_t PhysicsLayers::MaskOf(std::string_view name) const {
+    int layer = NameToLayer(name);
+    if (layer < 0) {
+        Log::Warning("PhysicsLayers: unknown layer '" + std::string(name) + "'");
+        return 0u;
+    }
+    return 1u << layer;
+}
+
+} // namespace Platform

@@ -1,0 +1,575 @@
+#include "platform/physics/bullet/PhysicsWorldImpl.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/bullet/BulletConvert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+constexpr std::uint8_t kTouchContact = 1;
+constexpr std::uint8_t kTouchTrigger = 2;
+
+// Mean of the two surfaces, for friction and for bounce.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const btCollisionObject* a = w0->getCollisionObject();
+    const btCollisionObject* b = w1->getCollisionObject();
+    cp.m_combinedFriction = 0.5f * (a->getFriction() + b->getFriction());
+    cp.m_combinedRestitution = 0.5f * (a->getRestitution() + b->getRestitution());
+    return true;
+}
+
+// Checks settled bodies against awake ones before and after the narrowphase, so a settled body that
+// is struck takes part in the same step's solve.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    bool a0 = o0->isActive(), a1 = o1->isActive();
+    PhysicsWorld::Impl* world = nullptr;
+    if (a0 != a1) {
+        const btCollisionObject* active = a0 ? o0 : o1;
+        const btCollisionObject* other = a0 ? o1 : o0;
+        if (BodyOf(other)->settled) {
+            world = BodyOf(other)->world;
+            world->CheckWake(pair, active, other);
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (world && BodyOf(a0 ? o1 : o0)->settled) world->CheckWake(pair, a0 ? o0 : o1, a0 ? o1 : o0);
+}
+
+btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
+    const btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb) return {0, 0, 0};
+    return rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition());
+}
+
+} // namespace
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f), settings(s) {
+    layerMatrix.fill(0xFFFFFFFFu);
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = std::max(64, settings.manifoldPoolSize);
+    info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(64, settings.algorithmPoolSize);
+    config = std::make_unique<btDefaultCollisionConfiguration>(info);
+    dispatcher = std::make_unique<TrackingDispatcher>(config.get(), *this, info.m_defaultMaxPersistentManifoldPoolSize);
+    dispatcher->setNearCallback(NearCallback);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(this);
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    // Only moving bodies need their bounds refreshed; unmoving ones are updated when teleported.
+    world->setForceUpdateAllAabbs(false);
+    btContactSolverInfo& si = world->getSolverInfo();
+    si.m_numIterations = std::max(1, settings.solverIterations);
+    si.m_splitImpulse = settings.splitImpulse ? 1 : 0;
+    si.m_splitImpulsePenetrationThreshold = settings.splitImpulsePenetrationThreshold;
+    si.m_erp = settings.erp;
+    gContactBreakingThreshold = settings.contactBreakingThreshold;
+    gContactAddedCallback = CombineMaterials;
+    world->setGravity(ToBt(settings.gravity));
+    bodies.reserve(256);
+    pending.reserve(256);
+    events.reserve(256);
+    scratchBodies.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies) RemoveFromWorld(b->State());
+    bodies.clear();
+    graveyard.clear();
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    config.reset();
+}
+
+bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    PhysicsBody::Impl* a = BodyOf(o0);
+    PhysicsBody::Impl* b = BodyOf(o1);
+    if (!a || !b) return true; // query objects
+    return ShouldPair(*a, *b);
+}
+
+bool PhysicsWorld::Impl::ShouldPair(const PhysicsBody::Impl& a, const PhysicsBody::Impl& b) const {
+    if (!a.desc.detectCollisions || !b.desc.detectCollisions) return false;
+    if (((layerMatrix[static_cast<std::size_t>(a.desc.layer)] >> b.desc.layer) & 1u) == 0) return false;
+    if (!a.Dynamic() && !b.Dynamic()) return a.desc.isTrigger || b.desc.isTrigger;
+    return true;
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::Impl::AddToWorld(PhysicsBody::Impl& b) {
+    if (b.inWorld || !b.desc.enabled || b.destroyed) return;
+    const int all = btBroadphaseProxy::AllFilter;
+    if (b.rigid) {
+        world->addRigidBody(b.rigid, all, all);
+        if (!b.desc.useGravity) b.rigid->setGravity(btVector3(0, 0, 0));
+        if (b.Dynamic()) b.rigid->activate(true);
+    } else {
+        world->addCollisionObject(b.object.get(), all, all);
+        b.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    b.inWorld = true;
+    // Sleeping neighbours must notice the newcomer.
+    btVector3 lo, hi;
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+    WakeTouching(lo, hi, b.object.get());
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody::Impl& b) {
+    if (!b.inWorld) return;
+    if (b.settled) Unsettle(b, false);
+    btVector3 lo, hi;
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+    if (b.rigid)
+        world->removeRigidBody(b.rigid);
+    else
+        world->removeCollisionObject(b.object.get());
+    b.inWorld = false;
+    // What rested on the body must fall.
+    WakeTouching(lo, hi, b.object.get());
+}
+
+void PhysicsWorld::Impl::Refresh(PhysicsBody::Impl& b) {
+    if (!b.inWorld) return;
+    RemoveFromWorld(b);
+    AddToWorld(b);
+}
+
+void PhysicsWorld::Impl::ApplyMassAndKind(PhysicsBody::Impl& b) {
+    if (!b.rigid) return;
+    btRigidBody& rb = *b.rigid;
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.desc.kinematic) {
+        // Infinite mass for the solver; Bullet derives its velocity from the pose change of a step.
+        rb.setMassProps(0.0f, btVector3(0, 0, 0));
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        float mass = b.EffectiveMass();
+        btVector3 inertia(0, 0, 0);
+        b.shape->calculateLocalInertia(mass, inertia);
+        rb.setMassProps(mass, inertia);
+        rb.setCollisionFlags(flags);
+        if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+        rb.activate(true);
+    }
+    rb.setGravity(b.desc.useGravity ? world->getGravity() : btVector3(0, 0, 0));
+    rb.updateInertiaTensor();
+    ApplyConstraints(b);
+}
+
+void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody::Impl& b) {
+    if (!b.rigid) return;
+    int m = b.desc.constraints;
+    auto free = [m](int bit) { return (m & bit) ? 0.0f : 1.0f; };
+    b.rigid->setLinearFactor(btVector3(free(2), free(4), free(8)));
+    b.rigid->setAngularFactor(btVector3(free(16), free(32), free(64)));
+}
+
+void PhysicsWorld::Impl::ApplyDetectionMode(PhysicsBody::Impl& b) {
+    if (!b.rigid) return;
+    if (b.desc.detectionMode == BodyDetectionMode::Discrete) {
+        b.rigid->setCcdMotionThreshold(0.0f);
+        b.rigid->setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    float size = b.desc.shape == BodyShape::Sphere
+                     ? b.desc.radius
+                     : std::min({b.desc.halfExtents.x, b.desc.halfExtents.y, b.desc.halfExtents.z});
+    // Sweep once the body moves more than half its smallest size in a step.
+    b.rigid->setCcdMotionThreshold(size * 0.5f);
+    b.rigid->setCcdSweptSphereRadius(size * 0.9f);
+}
+
+void PhysicsWorld::Impl::Settle(PhysicsBody::Impl& b) {
+    btRigidBody& rb = *b.rigid;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    // Zero inverse mass: the solver treats it as fixed, and it no longer joins its neighbours' island.
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));
+    rb.updateInertiaTensor();
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    rb.forceActivationState(ISLAND_SLEEPING);
+    b.settled = true;
+    b.stillTime = 0.0f;
+}
+
+void PhysicsWorld::Impl::Unsettle(PhysicsBody::Impl& b, bool insideStep) {
+    if (!b.settled) return;
+    b.settled = false;
+    b.stillTime = 0.0f;
+    btRigidBody& rb = *b.rigid;
+    float mass = b.EffectiveMass();
+    btVector3 inertia(0, 0, 0);
+    b.shape->calculateLocalInertia(mass, inertia);
+    rb.setMassProps(mass, inertia);
+    rb.setGravity(b.desc.useGravity ? world->getGravity() : btVector3(0, 0, 0));
+    rb.updateInertiaTensor();
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setDeactivationTime(0.0f);
+    // Inside a step gravity has already been handed out for this step.
+    if (insideStep) rb.applyGravity();
+}
+
+void PhysicsWorld::Impl::Wake(PhysicsBody::Impl& b) {
+    if (!b.rigid || !b.inWorld || b.desc.kinematic) return;
+    Unsettle(b, inStep);
+    b.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::Teleport(PhysicsBody::Impl& b, const btTransform& t) {
+    btVector3 lo, hi;
+    b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
+    b.object->setWorldTransform(t);
+    b.object->setInterpolationWorldTransform(t);
+    b.moveQueued = false;
+    if (b.rigid) {
+        b.rigid->setCenterOfMassTransform(t);
+        b.rigid->setInterpolationWorldTransform(t);
+        if (b.Dynamic()) Wake(b);
+    }
+    if (!b.inWorld) return;
+    world->updateSingleAabb(b.object.get());
+    // Bodies resting at the old place or meeting the new one must notice.
+    WakeTouching(lo, hi, b.object.get());
+    b.object->getCollisionShape()->getAabb(t, lo, hi);
+    WakeTouching(lo, hi, b.object.get());
+}
+
+void PhysicsWorld::Impl::WakeTouching(const btVector3& aabbMin, const btVector3& aabbMax,
+                                      const btCollisionObject* except) {
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<PhysicsBody::Impl*>* out;
+        const btCollisionObject* except;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            PhysicsBody::Impl* b = BodyOf(o);
+            if (o != except && b && b->Dynamic() && !o->isActive()) out->push_back(b);
+            return true;
+        }
+    } collect;
+    scratchBodies.clear();
+    collect.out = &scratchBodies;
+    collect.except = except;
+    btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase->aabbTest(aabbMin - margin, aabbMax + margin, collect);
+    for (PhysicsBody::Impl* b : scratchBodies) Wake(*b);
+}
+
+PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
+    BodyDesc d = input;
+    auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(d.position)) {
+        Log::Warning("PhysicsWorld: body position is not finite; using the origin");
+        d.position = {};
+    }
+    if (!(std::isfinite(d.rotation.x) && std::isfinite(d.rotation.y) && std::isfinite(d.rotation.z) &&
+          std::isfinite(d.rotation.w)) ||
+        Quaternion::Dot(d.rotation, d.rotation) < 1e-8f) {
+        Log::Warning("PhysicsWorld: body rotation is not a rotation; using identity");
+        d.rotation = Quaternion::Identity();
+    }
+    d.rotation = d.rotation.Normalized();
+    if (!finite(d.center)) d.center = {};
+    if (d.shape == BodyShape::Box &&
+        !(finite(d.halfExtents) && d.halfExtents.x > 0 && d.halfExtents.y > 0 && d.halfExtents.z > 0)) {
+        Log::Warning("PhysicsWorld: box half extents must be positive");
+        d.halfExtents = Vector3::Max({0.001f, 0.001f, 0.001f}, finite(d.halfExtents) ? d.halfExtents : Vector3::One());
+    }
+    if (d.shape == BodyShape::Sphere && !(std::isfinite(d.radius) && d.radius > 0)) {
+        Log::Warning("PhysicsWorld: sphere radius must be positive");
+        d.radius = 0.001f;
+    }
+    if (!std::isfinite(d.mass)) {
+        Log::Warning("PhysicsWorld: body mass is not finite");
+        d.mass = 1.0f;
+    }
+    if (d.layer < 0 || d.layer >= PhysicsLayers::kCount) {
+        Log::Warning("PhysicsWorld: layer " + std::to_string(d.layer) + " out of range; using 0");
+        d.layer = 0;
+    }
+    if (d.type == BodyType::Static) d.kinematic = false;
+
+    auto impl = std::make_unique<PhysicsBody::Impl>();
+    PhysicsBody::Impl& b = *impl;
+    b.facade = &facade;
+    b.world = this;
+    b.id = nextId++;
+    b.desc = d;
+    if (d.shape == BodyShape::Box)
+        b.shape = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
+    else
+        b.shape = std::make_unique<btSphereShape>(d.radius);
+    btTransform t = b.PivotToBullet(d.position, d.rotation);
+    if (d.type == BodyType::Rigid) {
+        btRigidBody::btRigidBodyConstructionInfo ci(b.EffectiveMass(), nullptr, b.shape.get());
+        ci.m_startWorldTransform = t;
+        auto rb = std::make_unique<btRigidBody>(ci);
+        b.rigid = rb.get();
+        b.object = std::move(rb);
+        b.rigid->setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
+        b.rigid->setDamping(d.linearDamping, d.angularDamping);
+        if (!d.useGravity) b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        b.object = std::make_unique<btCollisionObject>();
+        b.object->setCollisionShape(b.shape.get());
+        b.object->setWorldTransform(t);
+        b.object->setInterpolationWorldTransform(t);
+    }
+    int flags = b.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (d.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (d.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.object->setCollisionFlags(flags);
+    b.object->setFriction(d.material.friction);
+    b.object->setRestitution(d.material.bounciness);
+    b.object->setUserPointer(&b);
+    ApplyMassAndKind(b);
+    ApplyDetectionMode(b);
+
+    auto* body = new PhysicsBody(std::move(impl));
+    body->user = d.user;
+    body->State().self = body;
+    body->State().index = bodies.size();
+    bodies.emplace_back(body);
+    AddToWorld(body->State());
+    return body;
+}
+
+void PhysicsWorld::Impl::Destroy(PhysicsBody::Impl& b) {
+    if (b.destroyed) return;
+    RemoveFromWorld(b);
+    b.destroyed = true;
+    auto names = [&b](const ContactEvent& e) { return e.a == b.self || e.b == b.self; };
+    pending.erase(std::remove_if(pending.begin(), pending.end(), names), pending.end());
+    std::size_t i = b.index;
+    std::unique_ptr<PhysicsBody> owned = std::move(bodies[i]);
+    if (i + 1 != bodies.size()) {
+        bodies[i] = std::move(bodies.back());
+        bodies[i]->State().index = i;
+    }
+    bodies.pop_back();
+    graveyard.push_back(std::move(owned));
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::Impl::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        Log::Warning("PhysicsWorld: step length must be positive");
+        return;
+    }
+    graveyard.clear();
+    events.clear();
+    stepDt = dt;
+    for (auto& body : bodies) {
+        PhysicsBody::Impl& b = body->State();
+        if (!b.moveQueued) continue;
+        b.moveQueued = false;
+        // Bullet turns the pose change of a kinematic body into its velocity for this step.
+        btTransform t = b.rigid->getWorldTransform();
+        t.setOrigin(b.moveTarget);
+        b.rigid->setWorldTransform(t);
+    }
+    inStep = true;
+    world->stepSimulation(dt, 0, dt);
+    inStep = false;
+    CollectTransitions();
+    if (settings.settling) SettlePass(dt);
+    PublishEvents();
+}
+
+void PhysicsWorld::Impl::Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b,
+                              const btPersistentManifold* m) {
+    ContactEvent e;
+    e.type = type;
+    bool swap = a->id > b->id;
+    e.a = swap ? b->self : a->self;
+    e.b = swap ? a->self : b->self;
+    bool begin = type == ContactEventType::ContactBegin || type == ContactEventType::TriggerEnter;
+    if (begin && m && m->getNumContacts() > 0) {
+        int deepest = 0;
+        for (int i = 1; i < m->getNumContacts(); ++i)
+            if (m->getContactPoint(i).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = i;
+        const btManifoldPoint& p = m->getContactPoint(deepest);
+        btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+        // Bullet's normal points from body1 towards body0.
+        btVector3 normal = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+        const btCollisionObject* oa = (swap ? b : a)->object.get();
+        const btCollisionObject* ob = (swap ? a : b)->object.get();
+        e.point = FromBt(point);
+        e.normal = FromBt(normal);
+        e.relativeVelocity = FromBt(PointVelocity(oa, point) - PointVelocity(ob, point));
+    }
+    pending.push_back(e);
+}
+
+void PhysicsWorld::Impl::CollectTransitions() {
+    int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Pairs of unmoving bodies keep their state.
+        if (!o0->isActive() && !o1->isActive()) continue;
+        std::uint8_t& state = dispatcher->PairState(i);
+        int points = m->getNumContacts();
+        bool touching = false;
+        if (points > 0) {
+            if (state != 0) {
+                touching = true;
+            } else {
+                for (int k = 0; k < points && !touching; ++k)
+                    touching = m->getContactPoint(k).getDistance() < settings.contactBeginDistance;
+            }
+        }
+        std::uint8_t want = 0;
+        if (touching) want = (o0->hasContactResponse() && o1->hasContactResponse()) ? kTouchContact : kTouchTrigger;
+        if (want == state) continue;
+        PhysicsBody::Impl* a = BodyOf(o0);
+        PhysicsBody::Impl* b = BodyOf(o1);
+        if (state == kTouchContact) Emit(ContactEventType::ContactEnd, a, b, nullptr);
+        if (state == kTouchTrigger) Emit(ContactEventType::TriggerExit, a, b, nullptr);
+        if (want == kTouchContact) Emit(ContactEventType::ContactBegin, a, b, m);
+        if (want == kTouchTrigger) Emit(ContactEventType::TriggerEnter, a, b, m);
+        state = want;
+    }
+}
+
+void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std::uint8_t state) {
+    PhysicsBody::Impl* a = BodyOf(m->getBody0());
+    PhysicsBody::Impl* b = BodyOf(m->getBody1());
+    if (!a || !b) return;
+    Emit(state == kTouchTrigger ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b, nullptr);
+}
+
+void PhysicsWorld::Impl::PublishEvents() {
+    if (pending.empty()) return;
+    std::stable_sort(pending.begin(), pending.end(), [](const ContactEvent& x, const ContactEvent& y) {
+        std::uint32_t xa = x.a->Id(), ya = y.a->Id();
+        return xa != ya ? xa < ya : x.b->Id() < y.b->Id();
+    });
+    // A pair that left and came back within one step (a body re-entered the world) never ended.
+    auto endsBeforeBegin = [](const ContactEvent& end, const ContactEvent& begin) {
+        if (end.a != begin.a || end.b != begin.b) return false;
+        return (end.type == ContactEventType::ContactEnd && begin.type == ContactEventType::ContactBegin) ||
+               (end.type == ContactEventType::TriggerExit && begin.type == ContactEventType::TriggerEnter);
+    };
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (i + 1 < pending.size() && endsBeforeBegin(pending[i], pending[i + 1])) {
+            ++i;
+            continue;
+        }
+        events.push_back(pending[i]);
+    }
+    pending.clear();
+}
+
+void PhysicsWorld::Impl::SettlePass(float dt) {
+    const float lin2 = settings.settleLinearSpeed * settings.settleLinearSpeed;
+    const float ang2 = settings.settleAngularSpeed * settings.settleAngularSpeed;
+    for (auto& body : bodies) {
+        PhysicsBody::Impl& b = body->State();
+        if (!b.rigid || b.settled || !b.inWorld || b.desc.kinematic || !b.desc.allowSettling || b.desc.isTrigger ||
+            !b.desc.detectCollisions || !b.rigid->isActive())
+            continue;
+        if (b.rigid->getLinearVelocity().length2() < lin2 && b.rigid->getAngularVelocity().length2() < ang2) {
+            b.stillTime += dt;
+            if (b.stillTime >= settings.settleTime) Settle(b);
+        } else {
+            b.stillTime = 0.0f;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::CheckWake(btBroadphasePair& pair, const btCollisionObject* active,
+                                   const btCollisionObject* settledObject) {
+    PhysicsBody::Impl* mover = BodyOf(active);
+    PhysicsBody::Impl* resting = BodyOf(settledObject);
+    if (!mover || !resting || !mover->rigid || !active->hasContactResponse() || !pair.m_algorithm) return;
+    scratchManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(scratchManifolds);
+    const float wake2 = settings.wakeSpeed * settings.wakeSpeed;
+    for (int i = 0; i < scratchManifolds.size(); ++i) {
+        const btPersistentManifold* m = scratchManifolds[i];
+        bool moverIsA = m->getBody0() == active;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            btVector3 at = moverIsA ? p.getPositionWorldOnA() : p.getPositionWorldOnB();
+            if (PointVelocity(active, at).length2() > wake2 || p.getDistance() > settings.wakeSeparation) {
+                Unsettle(*resting, true);
+                return;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Prewarm() {
+    world->performDiscreteCollisionDetection();
+    CollectTransitions();
+    if (settings.settling) {
+        // A body at rest on a face of something unmoving would settle after settleTime anyway.
+        btVector3 up = -world->getGravity();
+        if (up.length2() > 1e-8f) {
+            up.normalize();
+            for (int pass = 0; pass < 4; ++pass) {
+                bool changed = false;
+                int n = dispatcher->getNumManifolds();
+                for (int i = 0; i < n; ++i) {
+                    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+                    if (m->getNumContacts() < 3) continue;
+                    for (int side = 0; side < 2; ++side) {
+                        const btCollisionObject* self = side == 0 ? m->getBody0() : m->getBody1();
+                        const btCollisionObject* base = side == 0 ? m->getBody1() : m->getBody0();
+                        PhysicsBody::Impl* b = BodyOf(self);
+                        PhysicsBody::Impl* s = BodyOf(base);
+                        if (!b->Dynamic() || b->settled || !b->desc.allowSettling || b->desc.isTrigger || !b->inWorld)
+                            continue;
+                        if (s->Dynamic() && !s->settled) continue;
+                        if (!base->hasContactResponse() || !self->hasContactResponse()) continue;
+                        if (b->rigid->getLinearVelocity().length2() > 1e-8f ||
+                            b->rigid->getAngularVelocity().length2() > 1e-8f)
+                            continue;
+                        btVector3 normalToSelf = side == 0 ? m->getContactPoint(0).m_normalWorldOnB
+                                                           : -m->getContactPoint(0).m_normalWorldOnB;
+                        if (normalToSelf.dot(up) < 0.98f) continue;
+                        bool close = true;
+                        for (int k = 0; k < m->getNumContacts(); ++k)
+                            close = close && std::fabs(m->getContactPoint(k).getDistance()) < 0.005f;
+                        if (!close) continue;
+                        Settle(*b);
+                        changed = true;
+                    }
+                }
+                if (!changed) break;
+            }
+        }
+    }
+    broadphase->optimize();
+}
+
+void PhysicsWorld::Impl::SetGravity(Vector3 g) {
+    world->setGravity(ToBt(g));
+    for (auto& body : bodies) {
+        PhysicsBody::Impl& b = body->State();
+        if (!b.Dynamic()) continue;
+        b.rigid->setGravity(b.desc.useGravity ? ToBt(g) : btVector3(0, 0, 0));
+        Wake(b);
+    }
+}
+
+} // namespace Platform

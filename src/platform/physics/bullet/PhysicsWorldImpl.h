@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/PhysicsBodyImpl.h"
+#include "platform/physics/bullet/TrackingDispatcher.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+namespace Platform {
+
+struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterCallback {
+    Impl(PhysicsWorld& facade, const PhysicsSettings& settings);
+    ~Impl() override;
+
+    // Bodies.
+    PhysicsBody* Create(const BodyDesc& desc);
+    void Destroy(PhysicsBody::Impl& b);
+    void AddToWorld(PhysicsBody::Impl& b);
+    void RemoveFromWorld(PhysicsBody::Impl& b);
+    // Re-enters the world so that pairs are filtered again after a change of kind, layer or shape.
+    void Refresh(PhysicsBody::Impl& b);
+    void ApplyMassAndKind(PhysicsBody::Impl& b);
+    void ApplyConstraints(PhysicsBody::Impl& b);
+    void ApplyDetectionMode(PhysicsBody::Impl& b);
+    void Settle(PhysicsBody::Impl& b);
+    void Unsettle(PhysicsBody::Impl& b, bool insideStep);
+    void Wake(PhysicsBody::Impl& b);
+    void Teleport(PhysicsBody::Impl& b, const btTransform& t);
+    void WakeTouching(const btVector3& aabbMin, const btVector3& aabbMax, const btCollisionObject* except);
+
+    // Stepping.
+    void Step(float dt);
+    void CollectTransitions();
+    void SettlePass(float dt);
+    void PublishEvents();
+    void Prewarm();
+    void CheckWake(btBroadphasePair& pair, const btCollisionObject* active, const btCollisionObject* settled);
+    bool ShouldPair(const PhysicsBody::Impl& a, const PhysicsBody::Impl& b) const;
+    void SetGravity(Vector3 g);
+
+    // Queries.
+    void Overlap(const btCollisionShape& shape, const btTransform& t, std::uint32_t mask,
+                 std::vector<PhysicsBody*>& out);
+
+    // Bullet callbacks.
+    void OnTouchingManifoldReleased(btPersistentManifold* manifold, std::uint8_t state) override;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+    void Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b, const btPersistentManifold* m);
+
+    PhysicsWorld& facade;
+    PhysicsSettings settings;
+    PhysicsLayers layers;
+    std::array<std::uint32_t, PhysicsLayers::kCount> layerMatrix{};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<TrackingDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsBody>> graveyard; // destroyed, freed at the next step
+    std::uint32_t nextId = 1;
+    float stepDt = 0.02f;
+    bool inStep = false;
+
+    std::vector<ContactEvent> pending; // transitions not yet published
+    std::vector<ContactEvent> events;  // published by the last step
+    btManifoldArray scratchManifolds;
+    std::vector<PhysicsBody::Impl*> scratchBodies;
+    std::vector<PhysicsBody*> scratchInside;
+};
+
+} // namespace Platform
