@@ -1,0 +1,404 @@
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetSink([this](Log::Level level, std::string_view line) {
+            if (level != Log::Level::Dev) warnings.emplace_back(line);
+        });
+    }
+    void TearDown() override { Log::SetSink({}); }
+
+    PhysicsBody* Table() {
+        BodyDesc d;
+        d.type = BodyType::Static;
+        d.halfExtents = {12.0f, 0.5f, 4.0f};
+        d.position = {0.0f, -1.0f, 0.0f};
+        d.material = {"GroundPlane", 1.0f, 0.0f};
+        return world.CreateBody(d);
+    }
+    PhysicsBody* Box(Vector3 at, Vector3 half = {0.5f, 0.5f, 0.5f}) {
+        BodyDesc d;
+        d.halfExtents = half;
+        d.position = at;
+        d.mass = 2.0f;
+        return world.CreateBody(d);
+    }
+    PhysicsBody* Sphere(Vector3 at, float radius, BodyType type = BodyType::Rigid, bool trigger = false) {
+        BodyDesc d;
+        d.shape = BodyShape::Sphere;
+        d.radius = radius;
+        d.position = at;
+        d.type = type;
+        d.isTrigger = trigger;
+        return world.CreateBody(d);
+    }
+    // Steps and keeps every event raised for the pair (a, b).
+    void Run(int steps, PhysicsBody* a, PhysicsBody* b, std::vector<ContactEventType>& seen) {
+        for (int i = 0; i < steps; ++i) {
+            world.Step(kStep);
+            for (const ContactEvent& e : world.Events())
+                if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) seen.push_back(e.type);
+        }
+    }
+
+    PhysicsWorld world;
+    std::vector<std::string> warnings;
+};
+
+using T = ContactEventType;
+
+TEST_F(PhysicsWorldTest, ContactBeginsOnceWhenLandingAndEndsOnceWhenLifted) {
+    PhysicsBody* table = Table();
+    PhysicsBody* box = Box({0.0f, 1.0f, 0.0f});
+    std::vector<T> seen;
+    Run(150, table, box, seen); // lands, rests, falls asleep or settles
+    ASSERT_EQ(seen, (std::vector<T>{T::ContactBegin}));
+    box->SetPosition({0.0f, 5.0f, 0.0f});
+    Run(5, table, box, seen);
+    EXPECT_EQ(seen, (std::vector<T>{T::ContactBegin, T::ContactEnd}));
+}
+
+TEST_F(PhysicsWorldTest, BeginEventCarriesPointNormalAndOrderedBodies) {
+    PhysicsBody* table = Table();
+    PhysicsBody* box = Box({0.0f, 0.0f, 0.0f}); // bottom face 0.5 above the table top
+    bool found = false;
+    for (int i = 0; i < 60 && !found; ++i) {
+        world.Step(kStep);
+        for (const ContactEvent& e : world.Events()) {
+            if (e.type != T::ContactBegin) continue;
+            found = true;
+            EXPECT_EQ(e.a, table); // created first
+            EXPECT_EQ(e.b, box);
+            EXPECT_NEAR(e.point.y, -0.5f, 0.05f);
+            EXPECT_NEAR(e.normal.y, -1.0f, 0.01f); // from the box towards the table
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(PhysicsWorldTest, DynamicBodyEntersAndLeavesStaticTriggerOnce) {
+    BodyDesc d;
+    d.type = BodyType::Static;
+    d.isTrigger = true;
+    d.halfExtents = {1.0f, 0.2f, 1.0f};
+    PhysicsBody* volume = world.CreateBody(d);
+    PhysicsBody* ball = Sphere({0.0f, 3.0f, 0.0f}, 0.25f);
+    std::vector<T> seen;
+    Run(100, volume, ball, seen);
+    EXPECT_EQ(seen, (std::vector<T>{T::TriggerEnter, T::TriggerExit}));
+    EXPECT_LT(ball->Position().y, -2.0f); // fell through
+}
+
+struct PairCase {
+    const char* name;
+    BodyType typeA;
+    bool kinematicA, triggerA;
+    BodyType typeB;
+    bool kinematicB, triggerB;
+    std::vector<ContactEventType> expected;
+};
+
+class PhysicsPairRuleTest : public PhysicsWorldTest, public ::testing::WithParamInterface<PairCase> {};
+
+// A kinematic body B is moved into A and out again.
+TEST_P(PhysicsPairRuleTest, RaisesTheEventsOfItsKind) {
+    const PairCase& c = GetParam();
+    world.SetGravity({0.0f, 0.0f, 0.0f});
+    BodyDesc a;
+    a.type = c.typeA;
+    a.kinematic = c.kinematicA;
+    a.isTrigger = c.triggerA;
+    PhysicsBody* bodyA = world.CreateBody(a);
+    BodyDesc b;
+    b.shape = BodyShape::Sphere;
+    b.radius = 0.3f;
+    b.type = c.typeB;
+    b.kinematic = c.kinematicB;
+    b.isTrigger = c.triggerB;
+    b.position = {-3.0f, 0.0f, 0.0f};
+    PhysicsBody* bodyB = world.CreateBody(b);
+    std::vector<T> seen;
+    for (int i = 0; i <= 30; ++i) {
+        bodyB->MovePosition({-3.0f + 0.2f * i, 0.0f, 0.0f});
+        Run(1, bodyA, bodyB, seen);
+    }
+    EXPECT_EQ(seen, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PhysicsPairRuleTest,
+    ::testing::Values(
+        PairCase{"kinematic vs static", BodyType::Static, false, false, BodyType::Rigid, true, false, {}},
+        PairCase{"kinematic vs kinematic", BodyType::Rigid, true, false, BodyType::Rigid, true, false, {}},
+        PairCase{"kinematic trigger vs static", BodyType::Static, false, false, BodyType::Rigid, true, true,
+                 {T::TriggerEnter, T::TriggerExit}},
+        PairCase{"kinematic vs static trigger", BodyType::Static, false, true, BodyType::Rigid, true, false,
+                 {T::TriggerEnter, T::TriggerExit}},
+        PairCase{"kinematic trigger vs kinematic", BodyType::Rigid, true, false, BodyType::Rigid, true, true,
+                 {T::TriggerEnter, T::TriggerExit}},
+        PairCase{"kinematic trigger vs dynamic", BodyType::Rigid, false, false, BodyType::Rigid, true, true,
+                 {T::TriggerEnter, T::TriggerExit}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
+        return n;
+    });
+
+TEST_F(PhysicsWorldTest, KinematicBodyHoldsTeleportsAndFallsWhenReleased) {
+    PhysicsBody* body = Box({0.0f, 3.0f, 0.0f});
+    body->SetKinematic(true);
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    EXPECT_EQ(body->Position(), Vector3(0.0f, 3.0f, 0.0f));
+    Quaternion turned = Quaternion::Euler(0.0f, 30.0f, 0.0f);
+    body->SetPose({1.0f, 4.0f, 2.0f}, turned);
+    world.Step(kStep);
+    EXPECT_EQ(body->Position(), Vector3(1.0f, 4.0f, 2.0f));
+    EXPECT_EQ(body->Velocity(), Vector3::Zero()); // a teleport is not a motion
+    body->SetKinematic(false);
+    EXPECT_EQ(body->Position(), Vector3(1.0f, 4.0f, 2.0f));
+    EXPECT_TRUE(body->Rotation() == turned);
+    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    // One second of free fall: about 4.9 down.
+    EXPECT_NEAR(body->Position().y, 4.0f - 4.9f, 0.15f);
+}
+
+TEST_F(PhysicsWorldTest, MovePositionPushesDynamicBodies) {
+    Table();
+    PhysicsBody* pusher = Box({-2.0f, 0.0f, 0.0f});
+    pusher->SetKinematic(true);
+    PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
+    for (int i = 1; i <= 50; ++i) {
+        pusher->MovePosition({-2.0f + 0.05f * i, 0.0f, 0.0f});
+        world.Step(kStep);
+    }
+    EXPECT_NEAR(pusher->Position().x, 0.5f, 1e-4f);
+    EXPECT_GT(box->Position().x, 1.3f);
+}
+
+TEST_F(PhysicsWorldTest, OverlapSphereFindsOnlyTheMaskedLayerAsleepOrNot) {
+    Table();
+    int domino = world.Layers().NameToLayer("Domino");
+    int crystal = world.Layers().NameToLayer("Crystal");
+    std::vector<PhysicsBody*> dominoes;
+    for (int i = 0; i < 3; ++i) {
+        BodyDesc d;
+        d.halfExtents = {0.075f, 0.5f, 0.25f};
+        d.position = {i * 0.5f, 0.0f, 0.0f};
+        d.layer = domino;
+        dominoes.push_back(world.CreateBody(d));
+    }
+    BodyDesc c;
+    c.type = BodyType::Static;
+    c.isTrigger = true;
+    c.shape = BodyShape::Sphere;
+    c.radius = 0.2f;
+    c.position = {0.25f, 0.0f, 0.5f};
+    c.layer = crystal;
+    PhysicsBody* gem = world.CreateBody(c);
+    for (int i = 0; i < 200; ++i) world.Step(kStep);
+    ASSERT_TRUE(dominoes[0]->IsSleeping());
+
+    std::vector<PhysicsBody*> found;
+    world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, world.Layers().LayerMask("Domino"), found);
+    EXPECT_EQ(found, dominoes);
+    world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, PhysicsLayers::kAllLayers, found);
+    EXPECT_EQ(found.size(), 5u); // three dominoes, the crystal and the table
+    EXPECT_NE(std::find(found.begin(), found.end(), gem), found.end());
+    world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, world.Layers().AllBut("Crystal", "Default"), found);
+    EXPECT_EQ(found, dominoes);
+}
+
+TEST_F(PhysicsWorldTest, OverlapBoxHonoursRotation) {
+    world.SetGravity({});
+    PhysicsBody* target = Sphere({2.0f, 0.0f, 0.0f}, 0.1f, BodyType::Static);
+    std::vector<PhysicsBody*> found;
+    // A long thin box along z misses the body at x = 2; turned 90° about y it reaches it.
+    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Identity(), PhysicsLayers::kAllLayers, found);
+    EXPECT_TRUE(found.empty());
+    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), PhysicsLayers::kAllLayers, found);
+    EXPECT_EQ(found, (std::vector<PhysicsBody*>{target}));
+}
+
+TEST_F(PhysicsWorldTest, SphereCastIgnoresTheColliderItStartsIn) {
+    world.SetGravity({});
+    PhysicsBody* own = Sphere({0.0f, 0.0f, 0.0f}, 2.5f, BodyType::Rigid, true); // enlarged trigger
+    own->SetKinematic(true);
+    PhysicsBody* wall = Box({6.0f, 0.0f, 0.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(world.SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_EQ(hit.body, wall);
+    EXPECT_NEAR(hit.distance, 5.0f, 0.02f);
+    EXPECT_NEAR(hit.point.x, 5.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
+    // A ray from outside does hit the trigger, unless its layer is masked out.
+    ASSERT_TRUE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_EQ(hit.body, own);
+    EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
+    own->SetLayer(world.Layers().NameToLayer("Ball"));
+    ASSERT_TRUE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, world.Layers().AllBut("Ball"), hit));
+    EXPECT_EQ(hit.body, wall);
+    EXPECT_FALSE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, PhysicsLayers::kAllLayers, hit));
+}
+
+TEST_F(PhysicsWorldTest, RaycastDownFindsTheTableAndItsMaterial) {
+    PhysicsBody* table = Table();
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({1.0f, 5.0f, 1.0f}, Vector3::Down(), 100.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_EQ(hit.body, table);
+    EXPECT_NEAR(hit.point.y, -0.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.body->Material().name, "GroundPlane");
+}
+
+TEST_F(PhysicsWorldTest, MassZeroIsAcceptedAndPushedByEverything) {
+    world.SetGravity({});
+    PhysicsBody* light = Sphere({0.0f, 0.0f, 0.0f}, 0.3f);
+    light->SetMass(0.0f);
+    EXPECT_FLOAT_EQ(light->Mass(), PhysicsBody::kMinimumMass);
+    PhysicsBody* ball = Sphere({-2.0f, 0.0f, 0.0f}, 0.3f);
+    ball->SetMass(2.0f);
+    ball->SetVelocity({5.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 30; ++i) world.Step(kStep);
+    EXPECT_GT(ball->Velocity().x, 4.9f);     // hardly slowed
+    EXPECT_GT(light->Velocity().x, 4.9f);    // carried along
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PhysicsWorldTest, RotationConstraint96KeepsYAndZRotationsFixed) {
+    world.SetGravity({});
+    PhysicsBody* body = Box({0.0f, 0.0f, 0.0f});
+    body->SetConstraints(96);
+    body->AddVelocityChangeAtPosition({3.0f, 2.0f, 1.0f}, {0.3f, 0.4f, 0.5f});
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    Vector3 w = body->AngularVelocity();
+    EXPECT_NE(w.x, 0.0f);
+    EXPECT_EQ(w.y, 0.0f);
+    EXPECT_EQ(w.z, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, DisabledBodyEndsItsPairsAndReturnsWithItsPose) {
+    PhysicsBody* table = Table();
+    PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
+    std::vector<T> seen;
+    Run(100, table, box, seen);
+    Vector3 rest = box->Position();
+    box->SetEnabled(false);
+    Run(10, table, box, seen);
+    EXPECT_EQ(box->Position(), rest);
+    std::vector<PhysicsBody*> found;
+    world.OverlapSphere(rest, 0.3f, PhysicsLayers::kAllLayers, found);
+    EXPECT_TRUE(found.empty());
+    box->SetEnabled(true);
+    Run(10, table, box, seen);
+    EXPECT_EQ(seen, (std::vector<T>{T::ContactBegin, T::ContactEnd, T::ContactBegin}));
+    EXPECT_NEAR(box->Position().y, rest.y, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerFlagChangeSwapsTheKindOfThePair) {
+    PhysicsBody* table = Table();
+    PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
+    std::vector<T> seen;
+    Run(20, table, box, seen);
+    box->SetKinematic(true); // keeps it where it is once it stops colliding
+    box->SetTrigger(true);
+    Run(5, table, box, seen);
+    EXPECT_EQ(seen, (std::vector<T>{T::ContactBegin, T::ContactEnd, T::TriggerEnter}));
+}
+
+TEST_F(PhysicsWorldTest, DestroyedBodyStaysAddressableUntilTheNextStep) {
+    PhysicsBody* table = Table();
+    PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
+    world.Step(kStep);
+    ASSERT_FALSE(world.Events().empty());
+    world.DestroyBody(box);
+    EXPECT_EQ(world.Events().front().b, box);
+    EXPECT_EQ(box->Id(), 2u); // still readable
+    world.Step(kStep);
+    EXPECT_TRUE(world.Events().empty()); // pairs of a destroyed body end silently
+    EXPECT_EQ(world.BodyCount(), 1u);
+    (void)table;
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixLetsBodiesPassThrough) {
+    PhysicsBody* table = Table();
+    int ball = world.Layers().NameToLayer("Ball");
+    world.SetLayerCollision(ball, 0, false);
+    PhysicsBody* sphere = Sphere({0.0f, 1.0f, 0.0f}, 0.3f);
+    sphere->SetLayer(ball);
+    std::vector<T> seen;
+    Run(60, table, sphere, seen);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_LT(sphere->Position().y, -2.0f);
+    EXPECT_FALSE(world.GetLayerCollision(0, ball));
+    EXPECT_TRUE(world.GetLayerCollision(ball, ball));
+}
+
+TEST_F(PhysicsWorldTest, ExplosionForceFallsOffLinearlyOverOneStep) {
+    world.SetGravity({});
+    PhysicsBody* near = Sphere({5.0f, 0.0f, 0.0f}, 0.2f);
+    PhysicsBody* far = Sphere({0.0f, 0.0f, 25.0f}, 0.2f);
+    near->SetMass(2.0f);
+    near->AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 20.0f);
+    far->AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 20.0f);
+    world.Step(kStep);
+    // Force 10 × (1 − 5/20) = 7.5 for 0.02 s on mass 2.
+    EXPECT_NEAR(near->Velocity().x, 7.5f * kStep / 2.0f, 1e-4f);
+    EXPECT_NEAR(near->Velocity().y, 0.0f, 1e-6f);
+    EXPECT_EQ(far->Velocity(), Vector3::Zero());
+    world.Step(kStep);
+    EXPECT_NEAR(near->Velocity().x, 7.5f * kStep / 2.0f, 1e-4f); // a force, not a lasting push
+}
+
+TEST_F(PhysicsWorldTest, LayersNameNumbersAndMasks) {
+    PhysicsLayers& layers = world.Layers();
+    EXPECT_EQ(layers.NameToLayer("Default"), 0);
+    EXPECT_GT(layers.NameToLayer("Domino"), 0);
+    EXPECT_NE(layers.NameToLayer("Domino"), layers.NameToLayer("Crystal"));
+    EXPECT_EQ(layers.NameToLayer("Nope"), -1);
+    EXPECT_EQ(layers.LayerMask("Default", "Domino"), 1u | (1u << layers.NameToLayer("Domino")));
+    EXPECT_TRUE(layers.Register("Mover", 20));
+    EXPECT_EQ(layers.LayerToName(20), "Mover");
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(layers.Register("Mover", 21));
+    EXPECT_FALSE(layers.Register("Far", 32));
+    EXPECT_EQ(layers.LayerMask("Nope"), 0u);
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+TEST_F(PhysicsWorldTest, BadInputIsReportedAndSurvived) {
+    BodyDesc d;
+    d.shape = BodyShape::Sphere;
+    d.radius = -1.0f;
+    d.position = {NAN, 0.0f, 0.0f};
+    d.layer = 40;
+    PhysicsBody* body = world.CreateBody(d);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Layer(), 0);
+    body->SetVelocity({INFINITY, 0.0f, 0.0f});
+    body->SetRadius(0.0f);
+    body->AddExplosionForce(1.0f, {}, -3.0f);
+    world.Step(-1.0f);
+    world.Step(kStep);
+    RaycastHit hit;
+    EXPECT_FALSE(world.Raycast({}, {}, 10.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_FALSE(world.SphereCast({}, 0.0f, {1.0f, 0.0f, 0.0f}, 10.0f, PhysicsLayers::kAllLayers, hit));
+    world.DestroyBody(nullptr);
+    EXPECT_GE(warnings.size(), 9u);
+    EXPECT_TRUE(std::isfinite(body->Position().y));
+}
+
+} // namespace
