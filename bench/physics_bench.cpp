@@ -22,9 +22,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kDominoes = 2000;
-constexpr int kMaxSteps = 50 * 600;        // ten simulated minutes
-constexpr double kBaselineBudgetS = 20.0;  // the plain world is slow: cap its wall time
-constexpr float kDownTilt = 45.0f;         // degrees from upright
+constexpr int kMaxSteps = 50 * 600;       // ten simulated minutes
+constexpr double kBaselineBudgetS = 30.0; // the plain world is slow: cap its wall time
+constexpr float kDownTilt = 45.0f;        // degrees from upright
 
 struct Placement {
     float x, z, angle; // angle about +y, degrees; 0 falls along +x
@@ -32,7 +32,8 @@ struct Placement {
 
 std::vector<Placement> Row(int n, float spacing) {
     std::vector<Placement> v;
-    for (int i = 0; i < n; ++i) v.push_back({i * spacing, 0.0f, 0.0f});
+    for (int i = 0; i < n; ++i)
+        v.push_back({i * spacing, 0.0f, 0.0f});
     return v;
 }
 
@@ -149,7 +150,8 @@ Result Run(const std::vector<Placement>& layout, bool tuned) {
         }
     }
     r.wallS = 0;
-    for (double ms : r.stepMs) r.wallS += ms / 1000.0;
+    for (double ms : r.stepMs)
+        r.wallS += ms / 1000.0;
     r.fallen = CountDown(dominoes);
     return r;
 }
@@ -169,9 +171,12 @@ void Report(benchmark::State& state, const Result& r) {
     state.counters["total"] = r.total;
     state.counters["steps"] = static_cast<double>(r.stepMs.size());
     state.counters["max_awake"] = r.maxAwake;
+    state.counters["max_at_step"] =
+        static_cast<double>(std::max_element(r.stepMs.begin(), r.stepMs.end()) - r.stepMs.begin());
 }
 
-void RunScene(benchmark::State& state, const std::string& name, const std::vector<Placement>& layout, bool tuned) {
+void RunScene(benchmark::State& state, const std::string& name, const std::vector<Placement>& layout,
+              bool tuned) {
     for (auto _ : state) {
         Result r = Run(layout, tuned);
         state.SetIterationTime(r.wallS);
@@ -200,9 +205,13 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, layout] : scenes) {
         benchmark::RegisterBenchmark((name + "/tuned").c_str(), RunScene, name, layout, true)
-            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((name + "/plain_bullet").c_str(), RunScene, name, layout, false)
-            ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -212,8 +221,9 @@ int main(int argc, char** argv) {
             auto it = g_reports.find(name);
             if (it == g_reports.end()) continue;
             const Result& b = it->second.plain;
-            std::printf("baseline %s: %zu steps%s, %d/%d down, median %.3f ms\n", name.c_str(), b.stepMs.size(),
-                        b.capped ? " (wall-time cap)" : "", b.fallen, b.total, Percentile(b.stepMs, 0.5));
+            std::printf("baseline %s: %zu steps%s, %d/%d down, median %.3f ms\n", name.c_str(),
+                        b.stepMs.size(), b.capped ? " (wall-time cap)" : "", b.fallen, b.total,
+                        Percentile(b.stepMs, 0.5));
         }
         for (const auto& [name, layout] : scenes) {
             auto it = g_reports.find(name);
@@ -223,8 +233,8 @@ int main(int argc, char** argv) {
             std::printf("scene=%s median_ms=%.3f p95_ms=%.3f p99_ms=%.3f max_ms=%.3f rtf=%.1f fallen=%d/%d "
                         "baseline_median_ms=%.3f\n",
                         name.c_str(), Percentile(r.stepMs, 0.5), Percentile(r.stepMs, 0.95),
-                        Percentile(r.stepMs, 0.99), Percentile(r.stepMs, 1.0), r.wallS > 0 ? r.simS / r.wallS : 0.0,
-                        r.fallen, r.total, Percentile(b.stepMs, 0.5));
+                        Percentile(r.stepMs, 0.99), Percentile(r.stepMs, 1.0),
+                        r.wallS > 0 ? r.simS / r.wallS : 0.0, r.fallen, r.total, Percentile(b.stepMs, 0.5));
         }
     }
     return 0;

@@ -24,14 +24,16 @@ struct DominoStage {
     PhysicsBody* table = nullptr;
     std::vector<PhysicsBody*> row;
 
-    explicit DominoStage(int count, bool prewarm = true, const PhysicsSettings& settings = {}) : world(settings) {
+    explicit DominoStage(int count, bool prewarm = true, const PhysicsSettings& settings = {})
+        : world(settings) {
         BodyDesc d;
         d.type = BodyType::Static;
         d.halfExtents = {30.0f, 0.5f, 4.0f};
         d.position = {10.0f, -1.0f, 0.0f};
         d.material = {"GroundPlane", t.tableFriction, t.tableRestitution};
         table = world.CreateBody(d);
-        for (int i = 0; i < count; ++i) row.push_back(Domino({i * t.spacing, 0.0f, 0.0f}));
+        for (int i = 0; i < count; ++i)
+            row.push_back(Domino({i * t.spacing, 0.0f, 0.0f}));
         if (prewarm) world.Prewarm();
     }
     PhysicsBody* Domino(Vector3 at) {
@@ -45,13 +47,17 @@ struct DominoStage {
         d.position = at;
         return world.CreateBody(d);
     }
-    void Tip(PhysicsBody* d) { d->AddVelocityChangeAtPosition({2.0f, 0.0f, 0.0f}, d->Position() + Vector3::Up() * 0.4f); }
+    void Tip(PhysicsBody* d) {
+        d->AddVelocityChangeAtPosition({2.0f, 0.0f, 0.0f}, d->Position() + Vector3::Up() * 0.4f);
+    }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i) world.Step(kStep);
+        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
+            world.Step(kStep);
     }
     int Down() const {
         int n = 0;
-        for (const PhysicsBody* d : row) n += TiltDegrees(d) > 45.0f ? 1 : 0;
+        for (const PhysicsBody* d : row)
+            n += TiltDegrees(d) > 45.0f ? 1 : 0;
         return n;
     }
 };
@@ -72,7 +78,8 @@ class StandingRowTest : public ::testing::TestWithParam<bool> {};
 TEST_P(StandingRowTest, StandsStillForTwoMinutes) {
     DominoStage stage(30, GetParam());
     std::vector<Vector3> start;
-    for (const PhysicsBody* d : stage.row) start.push_back(d->Position());
+    for (const PhysicsBody* d : stage.row)
+        start.push_back(d->Position());
     float worstMove = 0, worstTilt = 0;
     for (int minute = 0; minute < 4; ++minute) {
         stage.Run(30.0f);
@@ -83,7 +90,8 @@ TEST_P(StandingRowTest, StandsStillForTwoMinutes) {
     }
     EXPECT_LT(worstMove, 1e-3f);
     EXPECT_LT(worstTilt, 0.05f);
-    for (const PhysicsBody* d : stage.row) EXPECT_TRUE(d->IsSleeping());
+    for (const PhysicsBody* d : stage.row)
+        EXPECT_TRUE(d->IsSleeping());
 }
 
 INSTANTIATE_TEST_SUITE_P(Prewarm, StandingRowTest, ::testing::Bool());
@@ -147,13 +155,30 @@ TEST_P(SettledWakeTest, CallThatMovesABodyWakesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, SettledWakeTest,
-    ::testing::Values(WakeCase{"velocity", [](PhysicsBody& b) { b.SetVelocity({0.0f, 3.0f, 0.0f}); }},
-                      WakeCase{"velocity_change", [](PhysicsBody& b) { b.AddVelocityChange({0.0f, 3.0f, 0.0f}); }},
-                      WakeCase{"force", [](PhysicsBody& b) { b.AddForce({0.0f, 2000.0f, 0.0f}); }},
-                      WakeCase{"acceleration", [](PhysicsBody& b) { b.AddAcceleration({0.0f, 1000.0f, 0.0f}); }},
+    ::testing::Values(WakeCase{"velocity",
+                               [](PhysicsBody& b) {
+                                   b.SetVelocity({0.0f, 3.0f, 0.0f});
+                               }},
+                      WakeCase{"velocity_change",
+                               [](PhysicsBody& b) {
+                                   b.AddVelocityChange({0.0f, 3.0f, 0.0f});
+                               }},
+                      WakeCase{"force",
+                               [](PhysicsBody& b) {
+                                   b.AddForce({0.0f, 2000.0f, 0.0f});
+                               }},
+                      WakeCase{"acceleration",
+                               [](PhysicsBody& b) {
+                                   b.AddAcceleration({0.0f, 1000.0f, 0.0f});
+                               }},
                       WakeCase{"explosion",
-                               [](PhysicsBody& b) { b.AddExplosionForce(3000.0f, b.Position() + Vector3{0, -0.6f, 0}, 20.0f); }},
-                      WakeCase{"gravity", [](PhysicsBody& b) { b.World().SetGravity({9.81f, 0.0f, 0.0f}); }}),
+                               [](PhysicsBody& b) {
+                                   b.AddExplosionForce(3000.0f, b.Position() + Vector3{0, -0.6f, 0}, 20.0f);
+                               }},
+                      WakeCase{"gravity",
+                               [](PhysicsBody& b) {
+                                   b.World().SetGravity({9.81f, 0.0f, 0.0f});
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DominoChainTest, DominoLyingOnASettledOneFallsWhenItsSupportIsRemoved) {

@@ -1,6 +1,6 @@
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -143,13 +143,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PairCase{"kinematic vs static", BodyType::Static, false, false, BodyType::Rigid, true, false, {}},
         PairCase{"kinematic vs kinematic", BodyType::Rigid, true, false, BodyType::Rigid, true, false, {}},
-        PairCase{"kinematic trigger vs static", BodyType::Static, false, false, BodyType::Rigid, true, true,
+        PairCase{"kinematic trigger vs static",
+                 BodyType::Static,
+                 false,
+                 false,
+                 BodyType::Rigid,
+                 true,
+                 true,
                  {T::TriggerEnter, T::TriggerExit}},
-        PairCase{"kinematic vs static trigger", BodyType::Static, false, true, BodyType::Rigid, true, false,
+        PairCase{"kinematic vs static trigger",
+                 BodyType::Static,
+                 false,
+                 true,
+                 BodyType::Rigid,
+                 true,
+                 false,
                  {T::TriggerEnter, T::TriggerExit}},
-        PairCase{"kinematic trigger vs kinematic", BodyType::Rigid, true, false, BodyType::Rigid, true, true,
+        PairCase{"kinematic trigger vs kinematic",
+                 BodyType::Rigid,
+                 true,
+                 false,
+                 BodyType::Rigid,
+                 true,
+                 true,
                  {T::TriggerEnter, T::TriggerExit}},
-        PairCase{"kinematic trigger vs dynamic", BodyType::Rigid, false, false, BodyType::Rigid, true, true,
+        PairCase{"kinematic trigger vs dynamic",
+                 BodyType::Rigid,
+                 false,
+                 false,
+                 BodyType::Rigid,
+                 true,
+                 true,
                  {T::TriggerEnter, T::TriggerExit}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -161,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PhysicsWorldTest, KinematicBodyHoldsTeleportsAndFallsWhenReleased) {
     PhysicsBody* body = Box({0.0f, 3.0f, 0.0f});
     body->SetKinematic(true);
-    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    for (int i = 0; i < 50; ++i)
+        world.Step(kStep);
     EXPECT_EQ(body->Position(), Vector3(0.0f, 3.0f, 0.0f));
     Quaternion turned = Quaternion::Euler(0.0f, 30.0f, 0.0f);
     body->SetPose({1.0f, 4.0f, 2.0f}, turned);
@@ -171,7 +196,8 @@ TEST_F(PhysicsWorldTest, KinematicBodyHoldsTeleportsAndFallsWhenReleased) {
     body->SetKinematic(false);
     EXPECT_EQ(body->Position(), Vector3(1.0f, 4.0f, 2.0f));
     EXPECT_TRUE(body->Rotation() == turned);
-    for (int i = 0; i < 50; ++i) world.Step(kStep);
+    for (int i = 0; i < 50; ++i)
+        world.Step(kStep);
     // One second of free fall: about 4.9 down.
     EXPECT_NEAR(body->Position().y, 4.0f - 4.9f, 0.15f);
 }
@@ -209,7 +235,8 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsOnlyTheMaskedLayerAsleepOrNot) {
     c.position = {0.25f, 0.0f, 0.5f};
     c.layer = crystal;
     PhysicsBody* gem = world.CreateBody(c);
-    for (int i = 0; i < 200; ++i) world.Step(kStep);
+    for (int i = 0; i < 200; ++i)
+        world.Step(kStep);
     ASSERT_TRUE(dominoes[0]->IsSleeping());
 
     std::vector<PhysicsBody*> found;
@@ -229,7 +256,8 @@ TEST_F(PhysicsWorldTest, OverlapBoxHonoursRotation) {
     // A long thin box along z misses the body at x = 2; turned 90° about y it reaches it.
     world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Identity(), PhysicsLayers::kAllLayers, found);
     EXPECT_TRUE(found.empty());
-    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), PhysicsLayers::kAllLayers, found);
+    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), PhysicsLayers::kAllLayers,
+                     found);
     EXPECT_EQ(found, (std::vector<PhysicsBody*>{target}));
 }
 
@@ -239,19 +267,23 @@ TEST_F(PhysicsWorldTest, SphereCastIgnoresTheColliderItStartsIn) {
     own->SetKinematic(true);
     PhysicsBody* wall = Box({6.0f, 0.0f, 0.0f});
     RaycastHit hit;
-    ASSERT_TRUE(world.SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
+    ASSERT_TRUE(world.SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 80.0f,
+                                 PhysicsLayers::kAllLayers, hit));
     EXPECT_EQ(hit.body, wall);
     EXPECT_NEAR(hit.distance, 5.0f, 0.02f);
     EXPECT_NEAR(hit.point.x, 5.5f, 0.02f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
     // A ray from outside does hit the trigger, unless its layer is masked out.
-    ASSERT_TRUE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
+    ASSERT_TRUE(
+        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
     EXPECT_EQ(hit.body, own);
     EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
     own->SetLayer(world.Layers().NameToLayer("Ball"));
-    ASSERT_TRUE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, world.Layers().AllBut("Ball"), hit));
+    ASSERT_TRUE(
+        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, world.Layers().AllBut("Ball"), hit));
     EXPECT_EQ(hit.body, wall);
-    EXPECT_FALSE(world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_FALSE(
+        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, PhysicsLayers::kAllLayers, hit));
 }
 
 TEST_F(PhysicsWorldTest, RaycastDownFindsTheTableAndItsMaterial) {
@@ -272,9 +304,10 @@ TEST_F(PhysicsWorldTest, MassZeroIsAcceptedAndPushedByEverything) {
     PhysicsBody* ball = Sphere({-2.0f, 0.0f, 0.0f}, 0.3f);
     ball->SetMass(2.0f);
     ball->SetVelocity({5.0f, 0.0f, 0.0f});
-    for (int i = 0; i < 30; ++i) world.Step(kStep);
-    EXPECT_GT(ball->Velocity().x, 4.9f);     // hardly slowed
-    EXPECT_GT(light->Velocity().x, 4.9f);    // carried along
+    for (int i = 0; i < 30; ++i)
+        world.Step(kStep);
+    EXPECT_GT(ball->Velocity().x, 4.9f);  // hardly slowed
+    EXPECT_GT(light->Velocity().x, 4.9f); // carried along
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -283,7 +316,8 @@ TEST_F(PhysicsWorldTest, RotationConstraint96KeepsYAndZRotationsFixed) {
     PhysicsBody* body = Box({0.0f, 0.0f, 0.0f});
     body->SetConstraints(96);
     body->AddVelocityChangeAtPosition({3.0f, 2.0f, 1.0f}, {0.3f, 0.4f, 0.5f});
-    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    for (int i = 0; i < 20; ++i)
+        world.Step(kStep);
     Vector3 w = body->AngularVelocity();
     EXPECT_NE(w.x, 0.0f);
     EXPECT_EQ(w.y, 0.0f);

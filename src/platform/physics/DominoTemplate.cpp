@@ -22,7 +22,9 @@ void ReadFloat(const nlohmann::json& j, const char* name, float& value, const st
 
 } // namespace
 
-std::string DominoTemplate::DefaultPath() { return std::string(KREVOLT_SOURCE_DIR) + "/assets/records/domino_template.json"; }
+std::string DominoTemplate::DefaultPath() {
+    return std::string(KREVOLT_SOURCE_DIR) + "/assets/records/domino_template.json";
+}
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
     DominoTemplate t;

@@ -20,12 +20,14 @@ PhysicsLayers::PhysicsLayers() {
 
 bool PhysicsLayers::Register(std::string_view name, int layer) {
     if (layer < 0 || layer >= kCount || name.empty()) {
-        Log::Warning("PhysicsLayers: cannot name layer " + std::to_string(layer) + " '" + std::string(name) + "'");
+        Log::Warning("PhysicsLayers: cannot name layer " + std::to_string(layer) + " '" + std::string(name) +
+                     "'");
         return false;
     }
     int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) {
-        Log::Warning("PhysicsLayers: '" + std::string(name) + "' already names layer " + std::to_string(existing));
+        Log::Warning("PhysicsLayers: '" + std::string(name) + "' already names layer " +
+                     std::to_string(existing));
         return false;
     }
     _names[layer] = std::string(name);

@@ -61,9 +61,10 @@ public:
     void OverlapBox(Vector3 centre, Vector3 halfExtents, Quaternion rotation, std::uint32_t layerMask,
                     std::vector<PhysicsBody*>& out);
     // Nearest hit along the way; a sphere cast ignores colliders the sphere starts in.
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit& hit);
-    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, std::uint32_t layerMask,
-                    RaycastHit& hit);
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                 RaycastHit& hit);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                    std::uint32_t layerMask, RaycastHit& hit);
 
     // Awake (simulated) dynamic bodies right now; for diagnostics and the benchmark.
     int AwakeBodyCount() const;

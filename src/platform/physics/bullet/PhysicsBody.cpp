@@ -10,7 +10,9 @@ namespace Platform {
 
 namespace {
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool Check(Vector3 v, const char* what) {
     if (Finite(v)) return true;
@@ -33,16 +35,34 @@ Vector3 PhysicsBody::Impl::PivotPosition() const {
 PhysicsBody::PhysicsBody(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 PhysicsBody::~PhysicsBody() = default;
 
-std::uint32_t PhysicsBody::Id() const { return _impl->id; }
-PhysicsWorld& PhysicsBody::World() const { return *_impl->facade; }
-BodyType PhysicsBody::Type() const { return _impl->desc.type; }
-BodyShape PhysicsBody::Shape() const { return _impl->desc.shape; }
-bool PhysicsBody::IsDynamic() const { return _impl->Dynamic(); }
+std::uint32_t PhysicsBody::Id() const {
+    return _impl->id;
+}
+PhysicsWorld& PhysicsBody::World() const {
+    return *_impl->facade;
+}
+BodyType PhysicsBody::Type() const {
+    return _impl->desc.type;
+}
+BodyShape PhysicsBody::Shape() const {
+    return _impl->desc.shape;
+}
+bool PhysicsBody::IsDynamic() const {
+    return _impl->Dynamic();
+}
 
-Vector3 PhysicsBody::Position() const { return _impl->PivotPosition(); }
-Quaternion PhysicsBody::Rotation() const { return FromBt(_impl->object->getWorldTransform().getRotation()); }
-void PhysicsBody::SetPosition(Vector3 position) { SetPose(position, Rotation()); }
-void PhysicsBody::SetRotation(Quaternion rotation) { SetPose(Position(), rotation); }
+Vector3 PhysicsBody::Position() const {
+    return _impl->PivotPosition();
+}
+Quaternion PhysicsBody::Rotation() const {
+    return FromBt(_impl->object->getWorldTransform().getRotation());
+}
+void PhysicsBody::SetPosition(Vector3 position) {
+    SetPose(position, Rotation());
+}
+void PhysicsBody::SetRotation(Quaternion rotation) {
+    SetPose(Position(), rotation);
+}
 
 void PhysicsBody::SetPose(Vector3 position, Quaternion rotation) {
     if (!Check(position, "position")) return;
@@ -61,7 +81,9 @@ Bounds PhysicsBody::WorldBounds() const {
     return Bounds::FromMinMax(FromBt(lo), FromBt(hi));
 }
 
-float PhysicsBody::Mass() const { return _impl->rigid ? _impl->EffectiveMass() : 0.0f; }
+float PhysicsBody::Mass() const {
+    return _impl->rigid ? _impl->EffectiveMass() : 0.0f;
+}
 
 void PhysicsBody::SetMass(float mass) {
     if (!std::isfinite(mass)) {
@@ -94,8 +116,12 @@ void PhysicsBody::SetAngularVelocity(Vector3 w) {
     _impl->rigid->setAngularVelocity(ToBt(w) * _impl->rigid->getAngularFactor());
 }
 
-float PhysicsBody::LinearDamping() const { return _impl->desc.linearDamping; }
-float PhysicsBody::AngularDamping() const { return _impl->desc.angularDamping; }
+float PhysicsBody::LinearDamping() const {
+    return _impl->desc.linearDamping;
+}
+float PhysicsBody::AngularDamping() const {
+    return _impl->desc.angularDamping;
+}
 
 void PhysicsBody::SetLinearDamping(float d) {
     if (!std::isfinite(d) || d < 0) return Log::Warning("PhysicsBody: damping must be 0 or more; ignored");
@@ -109,7 +135,9 @@ void PhysicsBody::SetAngularDamping(float d) {
     if (_impl->rigid) _impl->rigid->setDamping(_impl->desc.linearDamping, _impl->desc.angularDamping);
 }
 
-bool PhysicsBody::UseGravity() const { return _impl->desc.useGravity; }
+bool PhysicsBody::UseGravity() const {
+    return _impl->desc.useGravity;
+}
 
 void PhysicsBody::SetUseGravity(bool on) {
     _impl->desc.useGravity = on;
@@ -122,7 +150,9 @@ void PhysicsBody::SetUseGravity(bool on) {
     _impl->world->Wake(*_impl);
 }
 
-bool PhysicsBody::IsKinematic() const { return _impl->desc.kinematic; }
+bool PhysicsBody::IsKinematic() const {
+    return _impl->desc.kinematic;
+}
 
 void PhysicsBody::SetKinematic(bool kinematic) {
     if (!_impl->rigid) {
@@ -142,21 +172,27 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     if (was) w.AddToWorld(*_impl);
 }
 
-int PhysicsBody::Constraints() const { return _impl->desc.constraints; }
+int PhysicsBody::Constraints() const {
+    return _impl->desc.constraints;
+}
 
 void PhysicsBody::SetConstraints(int mask) {
     _impl->desc.constraints = mask;
     _impl->world->ApplyConstraints(*_impl);
 }
 
-BodyDetectionMode PhysicsBody::DetectionMode() const { return _impl->desc.detectionMode; }
+BodyDetectionMode PhysicsBody::DetectionMode() const {
+    return _impl->desc.detectionMode;
+}
 
 void PhysicsBody::SetDetectionMode(BodyDetectionMode mode) {
     _impl->desc.detectionMode = mode;
     _impl->world->ApplyDetectionMode(*_impl);
 }
 
-bool PhysicsBody::DetectCollisions() const { return _impl->desc.detectCollisions; }
+bool PhysicsBody::DetectCollisions() const {
+    return _impl->desc.detectCollisions;
+}
 
 void PhysicsBody::SetDetectCollisions(bool on) {
     if (_impl->desc.detectCollisions == on) return;
@@ -164,14 +200,18 @@ void PhysicsBody::SetDetectCollisions(bool on) {
     _impl->world->Refresh(*_impl);
 }
 
-bool PhysicsBody::AllowSettling() const { return _impl->desc.allowSettling; }
+bool PhysicsBody::AllowSettling() const {
+    return _impl->desc.allowSettling;
+}
 
 void PhysicsBody::SetAllowSettling(bool on) {
     _impl->desc.allowSettling = on;
     if (!on) _impl->world->Wake(*_impl);
 }
 
-bool PhysicsBody::IsTrigger() const { return _impl->desc.isTrigger; }
+bool PhysicsBody::IsTrigger() const {
+    return _impl->desc.isTrigger;
+}
 
 void PhysicsBody::SetTrigger(bool trigger) {
     if (_impl->desc.isTrigger == trigger) return;
@@ -185,12 +225,19 @@ void PhysicsBody::SetTrigger(bool trigger) {
     _impl->world->Refresh(*_impl);
 }
 
-Vector3 PhysicsBody::HalfExtents() const { return _impl->desc.halfExtents; }
-float PhysicsBody::Radius() const { return _impl->desc.radius; }
-Vector3 PhysicsBody::Center() const { return _impl->desc.center; }
+Vector3 PhysicsBody::HalfExtents() const {
+    return _impl->desc.halfExtents;
+}
+float PhysicsBody::Radius() const {
+    return _impl->desc.radius;
+}
+Vector3 PhysicsBody::Center() const {
+    return _impl->desc.center;
+}
 
 void PhysicsBody::SetHalfExtents(Vector3 h) {
-    if (_impl->desc.shape != BodyShape::Box) return Log::Warning("PhysicsBody: not a box; half extents ignored");
+    if (_impl->desc.shape != BodyShape::Box)
+        return Log::Warning("PhysicsBody: not a box; half extents ignored");
     if (!Finite(h) || h.x <= 0 || h.y <= 0 || h.z <= 0)
         return Log::Warning("PhysicsBody: half extents must be positive; ignored");
     PhysicsWorld::Impl& w = *_impl->world;
@@ -206,8 +253,10 @@ void PhysicsBody::SetHalfExtents(Vector3 h) {
 }
 
 void PhysicsBody::SetRadius(float radius) {
-    if (_impl->desc.shape != BodyShape::Sphere) return Log::Warning("PhysicsBody: not a sphere; radius ignored");
-    if (!std::isfinite(radius) || radius <= 0) return Log::Warning("PhysicsBody: radius must be positive; ignored");
+    if (_impl->desc.shape != BodyShape::Sphere)
+        return Log::Warning("PhysicsBody: not a sphere; radius ignored");
+    if (!std::isfinite(radius) || radius <= 0)
+        return Log::Warning("PhysicsBody: radius must be positive; ignored");
     PhysicsWorld::Impl& w = *_impl->world;
     bool was = _impl->inWorld;
     w.RemoveFromWorld(*_impl);
@@ -218,7 +267,9 @@ void PhysicsBody::SetRadius(float radius) {
     if (was) w.AddToWorld(*_impl);
 }
 
-bool PhysicsBody::Enabled() const { return _impl->desc.enabled; }
+bool PhysicsBody::Enabled() const {
+    return _impl->desc.enabled;
+}
 
 void PhysicsBody::SetEnabled(bool enabled) {
     if (_impl->desc.enabled == enabled) return;
@@ -229,7 +280,9 @@ void PhysicsBody::SetEnabled(bool enabled) {
         _impl->world->RemoveFromWorld(*_impl);
 }
 
-int PhysicsBody::Layer() const { return _impl->desc.layer; }
+int PhysicsBody::Layer() const {
+    return _impl->desc.layer;
+}
 
 void PhysicsBody::SetLayer(int layer) {
     if (layer < 0 || layer >= PhysicsLayers::kCount)
@@ -239,7 +292,9 @@ void PhysicsBody::SetLayer(int layer) {
     _impl->world->Refresh(*_impl);
 }
 
-const PhysicMaterial& PhysicsBody::Material() const { return _impl->desc.material; }
+const PhysicMaterial& PhysicsBody::Material() const {
+    return _impl->desc.material;
+}
 
 void PhysicsBody::SetMaterial(const PhysicMaterial& material) {
     _impl->desc.material = material;
@@ -247,13 +302,17 @@ void PhysicsBody::SetMaterial(const PhysicMaterial& material) {
     _impl->object->setRestitution(material.bounciness);
 }
 
-bool PhysicsBody::IsSettled() const { return _impl->settled; }
+bool PhysicsBody::IsSettled() const {
+    return _impl->settled;
+}
 
 bool PhysicsBody::IsSleeping() const {
     return _impl->Dynamic() && (_impl->settled || !_impl->rigid->isActive());
 }
 
-void PhysicsBody::WakeUp() { _impl->world->Wake(*_impl); }
+void PhysicsBody::WakeUp() {
+    _impl->world->Wake(*_impl);
+}
 
 void PhysicsBody::AddVelocityChange(Vector3 dv) {
     if (!_impl->Dynamic() || !Check(dv, "velocity change")) return;
@@ -284,7 +343,8 @@ void PhysicsBody::AddAcceleration(Vector3 a) {
 void PhysicsBody::AddExplosionForce(float power, Vector3 centre, float radius) {
     if (!_impl->Dynamic() || !Check(centre, "explosion centre")) return;
     if (!std::isfinite(power) || !std::isfinite(radius) || radius < 0)
-        return Log::Warning("PhysicsBody: explosion power and radius must be finite, radius 0 or more; ignored");
+        return Log::Warning(
+            "PhysicsBody: explosion power and radius must be finite, radius 0 or more; ignored");
     Vector3 toBody = FromBt(_impl->rigid->getCenterOfMassPosition()) - centre;
     float distance = toBody.Magnitude();
     float size = power;

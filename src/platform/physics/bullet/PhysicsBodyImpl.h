@@ -31,7 +31,9 @@ struct PhysicsBody::Impl {
     std::size_t index = 0; // in the world's body list
 
     bool Dynamic() const { return rigid != nullptr && !desc.kinematic; }
-    float EffectiveMass() const { return desc.mass > PhysicsBody::kMinimumMass ? desc.mass : PhysicsBody::kMinimumMass; }
+    float EffectiveMass() const {
+        return desc.mass > PhysicsBody::kMinimumMass ? desc.mass : PhysicsBody::kMinimumMass;
+    }
     btTransform PivotToBullet(Vector3 position, Quaternion rotation) const;
     Vector3 PivotPosition() const;
 };

@@ -10,10 +10,13 @@
 
 namespace Platform {
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _impl(std::make_unique<Impl>(*this, settings)) {}
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : _impl(std::make_unique<Impl>(*this, settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsBody* PhysicsWorld::CreateBody(const BodyDesc& desc) { return _impl->Create(desc); }
+PhysicsBody* PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    return _impl->Create(desc);
+}
 
 void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     if (!body) return;
@@ -21,11 +24,21 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     _impl->Destroy(body->State());
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
-const std::vector<ContactEvent>& PhysicsWorld::Events() const { return _impl->events; }
-void PhysicsWorld::Prewarm() { _impl->Prewarm(); }
-Vector3 PhysicsWorld::Gravity() const { return FromBt(_impl->world->getGravity()); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return _impl->bodies.size();
+}
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
+const std::vector<ContactEvent>& PhysicsWorld::Events() const {
+    return _impl->events;
+}
+void PhysicsWorld::Prewarm() {
+    _impl->Prewarm();
+}
+Vector3 PhysicsWorld::Gravity() const {
+    return FromBt(_impl->world->getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!(std::isfinite(gravity.x) && std::isfinite(gravity.y) && std::isfinite(gravity.z)))
@@ -33,9 +46,15 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     _impl->SetGravity(gravity);
 }
 
-const PhysicsSettings& PhysicsWorld::Settings() const { return _impl->settings; }
-PhysicsLayers& PhysicsWorld::Layers() { return _impl->layers; }
-const PhysicsLayers& PhysicsWorld::Layers() const { return _impl->layers; }
+const PhysicsSettings& PhysicsWorld::Settings() const {
+    return _impl->settings;
+}
+PhysicsLayers& PhysicsWorld::Layers() {
+    return _impl->layers;
+}
+const PhysicsLayers& PhysicsWorld::Layers() const {
+    return _impl->layers;
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount)

@@ -57,12 +57,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     info.m_defaultMaxPersistentManifoldPoolSize = std::max(64, settings.manifoldPoolSize);
     info.m_defaultMaxCollisionAlgorithmPoolSize = std::max(64, settings.algorithmPoolSize);
     config = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher = std::make_unique<TrackingDispatcher>(config.get(), *this, info.m_defaultMaxPersistentManifoldPoolSize);
+    dispatcher = std::make_unique<TrackingDispatcher>(config.get(), *this,
+                                                      info.m_defaultMaxPersistentManifoldPoolSize);
     dispatcher->setNearCallback(NearCallback);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(this);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     // Only moving bodies need their bounds refreshed; unmoving ones are updated when teleported.
     world->setForceUpdateAllAabbs(false);
     btContactSolverInfo& si = world->getSolverInfo();
@@ -80,7 +82,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& b : bodies) RemoveFromWorld(b->State());
+    for (auto& b : bodies)
+        RemoveFromWorld(b->State());
     bodies.clear();
     graveyard.clear();
     world.reset();
@@ -149,7 +152,8 @@ void PhysicsWorld::Impl::Refresh(PhysicsBody::Impl& b) {
 void PhysicsWorld::Impl::ApplyMassAndKind(PhysicsBody::Impl& b) {
     if (!b.rigid) return;
     btRigidBody& rb = *b.rigid;
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.desc.kinematic) {
         // Infinite mass for the solver; Bullet derives its velocity from the pose change of a step.
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -268,7 +272,8 @@ void PhysicsWorld::Impl::WakeTouching(const btVector3& aabbMin, const btVector3&
     collect.except = except;
     btVector3 margin(0.05f, 0.05f, 0.05f);
     broadphase->aabbTest(aabbMin - margin, aabbMax + margin, collect);
-    for (PhysicsBody::Impl* b : scratchBodies) Wake(*b);
+    for (PhysicsBody::Impl* b : scratchBodies)
+        Wake(*b);
 }
 
 PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
@@ -289,7 +294,8 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
     if (d.shape == BodyShape::Box &&
         !(finite(d.halfExtents) && d.halfExtents.x > 0 && d.halfExtents.y > 0 && d.halfExtents.z > 0)) {
         Log::Warning("PhysicsWorld: box half extents must be positive");
-        d.halfExtents = Vector3::Max({0.001f, 0.001f, 0.001f}, finite(d.halfExtents) ? d.halfExtents : Vector3::One());
+        d.halfExtents =
+            Vector3::Max({0.001f, 0.001f, 0.001f}, finite(d.halfExtents) ? d.halfExtents : Vector3::One());
     }
     if (d.shape == BodyShape::Sphere && !(std::isfinite(d.radius) && d.radius > 0)) {
         Log::Warning("PhysicsWorld: sphere radius must be positive");
@@ -438,7 +444,8 @@ void PhysicsWorld::Impl::CollectTransitions() {
             }
         }
         std::uint8_t want = 0;
-        if (touching) want = (o0->hasContactResponse() && o1->hasContactResponse()) ? kTouchContact : kTouchTrigger;
+        if (touching)
+            want = (o0->hasContactResponse() && o1->hasContactResponse()) ? kTouchContact : kTouchTrigger;
         if (want == state) continue;
         PhysicsBody::Impl* a = BodyOf(o0);
         PhysicsBody::Impl* b = BodyOf(o1);
@@ -454,7 +461,8 @@ void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std
     PhysicsBody::Impl* a = BodyOf(m->getBody0());
     PhysicsBody::Impl* b = BodyOf(m->getBody1());
     if (!a || !b) return;
-    Emit(state == kTouchTrigger ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b, nullptr);
+    Emit(state == kTouchTrigger ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b,
+         nullptr);
 }
 
 void PhysicsWorld::Impl::PublishEvents() {
@@ -484,8 +492,8 @@ void PhysicsWorld::Impl::SettlePass(float dt) {
     const float ang2 = settings.settleAngularSpeed * settings.settleAngularSpeed;
     for (auto& body : bodies) {
         PhysicsBody::Impl& b = body->State();
-        if (!b.rigid || b.settled || !b.inWorld || b.desc.kinematic || !b.desc.allowSettling || b.desc.isTrigger ||
-            !b.desc.detectCollisions || !b.rigid->isActive())
+        if (!b.rigid || b.settled || !b.inWorld || b.desc.kinematic || !b.desc.allowSettling ||
+            b.desc.isTrigger || !b.desc.detectCollisions || !b.rigid->isActive())
             continue;
         if (b.rigid->getLinearVelocity().length2() < lin2 && b.rigid->getAngularVelocity().length2() < ang2) {
             b.stillTime += dt;
@@ -537,7 +545,8 @@ void PhysicsWorld::Impl::Prewarm() {
                         const btCollisionObject* base = side == 0 ? m->getBody1() : m->getBody0();
                         PhysicsBody::Impl* b = BodyOf(self);
                         PhysicsBody::Impl* s = BodyOf(base);
-                        if (!b->Dynamic() || b->settled || !b->desc.allowSettling || b->desc.isTrigger || !b->inWorld)
+                        if (!b->Dynamic() || b->settled || !b->desc.allowSettling || b->desc.isTrigger ||
+                            !b->inWorld)
                             continue;
                         if (s->Dynamic() && !s->settled) continue;
                         if (!base->hasContactResponse() || !self->hasContactResponse()) continue;
@@ -559,6 +568,9 @@ void PhysicsWorld::Impl::Prewarm() {
             }
         }
     }
+    // Let the broadphase move the unmoving proxies to its fixed tree now rather than in the first step.
+    for (int i = 0; i < 3; ++i)
+        world->performDiscreteCollisionDetection();
     broadphase->optimize();
 }
 

@@ -50,7 +50,8 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     void OnTouchingManifoldReleased(btPersistentManifold* manifold, std::uint8_t state) override;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 
-    void Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b, const btPersistentManifold* m);
+    void Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b,
+              const btPersistentManifold* m);
 
     PhysicsWorld& facade;
     PhysicsSettings settings;

@@ -19,7 +19,9 @@ bool InMask(const btCollisionObject* o, std::uint32_t mask) {
     return b && ((mask >> b->desc.layer) & 1u) != 0;
 }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe = nullptr;
@@ -34,8 +36,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > kTouchSlop) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject()
-                                                                            : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
         PhysicsBody* body = BodyOf(other)->self;
         // Points of one collider arrive together.
         if (out->empty() || out->back() != body) out->push_back(body);
@@ -74,12 +76,14 @@ void PhysicsWorld::OverlapSphere(Vector3 centre, float radius, std::uint32_t lay
     _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(centre)), layerMask, out);
 }
 
-void PhysicsWorld::OverlapBox(Vector3 centre, Vector3 halfExtents, Quaternion rotation, std::uint32_t layerMask,
-                              std::vector<PhysicsBody*>& out) {
+void PhysicsWorld::OverlapBox(Vector3 centre, Vector3 halfExtents, Quaternion rotation,
+                              std::uint32_t layerMask, std::vector<PhysicsBody*>& out) {
     out.clear();
-    if (!Finite(centre) || !Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 || halfExtents.z < 0)
+    if (!Finite(centre) || !Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 ||
+        halfExtents.z < 0)
         return Log::Warning("PhysicsWorld: OverlapBox needs a finite centre and half extents of 0 or more");
-    if (Quaternion::Dot(rotation, rotation) < 1e-8f || !std::isfinite(rotation.w)) rotation = Quaternion::Identity();
+    if (Quaternion::Dot(rotation, rotation) < 1e-8f || !std::isfinite(rotation.w))
+        rotation = Quaternion::Identity();
     btBoxShape box(ToBt(Vector3::Max(halfExtents, {1e-4f, 1e-4f, 1e-4f})));
     // Bullet's box margin would round the corners; keep the box sharp.
     box.setMargin(0.0f);

@@ -7,7 +7,8 @@ TrackingDispatcher::TrackingDispatcher(btCollisionConfiguration* config, Listene
     _state.reserve(static_cast<std::size_t>(reserve));
 }
 
-btPersistentManifold* TrackingDispatcher::getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) {
+btPersistentManifold* TrackingDispatcher::getNewManifold(const btCollisionObject* b0,
+                                                         const btCollisionObject* b1) {
     btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
     // Bullet appends the manifold and stores its index in m_index1a.
     _state.push_back(0);
