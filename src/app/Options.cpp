@@ -31,6 +31,8 @@ const char* Options::Usage() {
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
            "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
            "  --seed S              seed of the random source\n"
+           "  --tip                 push the stage's first domino when play begins (headless)\n"
+           "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
            "  --window WxH          window size (default 540x960)\n"
            "  --log                 write the developer log to standard error\n"
@@ -54,6 +56,12 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--tip") {
+            o.tip = true;
+        } else if (a == "--remote-settings") {
+            const char* v = value(a);
+            if (!v) return fail("--remote-settings needs a file");
+            o.remoteSettings = v;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

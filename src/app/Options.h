@@ -15,6 +15,8 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    std::string remoteSettings;
+    bool tip = false; // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;
     int windowWidth = 540;

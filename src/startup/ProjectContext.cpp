@@ -8,7 +8,7 @@ namespace Installers {
 ProjectContext::ProjectContext(Platform::Engine& engine, const std::filesystem::path& dataDir)
     : _engine(engine), _store(dataDir), _firstStart(_store) {
     Platform::Scene& app = engine.FindScene("DontDestroyOnLoad") ? *engine.FindScene("DontDestroyOnLoad")
-                                                                   : engine.CreateScene("DontDestroyOnLoad");
+                                                                 : engine.CreateScene("DontDestroyOnLoad");
     _async = &engine.CreateObject("AsyncProcessor", nullptr, &app).AddComponent<AsyncProcessor>();
     _dispatcher.SetRoutineRunner([this](Platform::Routine r) { _async->Run(std::move(r)); });
 

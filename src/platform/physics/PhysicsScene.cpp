@@ -40,13 +40,19 @@ void PhysicsScene::Forget(Component& c) {
     if (auto* collider = dynamic_cast<Collider*>(&c)) Unregister(*collider);
 }
 
+void PhysicsScene::SyncFromTransforms() {
+    for (Collider* c : _colliders)
+        if (c->_body && c->_body->Enabled()) c->SyncFromTransform();
+}
+
 void PhysicsScene::Prewarm() {
+    // The pieces of a stage just loaded stand where their objects are, not where their pool kept them.
+    SyncFromTransforms();
     _world->Prewarm();
 }
 
 void PhysicsScene::Step(float dt) {
-    for (Collider* c : _colliders)
-        if (c->_body && c->_body->Enabled()) c->SyncFromTransform();
+    SyncFromTransforms();
     _world->Step(dt);
     for (Collider* c : _colliders) {
         PhysicsBody* b = c->_body;

@@ -55,6 +55,7 @@ public:
     size_t ColliderCount() const { return _colliders.size(); }
 
 private:
+    void SyncFromTransforms();
     void Deliver();
 
     Engine& _engine;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/MemoryPool.h"
+#include "platform/core/Vector3.h"
+#include "playfield/FallEventArgs.h"
+#include "playfield/SerializedGrid.h"
+
+namespace Platform {
+class Rigidbody;
+class BoxCollider;
+class MeshRenderer;
+} // namespace Platform
+
+namespace Grid {
+
+class GameGrid;
+
+// One domino: remembers the pose and colours it was loaded with, puts itself back on a restart, tells
+// by itself whether it has fallen, and reports that through OnFall.
+class Cell : public Platform::Component {
+public:
+    static constexpr float fallTolerance = 1.0f;  // degrees
+    static constexpr float moveTolerance = 0.01f; // world units
+    static constexpr float MassAtReset = 2.0f;
+
+    // Pool hooks.
+    void OnSpawned(const SerializedCell& data, Platform::Transform& grid, Platform::MemoryPool<Cell>& pool);
+    void OnDespawned();
+    // Back to the pool.
+    void Dispose();
+
+    // Back to the file pose as a kinematic body; yOffset is not used.
+    void Reset(float yOffset = 0.0f);
+    void StartPlaying();
+
+    void SetColor(Platform::Color color, bool forceUpdate);
+    void SetEmission(Platform::Color emission);
+    void UpdateColor() { SetColor(color, false); }
+
+    Platform::Vector3 Coords() const { return coords; }
+    void SetCoords(Platform::Vector3 c) { coords = c; }
+    Platform::Color Color() const { return color; }
+    void SetColorProperty(Platform::Color c) { SetColor(c, false); }
+    Platform::Color EmissionColor() const { return emissionColor; }
+    void SetEmissionColor(Platform::Color c) { emissionColor = c; }
+    float Angle() const { return angle; }
+    void SetAngle(float a) { angle = a; }
+    bool ColorAfterFall() const { return colorAfterFall; }
+    void SetColorAfterFall(bool on) { colorAfterFall = on; }
+    bool IsCollidingWithOther() const { return _isCollidingWithOther; }
+    bool IsPlaying() const { return _isPlaying; }
+    // The colour the domino shows now.
+    Platform::Color ShownColor() const { return _shownColor; }
+
+    Platform::Rigidbody* GetRigidbody() const { return _rigidbody; }
+    Platform::BoxCollider* GetCollider() const { return _collider; }
+    Platform::MeshRenderer* GetRenderer() const { return _renderer; }
+    void SetParts(Platform::Rigidbody* body, Platform::BoxCollider* collider,
+                  Platform::MeshRenderer* renderer);
+
+    Platform::Event<Cell*, const FallEventArgs&> OnFall;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Platform::Vector3 coords;
+    Platform::Color color = Platform::Color::White();
+    Platform::Color emissionColor = Platform::Color::Clear();
+    float angle = 0.0f;
+    bool colorAfterFall = false;
+
+    Platform::MeshRenderer* _renderer = nullptr;
+    Platform::Rigidbody* _rigidbody = nullptr;
+    Platform::BoxCollider* _collider = nullptr;
+    bool _isCollidingWithOther = false;
+    int _collidingCount = 0;
+    float _initialAngle = 0.0f;
+    float _initialYpos = 0.0f;
+    float _initialXpos = 0.0f;
+    int _fallCount = 0;
+    float _fallStartTime = 0.0f;
+    bool _isPlaying = false;
+    Platform::MemoryPool<Cell>* _pool = nullptr;
+    bool _isFlashing = false;
+    Platform::Color _shownColor = Platform::Color::White();
+    Platform::Color _shownEmission = Platform::Color::Black();
+
+    void ApplyToRenderer();
+};
+
+} // namespace Grid

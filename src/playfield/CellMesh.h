@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace Grid {
+
+// Marks a domino's visible mesh. It has no behaviour; nothing looks it up.
+class CellMesh : public Platform::Component {};
+
+} // namespace Grid

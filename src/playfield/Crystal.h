@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/MemoryPool.h"
+#include "platform/core/Vector3.h"
+
+namespace Platform {
+class MeshRenderer;
+class ParticleSystem;
+} // namespace Platform
+
+namespace Services {
+class CrystalService;
+}
+namespace Sound {
+class SoundManager;
+}
+
+namespace Grid {
+
+// A crystal on the table, collected by the ball or by falling dominoes. Pooled.
+class Crystal : public Platform::Component {
+public:
+    void Init(Services::CrystalService* crystalService, Sound::SoundManager* soundManager) {
+        _crystalService = crystalService;
+        _soundManager = soundManager;
+    }
+    void OnSpawned(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
+                   Platform::MemoryPool<Crystal>& pool);
+    void OnDespawned();
+    void Dispose();
+    // The editing tool's placement: the same bookkeeping without Reset.
+    void Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
+                   Services::CrystalService* crystalService, Sound::SoundManager* soundManager);
+    void Reset();
+    bool IsCollected() const { return _isCollected; }
+    Platform::Color Color() const { return _color; }
+
+    void SetParts(Platform::MeshRenderer* renderer, Platform::MeshRenderer* shadow,
+                  Platform::SceneObject* light, Platform::ParticleSystem* system) {
+        _renderer = renderer;
+        _shadow = shadow;
+        _light = light;
+        _system = system;
+    }
+
+protected:
+    void Place(Platform::Vector3 position, Platform::Color color, Platform::Transform& root);
+
+    Platform::ParticleSystem* _system = nullptr;
+    Platform::MeshRenderer* _renderer = nullptr;
+    Platform::MeshRenderer* _shadow = nullptr;
+    Platform::SceneObject* _light = nullptr;
+    Platform::Vector3 _initialPos;
+    Platform::Vector3 _initialScale{1, 1, 1};
+    Platform::Color _color;
+    bool _isCollected = false;
+    Services::CrystalService* _crystalService = nullptr;
+    Platform::MemoryPool<Crystal>* _pool = nullptr;
+    Sound::SoundManager* _soundManager = nullptr;
+};
+
+} // namespace Grid

@@ -1,0 +1,316 @@
+#include "playfield/GameGrid.h"
+
+#include "levels/CameraService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "playfield/Cell.h"
+#include "playfield/CellFactory.h"
+#include "playfield/ColorMatcher.h"
+#include "playfield/Crystal.h"
+#include "playfield/CrystalFactory.h"
+#include "playfield/LevelDocument.h"
+#include "playfield/Obstacle.h"
+#include "playfield/ObstacleFactory.h"
+#include "playfield/PrefabsHolder.h"
+#include "playfield/trajectory/Trajectory.h"
+#include "playfield/trajectory/TrajectoryFactory.h"
+#include "util/StringExt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Grid {
+
+using Platform::Quaternion;
+using Platform::Vector3;
+
+namespace {
+bool SamePosition(Vector3 a, Vector3 b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+
+std::string CoordsName(Vector3 c) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", static_cast<double>(c.x), static_cast<double>(c.y),
+                  static_cast<double>(c.z));
+    return buf;
+}
+} // namespace
+
+void GameGrid::Init(const GameGridDeps& deps) {
+    _deps = deps;
+    if (deps.settings) {
+        cellPrefab = deps.settings->cellPrefab;
+        crystalPrefab = deps.settings->crystalPrefab;
+    }
+    FindHolder();
+}
+
+void GameGrid::Awake() {
+    FindHolder();
+    _cells = Object().GetComponentsInChildren<Cell>();
+    _obstacles = Object().GetComponentsInChildren<Obstacle>();
+}
+
+void GameGrid::FindHolder() {
+    if (!_deps.holder) _deps.holder = GetEngine().FindObjectOfType<PrefabsHolder>();
+}
+
+void GameGrid::DestroyListed(bool onlyExisting) {
+    Platform::Engine& engine = GetEngine();
+    auto destroyAll = [&](auto& list) {
+        for (auto* piece : list)
+            if (piece && (!onlyExisting || !piece->Object().IsDestroyed()))
+                engine.DestroyImmediate(piece->Object());
+        list.clear();
+    };
+    destroyAll(_cells);
+    destroyAll(_obstacles);
+    destroyAll(_crystals);
+    destroyAll(_trajectories);
+}
+
+void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePostfix) {
+    std::string name = grid.tablePrefab.empty() ? std::string("TableMain")
+                                                : Utils::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
+    name += tablePostfix;
+    tablePrefab = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
+    if (!tablePrefab) return; // no table on this stage; Table keeps its value
+    Platform::SceneObject& table = tablePrefab->Instantiate(GetEngine(), &Object());
+    _table = table.GetComponentInChildren<Platform::MeshRenderer>();
+}
+
+void GameGrid::Deserialize(const std::string& json, const std::string& tablePostfix,
+                           const std::string& obstaclePostfix, bool trajectories, bool isBonus,
+                           const std::string& source) {
+    _bonusLevel = isBonus;
+    SerializedGrid grid = ParseLevelDocument(json, source); // throws before anything changes
+    DestroyListed(false);
+    ReInit();
+    LoadTable(grid, tablePostfix);
+    _tryCount = _oldTryCount = grid.tryCount;
+
+    Platform::Transform& root = GetTransform();
+    for (SerializedCell& record : grid.cells) {
+        if (_deps.colorMatcher) record.color = _deps.colorMatcher->MatchWithPaletter(record.color);
+        if (!_deps.cellFactory) break;
+        _cells.push_back(&_deps.cellFactory->Create(*this, record, root));
+        const float v = record.coords.y;
+        if (v < _minZ) _minZ = v;
+        if (v > _maxZ) _maxZ = v;
+    }
+    for (const SerializedObstacle& record : grid.obstacles) {
+        if (!_deps.obstacleFactory) break;
+        if (Obstacle* o = _deps.obstacleFactory->Create(Object(), record, obstaclePostfix, source)) {
+            // The colour is carried through so that writing the stage back keeps it.
+            o->color = record.color;
+            _obstacles.push_back(o);
+        }
+    }
+    for (const SerializedCrystal& record : grid.crystals) {
+        if (!_deps.crystalFactory) break;
+        _crystals.push_back(&_deps.crystalFactory->Create(record.position, record.color, root));
+    }
+    if (trajectories && _deps.trajectoryFactory) {
+        for (const SerializedTrajectory& record : grid.trajectories) {
+            _trajectories.push_back(&_deps.trajectoryFactory->Create(record, root));
+            if (_deps.cameraService && _table)
+                _trajectories.front()->SetFirstPoint(_deps.cameraService->BallTablePoint(*_table));
+        }
+    }
+}
+
+void GameGrid::ReInit() {
+    _cells = Object().GetComponentsInChildren<Cell>();
+    _obstacles = Object().GetComponentsInChildren<Obstacle>();
+    _crystals = Object().GetComponentsInChildren<Crystal>();
+    _trajectories = Object().GetComponentsInChildren<Trajectory::Trajectory>();
+    _outtable = false;
+    for (Cell* cell : _cells) {
+        const Platform::Transform& t = cell->GetTransform();
+        const Vector3 p = t.Position();
+        cell->SetCoords({p.x, p.z, p.y});
+        cell->SetAngle(t.EulerAngles().y);
+        if (Platform::Rigidbody* body = cell->GetRigidbody();
+            body && _deps.flowService && _deps.commonSettings)
+            body->SetMass(_deps.commonSettings->dominoMass);
+    }
+    FindHolder();
+}
+
+void GameGrid::Reset() {
+    _outtable = false;
+    Platform::Log::Dev("grid reset");
+    _isCellsFalling = false;
+    _ballsFired = 0;
+    _falledCells.clear();
+    if (_deps.flowService) {
+        for (Cell* cell : _cells)
+            cell->Reset(_deps.settings ? _deps.settings->YOffset : 0.0f);
+    } else {
+        const float y = _deps.settings ? _deps.settings->YOffset : 0.0f;
+        for (Cell* cell : _cells) {
+            if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetKinematic(true);
+            cell->GetTransform().SetPosition({cell->Coords().x, y, cell->Coords().y});
+            cell->GetTransform().SetRotation(Quaternion::AngleAxis(cell->Angle(), Vector3::Up()));
+        }
+    }
+    for (Crystal* crystal : _crystals)
+        crystal->Reset();
+    for (Cell* cell : _cells)
+        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetKinematic(false);
+    for (Obstacle* obstacle : _obstacles)
+        obstacle->Reset();
+}
+
+void GameGrid::Dispose() {
+    for (Cell* cell : _cells)
+        cell->Dispose();
+    for (Crystal* crystal : _crystals)
+        crystal->Dispose();
+    _cells.clear();
+    _crystals.clear();
+    GetEngine().Destroy(Object());
+}
+
+std::string GameGrid::Serialize() {
+    ReInit();
+    SerializedGrid grid;
+    for (Cell* cell : _cells)
+        grid.cells.push_back({cell->Coords(), cell->Color(), cell->EmissionColor(),
+                              cell->GetTransform().EulerAngles().y, cell->ColorAfterFall()});
+    for (Obstacle* o : _obstacles) {
+        const Platform::Transform& t = o->GetTransform();
+        grid.obstacles.push_back(
+            {t.Position(), t.LocalScale(), t.Rotation(), o->color, o->time,
+             Utils::StringExt::TrimEnd(Utils::StringExt::RemoveBetween(o->Object().Name(), '(', ')'))});
+    }
+    for (Crystal* c : _crystals)
+        grid.crystals.push_back({c->GetTransform().Position(), c->Color()});
+    for (Trajectory::Trajectory* t : _trajectories)
+        grid.trajectories.push_back(t->Serialize());
+    grid.tablePrefab = tablePrefab ? tablePrefab->Name() : std::string();
+    Platform::Log::Dev(std::string("table template absent: ") + (tablePrefab ? "false" : "true"));
+    grid.tryCount = _tryCount;
+    return WriteLevelDocument(grid);
+}
+
+void GameGrid::DeserializeEditor(const std::string& json, const std::string& tablePostfix,
+                                 const std::string& obstaclePostfix, const std::string& source) {
+    SerializedGrid grid = ParseLevelDocument(json, source);
+    Platform::Engine& engine = GetEngine();
+    DestroyListed(true);
+    for (Platform::SceneObject* child : std::vector<Platform::SceneObject*>(Object().Children()))
+        engine.DestroyImmediate(*child);
+    ReInit();
+    LoadTable(grid, tablePostfix);
+    _tryCount = _oldTryCount = grid.tryCount;
+    for (const SerializedCell& record : grid.cells) {
+        Cell& cell = AddDomino(record.coords, record.angle);
+        cell.SetColorAfterFall(record.colorAfterFall);
+        cell.SetColor(_deps.colorMatcher ? _deps.colorMatcher->MatchWithPaletter(record.color) : record.color,
+                      false);
+        cell.SetEmissionColor(record.emission);
+    }
+    for (const SerializedObstacle& record : grid.obstacles) {
+        const std::string name = ObstacleFactory::TemplateName(record, obstaclePostfix);
+        const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
+        if (!t) {
+            Platform::Log::Warning(source + ": obstacle \"" + name + "\" matches no template; skipped");
+            continue;
+        }
+        Platform::SceneObject& o = t->Instantiate(engine, &Object());
+        o.GetTransform().SetPositionAndRotation(record.position, record.rotation);
+        o.GetTransform().SetLocalScale(record.scale);
+        if (auto* obstacle = o.GetComponent<Obstacle>()) {
+            obstacle->time = record.time;
+            obstacle->color = record.color;
+            _obstacles.push_back(obstacle);
+        }
+    }
+    for (const SerializedCrystal& record : grid.crystals)
+        AddCrystal(record.position, record.color);
+    const Platform::ObjectTemplate* pathTemplate =
+        _deps.holder ? _deps.holder->PrefabByName("Trajectory") : nullptr;
+    for (const SerializedTrajectory& record : grid.trajectories) {
+        if (!pathTemplate) break;
+        Platform::SceneObject& o = pathTemplate->Instantiate(engine, &Object());
+        o.GetTransform().SetLocalPosition({});
+        auto* path = o.GetComponent<Trajectory::Trajectory>();
+        if (!path) path = &o.AddComponent<Trajectory::Trajectory>();
+        path->DeserializeEditor(record);
+        _trajectories.push_back(path);
+    }
+}
+
+Cell& GameGrid::AddDomino(Vector3 position, float angle) {
+    const Vector3 world{position.x, 0.0f, position.y};
+    for (Cell* c : _cells)
+        if (SamePosition(c->GetTransform().Position(), world)) {
+            Platform::Log::Dev("already exists!!!");
+            break;
+        }
+    const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(cellPrefab) : nullptr;
+    Platform::SceneObject& o =
+        t ? t->Instantiate(GetEngine(), &Object()) : GetEngine().CreateObject("Domino", &Object());
+    Cell* cell = o.GetComponent<Cell>();
+    if (!cell) cell = &o.AddComponent<Cell>();
+    cell->SetCoords({position.x, position.y, 0.0f});
+    o.GetTransform().SetPosition({position.x, position.z, position.y});
+    o.GetTransform().SetRotation(Quaternion::AngleAxis(angle, Vector3::Up()));
+    cell->SetAngle(angle);
+    o.SetName(CoordsName(cell->Coords()));
+    _cells.push_back(cell);
+    return *cell;
+}
+
+Cell& GameGrid::AddDomino(Cell& domino) {
+    _cells.push_back(&domino);
+    return domino;
+}
+
+Crystal& GameGrid::AddCrystal(Vector3 position, Platform::Color color) {
+    std::erase_if(_crystals, [](Crystal* c) { return c == nullptr || c->Object().IsDestroyed(); });
+    for (Crystal* c : _crystals)
+        if (SamePosition(c->GetTransform().Position(), position)) {
+            Platform::Log::Dev("already exists!!!");
+            break;
+        }
+    const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(crystalPrefab) : nullptr;
+    Platform::SceneObject& o =
+        t ? t->Instantiate(GetEngine(), &Object()) : GetEngine().CreateObject("Crystal", &Object());
+    Crystal* crystal = o.GetComponent<Crystal>();
+    if (!crystal) crystal = &o.AddComponent<Crystal>();
+    crystal->Construct(position, color, GetTransform(), nullptr, nullptr);
+    _crystals.push_back(crystal);
+    return *crystal;
+}
+
+bool GameGrid::IsIntersecting(const Cell& cursorCell) const {
+    const Platform::BoxCollider* mine = cursorCell.GetCollider();
+    if (!mine) return false;
+    for (const Cell* other : _cells) {
+        if (other == &cursorCell || !other->GetCollider()) continue;
+        if (mine->Bounds().Intersects(other->GetCollider()->Bounds())) {
+            Platform::Log::Dev("colliding by bounds in grid!!!!!");
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameGrid::RemoveCell(Cell& cell) {
+    std::erase(_cells, &cell);
+    GetEngine().Destroy(cell.Object());
+}
+
+void GameGrid::RemoveImmediate(Cell& cell) {
+    std::erase(_cells, &cell);
+    GetEngine().DestroyImmediate(cell.Object());
+}
+
+} // namespace Grid

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "playfield/GridSettings.h"
+#include "playfield/SerializedGrid.h"
+#include "util/CommonSettings.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class MeshRenderer;
+class ObjectTemplate;
+} // namespace Platform
+
+namespace Levels {
+class CameraService;
+class GameFlowService;
+} // namespace Levels
+
+namespace Grid {
+
+class Cell;
+class Crystal;
+class Obstacle;
+class PrefabsHolder;
+class ColorMatcher;
+class CellFactory;
+class CrystalFactory;
+class ObstacleFactory;
+namespace Trajectory {
+class Trajectory;
+class TrajectoryFactory;
+} // namespace Trajectory
+
+// Collaborators the composition gives a grid (the play-time ones join as their services are built).
+struct GameGridDeps {
+    PrefabsHolder* holder = nullptr;
+    const GridSettings* settings = nullptr;
+    const Utils::CommonSettings* commonSettings = nullptr;
+    Levels::GameFlowService* flowService = nullptr; // none in the editing tool
+    CrystalFactory* crystalFactory = nullptr;
+    ColorMatcher* colorMatcher = nullptr;
+    CellFactory* cellFactory = nullptr;
+    ObstacleFactory* obstacleFactory = nullptr;
+    Trajectory::TrajectoryFactory* trajectoryFactory = nullptr;
+    Levels::CameraService* cameraService = nullptr;
+};
+
+// One stage: turns its level document into live pieces under its own object, puts them back to their
+// start state, and (in the editing tool) writes them back into a document.
+class GameGrid : public Platform::Component {
+public:
+    void Init(const GameGridDeps& deps);
+
+    // --- play
+    // Loads a document. Throws Grid::LevelDocumentError (naming `source`) before anything changes
+    // when the text is not a level document.
+    void Deserialize(const std::string& json, const std::string& tablePostfix,
+                     const std::string& obstaclePostfix, bool trajectories, bool isBonus,
+                     const std::string& source = "stage");
+    void ReInit();
+    void Reset();
+    void Dispose();
+
+    // --- editing tool
+    std::string Serialize();
+    void DeserializeEditor(const std::string& json, const std::string& tablePostfix,
+                           const std::string& obstaclePostfix, const std::string& source = "stage");
+    Cell& AddDomino(Platform::Vector3 position, float angle);
+    Cell& AddDomino(Cell& domino);
+    Crystal& AddCrystal(Platform::Vector3 position, Platform::Color color);
+    bool IsIntersecting(const Cell& cursorCell) const;
+    void RemoveCell(Cell& cell);
+    void RemoveImmediate(Cell& cell);
+
+    const std::vector<Cell*>& Cells() const { return _cells; }
+    const std::vector<Obstacle*>& Obstacles() const { return _obstacles; }
+    const std::vector<Crystal*>& Crystals() const { return _crystals; }
+    const std::vector<Trajectory::Trajectory*>& Trajectories() const { return _trajectories; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    int TryCount() const { return _tryCount; }
+    void SetTryCount(int n) { _tryCount = n; }
+    int BallsFired() const { return _ballsFired; }
+    float MinZ() const { return _minZ; }
+    float MaxZ() const { return _maxZ; }
+    Platform::MeshRenderer* Table() const { return _table; }
+    const Platform::ObjectTemplate* TablePrefab() const { return tablePrefab; }
+    bool IsBonusLevel() const { return _bonusLevel; }
+    bool OutTable() const { return _outtable; }
+
+    void Awake() override;
+
+private:
+    void LoadTable(const SerializedGrid& grid, const std::string& tablePostfix);
+    void DestroyListed(bool onlyExisting);
+    void FindHolder();
+
+    std::string cellPrefab;
+    const Platform::ObjectTemplate* tablePrefab = nullptr;
+    std::string crystalPrefab;
+    int _width = 0;
+    int _height = 0;
+    std::vector<Cell*> _cells;
+    std::vector<Obstacle*> _obstacles;
+    std::vector<Crystal*> _crystals;
+    std::vector<Trajectory::Trajectory*> _trajectories;
+    int _tryCount = 0;
+    GameGridDeps _deps;
+    // Play state (judged throws live with the play behaviour).
+    bool _isCellsFalling = false;
+    float _lastFallTime = 0.0f;
+    float _fallCoolofTime = 1.5f;
+    float _maxFalltime = 20.0f;
+    float _startFallTime = 0.0f;
+    std::set<Cell*> _falledCells;
+    int _ballsFired = 0;
+    int _oldTryCount = 0;
+    Cell* _previousFall = nullptr;
+    bool _outtable = false;
+    bool _bonusLevel = false;
+    float _minZ = 0.0f;
+    float _maxZ = 0.0f;
+    Platform::MeshRenderer* _table = nullptr;
+};
+
+} // namespace Grid

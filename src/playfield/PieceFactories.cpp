@@ -1,0 +1,36 @@
+#include "platform/core/ObjectTemplate.h"
+#include "playfield/CellFactory.h"
+#include "playfield/CrystalFactory.h"
+#include "playfield/GameGrid.h"
+
+namespace Grid {
+
+CellFactory::CellFactory(Platform::Engine& engine, const Platform::ObjectTemplate& cellTemplate)
+    : _pool(engine, "CellsPool", InitialSize,
+            [&engine, &cellTemplate](Platform::SceneObject& group) -> Cell& {
+                Platform::SceneObject& o = cellTemplate.Instantiate(engine, &group);
+                Cell* c = o.GetComponent<Cell>();
+                return c ? *c : o.AddComponent<Cell>();
+            }) {}
+
+Cell& CellFactory::Create(GameGrid&, const SerializedCell& data, Platform::Transform& parent) {
+    return _pool.Spawn(data, parent);
+}
+
+CrystalFactory::CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,
+                               Injector inject)
+    : _pool(engine, "CrystalsPool", InitialSize,
+            [&engine, &crystalTemplate, inject](Platform::SceneObject& group) -> Crystal& {
+                Platform::SceneObject& o = crystalTemplate.Instantiate(engine, &group);
+                Crystal* c = o.GetComponent<Crystal>();
+                Crystal& crystal = c ? *c : o.AddComponent<Crystal>();
+                if (inject) inject(crystal);
+                return crystal;
+            }) {}
+
+Crystal& CrystalFactory::Create(Platform::Vector3 position, Platform::Color color,
+                                Platform::Transform& parent) {
+    return _pool.Spawn(position, color, parent);
+}
+
+} // namespace Grid

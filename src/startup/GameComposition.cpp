@@ -1,0 +1,68 @@
+#include "startup/GameComposition.h"
+
+#include "economy/CrystalService.h"
+#include "economy/SettingsService.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Localisation.h"
+#include "platform/services/desktop/DesktopHaptics.h"
+#include "platform/services/desktop/FileRemoteSettings.h"
+#include "remote/RemoteSettingsHandler.h"
+#include "startup/GameSceneContext.h"
+#include "startup/SplashView.h"
+#include "startup/Splashstrap.h"
+
+namespace Installers {
+
+GameComposition::GameComposition(Platform::Engine& engine, Options options)
+    : _engine(engine), _options(std::move(options)), _project(engine, _options.dataDir),
+      _settings(GameSettings::Load(Platform::AssetPaths::Resolve("records/settings.json"))) {
+    Platform::Log::SetDevEnabled(_options.logging);
+    _localisation = std::make_unique<Platform::Localisation>(Platform::AssetPaths::Resolve("localisation"));
+    _haptics = std::make_unique<Platform::DesktopHaptics>();
+    const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
+                                                                : _options.remoteSettingsFile;
+    _remote = std::make_unique<Platform::FileRemoteSettings>(
+        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
+    _remoteSettings = std::make_unique<Settings::RemoteSettingsHandler>(*_remote, _project.Store());
+    _project.Order().InitializePending();
+
+    engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
+    engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
+}
+
+GameComposition::~GameComposition() = default;
+
+void GameComposition::Start() {
+    Platform::Scene& splash = _engine.CreateScene("Splash");
+    SplashView view = SplashView::Build(_engine, _localisation.get());
+    Splashstrap::Hooks hooks;
+    hooks.selectLanguage = [this] {
+        const std::string language = _localisation->DeviceLanguage();
+        _localisation->SetLanguage(_localisation->HasLanguage(language) ? language : "English");
+    };
+#ifdef NDEBUG
+    hooks.enableLogging = _options.logging;
+#else
+    hooks.enableLogging = true;
+#endif
+    _splash = &_engine.CreateObject("Splashstrap", nullptr, &splash)
+                   .AddComponent<Splashstrap>(view.canvas, view.group, view.slider, std::move(hooks));
+}
+
+void GameComposition::ComposeGameScene(Platform::Scene& scene) {
+    _gameScene = std::make_unique<GameSceneContext>(_project, _settings, scene);
+    _crystals = std::make_unique<Services::CrystalService>(*_remoteSettings, _project.Store());
+    _settingsService = std::make_unique<Services::SettingsService>(_project.Store(), *_haptics);
+    StartOrder& order = _project.Order();
+    order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
+    order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
+    order.InitializePending();
+}
+
+void GameComposition::ComposeUi(Platform::Scene&) {
+    _project.Order().InitializePending();
+}
+
+} // namespace Installers

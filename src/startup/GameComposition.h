@@ -1,0 +1,74 @@
+#pragma once
+
+#include "startup/GameSettings.h"
+#include "startup/ProjectContext.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Platform {
+class Engine;
+class Scene;
+class IHaptics;
+class Localisation;
+class FileRemoteSettings;
+} // namespace Platform
+namespace Settings {
+class RemoteSettingsHandler;
+}
+namespace Services {
+class CrystalService;
+class SettingsService;
+} // namespace Services
+
+namespace Installers {
+
+class GameSceneContext;
+class Splashstrap;
+
+// The whole game wired by hand: the application-wide group at once, the settings records, then the
+// splash scene, which loads "GameScene" (its group and services) and "UI".
+class GameComposition {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
+        bool logging = false;                     // developer log lines on
+        bool headless = false;
+    };
+
+    GameComposition(Platform::Engine& engine, Options options);
+    ~GameComposition();
+    GameComposition(const GameComposition&) = delete;
+    GameComposition& operator=(const GameComposition&) = delete;
+
+    // Opens the splash scene; the rest follows frame by frame.
+    void Start();
+
+    ProjectContext& Project() { return _project; }
+    const GameSettings& Settings() const { return _settings; }
+    // Null until "GameScene" has loaded.
+    GameSceneContext* GameScene() { return _gameScene.get(); }
+    Splashstrap* Splash() { return _splash; }
+    Platform::Localisation& Localisation() { return *_localisation; }
+    Services::CrystalService* Crystals() { return _crystals.get(); }
+
+private:
+    void ComposeGameScene(Platform::Scene& scene);
+    void ComposeUi(Platform::Scene& scene);
+
+    Platform::Engine& _engine;
+    Options _options;
+    ProjectContext _project;
+    GameSettings _settings;
+    std::unique_ptr<Platform::Localisation> _localisation;
+    std::unique_ptr<Platform::IHaptics> _haptics;
+    std::unique_ptr<Platform::FileRemoteSettings> _remote;
+    std::unique_ptr<Settings::RemoteSettingsHandler> _remoteSettings;
+    std::unique_ptr<GameSceneContext> _gameScene;
+    std::unique_ptr<Services::CrystalService> _crystals;
+    std::unique_ptr<Services::SettingsService> _settingsService;
+    Splashstrap* _splash = nullptr;
+};
+
+} // namespace Installers

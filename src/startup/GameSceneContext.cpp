@@ -1,0 +1,91 @@
+#include "startup/GameSceneContext.h"
+
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Sky.h"
+#include "playfield/PrefabsHolder.h"
+#include "playfield/trajectory/Trajectory.h"
+#include "startup/GameSettings.h"
+#include "startup/ProjectContext.h"
+
+namespace Installers {
+
+using Platform::Color;
+using Platform::Quaternion;
+using Platform::Vector3;
+
+GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& settings,
+                                   Platform::Scene& scene) {
+    Platform::Engine& engine = project.Engine();
+    engine.StartSceneClock();
+    Grid::Trajectory::Trajectory::IsPlaying() = true;
+
+    Grid::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
+    _pieces = std::make_unique<Grid::PlayfieldTemplates>(
+        Grid::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
+                                 Platform::AssetPaths::Resolve("records/domino_template.json")));
+    _pieces->RegisterAll(_templates);
+    _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
+
+    BuildStage(scene);
+    auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
+                       .AddComponent<Grid::PrefabsHolder>(_prefabs.get());
+
+    _cameraService.Init(_camera);
+    const Platform::ObjectTemplate* domino = _templates.Find(settings.gridSettings.cellPrefab);
+    const Platform::ObjectTemplate* crystal = _templates.Find(settings.gridSettings.crystalPrefab);
+    if (!domino) domino = _templates.Find("Domino");
+    if (!crystal) crystal = _templates.Find("Crystal");
+    _cellFactory = std::make_unique<Grid::CellFactory>(engine, *domino);
+    _crystalFactory = std::make_unique<Grid::CrystalFactory>(engine, *crystal);
+    _obstacleFactory = std::make_unique<Grid::ObstacleFactory>(engine, holder);
+    _trajectoryFactory = std::make_unique<Grid::Trajectory::TrajectoryFactory>(
+        engine, *_templates.Find("Trajectory"), *_templates.Find("TrajectoryPoint"));
+    Grid::GameGridDeps deps;
+    deps.holder = &holder;
+    deps.settings = &settings.gridSettings;
+    deps.commonSettings = &settings.commonSettings;
+    deps.flowService = &_flowService;
+    deps.crystalFactory = _crystalFactory.get();
+    deps.colorMatcher = &_colorMatcher;
+    deps.cellFactory = _cellFactory.get();
+    deps.obstacleFactory = _obstacleFactory.get();
+    deps.trajectoryFactory = _trajectoryFactory.get();
+    deps.cameraService = &_cameraService;
+    _gridFactory = std::make_unique<Grid::GameGridFactory>(engine, scene, deps);
+    // The pools fill while the scene loads, not during play.
+    _cellFactory->Pool().Prewarm();
+    _crystalFactory->Pool().Prewarm();
+}
+
+void GameSceneContext::BuildStage(Platform::Scene& scene) {
+    Platform::Engine& engine = scene.GetEngine();
+    Platform::SceneObject& camObj = engine.CreateObject("Main Camera", nullptr, &scene);
+    camObj.SetTag("MainCamera");
+    const Vector3 eye{19.5f, 12.5f, 0.0f};
+    const Vector3 look{2.5f, -0.5f, 0.0f};
+    camObj.GetTransform().SetPositionAndRotation(eye, Quaternion::LookRotation(look - eye));
+    _camera = &camObj.AddComponent<Platform::Camera>();
+    _camera->SetFieldOfView(50.0f);
+    _camera->SetClipPlanes(0.3f, 300.0f);
+
+    Platform::SceneObject& lightObj = engine.CreateObject("Directional Light", nullptr, &scene);
+    lightObj.GetTransform().SetRotation(Quaternion::LookRotation(Vector3{0.35f, -1.0f, -0.55f}));
+    _light = &lightObj.AddComponent<Platform::Light>();
+    _light->SetColor(Color::FromHex(0xFFF1DC));
+    _light->SetIntensity(0.72f);
+    _light->SetShadows(Platform::Light::Shadows::Soft);
+    _light->SetShadowStrength(0.8f);
+    Platform::RenderSettings::SetAmbientLight(Color::FromHex(0x7480A0));
+
+    Platform::SceneObject& skyObj = engine.CreateObject("Sky", nullptr, &scene);
+    skyObj.AddComponent<Platform::Sky>(
+        Platform::Sky::CreateGradientMaterial({Color::FromHex(0x7CC4F4), Color::FromHex(0xB8E0F7),
+                                               Color::FromHex(0xFBE3EC), Color::FromHex(0xFFEBD6)}));
+}
+
+} // namespace Installers

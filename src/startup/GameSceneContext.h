@@ -1,0 +1,61 @@
+#pragma once
+
+#include "levels/CameraService.h"
+#include "levels/GameFlowService.h"
+#include "platform/core/ObjectTemplate.h"
+#include "playfield/CellFactory.h"
+#include "playfield/ColorMatcher.h"
+#include "playfield/CrystalFactory.h"
+#include "playfield/GameGridFactory.h"
+#include "playfield/ObstacleFactory.h"
+#include "playfield/ObstaclePrefabs.h"
+#include "playfield/PlayfieldTemplates.h"
+#include "playfield/trajectory/TrajectoryFactory.h"
+
+#include <memory>
+
+namespace Platform {
+class Camera;
+class Light;
+class Scene;
+} // namespace Platform
+
+namespace Installers {
+
+class ProjectContext;
+struct GameSettings;
+
+// The game-scene group: the camera, the light and the sky, the template registry and the piece
+// factories, and the play services, in binding order. Built when "GameScene" loads.
+class GameSceneContext {
+public:
+    GameSceneContext(ProjectContext& project, const GameSettings& settings, Platform::Scene& scene);
+    GameSceneContext(const GameSceneContext&) = delete;
+    GameSceneContext& operator=(const GameSceneContext&) = delete;
+
+    Grid::GameGridFactory& GridFactory() { return *_gridFactory; }
+    Grid::CellFactory& Cells() { return *_cellFactory; }
+    Grid::CrystalFactory& Crystals() { return *_crystalFactory; }
+    Platform::TemplateRegistry& Templates() { return _templates; }
+    Levels::CameraService& CameraService() { return _cameraService; }
+    Platform::Camera* Camera() const { return _camera; }
+
+private:
+    void BuildStage(Platform::Scene& scene);
+
+    Platform::TemplateRegistry _templates;
+    std::unique_ptr<Grid::PlayfieldTemplates> _pieces;
+    std::unique_ptr<Grid::ObstaclePrefabs> _prefabs;
+    Grid::ColorMatcher _colorMatcher;
+    Levels::CameraService _cameraService;
+    Levels::GameFlowService _flowService;
+    Platform::Camera* _camera = nullptr;
+    Platform::Light* _light = nullptr;
+    std::unique_ptr<Grid::CellFactory> _cellFactory;
+    std::unique_ptr<Grid::CrystalFactory> _crystalFactory;
+    std::unique_ptr<Grid::ObstacleFactory> _obstacleFactory;
+    std::unique_ptr<Grid::Trajectory::TrajectoryFactory> _trajectoryFactory;
+    std::unique_ptr<Grid::GameGridFactory> _gridFactory;
+};
+
+} // namespace Installers
