@@ -3,12 +3,17 @@
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundPool.h"
+#include "sound/SoundSettings.h"
 #include "startup/GameSceneContext.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
@@ -27,17 +32,24 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
         remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
     _remoteSettings = std::make_unique<Settings::RemoteSettingsHandler>(*_remote, _project.Store());
     _project.Order().InitializePending();
+    _audio = Platform::CreateAudioDevice(_options.headless);
+    // The device runs on the frame's time (the null device needs it to end its voices).
+    engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().deltaTime); });
 
     engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
     engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
 }
 
-GameComposition::~GameComposition() = default;
+GameComposition::~GameComposition() {
+    // The scenes' components talk to the services below: they go first.
+    _engine.DestroyAllScenes();
+}
 
 void GameComposition::Start() {
     Platform::Scene& splash = _engine.CreateScene("Splash");
     SplashView view = SplashView::Build(_engine, _localisation.get());
     Splashstrap::Hooks hooks;
+    hooks.playMusicOnStart = [] { Sound::SoundManager::PlayMusicOnStart(); };
     hooks.selectLanguage = [this] {
         const std::string language = _localisation->DeviceLanguage();
         _localisation->SetLanguage(_localisation->HasLanguage(language) ? language : "English");
@@ -58,7 +70,18 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     StartOrder& order = _project.Order();
     order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
     order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
+    ComposeSound();
     order.InitializePending();
+}
+
+void GameComposition::ComposeSound() {
+    _clips = std::make_unique<Platform::AudioClipLibrary>(_audio->Mixer().SampleRate());
+    _clips->LoadFolder(Platform::AssetPaths::Resolve("sounds"));
+    _soundSettings = std::make_unique<Sound::SoundSettings>(Sound::SoundSettings::FromLibrary(*_clips));
+    _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
+    _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
+                                                          *_settingsService, _engine.Random());
+    _project.Order().Add(*_soundManager, StartOrderOf::Default, "SoundManager");
 }
 
 void GameComposition::ComposeUi(Platform::Scene&) {

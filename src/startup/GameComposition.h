@@ -13,9 +13,18 @@ class IHaptics;
 class Localisation;
 class FileRemoteSettings;
 } // namespace Platform
+namespace Platform {
+class AudioDevice;
+class AudioClipLibrary;
+} // namespace Platform
 namespace Settings {
 class RemoteSettingsHandler;
 }
+namespace Sound {
+class SoundManager;
+class SoundPool;
+class SoundSettings;
+} // namespace Sound
 namespace Services {
 class CrystalService;
 class SettingsService;
@@ -52,10 +61,17 @@ public:
     Splashstrap* Splash() { return _splash; }
     Platform::Localisation& Localisation() { return *_localisation; }
     Services::CrystalService* Crystals() { return _crystals.get(); }
+    Services::SettingsService* PlayerSettings() { return _settingsService.get(); }
+    Settings::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
+    Platform::IHaptics& Haptics() { return *_haptics; }
+    Platform::AudioDevice& Audio() { return *_audio; }
+    // Null until "GameScene" has loaded (the sound group is composed with it).
+    Sound::SoundManager* SoundManager() { return _soundManager.get(); }
 
 private:
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
+    void ComposeSound();
 
     Platform::Engine& _engine;
     Options _options;
@@ -68,6 +84,11 @@ private:
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Services::CrystalService> _crystals;
     std::unique_ptr<Services::SettingsService> _settingsService;
+    std::unique_ptr<Platform::AudioDevice> _audio;
+    std::unique_ptr<Platform::AudioClipLibrary> _clips;
+    std::unique_ptr<Sound::SoundSettings> _soundSettings;
+    std::unique_ptr<Sound::SoundPool> _soundPool;
+    std::unique_ptr<Sound::SoundManager> _soundManager;
     Splashstrap* _splash = nullptr;
 };
 

@@ -16,13 +16,18 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
-    // Tear down scenes while the subsystems still exist, without running game hooks.
+    // Tear down scenes while the subsystems still exist.
     _frameHooks.clear();
+    DestroyAllScenes();
+}
+
+void Engine::DestroyAllScenes() {
     for (auto& s : _scenes) {
         for (SceneObject* root : std::vector<SceneObject*>(s->RootObjects()))
             DestroyNow(*root);
     }
     _scenes.clear();
+    _pendingLoads.clear();
 }
 
 Engine::InstantiationScope::~InstantiationScope() {

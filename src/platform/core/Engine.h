@@ -50,6 +50,9 @@ public:
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
     // How many frames a scene load takes (1: built at the start of the next frame). Tests slow it down.
     void SetSceneLoadFrames(int frames) { _sceneLoadFrames = frames < 1 ? 1 : frames; }
+    // Destroys every object of every scene now (their OnDisable/OnDestroy run). Owners of the services
+    // that components talk to call this before those services go.
+    void DestroyAllScenes();
     // Objects created without a scene go here (the first scene, made on demand).
     Scene& DefaultScene();
     Event<Scene&> OnSceneLoaded;
