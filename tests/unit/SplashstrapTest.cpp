@@ -2,6 +2,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
+#include "startup/Bootstrap.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,17 @@ TEST(Splashstrap, ScenesAlreadyLoadedSkipTheirWaits) {
     }
     // Only the interface load (one second); no half-second wait after the game scene.
     EXPECT_NEAR(loadedAt, 1.0f + 1.0f / 60.0f, 0.05f);
+}
+
+TEST(Bootstrap, AsksForTheInterfaceSceneAndStartsAdvertisingOnItsFirstFrame) {
+    Engine engine;
+    engine.RegisterSceneBuilder("UI", [](Scene&) {});
+    int runs = 0;
+    engine.CreateObject("Bootstrap").AddComponent<Installers::Bootstrap>([&runs] { ++runs; });
+    EXPECT_EQ(runs, 0) << "nothing before the first frame";
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(runs, 1);
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(engine.IsSceneLoaded("UI"));
+    EXPECT_EQ(runs, 1);
 }
