@@ -10,6 +10,7 @@
 #include "platform/sdl/SdlEventPump.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowEvents.h"
+#include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -51,6 +52,12 @@ int RunWindowed(const Options& options) {
     Platform::Pointer pointer;
     Platform::EventSystem events(pointer, ui);
     events.SetScreenDpi(window->Dpi());
+    {
+        int dw = 0, dh = 0;
+        window->DrawableSize(dw, dh);
+        session.Composition().DeviceInfo().SetScreenSize(dw, dh);
+        session.Composition().DeviceInfo().SetDpi(window->Dpi());
+    }
     Platform::SdlEventPump pump(window.get());
     Platform::WindowEvents input;
 
@@ -60,6 +67,8 @@ int RunWindowed(const Options& options) {
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         pump.Poll(input);
         if (input.quit) break;
+        if (input.resized)
+            session.Composition().DeviceInfo().SetScreenSize(input.drawableWidth, input.drawableHeight);
         if (input.enteredBackground) session.Engine().SetApplicationPaused(true);
         if (input.enteredForeground) session.Engine().SetApplicationPaused(false);
         if (input.focusLost) session.Engine().SetApplicationFocus(false);

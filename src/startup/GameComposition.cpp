@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
+#include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -26,6 +27,9 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     Platform::Log::SetDevEnabled(_options.logging);
     _localisation = std::make_unique<Platform::Localisation>(Platform::AssetPaths::Resolve("localisation"));
     _haptics = std::make_unique<Platform::DesktopHaptics>();
+    _deviceInfo = std::make_unique<Platform::DesktopDeviceInfo>();
+    _deviceInfo->SetScreenSize(540, 960);
+    _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
     _remote = std::make_unique<Platform::FileRemoteSettings>(
@@ -71,6 +75,8 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
     order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
     ComposeSound();
+    _gameScene->BindPlayfield(*_crystals, *_remoteSettings, *_haptics, _soundManager.get());
+    _gameScene->BindBall(*_remoteSettings, *_haptics, _soundManager.get());
     order.InitializePending();
 }
 

@@ -12,6 +12,7 @@ class Scene;
 class IHaptics;
 class Localisation;
 class FileRemoteSettings;
+class DesktopDeviceInfo;
 } // namespace Platform
 namespace Platform {
 class AudioDevice;
@@ -64,6 +65,8 @@ public:
     Services::SettingsService* PlayerSettings() { return _settingsService.get(); }
     Settings::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
     Platform::IHaptics& Haptics() { return *_haptics; }
+    // Screen size, density and folders; the window runner keeps the screen size current.
+    Platform::DesktopDeviceInfo& DeviceInfo() { return *_deviceInfo; }
     Platform::AudioDevice& Audio() { return *_audio; }
     // Null until "GameScene" has loaded (the sound group is composed with it).
     Sound::SoundManager* SoundManager() { return _soundManager.get(); }
@@ -79,6 +82,7 @@ private:
     GameSettings _settings;
     std::unique_ptr<Platform::Localisation> _localisation;
     std::unique_ptr<Platform::IHaptics> _haptics;
+    std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Settings::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<GameSceneContext> _gameScene;
