@@ -17,36 +17,7 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions (GCC cannot see that malloc pairs with free here).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -80,7 +51,7 @@ void BM_StageFrame(benchmark::State& state) {
     Stage stage(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i)
         stage.Frame();
-    const long long before = g_allocations.load();
+    const long long before = BenchSupport::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         stage.Frame();
@@ -88,7 +59,7 @@ void BM_StageFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = stage.backend.DrawCalls();
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_StageFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -100,14 +71,14 @@ void Summary() {
         const int frames = 300;
         std::vector<double> ms;
         ms.reserve(frames);
-        const long long before = g_allocations.load();
+        const long long before = BenchSupport::Allocations();
         for (int i = 0; i < frames; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             stage.Frame();
             const auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
-        const long long allocs = g_allocations.load() - before;
+        const long long allocs = BenchSupport::Allocations() - before;
         std::nth_element(ms.begin(), ms.begin() + frames / 2, ms.end());
         std::printf("scene=stage%d frame_cpu_median_ms=%.3f draw_calls=%d allocs_per_frame=%g\n", dominoes,
                     ms[frames / 2], stage.backend.DrawCalls(), static_cast<double>(allocs) / frames);

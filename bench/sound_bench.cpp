@@ -24,30 +24,7 @@
 #include <new>
 #include <unistd.h>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -105,12 +82,12 @@ void BM_DominoChainFrame(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) // four seconds: every voice has been handed out and returned
         rig.Frame();
     long long frames = 0;
-    long long before = g_allocations.load();
+    long long before = BenchSupport::Allocations();
     for (auto _ : state) {
         rig.Frame();
         ++frames;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = BenchSupport::Allocations() - before;
     state.counters["voices_out"] = rig.pool.ActiveCount();
     state.counters["pool_size"] = rig.pool.TotalCount();
     state.counters["allocs_per_frame"] =

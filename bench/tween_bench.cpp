@@ -10,30 +10,7 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -63,13 +40,13 @@ struct Scene {
 void BM_Update1000FloatTweens(benchmark::State& state) {
     Scene scene;
     long long updates = 0;
-    long long before = g_allocations.load();
+    long long before = BenchSupport::Allocations();
     for (auto _ : state) {
         scene.tweens.Update(1.0f / 60.0f);
         benchmark::DoNotOptimize(scene.values.data());
         ++updates;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = BenchSupport::Allocations() - before;
     state.counters["tweens"] = TweenCount;
     state.counters["allocs_per_update"] =
         updates ? static_cast<double>(allocations) / static_cast<double>(updates) : 0.0;
@@ -82,14 +59,14 @@ void BM_CreateAndFinish100Tweens(benchmark::State& state) {
     Scene scene;
     std::vector<float> extra(100, 0.0f);
     long long rounds = 0;
-    long long before = g_allocations.load();
+    long long before = BenchSupport::Allocations();
     for (auto _ : state) {
         for (float& v : extra)
             scene.tweens.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.0f);
         scene.tweens.Update(1.0f / 60.0f);
         ++rounds;
     }
-    long long allocations = g_allocations.load() - before;
+    long long allocations = BenchSupport::Allocations() - before;
     state.counters["allocs_per_tween"] =
         rounds ? static_cast<double>(allocations) / static_cast<double>(rounds * 100) : 0.0;
 }
