@@ -14,8 +14,8 @@ deps-test:
 	scripts/install-deps --with-render-tests
 
 release: deps
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF -DKREVOLT_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target krevolt
 
 # Runs the game in a window; with no display it plays the first levels headless and prints what happened.
 play: release
@@ -34,9 +34,10 @@ test: test-build
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench render_bench
 	$(BENCH_DIR)/bench/physics_bench --summary
+	$(BENCH_DIR)/bench/render_bench --summary
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
