@@ -19,4 +19,9 @@ Platform::Vector3 CameraService::BallTablePoint(const Platform::RenderComponent&
     return Platform::Vector3{table.Bounds().Max().x, p.y, p.z} + _ballTableOffset;
 }
 
+void CameraService::Shake(float intensity, float duration, float decrease) {
+    _lastShake = {intensity, duration, decrease};
+    ++_shakeCount;
+}
+
 } // namespace Levels

@@ -2,15 +2,25 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "playfield/Crystal.h"
+#include "playfield/Obstacle.h"
 
 #include <cmath>
 
 namespace Grid {
 
+using Platform::Color;
 using Platform::Quaternion;
 using Platform::Vector3;
+
+namespace {
+Color LerpUnclamped(Color a, Color b, float t) {
+    return a + (b - a) * t;
+}
+} // namespace
 
 void Cell::SetParts(Platform::Rigidbody* body, Platform::BoxCollider* collider,
                     Platform::MeshRenderer* renderer) {
@@ -49,6 +59,7 @@ void Cell::Dispose() {
         _rigidbody->SetAngularVelocity({});
     }
     StopAllRoutines();
+    _flash.running = false;
     Object().SetTag("domino");
     if (_pool) _pool->Despawn(*this);
 }
@@ -57,6 +68,7 @@ void Cell::Reset(float) {
     if (!_rigidbody) _rigidbody = Object().GetComponent<Platform::Rigidbody>();
     if (_rigidbody) _rigidbody->SetKinematic(true);
     StopAllRoutines();
+    _flash.running = false;
     _isFlashing = false;
     if (_rigidbody) _rigidbody->SetMass(0.0f);
     Object().SetTag("domino");
@@ -77,7 +89,11 @@ void Cell::StartPlaying() {
 
 void Cell::SetColor(Platform::Color c, bool forceUpdate) {
     color = c;
-    _shownColor = colorAfterFall && !forceUpdate ? Platform::Color::White() : c;
+    ShowColor(colorAfterFall && !forceUpdate ? Platform::Color::White() : c);
+}
+
+void Cell::ShowColor(Platform::Color shown) {
+    _shownColor = shown;
     ApplyToRenderer();
 }
 
@@ -105,7 +121,30 @@ void Cell::Start() {
     SetColor(color, false);
 }
 
+void Cell::StartFlash(float time) {
+    _isFlashing = true;
+    const Platform::Color flash = emissionColor.a > 0.01f ? emissionColor : DefaultFlash;
+    _flash = {true, time, 0.0f, flash, color, flash * 0.5f};
+    ShowColor(flash);
+    SetEmission(_flash.peak);
+    StepFlash();
+}
+
+void Cell::StepFlash() {
+    if (_flash.elapsed < _flash.time) {
+        const float t = _flash.elapsed / _flash.time;
+        ShowColor(LerpUnclamped(_flash.from, _flash.to, t));
+        SetEmission(LerpUnclamped(_flash.peak, Platform::Color::Black(), t));
+        _flash.elapsed += GetEngine().GetTime().deltaTime;
+        return;
+    }
+    _flash.running = false;
+    ShowColor(_flash.to);
+    SetEmission(Platform::Color::Black());
+}
+
 void Cell::Update() {
+    if (_flash.running) StepFlash();
     const Platform::Transform& t = GetTransform();
     const Vector3 e = t.EulerAngles();
     const Vector3 p = t.Position();
@@ -117,13 +156,34 @@ void Cell::Update() {
     if (_fallCount < 2) return;
     const float now = GetEngine().GetTime().SceneTime();
     if (_fallCount == 2) {
-        // The flash that marks a playing domino's fall belongs to the play-field behaviour.
+        if (_isPlaying && !_isFlashing) StartFlash(FlashTime);
         _fallStartTime = now;
     }
     _initialAngle = e.z;
     _initialYpos = p.y;
     _initialXpos = p.x;
-    if (now - _fallStartTime < 0.6f || std::fabs(e.x) > 30.0f) OnFall.Raise(this, FallEventArgs::Empty);
+    if (now - _fallStartTime < ReportAllTime || std::fabs(e.x) > PitchedOver)
+        OnFall.Raise(this, FallEventArgs::Empty);
+}
+
+void Cell::OnCollisionEnter(const Platform::Collision& collision) {
+    if (!collision.object || !collision.object->CompareTag("domino")) return;
+    ++_collidingCount;
+    _isCollidingWithOther = true;
+}
+
+void Cell::OnCollisionExit(const Platform::Collision& collision) {
+    if (!collision.object || !collision.object->CompareTag("domino")) return;
+    if (--_collidingCount <= 0) _isCollidingWithOther = false;
+}
+
+void Cell::OnTriggerEnter(Platform::Collider& other) {
+    Platform::SceneObject& o = other.Object();
+    if (o.CompareTag("crystal")) {
+        if (Crystal* crystal = o.GetComponent<Crystal>()) crystal->Collect();
+        return;
+    }
+    if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::Domino);
 }
 
 } // namespace Grid

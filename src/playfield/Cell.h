@@ -9,6 +9,8 @@
 #include "playfield/SerializedGrid.h"
 
 namespace Platform {
+class Collider;
+struct Collision;
 class Rigidbody;
 class BoxCollider;
 class MeshRenderer;
@@ -25,6 +27,13 @@ public:
     static constexpr float fallTolerance = 1.0f;  // degrees
     static constexpr float moveTolerance = 0.01f; // world units
     static constexpr float MassAtReset = 2.0f;
+    static constexpr float FlashTime = 0.7f;
+    // Seconds after the fall is confirmed during which every further movement is reported.
+    static constexpr float ReportAllTime = 0.6f;
+    // Past this pitch (raw [0, 360) degrees) a lying domino keeps reporting its movements.
+    static constexpr float PitchedOver = 30.0f;
+    // The flash of a domino whose file gives no emission colour.
+    static constexpr Platform::Color DefaultFlash{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
     // Pool hooks.
     void OnSpawned(const SerializedCell& data, Platform::Transform& grid, Platform::MemoryPool<Cell>& pool);
@@ -52,8 +61,15 @@ public:
     void SetColorAfterFall(bool on) { colorAfterFall = on; }
     bool IsCollidingWithOther() const { return _isCollidingWithOther; }
     bool IsPlaying() const { return _isPlaying; }
-    // The colour the domino shows now.
+    bool IsFlashing() const { return _isFlashing; }
+    int CollidingCount() const { return _collidingCount; }
+    int FallCount() const { return _fallCount; }
+    // The colour and the emission the domino shows now.
     Platform::Color ShownColor() const { return _shownColor; }
+    Platform::Color ShownEmission() const { return _shownEmission; }
+    // Where the grid keeps this domino in its list (-1 when none); lets it mark falls without a search.
+    int GridIndex() const { return _gridIndex; }
+    void SetGridIndex(int index) { _gridIndex = index; }
 
     Platform::Rigidbody* GetRigidbody() const { return _rigidbody; }
     Platform::BoxCollider* GetCollider() const { return _collider; }
@@ -66,6 +82,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnCollisionEnter(const Platform::Collision& collision) override;
+    void OnCollisionExit(const Platform::Collision& collision) override;
+    void OnTriggerEnter(Platform::Collider& other) override;
 
 private:
     Platform::Vector3 coords;
@@ -89,8 +108,21 @@ private:
     bool _isFlashing = false;
     Platform::Color _shownColor = Platform::Color::White();
     Platform::Color _shownEmission = Platform::Color::Black();
+    int _gridIndex = -1;
+    // The flash runs as the domino's own per-frame step rather than as a coroutine, so that a long
+    // chain of falls allocates nothing. Reset ends it where it is, as stopping a routine would.
+    struct Flash {
+        bool running = false;
+        float time = 0.0f;
+        float elapsed = 0.0f;
+        Platform::Color from, to, peak;
+    } _flash;
 
     void ApplyToRenderer();
+    // Shows a colour without making it the domino's own (the flash passes through colours).
+    void ShowColor(Platform::Color shown);
+    void StartFlash(float time);
+    void StepFlash();
 };
 
 } // namespace Grid

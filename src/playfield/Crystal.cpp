@@ -1,8 +1,13 @@
 #include "playfield/Crystal.h"
 
+#include "economy/CrystalService.h"
+#include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/UiAnimator.h"
+#include "sound/SoundManager.h"
+#include "util/FloatExt.h"
 
 namespace Grid {
 
@@ -35,6 +40,44 @@ void Crystal::OnDespawned() {
 
 void Crystal::Dispose() {
     if (_pool) _pool->Despawn(*this);
+}
+
+void Crystal::Start() {
+    // Each crystal starts its shine at its own point, so that they do not shine in step.
+    std::vector<Platform::UiAnimator*> animators;
+    Object().GetComponentsInChildren<Platform::UiAnimator>(animators, true);
+    for (Platform::UiAnimator* animator : animators)
+        animator->Play(ShineState, GetEngine().Random().Range(0.0f, 1.0f));
+}
+
+void Crystal::OnDestroy() {
+    // Tweens hold pointers into the crystal's parts.
+    Platform::TweenManager& tweens = GetEngine().Tweens();
+    tweens.KillTweensOf(&GetTransform());
+    if (_renderer) tweens.KillTweensOf(_renderer);
+}
+
+void Crystal::Collect() {
+    if (_isCollected) return;
+    const float pan = Utils::FloatExt::Map(GetTransform().Position().z, -3.33f, 3.33f, -1.0f, 1.0f);
+    if (_soundManager) _soundManager->Crystall(pan);
+    if (_system) _system->Play();
+    _isCollected = true;
+    if (_crystalService) _crystalService->CollectCrystal();
+    Platform::Transform& t = GetTransform();
+    GetEngine()
+        .Tweens()
+        .To<Platform::Vector3>([&t] { return t.LocalScale(); },
+                               [&t](Platform::Vector3 v) { t.SetLocalScale(v); }, Platform::Vector3{},
+                               CollectTime)
+        .SetEase(Platform::Ease::OutBounce)
+        .SetTarget(&t)
+        .OnComplete([this] {
+            if (_renderer) _renderer->SetEnabled(false);
+            if (_shadow) _shadow->SetEnabled(false);
+            if (_system) _system->Stop();
+            if (_light) _light->SetActive(false);
+        });
 }
 
 void Crystal::Reset() {

@@ -34,7 +34,15 @@ public:
     void Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
                    Services::CrystalService* crystalService, Sound::SoundManager* soundManager);
     void Reset();
+    // Picked up by the ball or a falling domino; once until the next Reset.
+    void Collect();
     bool IsCollected() const { return _isCollected; }
+
+    static constexpr float CollectTime = 0.8f;
+    static constexpr const char* ShineState = "CrystalShineGlow";
+
+    void Start() override;
+    void OnDestroy() override;
     Platform::Color Color() const { return _color; }
 
     void SetParts(Platform::MeshRenderer* renderer, Platform::MeshRenderer* shadow,

@@ -4,6 +4,7 @@
 #include "playfield/Crystal.h"
 
 #include <functional>
+#include <memory>
 
 namespace Platform {
 class ObjectTemplate;
@@ -20,8 +21,11 @@ public:
                    Injector inject = {});
     Crystal& Create(Platform::Vector3 position, Platform::Color color, Platform::Transform& parent);
     Platform::MemoryPool<Crystal>& Pool() { return _pool; }
+    // Crystals the pool makes from now on get this injection.
+    void SetInjector(Injector inject) { *_inject = std::move(inject); }
 
 private:
+    std::shared_ptr<Injector> _inject;
     Platform::MemoryPool<Crystal> _pool;
 };
 

@@ -1,12 +1,17 @@
 #include "playfield/GameGrid.h"
 
+#include "ball/ClickBall.h"
+#include "ball/DirectionIndicator.h"
 #include "levels/CameraService.h"
+#include "levels/GameFlowService.h"
+#include "levels/TutorialService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/IHaptics.h"
 #include "playfield/Cell.h"
 #include "playfield/CellFactory.h"
 #include "playfield/ColorMatcher.h"
@@ -18,6 +23,9 @@
 #include "playfield/PrefabsHolder.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryFactory.h"
+#include "remote/RemoteSettingsHandler.h"
+#include "sound/SoundManager.h"
+#include "util/FloatExt.h"
 #include "util/StringExt.h"
 
 #include <algorithm>
@@ -115,6 +123,7 @@ void GameGrid::Deserialize(const std::string& json, const std::string& tablePost
         if (!_deps.crystalFactory) break;
         _crystals.push_back(&_deps.crystalFactory->Create(record.position, record.color, root));
     }
+    IndexCells();
     if (trajectories && _deps.trajectoryFactory) {
         for (const SerializedTrajectory& record : grid.trajectories) {
             _trajectories.push_back(&_deps.trajectoryFactory->Create(record, root));
@@ -139,7 +148,15 @@ void GameGrid::ReInit() {
             body && _deps.flowService && _deps.commonSettings)
             body->SetMass(_deps.commonSettings->dominoMass);
     }
+    IndexCells();
     FindHolder();
+}
+
+void GameGrid::IndexCells() {
+    for (size_t i = 0; i < _cells.size(); ++i)
+        _cells[i]->SetGridIndex(static_cast<int>(i));
+    _falledCells.Reserve(_cells.size());
+    _fallSubscriptions.reserve(_cells.size());
 }
 
 void GameGrid::Reset() {
@@ -147,7 +164,7 @@ void GameGrid::Reset() {
     Platform::Log::Dev("grid reset");
     _isCellsFalling = false;
     _ballsFired = 0;
-    _falledCells.clear();
+    _falledCells.Clear();
     if (_deps.flowService) {
         for (Cell* cell : _cells)
             cell->Reset(_deps.settings ? _deps.settings->YOffset : 0.0f);
@@ -168,13 +185,163 @@ void GameGrid::Reset() {
 }
 
 void GameGrid::Dispose() {
-    for (Cell* cell : _cells)
-        cell->Dispose();
+    // Crystals first, then dominoes, back to their pools; Dispose also drops the grid's listeners.
+    _fallSubscriptions.clear();
     for (Crystal* crystal : _crystals)
         crystal->Dispose();
+    for (Cell* cell : _cells) {
+        if (cell == _previousFall) _previousFall = nullptr;
+        cell->SetGridIndex(-1);
+        cell->Dispose();
+    }
     _cells.clear();
     _crystals.clear();
+    _falledCells.Clear();
     GetEngine().Destroy(Object());
+}
+
+void GameGrid::OnDestroy() {
+    StopPlaying();
+}
+
+void GameGrid::StartPlaying() {
+    if (_deps.tutorialService) _deps.tutorialService->SetGrid(this);
+    StopPlaying(); // a second start must not count every report twice
+    for (Cell* cell : _cells)
+        _fallSubscriptions.push_back(cell->OnFall.Subscribe(
+            [this](Cell* sender, const FallEventArgs& args) { CellFalled(sender, args); }));
+    _falledCells.Clear();
+}
+
+void GameGrid::StopPlaying() {
+    const size_t n = std::min(_fallSubscriptions.size(), _cells.size());
+    for (size_t i = 0; i < n; ++i)
+        _cells[i]->OnFall.Unsubscribe(_fallSubscriptions[i]);
+    _fallSubscriptions.clear();
+}
+
+void GameGrid::BallFired() {
+    Platform::Log::Dev("ball fired!");
+    for (Cell* cell : _cells)
+        cell->StartPlaying();
+    _isCellsFalling = true;
+    const float now = GetEngine().GetTime().SceneTime();
+    _startFallTime = now;
+    _lastFallTime = now;
+    _fallCoolofTime = ThrowCoolOff;
+    ++_ballsFired;
+}
+
+void GameGrid::OutTable() {
+    _outtable = true;
+}
+
+void GameGrid::GodMode(bool isOn) {
+    _tryCount = isOn ? GodTryCount : _oldTryCount;
+}
+
+void GameGrid::ClearKeys() {
+    Platform::Log::Dev("Grid cleared " + Object().Name());
+    for (Obstacle* o : _obstacles)
+        if (o->IsKey()) o->Object().SetActive(false);
+}
+
+void GameGrid::ActivateKeys() {
+    for (Obstacle* o : _obstacles)
+        if (o->IsKey()) {
+            o->Object().SetActive(true);
+            o->Reset();
+        }
+}
+
+void GameGrid::UpdateColors() {
+    for (Cell* cell : _cells)
+        cell->UpdateColor();
+}
+
+int GameGrid::IndexOf(const Cell* cell) const {
+    const auto it = std::find(_cells.begin(), _cells.end(), cell);
+    return it == _cells.end() ? -1 : static_cast<int>(it - _cells.begin());
+}
+
+bool GameGrid::IsFalled(const Cell* cell) const {
+    return cell && _falledCells.Contains(cell, cell->GridIndex(), _cells);
+}
+
+void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
+    if (!_isCellsFalling || !sender) return;
+    if (_deps.indicator)
+        if (Ball::ClickBall* ball = _deps.indicator->CurrentBall(); ball && ball->HittedCell()) ball->Hide();
+    sender->Object().SetTag("falledDomino");
+    _fallCoolofTime = FallCoolOff;
+    _lastFallTime = GetEngine().GetTime().SceneTime();
+    if (_falledCells.Insert(sender, sender->GridIndex(), _cells)) CountFall(*sender);
+    _isCellsFalling = true;
+}
+
+void GameGrid::CountFall(Cell& cell) {
+    using Utils::FloatExt::Map;
+    if (_deps.haptics) _deps.haptics->Selection();
+    Platform::Rigidbody* body = cell.GetRigidbody();
+    if (_previousFall && body)
+        if (Platform::Rigidbody* previous = _previousFall->GetRigidbody()) {
+            const float m = previous->Mass();
+            body->SetMass(m < ChainMassMax ? m + ChainMassStep : ChainMassMax);
+        }
+    // A stage whose dominoes all share one coords.y has no width to pan across: it plays centred.
+    const float pan = _maxZ > _minZ ? Map(cell.Coords().y, _minZ, _maxZ, -1.0f, 1.0f) : 0.0f;
+    const float volume = Map(body ? body->Mass() : Cell::MassAtReset, 2.0f, 3.0f, 0.6f, 1.0f);
+    const Platform::Color c = cell.Color();
+    const float brightest = std::max({c.r, c.g, c.b});
+    const float emptied = _cells.empty() ? 0.0f
+                                         : Map(static_cast<float>(_falledCells.Count()), 0.0f,
+                                               static_cast<float>(_cells.size()), 0.0f, 0.5f);
+    const float pitch = std::clamp(emptied + brightest, 0.0f, 1.0f);
+    _lastFallSound = {pan, volume, pitch};
+    ++_fallSounds;
+    if (_deps.soundManager) _deps.soundManager->FallDomino(pan, volume, pitch);
+    _previousFall = &cell;
+}
+
+void GameGrid::Update() {
+    if (!_cells.empty() && _falledCells.Count() >= static_cast<int>(_cells.size()) && _isCellsFalling) {
+        if (_deps.haptics) _deps.haptics->HeavyImpact();
+        _isCellsFalling = false;
+        if (_deps.flowService) _deps.flowService->StageWin();
+        return;
+    }
+    CheckLooseConditions();
+}
+
+void GameGrid::CheckLooseConditions() {
+    const float scale = _bonusLevel ? 2.0f : 1.0f;
+    const float cool = _fallCoolofTime * scale;
+    const float limit = _maxFalltime * scale;
+    const float now = GetEngine().GetTime().SceneTime();
+    const bool over = (_isCellsFalling && now - _lastFallTime > cool) ||
+                      (_isCellsFalling && now - _startFallTime > limit) || (_outtable && !_isCellsFalling);
+    if (!over) return;
+    _outtable = false;
+    _isCellsFalling = false;
+    const float mass = _deps.commonSettings ? _deps.commonSettings->dominoMass : Cell::MassAtReset;
+    for (Cell* cell : _cells)
+        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetMass(mass);
+    const int left = static_cast<int>(_cells.size()) - _falledCells.Count();
+    if (left <= 0 && !_bonusLevel) return; // the every-frame test announces the win
+    Levels::GameFlowService* flow = _deps.flowService;
+    const int allowed = _deps.remoteSettings ? _deps.remoteSettings->DominosLeftCount() : 0;
+    if (left > allowed || _bonusLevel) {
+        if (_ballsFired < _tryCount) {
+            if (flow) flow->NextTry();
+            if (_deps.tutorialService) _deps.tutorialService->NextTry();
+        } else if (!_bonusLevel) {
+            if (flow) flow->StageLoose();
+        } else if (flow) {
+            flow->StageWin();
+        }
+        return;
+    }
+    if (flow) flow->StageWin();
 }
 
 std::string GameGrid::Serialize() {
@@ -264,11 +431,13 @@ Cell& GameGrid::AddDomino(Vector3 position, float angle) {
     o.GetTransform().SetRotation(Quaternion::AngleAxis(angle, Vector3::Up()));
     cell->SetAngle(angle);
     o.SetName(CoordsName(cell->Coords()));
+    cell->SetGridIndex(static_cast<int>(_cells.size()));
     _cells.push_back(cell);
     return *cell;
 }
 
 Cell& GameGrid::AddDomino(Cell& domino) {
+    domino.SetGridIndex(static_cast<int>(_cells.size()));
     _cells.push_back(&domino);
     return domino;
 }
@@ -304,13 +473,22 @@ bool GameGrid::IsIntersecting(const Cell& cursorCell) const {
 }
 
 void GameGrid::RemoveCell(Cell& cell) {
-    std::erase(_cells, &cell);
+    ForgetCell(cell);
     GetEngine().Destroy(cell.Object());
 }
 
 void GameGrid::RemoveImmediate(Cell& cell) {
-    std::erase(_cells, &cell);
+    ForgetCell(cell);
     GetEngine().DestroyImmediate(cell.Object());
+}
+
+void GameGrid::ForgetCell(Cell& cell) {
+    StopPlaying();
+    if (_previousFall == &cell) _previousFall = nullptr;
+    std::erase(_cells, &cell);
+    cell.SetGridIndex(-1);
+    _falledCells.Clear();
+    IndexCells();
 }
 
 } // namespace Grid

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "playfield/FallEventArgs.h"
+#include "playfield/FallenCells.h"
 #include "playfield/GridSettings.h"
 #include "playfield/SerializedGrid.h"
 #include "util/CommonSettings.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,27 @@ class MeshRenderer;
 class ObjectTemplate;
 } // namespace Platform
 
+namespace Platform {
+class IHaptics;
+}
 namespace Levels {
 class CameraService;
 class GameFlowService;
+class TutorialService;
 } // namespace Levels
+namespace Ball {
+class DirectionIndicator;
+}
+namespace Services {
+class CrystalService;
+class KeysService;
+} // namespace Services
+namespace Settings {
+class RemoteSettingsHandler;
+}
+namespace Sound {
+class SoundManager;
+}
 
 namespace Grid {
 
@@ -46,6 +65,21 @@ struct GameGridDeps {
     ObstacleFactory* obstacleFactory = nullptr;
     Trajectory::TrajectoryFactory* trajectoryFactory = nullptr;
     Levels::CameraService* cameraService = nullptr;
+    // Play-time collaborators; each may be missing (the grid then skips what it would ask of it).
+    Services::CrystalService* crystalService = nullptr;
+    Ball::DirectionIndicator* indicator = nullptr;
+    const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
+    Services::KeysService* keysService = nullptr;
+    Levels::TutorialService* tutorialService = nullptr;
+    Sound::SoundManager* soundManager = nullptr;
+    Platform::IHaptics* haptics = nullptr;
+};
+
+// What the grid last asked of the fall sound (the sound manager may drop a request when it is busy).
+struct FallSound {
+    float pan = 0.0f;
+    float volume = 0.0f;
+    float pitch = 0.0f;
 };
 
 // One stage: turns its level document into live pieces under its own object, puts them back to their
@@ -63,6 +97,40 @@ public:
     void ReInit();
     void Reset();
     void Dispose();
+
+    // Listening to the dominoes while the stage is played.
+    void StartPlaying();
+    void StopPlaying();
+    // A ball was thrown: a throw begins.
+    void BallFired();
+    // The ball has left the table.
+    void OutTable();
+    bool IsLastTry() const { return _ballsFired >= _tryCount; }
+    // 10000 tries while on; the file's try count when off.
+    void GodMode(bool isOn);
+    void ClearKeys();
+    void ActivateKeys();
+    void UpdateColors();
+    int IndexOf(const Cell* cell) const;
+    // A domino's fall report.
+    void CellFalled(Cell* sender, const FallEventArgs& args);
+
+    static constexpr float ChainMassStep = 0.024f;
+    static constexpr float ChainMassMax = 4.7f;
+    static constexpr float ThrowCoolOff = 2.5f;
+    static constexpr float FallCoolOff = 1.0f;
+    static constexpr int GodTryCount = 10000;
+
+    // Play state, for the screens and tests.
+    bool IsCellsFalling() const { return _isCellsFalling; }
+    int FalledCount() const { return _falledCells.Count(); }
+    bool IsFalled(const Cell* cell) const;
+    Cell* PreviousFall() const { return _previousFall; }
+    float StartFallTime() const { return _startFallTime; }
+    float LastFallTime() const { return _lastFallTime; }
+    const FallSound& LastFallSound() const { return _lastFallSound; }
+    int FallSoundsPlayed() const { return _fallSounds; }
+    const GameGridDeps& Deps() const { return _deps; }
 
     // --- editing tool
     std::string Serialize();
@@ -89,14 +157,21 @@ public:
     Platform::MeshRenderer* Table() const { return _table; }
     const Platform::ObjectTemplate* TablePrefab() const { return tablePrefab; }
     bool IsBonusLevel() const { return _bonusLevel; }
-    bool OutTable() const { return _outtable; }
+    bool IsOutTable() const { return _outtable; }
 
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
     void LoadTable(const SerializedGrid& grid, const std::string& tablePostfix);
     void DestroyListed(bool onlyExisting);
     void FindHolder();
+    // The end of a throw, once its falls have quieted down or its time is up.
+    void CheckLooseConditions();
+    void CountFall(Cell& cell);
+    void IndexCells();
+    void ForgetCell(Cell& cell);
 
     std::string cellPrefab;
     const Platform::ObjectTemplate* tablePrefab = nullptr;
@@ -115,7 +190,7 @@ private:
     float _fallCoolofTime = 1.5f;
     float _maxFalltime = 20.0f;
     float _startFallTime = 0.0f;
-    std::set<Cell*> _falledCells;
+    FallenCells _falledCells;
     int _ballsFired = 0;
     int _oldTryCount = 0;
     Cell* _previousFall = nullptr;
@@ -124,6 +199,9 @@ private:
     float _minZ = 0.0f;
     float _maxZ = 0.0f;
     Platform::MeshRenderer* _table = nullptr;
+    std::vector<Platform::Subscription> _fallSubscriptions; // one per domino while playing
+    FallSound _lastFallSound;
+    int _fallSounds = 0;
 };
 
 } // namespace Grid

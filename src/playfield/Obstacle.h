@@ -3,7 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 
-#include <string>
+#include <string_view>
 
 namespace Platform {
 class SceneObject;
@@ -11,11 +11,17 @@ class SceneObject;
 
 namespace Grid {
 
+// Who touched an obstacle, as passed to Activate.
+namespace ObstacleTouch {
+inline constexpr std::string_view Ball = "ball";
+inline constexpr std::string_view Domino = "domino";
+} // namespace ObstacleTouch
+
 // Anything placed on the table from an obstacle record: walls, keys, bombs, camera movers.
 class Obstacle : public Platform::Component {
 public:
     // Touched by the ball ("ball") or a standing domino ("domino").
-    virtual void Activate(const std::string& tag) { (void)tag; }
+    virtual void Activate(std::string_view tag) { (void)tag; }
     // Back to the start state before a stage is (re)played.
     virtual void Reset() {}
 
@@ -28,6 +34,8 @@ public:
     float Time() const { return time; }
     void SetTime(float t) { time = t; }
     Platform::SceneObject* Origin() const { return origin; }
+    // A key holder: its origin's name contains "Key".
+    bool IsKey() const;
 };
 
 } // namespace Grid

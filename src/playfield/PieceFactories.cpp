@@ -19,12 +19,13 @@ Cell& CellFactory::Create(GameGrid&, const SerializedCell& data, Platform::Trans
 
 CrystalFactory::CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,
                                Injector inject)
-    : _pool(engine, "CrystalsPool", InitialSize,
-            [&engine, &crystalTemplate, inject](Platform::SceneObject& group) -> Crystal& {
+    : _inject(std::make_shared<Injector>(std::move(inject))),
+      _pool(engine, "CrystalsPool", InitialSize,
+            [&engine, &crystalTemplate, injector = _inject](Platform::SceneObject& group) -> Crystal& {
                 Platform::SceneObject& o = crystalTemplate.Instantiate(engine, &group);
                 Crystal* c = o.GetComponent<Crystal>();
                 Crystal& crystal = c ? *c : o.AddComponent<Crystal>();
-                if (inject) inject(crystal);
+                if (*injector) (*injector)(crystal);
                 return crystal;
             }) {}
 

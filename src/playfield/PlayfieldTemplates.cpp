@@ -15,6 +15,8 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/UiAnimator.h"
 #include "playfield/Cell.h"
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
@@ -151,7 +153,40 @@ Platform::SceneObject& PlayfieldTemplates::BuildCrystal(Platform::Engine& e,
     auto& shadowRenderer = shadow.AddComponent<Platform::MeshRenderer>(_shadowMesh, _shadowMaterial);
     shadowRenderer.SetCastShadows(false);
     Platform::SceneObject& light = e.CreateObject("Light", &o);
-    auto& sparkle = o.AddComponent<Platform::ParticleSystem>();
+    // The pick-up sparkle: one burst when collected.
+    Platform::ParticleSystem::Settings burst;
+    burst.looping = false;
+    burst.playOnAwake = false;
+    burst.duration = 0.6f;
+    burst.rateOverTime = 0.0f;
+    burst.startLifetimeMin = 0.3f;
+    burst.startLifetimeMax = 0.6f;
+    burst.startSpeedMin = 1.5f;
+    burst.startSpeedMax = 3.0f;
+    burst.startSizeMin = 0.06f;
+    burst.startSizeMax = 0.14f;
+    burst.startColorA = _records.crystal.color;
+    burst.shape = Platform::ParticleSystem::Shape::Sphere;
+    burst.shapeRadius = 0.2f;
+    auto& sparkle = o.AddComponent<Platform::ParticleSystem>(burst);
+    sparkle.AddBurst({0.0f, 20});
+    // The shine: the crystal's glow swells and fades, from the point in its cycle the crystal picks.
+    auto& animator = mesh.AddComponent<Platform::UiAnimator>();
+    const Color glow = _records.crystal.color * 0.35f;
+    animator.OnState(Crystal::ShineState, [&renderer, glow](float normalizedTime) {
+        constexpr float period = 1.2f;
+        const int id = Platform::Material::EmissionColorId();
+        renderer.GetEngine().Tweens().KillTweensOf(&renderer);
+        renderer.GetEngine()
+            .Tweens()
+            .Float(
+                0.0f, 1.0f, period,
+                [&renderer, glow, id](float v) { renderer.PropertyBlock().SetColor(id, glow * (1.0f + v)); })
+            .SetEase(Platform::Ease::InOutSine)
+            .SetLoops(-1, Platform::LoopType::Yoyo)
+            .SetDelay(normalizedTime * period)
+            .SetTarget(&renderer);
+    });
     auto& crystal = o.AddComponent<Crystal>();
     crystal.SetParts(&renderer, &shadowRenderer, &light, &sparkle);
     return o;

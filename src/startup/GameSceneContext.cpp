@@ -7,6 +7,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Sky.h"
+#include "playfield/Bomb.h"
+#include "playfield/Key.h"
 #include "playfield/PrefabsHolder.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "startup/GameSettings.h"
@@ -29,6 +31,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
         Grid::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
                                  Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
+    _playPieces.RegisterAll(_templates);
     _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
 
     BuildStage(scene);
@@ -56,10 +59,35 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     deps.obstacleFactory = _obstacleFactory.get();
     deps.trajectoryFactory = _trajectoryFactory.get();
     deps.cameraService = &_cameraService;
+    deps.keysService = &_keysService;
+    deps.tutorialService = &_tutorialService;
     _gridFactory = std::make_unique<Grid::GameGridFactory>(engine, scene, deps);
     // The pools fill while the scene loads, not during play.
     _cellFactory->Pool().Prewarm();
     _crystalFactory->Pool().Prewarm();
+}
+
+void GameSceneContext::BindPlayfield(Services::CrystalService& crystals,
+                                     const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
+                                     Sound::SoundManager* soundManager) {
+    Grid::GameGridDeps& deps = _gridFactory->Deps();
+    deps.crystalService = &crystals;
+    deps.remoteSettings = &settings;
+    deps.haptics = &haptics;
+    deps.soundManager = soundManager;
+    auto injectCrystal = [&crystals, soundManager](Grid::Crystal& c) { c.Init(&crystals, soundManager); };
+    if (Platform::SceneObject* pooled = _crystalFactory->Pool().Group())
+        for (Grid::Crystal* c : pooled->GetComponentsInChildren<Grid::Crystal>(true))
+            injectCrystal(*c);
+    _crystalFactory->SetInjector(injectCrystal);
+    Levels::CameraService* camera = &_cameraService;
+    Services::KeysService* keys = &_keysService;
+    _obstacleFactory->SetInjector([camera, keys, soundManager, &haptics](Platform::SceneObject& o) {
+        for (Grid::Key* key : o.GetComponentsInChildren<Grid::Key>(true))
+            key->Init(keys, soundManager);
+        for (Grid::Bomb* bomb : o.GetComponentsInChildren<Grid::Bomb>(true))
+            bomb->Init(camera, soundManager, &haptics);
+    });
 }
 
 void GameSceneContext::BuildStage(Platform::Scene& scene) {

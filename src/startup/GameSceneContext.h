@@ -1,7 +1,9 @@
 #pragma once
 
+#include "economy/KeysService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
+#include "levels/TutorialService.h"
 #include "platform/core/ObjectTemplate.h"
 #include "playfield/CellFactory.h"
 #include "playfield/ColorMatcher.h"
@@ -9,6 +11,7 @@
 #include "playfield/GameGridFactory.h"
 #include "playfield/ObstacleFactory.h"
 #include "playfield/ObstaclePrefabs.h"
+#include "playfield/PlayPieceTemplates.h"
 #include "playfield/PlayfieldTemplates.h"
 #include "playfield/trajectory/TrajectoryFactory.h"
 
@@ -19,6 +22,19 @@ class Camera;
 class Light;
 class Scene;
 } // namespace Platform
+
+namespace Platform {
+class IHaptics;
+}
+namespace Settings {
+class RemoteSettingsHandler;
+}
+namespace Sound {
+class SoundManager;
+}
+namespace Services {
+class CrystalService;
+}
 
 namespace Installers {
 
@@ -39,6 +55,15 @@ public:
     Platform::TemplateRegistry& Templates() { return _templates; }
     Levels::CameraService& CameraService() { return _cameraService; }
     Platform::Camera* Camera() const { return _camera; }
+    Levels::GameFlowService& FlowService() { return _flowService; }
+    Levels::TutorialService& Tutorial() { return _tutorialService; }
+    Services::KeysService& Keys() { return _keysService; }
+    Grid::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
+
+    // The play field's collaborators from the other groups, once they exist: grids, crystals, keys
+    // and bombs made from then on get them, and so do the crystals already pooled.
+    void BindPlayfield(Services::CrystalService& crystals, const Settings::RemoteSettingsHandler& settings,
+                       Platform::IHaptics& haptics, Sound::SoundManager* soundManager);
 
 private:
     void BuildStage(Platform::Scene& scene);
@@ -49,6 +74,9 @@ private:
     Grid::ColorMatcher _colorMatcher;
     Levels::CameraService _cameraService;
     Levels::GameFlowService _flowService;
+    Levels::TutorialService _tutorialService;
+    Services::KeysService _keysService;
+    Grid::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;
     Platform::Light* _light = nullptr;
     std::unique_ptr<Grid::CellFactory> _cellFactory;

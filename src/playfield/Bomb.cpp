@@ -1,0 +1,79 @@
+#include "playfield/Bomb.h"
+
+#include "levels/CameraService.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/services/IHaptics.h"
+#include "playfield/ParticleStarter.h"
+#include "sound/SoundManager.h"
+#include "util/FloatExt.h"
+
+namespace Grid {
+
+void Bomb::SetParts(const Parts& parts) {
+    particles = parts.explosion;
+    _renderer = parts.renderer;
+    _glow = parts.glow;
+    _secondGlow = parts.secondGlow;
+    _sparks = parts.sparks;
+    _explosionCenter = parts.explosionCenter;
+}
+
+void Bomb::Start() {
+    if (_sparks) _sparks->Play();
+}
+
+void Bomb::SetVisible(bool visible) {
+    for (Platform::MeshRenderer* r : {_renderer, _glow, _secondGlow})
+        if (r) r->SetEnabled(visible);
+}
+
+void Bomb::Activate(std::string_view tag) {
+    if (isActivated) return;
+    const bool byBall = tag == ObstacleTouch::Ball;
+    if (!byBall && tag != ObstacleTouch::Domino) return;
+    if (particles) particles->Play();
+    if (_sparks) {
+        _sparks->Stop();
+        _sparks->SetPlaybackSpeed(SpentSparks);
+    }
+    isActivated = true;
+
+    const Platform::Vector3 centre = (_explosionCenter ? *_explosionCenter : GetTransform()).Position();
+    Platform::PhysicsScene& physics = GetEngine().Physics();
+    _hits.clear();
+    physics.OverlapSphere(centre, explosionRadius, Platform::PhysicsLayers::kAllLayers, _hits);
+    _lastPushed = 0;
+    for (Platform::Collider* c : _hits) {
+        // Standing dominoes only: the ones already down are left where they lie.
+        if (!c->Object().CompareTag("domino")) continue;
+        Platform::Rigidbody* body = c->AttachedRigidbody();
+        if (!body) continue;
+        body->AddExplosionForce(power, centre, explosionRadius);
+        ++_lastPushed;
+    }
+    if (_haptics) _haptics->HeavyImpact();
+    SetVisible(false);
+    if (_cameraService) _cameraService->Shake(byBall ? BallShake : DominoShake, ShakeTime, 1.0f);
+    const float pan = Utils::FloatExt::Map(GetTransform().Position().z, -4.0f, 4.0f, -1.0f, 1.0f);
+    if (_soundManager) {
+        _soundManager->Crystall(pan);
+        _soundManager->Bomb(pan);
+    }
+}
+
+void Bomb::Reset() {
+    isActivated = false;
+    SetVisible(true);
+    if (_sparks) {
+        _sparks->SetPlaybackSpeed(BurningSparks);
+        _sparks->Play();
+    }
+}
+
+} // namespace Grid
