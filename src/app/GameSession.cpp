@@ -1,13 +1,23 @@
 #include "app/GameSession.h"
 
+#include "ball/BallTemplates.h"
+#include "ball/ClickBall.h"
+#include "ball/ClickBallFactory.h"
+#include "ball/DirectionIndicator.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "playfield/LevelDocument.h"
+#include "remote/RemoteSettingsHandler.h"
 #include "startup/GameSceneContext.h"
 
 #include <cstdio>
@@ -30,10 +40,53 @@ GameSession::GameSession(const Options& options)
     if (!options.assetsDir.empty()) Platform::AssetPaths::SetRoot(options.assetsDir);
     _composition = std::make_unique<Installers::GameComposition>(_engine, CompositionOptions(options));
     _composition->Start();
+    _ui = std::make_unique<Platform::UiSystem>(_engine);
+    _events = std::make_unique<Platform::EventSystem>(_pointer, *_ui);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::InterfaceCovers(Platform::Vector2 screenPoint) {
+    _ui->Update(Platform::Screen::Width(), Platform::Screen::Height());
+    return _ui->Raycast(screenPoint) != nullptr;
 }
 
 void GameSession::Frame() {
+    if (!_script.Done()) {
+        if (auto* scene = _composition->GameScene()) _events->SetWorldRaycaster(&scene->WorldRaycaster());
+        _ui->Update(Platform::Screen::Width(), Platform::Screen::Height());
+        _script.Advance();
+        _events->Process();
+    }
     _engine.RunFrame(FrameDelta());
+}
+
+Ball::ClickBall* GameSession::PlaceBall() {
+    Installers::GameSceneContext* scene = _composition->GameScene();
+    if (!scene || !scene->BallFactory() || !_grid || !_grid->Table()) {
+        Platform::Log::Warning("no ball placed: no stage with a table is loaded");
+        return nullptr;
+    }
+    const Platform::ObjectTemplate* ballTemplate = scene->Templates().Find(Ball::BallTemplates::DefaultBall);
+    if (!ballTemplate) return nullptr;
+    if (_ball) _ball->Hide();
+    Platform::Vector3 at = scene->CameraService().BallTablePoint(*_grid->Table());
+    // The ball rests on the table's surface under that point, whatever the table's pivot.
+    Platform::PhysicsHit ground;
+    Platform::PhysicsScene& physics = _engine.Physics();
+    if (physics.Raycast(at + Platform::Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                        physics.Layers().LayerMask("Default"), ground))
+        at.y = ground.point.y + Ball::BallTemplates::Radius;
+    Ball::ClickBall* ball = scene->BallFactory()->Create(*ballTemplate, at, &_grid->Object());
+    if (!ball) return nullptr;
+    ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
+    ball->SetStartPoint();
+    scene->Indicator().SetBall(ball);
+    Grid::GameGrid* grid = _grid;
+    ball->OnFired.Subscribe([grid](Ball::ClickBall&, const Ball::FireArgs&) { grid->BallFired(); });
+    ball->OnOutTable.Subscribe([grid](Ball::ClickBall&) { grid->OutTable(); });
+    _ball = ball;
+    return ball;
 }
 
 bool GameSession::WaitForGameScene(int maxFrames) {

@@ -2,6 +2,8 @@
 
 #include "app/Options.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Pointer.h"
+#include "platform/input/ScriptedPointer.h"
 #include "startup/GameComposition.h"
 
 #include <memory>
@@ -10,6 +12,13 @@
 namespace Grid {
 class GameGrid;
 }
+namespace Ball {
+class ClickBall;
+}
+namespace Platform {
+class EventSystem;
+class UiSystem;
+} // namespace Platform
 
 namespace App {
 
@@ -17,13 +26,26 @@ namespace App {
 class GameSession {
 public:
     explicit GameSession(const Options& options);
+    ~GameSession();
     // Frames until the game scene is in (false if it never came).
     bool WaitForGameScene(int maxFrames = 600);
     // Loads the stage document; false after a message naming the file.
     bool LoadStage(const std::string& file);
     // Pushes the stage's first domino over, as a ball would.
     void TipFirstDomino();
+    // Plays on a grid loaded elsewhere (tests build their own stages).
+    void AdoptGrid(Grid::GameGrid& grid) { _grid = &grid; }
+    // A new ball at the start of the current stage's table, ready to be dragged; the old one hides.
+    Ball::ClickBall* PlaceBall();
+    // Plays the scripted pointer (if it has steps) through the event system, then runs the frame.
     void Frame();
+
+    // The headless pointer: tests and autoplay script drags on it.
+    Platform::ScriptedPointer& Script() { return _script; }
+    Platform::Pointer& ScriptedInput() { return _pointer; }
+    Ball::ClickBall* CurrentBall() const { return _ball; }
+    // Whether an interface element takes the pointer at this point (the splash does until it fades).
+    bool InterfaceCovers(Platform::Vector2 screenPoint);
 
     Platform::Engine& Engine() { return _engine; }
     Installers::GameComposition& Composition() { return *_composition; }
@@ -34,6 +56,11 @@ private:
     Platform::Engine _engine;
     std::unique_ptr<Installers::GameComposition> _composition;
     Grid::GameGrid* _grid = nullptr;
+    Ball::ClickBall* _ball = nullptr;
+    Platform::Pointer _pointer;
+    Platform::ScriptedPointer _script{_pointer};
+    std::unique_ptr<Platform::UiSystem> _ui;
+    std::unique_ptr<Platform::EventSystem> _events;
 };
 
 } // namespace App

@@ -1,19 +1,100 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+#include "platform/tween/Tween.h"
+
+namespace Platform {
+class Camera;
+class LineRenderer;
+class SpriteRenderer;
+class Transform;
+} // namespace Platform
+namespace Settings {
+class RemoteSettingsHandler;
+}
 
 namespace Ball {
 
 class ClickBall;
+class TrajectorySimulation;
 
-// The aim indicator; it knows the ball now in play. (Its drawing comes with the ball's own behaviour.)
+// The aim indicator: a rubber band of sprites from the ball's screen position to the pointer, drawn
+// 20 units in front of the camera. It measures the drag and holds the power curve (through its path
+// preview).
 class DirectionIndicator : public Platform::Component {
 public:
-    void SetBall(ClickBall* ball) { _ball = ball; }
-    ClickBall* CurrentBall() const { return _ball; }
+    // Sprites are placed this far in front of the camera.
+    static constexpr float Depth = 20.0f;
+    static constexpr float FadeTime = 0.5f;
+
+    struct Parts {
+        Platform::Transform* indicatorSprite = nullptr;
+        Platform::Transform* startSprite = nullptr;
+        Platform::Transform* endSprite = nullptr;
+        Platform::Transform* middleSprite = nullptr;
+        Platform::SpriteRenderer* mask = nullptr;
+        TrajectorySimulation* trajectory = nullptr;
+    };
+    void SetParts(const Parts& parts);
+    void Init(const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera);
+
+    void SetBall(ClickBall* ball);
+    ClickBall* CurrentBall() const { return ball; }
+    void Show();
+    // Follows the pointer at `screenPoint` (pixels from the top-left).
+    void SetPoint(Platform::Vector2 screenPoint);
+    float GetDistance() const;
+    float EvaluatePower(float pow) const;
+    void Hide();
+    void SetColor(Platform::Color color);
+
+    bool Showed() const { return _showed; }
+    bool IsVisible() const;
+    Platform::Vector3 StartPoint() const { return _startPoint; }
+    Platform::Vector3 EndPoint() const { return _endPoint; }
+    Platform::Transform* BallTransform() const { return _ballTransform; }
+    TrajectorySimulation* Trajectory() const { return trajectory; }
+    const Settings::RemoteSettingsHandler* RemoteSettings() const { return _settings; }
+    Platform::Camera* GetCamera() const { return _camera; }
+    // How visible the band is, 0 to 1.
+    float Alpha() const { return _alpha; }
+
+    Platform::Event<DirectionIndicator&> OnShow;
+    Platform::Event<DirectionIndicator&> OnHide;
+
+    void Awake() override;
+    void Update() override;
 
 private:
-    ClickBall* _ball = nullptr;
+    void FadeTo(float alpha);
+    void ApplyAlpha();
+    float MaximumDrag() const;
+
+    ClickBall* ball = nullptr;
+    Platform::Transform* indicatorSprite = nullptr;
+    Platform::Transform* startSprite = nullptr;
+    Platform::Transform* endSprite = nullptr;
+    Platform::Transform* middleSprite = nullptr;
+    Platform::SpriteRenderer* mask = nullptr;
+    TrajectorySimulation* trajectory = nullptr;
+    const Settings::RemoteSettingsHandler* _settings = nullptr;
+    Platform::Vector3 _maskSize{1, 1, 1};
+    Platform::Transform* _ballTransform = nullptr;
+    Platform::SpriteRenderer* _indicatorSprite = nullptr;
+    Platform::LineRenderer* _lineRenderer = nullptr;
+    Platform::Vector3 _endPoint;
+    Platform::Vector3 _startPoint;
+    Platform::Vector3 _oldStretch{1, 1, 1};
+    bool _showed = false;
+
+    Platform::Camera* _camera = nullptr;
+    Platform::Color _color = Platform::Color::White();
+    float _alpha = 0.0f;
+    Platform::Tween _fade;
 };
 
 } // namespace Ball

@@ -1,5 +1,6 @@
 #include "startup/GameSceneContext.h"
 
+#include "ball/DirectionIndicator.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsScene.h"
@@ -32,9 +33,13 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                  Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
+    _ballTemplates.RegisterAll(_templates);
     _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
 
     BuildStage(scene);
+    _indicator = &_ballTemplates.BuildIndicator(
+        engine, scene, Ball::PowerCurve::Load(Platform::AssetPaths::Resolve("records/power_curve.json")));
+    _worldRaycaster = std::make_unique<Ball::Helpers::WorldRaycaster>(engine.Physics(), _camera);
     auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
                        .AddComponent<Grid::PrefabsHolder>(_prefabs.get());
 
@@ -61,15 +66,29 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     deps.cameraService = &_cameraService;
     deps.keysService = &_keysService;
     deps.tutorialService = &_tutorialService;
+    deps.indicator = _indicator;
     _gridFactory = std::make_unique<Grid::GameGridFactory>(engine, scene, deps);
     // The pools fill while the scene loads, not during play.
     _cellFactory->Pool().Prewarm();
     _crystalFactory->Pool().Prewarm();
 }
 
+void GameSceneContext::BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
+                                Sound::SoundManager* soundManager) {
+    _indicator->Init(&settings, _camera);
+    Ball::ClickBallFactory::Deps deps;
+    deps.indicator = _indicator;
+    deps.camService = &_cameraService;
+    deps.settings = &settings;
+    deps.camera = _camera;
+    deps.soundManager = soundManager;
+    deps.haptics = &haptics;
+    _ballFactory = std::make_unique<Ball::ClickBallFactory>(_indicator->GetEngine(), deps);
+}
+
 void GameSceneContext::BindPlayfield(Services::CrystalService& crystals,
-                                     const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
-                                     Sound::SoundManager* soundManager) {
+                                     const Settings::RemoteSettingsHandler& settings,
+                                     Platform::IHaptics& haptics, Sound::SoundManager* soundManager) {
     Grid::GameGridDeps& deps = _gridFactory->Deps();
     deps.crystalService = &crystals;
     deps.remoteSettings = &settings;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ball/BallTemplates.h"
+#include "ball/ClickBallFactory.h"
+#include "ball/helpers/WorldRaycaster.h"
 #include "economy/KeysService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
@@ -32,6 +35,10 @@ class RemoteSettingsHandler;
 namespace Sound {
 class SoundManager;
 }
+namespace Ball {
+class DirectionIndicator;
+}
+
 namespace Services {
 class CrystalService;
 }
@@ -64,6 +71,15 @@ public:
     // and bombs made from then on get them, and so do the crystals already pooled.
     void BindPlayfield(Services::CrystalService& crystals, const Settings::RemoteSettingsHandler& settings,
                        Platform::IHaptics& haptics, Sound::SoundManager* soundManager);
+    Ball::DirectionIndicator& Indicator() { return *_indicator; }
+    // Null until BindBall.
+    Ball::ClickBallFactory* BallFactory() { return _ballFactory.get(); }
+    // The event system's way into the scene (the ball is dragged through it).
+    Ball::Helpers::WorldRaycaster& WorldRaycaster() { return *_worldRaycaster; }
+
+    // The ball's collaborators from the other groups, once they exist.
+    void BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
+                  Sound::SoundManager* soundManager);
 
 private:
     void BuildStage(Platform::Scene& scene);
@@ -79,6 +95,10 @@ private:
     Grid::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;
     Platform::Light* _light = nullptr;
+    Ball::BallTemplates _ballTemplates;
+    Ball::DirectionIndicator* _indicator = nullptr;
+    std::unique_ptr<Ball::ClickBallFactory> _ballFactory;
+    std::unique_ptr<Ball::Helpers::WorldRaycaster> _worldRaycaster;
     std::unique_ptr<Grid::CellFactory> _cellFactory;
     std::unique_ptr<Grid::CrystalFactory> _crystalFactory;
     std::unique_ptr<Grid::ObstacleFactory> _obstacleFactory;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Vector3.h"
+
+namespace Platform {
+class Camera;
+class Engine;
+class IHaptics;
+class ObjectTemplate;
+class SceneObject;
+} // namespace Platform
+namespace Levels {
+class CameraService;
+}
+namespace Settings {
+class RemoteSettingsHandler;
+}
+namespace Sound {
+class SoundManager;
+}
+
+namespace Ball {
+
+class ClickBall;
+class DirectionIndicator;
+
+// Makes balls from ball templates and hands them their collaborators.
+class ClickBallFactory {
+public:
+    struct Deps {
+        DirectionIndicator* indicator = nullptr;
+        Levels::CameraService* camService = nullptr;
+        const Settings::RemoteSettingsHandler* settings = nullptr;
+        Platform::Camera* camera = nullptr;
+        Sound::SoundManager* soundManager = nullptr;
+        Platform::IHaptics* haptics = nullptr;
+    };
+    ClickBallFactory(Platform::Engine& engine, Deps deps) : _engine(engine), _deps(deps) {}
+    // A new ball at `position`; null (with a warning) when the template has no ClickBall.
+    ClickBall* Create(const Platform::ObjectTemplate& ballTemplate, Platform::Vector3 position,
+                      Platform::SceneObject* parent = nullptr);
+    const Deps& Dependencies() const { return _deps; }
+
+private:
+    Platform::Engine& _engine;
+    Deps _deps;
+};
+
+} // namespace Ball

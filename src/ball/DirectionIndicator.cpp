@@ -1,0 +1,159 @@
+#include "ball/DirectionIndicator.h"
+
+#include "ball/ClickBall.h"
+#include "ball/TrajectorySimulation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenManager.h"
+#include "remote/RemoteSettingsHandler.h"
+
+#include <cmath>
+
+namespace Ball {
+
+using Platform::Vector3;
+
+namespace {
+Vector3 ScreenToWorld(const Platform::Camera& camera, Platform::Vector2 topLeft) {
+    const float bottomUp = static_cast<float>(camera.PixelHeight()) - topLeft.y;
+    return camera.ScreenToWorldPoint({topLeft.x, bottomUp, DirectionIndicator::Depth});
+}
+void SetSpriteAlpha(Platform::Transform* t, Platform::Color color, float alpha) {
+    if (!t) return;
+    if (auto* sprite = t->Object().GetComponent<Platform::SpriteRenderer>()) {
+        color.a *= alpha;
+        sprite->SetColor(color);
+    }
+}
+} // namespace
+
+void DirectionIndicator::SetParts(const Parts& parts) {
+    indicatorSprite = parts.indicatorSprite;
+    startSprite = parts.startSprite;
+    endSprite = parts.endSprite;
+    middleSprite = parts.middleSprite;
+    mask = parts.mask;
+    trajectory = parts.trajectory;
+}
+
+void DirectionIndicator::Init(const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera) {
+    _settings = settings;
+    _camera = camera;
+    if (trajectory) trajectory->Init(settings);
+}
+
+void DirectionIndicator::Awake() {
+    // The band's length runs along the mask sprite's x.
+    if (mask) _maskSize = {mask->Size().x, mask->Size().y, 0.0f};
+    if (_maskSize.x <= 0.0f) _maskSize.x = 1.0f;
+    _lineRenderer = Object().GetComponent<Platform::LineRenderer>();
+    if (middleSprite) _oldStretch = middleSprite->LocalScale();
+    if (indicatorSprite)
+        _indicatorSprite = indicatorSprite->Object().GetComponent<Platform::SpriteRenderer>();
+    _alpha = 0.0f;
+    ApplyAlpha();
+}
+
+void DirectionIndicator::SetBall(ClickBall* newBall) {
+    if (middleSprite) middleSprite->Object().SetActive(false);
+    ball = newBall;
+    _ballTransform = newBall ? &newBall->GetTransform() : nullptr;
+    if (newBall && _camera) {
+        const Vector3 screen = _camera->WorldToScreenPoint(newBall->StartPoint());
+        _startPoint = _camera->ScreenToWorldPoint({screen.x, screen.y, Depth});
+    } else if (newBall) {
+        Platform::Log::Warning("aim indicator without a camera: the band stays where it was");
+    }
+    _endPoint = _startPoint;
+    if (startSprite) startSprite->SetPosition(_startPoint);
+    if (indicatorSprite) indicatorSprite->SetPosition(_startPoint);
+    if (endSprite) endSprite->SetPosition(_endPoint);
+    if (middleSprite) middleSprite->Object().SetActive(true);
+}
+
+void DirectionIndicator::Show() {
+    if (!Enabled()) return;
+    _showed = true;
+    FadeTo(1.0f);
+    OnShow.Raise(*this);
+}
+
+void DirectionIndicator::SetPoint(Platform::Vector2 screenPoint) {
+    if (!_camera) return;
+    Vector3 w = ScreenToWorld(*_camera, screenPoint);
+    const float maximum = MaximumDrag();
+    if (Vector3::Distance(w, _startPoint) > maximum)
+        w = _startPoint + (w - _startPoint).Normalized() * maximum;
+    if (endSprite) endSprite->SetPosition(w);
+    _endPoint = w;
+}
+
+float DirectionIndicator::GetDistance() const {
+    return Vector3::Distance(_endPoint, _startPoint);
+}
+
+float DirectionIndicator::EvaluatePower(float pow) const {
+    return trajectory ? trajectory->Curve().Evaluate(pow) : 1.0f;
+}
+
+void DirectionIndicator::Hide() {
+    _showed = false;
+    FadeTo(0.0f);
+    OnHide.Raise(*this);
+}
+
+void DirectionIndicator::SetColor(Platform::Color color) {
+    _color = color;
+    ApplyAlpha();
+    if (trajectory) trajectory->SetColor(color);
+}
+
+bool DirectionIndicator::IsVisible() const {
+    return _lineRenderer && _lineRenderer->Enabled();
+}
+
+void DirectionIndicator::Update() {
+    if (!ball) return;
+    // The sprites lie in the camera's plane, facing it.
+    const Platform::Quaternion facing =
+        _camera ? _camera->GetTransform().Rotation() : Platform::Quaternion::Identity();
+    for (Platform::Transform* t : {indicatorSprite, startSprite, endSprite})
+        if (t) t->SetRotation(facing);
+    if (endSprite) endSprite->SetPosition(_endPoint);
+    if (!middleSprite || !startSprite || !endSprite) return;
+    const Vector3 a = startSprite->Position(), b = endSprite->Position();
+    const float length = Vector3::Distance(a, b);
+    const Vector3 local = Platform::Quaternion::Inverse(facing) * (b - a);
+    const float angle = std::atan2(local.y, local.x) * Platform::Mathf::Rad2Deg;
+    middleSprite->SetPosition((a + b) * 0.5f);
+    middleSprite->SetRotation(facing * Platform::Quaternion::AngleAxis(angle, Vector3::Forward()));
+    middleSprite->SetLocalScale({length / _maskSize.x, _oldStretch.y, _oldStretch.z});
+}
+
+void DirectionIndicator::FadeTo(float alpha) {
+    _fade.Kill();
+    _fade = GetEngine()
+                .Tweens()
+                .Float(_alpha, alpha, FadeTime,
+                       [this](float a) {
+                           _alpha = a;
+                           ApplyAlpha();
+                       })
+                .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+}
+
+void DirectionIndicator::ApplyAlpha() {
+    for (Platform::Transform* t : {indicatorSprite, startSprite, endSprite, middleSprite})
+        SetSpriteAlpha(t, _color, _alpha);
+}
+
+float DirectionIndicator::MaximumDrag() const {
+    return _settings ? _settings->IndicatorMaximum() : 0.0f;
+}
+
+} // namespace Ball
