@@ -1,17 +1,9 @@
 #include "playfield/generation/SampleStages.h"
 
-#include "platform/assets/AssetPaths.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
-#include "platform/physics/PhysicsScene.h"
 #include "playfield/Cell.h"
-#include "playfield/ColorMatcher.h"
 #include "playfield/GameGrid.h"
-#include "playfield/Obstacle.h"
-#include "playfield/ObstaclePrefabs.h"
-#include "playfield/PlayfieldTemplates.h"
-#include "playfield/PrefabsHolder.h"
-#include "playfield/trajectory/Trajectory.h"
+#include "playfield/generation/EditingSession.h"
 
 #include <cmath>
 
@@ -39,59 +31,7 @@ float Heading(float dx, float dz) {
     return std::atan2(-dz, dx) * Platform::Mathf::Rad2Deg;
 }
 
-struct Session {
-    Platform::Engine engine;
-    Platform::TemplateRegistry templates;
-    std::unique_ptr<PlayfieldTemplates> pieces;
-    std::unique_ptr<ObstaclePrefabs> prefabs;
-    GridSettings settings;
-    ColorMatcher matcher;
-    PrefabsHolder* holder = nullptr;
-
-    Session() {
-        Trajectory::Trajectory::IsPlaying() = false;
-        PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
-        pieces = std::make_unique<PlayfieldTemplates>(
-            PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
-                               Platform::AssetPaths::Resolve("records/domino_template.json")));
-        pieces->RegisterAll(templates);
-        prefabs = std::make_unique<ObstaclePrefabs>(templates.All());
-        holder = &engine.CreateObject("PrefabsHolder").AddComponent<PrefabsHolder>(prefabs.get());
-    }
-
-    GameGrid& NewGrid(int tryCount) {
-        GameGrid& grid = engine.CreateObject("GameGrid").AddComponent<GameGrid>();
-        GameGridDeps deps;
-        deps.holder = holder;
-        deps.settings = &settings;
-        grid.Init(deps);
-        grid.SetTryCount(tryCount);
-        // The table every stage stands on.
-        grid.DeserializeEditor(R"({"cells":[],"tryCount":)" + std::to_string(tryCount) + "}", "", "",
-                               "new stage");
-        return grid;
-    }
-
-    void AddObstacle(GameGrid& grid, const std::string& name, Vector3 position, float heading) {
-        const Platform::ObjectTemplate* t = holder->PrefabByName(name);
-        if (!t) return;
-        Platform::SceneObject& o = t->Instantiate(engine, &grid.Object());
-        o.GetTransform().SetPositionAndRotation(position,
-                                                Platform::Quaternion::AngleAxis(heading, Vector3::Up()));
-    }
-
-    void AddGuide(GameGrid& grid, const std::vector<Vector3>& points) {
-        const Platform::ObjectTemplate* t = holder->PrefabByName("Trajectory");
-        if (!t) return;
-        Platform::SceneObject& o = t->Instantiate(engine, &grid.Object());
-        SerializedTrajectory record;
-        for (Vector3 p : points)
-            record.points.push_back({p});
-        o.GetComponent<Trajectory::Trajectory>()->DeserializeEditor(record);
-    }
-};
-
-std::string Row(Session& s) {
+std::string Row(EditingSession& s) {
     GameGrid& grid = s.NewGrid(3);
     const int n = 30;
     for (int i = 0; i < n; ++i) {
@@ -101,7 +41,7 @@ std::string Row(Session& s) {
     return grid.Serialize();
 }
 
-std::string Curve(Session& s) {
+std::string Curve(EditingSession& s) {
     GameGrid& grid = s.NewGrid(3);
     // An S through the table: x runs from 7 to -9 while z swings by a sine of amplitude 2.2.
     const float x0 = 7.0f, x1 = -9.0f, amplitude = 2.2f, step = 0.5f;
@@ -133,7 +73,7 @@ std::string Curve(Session& s) {
     return grid.Serialize();
 }
 
-std::string Block(Session& s) {
+std::string Block(EditingSession& s) {
     GameGrid& grid = s.NewGrid(2);
     // Five lanes of eight, so a ball down the middle topples all of them through their neighbours.
     for (int lane = 0; lane < 5; ++lane)
@@ -146,7 +86,7 @@ std::string Block(Session& s) {
     for (int k = 0; k < 5; ++k)
         grid.AddCrystal({-1.0f - 0.9f * static_cast<float>(k), 0.1f, (k % 2 == 0 ? 1.0f : -1.0f) * 1.4f},
                         Color::FromHex(0x66D9E8));
-    s.AddObstacle(grid, "Wall", {-7.5f, 0.1f, 0.0f}, 0.0f);
+    s.AddObstacle(grid, "Wall", {-7.5f, 0.1f, 0.0f}, Platform::Quaternion::Identity());
     s.AddGuide(grid, {{9.0f, 0.0f, 0.0f}, {4.5f, 0.0f, 0.0f}});
     return grid.Serialize();
 }
@@ -154,7 +94,7 @@ std::string Block(Session& s) {
 } // namespace
 
 std::vector<SampleStage> BuildSampleStages() {
-    Session s;
+    EditingSession s;
     return {{"row30.json", Row(s)}, {"curve.json", Curve(s)}, {"block.json", Block(s)}};
 }
 

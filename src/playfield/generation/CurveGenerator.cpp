@@ -1,0 +1,81 @@
+#include "playfield/generation/CurveGenerator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectTemplate.h"
+#include "playfield/Cell.h"
+#include "playfield/GameGrid.h"
+#include "playfield/PrefabsHolder.h"
+#include "playfield/generation/BezierSpline.h"
+#include "util/ColorExt.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Grid {
+
+using Platform::Vector3;
+
+void CurveGenerator::PlaceByCurve() {
+    (void)autoAngle;
+    if (!_gameGrid || !_spline) return;
+    const float len = _spline->GetLengthApproximately(0.0f, 1.0f, 100.0f);
+    Platform::Log::Dev(std::to_string(len));
+    _lastGenerated.clear();
+    float t = 0.0f;
+    const float limit = equalSteps ? 1.0f : len;
+    if (!(limit > 0.0f)) return;
+    // The grid's own domino template, as the grid would make one.
+    const GameGridDeps& deps = _gameGrid->Deps();
+    const std::string prefabName = deps.settings ? deps.settings->cellPrefab : "Domino";
+    const Platform::ObjectTemplate* prefab = deps.holder ? deps.holder->PrefabByName(prefabName) : nullptr;
+    Platform::Engine& engine = _gameGrid->GetEngine();
+    const bool shade = equalSteps && !Utils::ColorExt::Compare(_colorTo, Platform::Color::Black());
+
+    float a = 0.0f;
+    Cell* previous = nullptr;
+    while (true) {
+        const float before = t;
+        const Vector3 point = equalSteps ? _spline->MoveAlongSpline(t, _step, 3) : _spline->GetPoint(a / len);
+        Platform::SceneObject& o = prefab ? prefab->Instantiate(engine, &_gameGrid->Object())
+                                          : engine.CreateObject("Domino", &_gameGrid->Object());
+        Cell* cell = o.GetComponent<Cell>();
+        if (!cell) cell = &o.AddComponent<Cell>();
+        cell->SetColor(shade ? Platform::Color::Lerp(_colorFrom, _colorTo, t / limit) : _colorFrom, false);
+        Platform::Transform& tr = o.GetTransform();
+        tr.SetPosition(point);
+        cell->SetCoords({point.x, point.z, 0.0f});
+        if (previous) tr.LookAt(previous->GetTransform().Position());
+        cell->SetAngle(tr.EulerAngles().y);
+        _lastGenerated.push_back(cell);
+
+        a = t;
+        if (!equalSteps) {
+            a += _step;
+            t = a;
+        }
+        // A step that no longer moves along the curve (0, negative, or lost in rounding) ends the row.
+        const bool stuck = equalSteps ? !(t > before) : !(_step > 0.0f) || !(a > before);
+        if (!(a < limit) || stuck || static_cast<int>(_lastGenerated.size()) >= MaxDominoes) break;
+        previous = cell;
+    }
+    if (_lastGenerated.size() >= 2) {
+        Platform::Transform& first = _lastGenerated[0]->GetTransform();
+        first.LookAt(_lastGenerated[1]->GetTransform().Position());
+        _lastGenerated[0]->SetAngle(first.EulerAngles().y);
+    }
+}
+
+void CurveGenerator::ClearGenerated() {
+    // Only dominoes still found under the grid are destroyed: one removed by other means is gone.
+    if (_gameGrid && !_lastGenerated.empty()) {
+        std::vector<Cell*> alive;
+        _gameGrid->Object().GetComponentsInChildren<Cell>(alive, true);
+        Platform::Engine& engine = _gameGrid->GetEngine();
+        for (Cell* cell : _lastGenerated)
+            if (std::find(alive.begin(), alive.end(), cell) != alive.end()) engine.DestroyImmediate(cell->Object());
+    }
+    _lastGenerated.clear();
+}
+
+} // namespace Grid

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "playfield/SerializedGrid.h"
+#include "playfield/generation/PreviewCanvas.h"
+
+#include <vector>
+
+namespace Grid {
+
+struct PieceRecords;
+
+// Draws a stage from above: +x to the right (the ball's end), +z downwards. The table, guide paths,
+// obstacles and walls, crystals, the dominoes as oriented rectangles in their colours, and the ball at
+// its start near the table's +x end.
+class StagePreview {
+public:
+    static constexpr float DefaultPixelsPerUnit = 24.0f;
+    static constexpr int MaxSide = 4096; // a stage spread wider than this is drawn smaller
+    // Where the camera service puts the ball: this far in from the table's +x end, on its middle line.
+    static constexpr float BallInset = 1.55561f;
+    static constexpr float BallRadius = 0.35f;
+
+    static PreviewCanvas Render(const SerializedGrid& stage, const PieceRecords& pieces,
+                                float pixelsPerUnit = DefaultPixelsPerUnit);
+    // Stages side by side in rows of `columns`, each drawn at the same scale, in the order given.
+    static PreviewCanvas Sheet(const std::vector<SerializedGrid>& stages, const PieceRecords& pieces,
+                               int columns, float pixelsPerUnit = DefaultPixelsPerUnit);
+};
+
+} // namespace Grid

@@ -1,0 +1,17 @@
+// The level designer's tool: curve, picture, add, preview and format (see --help).
+#include "platform/core/Log.h"
+#include "playfield/generation/LevelsTool.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The editing operations' developer lines (one per domino found, and so on) are noise here.
+    bool verbose = false;
+    std::erase_if(args, [&](const std::string& a) { return a == "--verbose" ? (verbose = true) : false; });
+    Platform::Log::SetDevEnabled(verbose);
+    Grid::LevelsTool tool(std::cout, std::cerr);
+    return tool.Run(args);
+}
