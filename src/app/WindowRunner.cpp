@@ -13,6 +13,7 @@
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "startup/GameSceneContext.h"
 
 #include <chrono>
 #include <cstdio>
@@ -93,6 +94,9 @@ int RunWindowed(const Options& options) {
         if (!stageLoaded && session.Composition().GameScene()) {
             stageLoaded = true;
             if (!session.LoadStage(stage)) return 2;
+            // The player drags the ball; autoplay still tips the first domino.
+            events.SetWorldRaycaster(&session.Composition().GameScene()->WorldRaycaster());
+            if (!options.autoplay) tipped = session.PlaceBall() != nullptr;
         }
         if (stageLoaded && !tipped && (pointer.PressedThisFrame() || (options.autoplay && frame > 240))) {
             session.TipFirstDomino();

@@ -70,9 +70,7 @@ void DirectionIndicator::SetBall(ClickBall* newBall) {
         Platform::Log::Warning("aim indicator without a camera: the band stays where it was");
     }
     _endPoint = _startPoint;
-    if (startSprite) startSprite->SetPosition(_startPoint);
-    if (indicatorSprite) indicatorSprite->SetPosition(_startPoint);
-    if (endSprite) endSprite->SetPosition(_endPoint);
+    Update();
     if (middleSprite) middleSprite->Object().SetActive(true);
 }
 
@@ -89,8 +87,8 @@ void DirectionIndicator::SetPoint(Platform::Vector2 screenPoint) {
     const float maximum = MaximumDrag();
     if (Vector3::Distance(w, _startPoint) > maximum)
         w = _startPoint + (w - _startPoint).Normalized() * maximum;
-    if (endSprite) endSprite->SetPosition(w);
     _endPoint = w;
+    Update();
 }
 
 float DirectionIndicator::GetDistance() const {
@@ -118,19 +116,25 @@ bool DirectionIndicator::IsVisible() const {
 }
 
 void DirectionIndicator::Update() {
-    if (!ball) return;
-    // The sprites lie in the camera's plane, facing it.
-    const Platform::Quaternion facing =
-        _camera ? _camera->GetTransform().Rotation() : Platform::Quaternion::Identity();
-    for (Platform::Transform* t : {indicatorSprite, startSprite, endSprite})
-        if (t) t->SetRotation(facing);
-    if (endSprite) endSprite->SetPosition(_endPoint);
-    if (!middleSprite || !startSprite || !endSprite) return;
-    const Vector3 a = startSprite->Position(), b = endSprite->Position();
-    const float length = Vector3::Distance(a, b);
-    const Vector3 local = Platform::Quaternion::Inverse(facing) * (b - a);
+    if (!ball || !_camera) return;
+    // Drawn nearer than the measuring depth, scaled to look the same, so the table never hides it.
+    const Platform::Quaternion facing = _camera->GetTransform().Rotation();
+    const Vector3 eye = _camera->GetTransform().Position();
+    GetTransform().SetPositionAndRotation(eye, Platform::Quaternion::Identity());
+    GetTransform().SetLocalScale(Vector3::One() * (DrawDepth / Depth));
+    auto place = [&](Platform::Transform* t, Vector3 world) {
+        if (!t) return;
+        t->SetLocalPosition(world - eye);
+        t->SetRotation(facing);
+    };
+    place(indicatorSprite, _startPoint);
+    place(startSprite, _startPoint);
+    place(endSprite, _endPoint);
+    if (!middleSprite) return;
+    const float length = Vector3::Distance(_startPoint, _endPoint);
+    const Vector3 local = Platform::Quaternion::Inverse(facing) * (_endPoint - _startPoint);
     const float angle = std::atan2(local.y, local.x) * Platform::Mathf::Rad2Deg;
-    middleSprite->SetPosition((a + b) * 0.5f);
+    middleSprite->SetLocalPosition((_startPoint + _endPoint) * 0.5f - eye);
     middleSprite->SetRotation(facing * Platform::Quaternion::AngleAxis(angle, Vector3::Forward()));
     middleSprite->SetLocalScale({length / _maskSize.x, _oldStretch.y, _oldStretch.z});
 }

@@ -29,6 +29,8 @@ class DirectionIndicator : public Platform::Component {
 public:
     // Sprites are placed this far in front of the camera.
     static constexpr float Depth = 20.0f;
+    // ... and drawn at this depth, shrunk to look the same, in front of the table.
+    static constexpr float DrawDepth = 2.0f;
     static constexpr float FadeTime = 0.5f;
 
     struct Parts {
