@@ -16,7 +16,8 @@ int Truncate(float value) {
 bool Compare(Platform::Color a, Platform::Color b) {
     constexpr std::uint32_t mask = (1u << 29) - 1u;
     auto same = [](float x, float y) {
-        return (static_cast<std::uint32_t>(Truncate(x)) & mask) == (static_cast<std::uint32_t>(Truncate(y)) & mask);
+        return (static_cast<std::uint32_t>(Truncate(x)) & mask) ==
+               (static_cast<std::uint32_t>(Truncate(y)) & mask);
     };
     return same(a.r, b.r) && same(a.g, b.g) && same(a.b, b.b);
 }

@@ -24,8 +24,19 @@ namespace {
 // A circle of radius r in the table plane from four cubic segments (the usual 0.5523 handle).
 BezierSpline Circle(float r) {
     const float k = 0.55228475f * r;
-    return BezierSpline({{r, 0, 0}, {r, 0, k}, {k, 0, r}, {0, 0, r}, {-k, 0, r}, {-r, 0, k}, {-r, 0, 0},
-                         {-r, 0, -k}, {-k, 0, -r}, {0, 0, -r}, {k, 0, -r}, {r, 0, -k}, {r, 0, 0}});
+    return BezierSpline({{r, 0, 0},
+                         {r, 0, k},
+                         {k, 0, r},
+                         {0, 0, r},
+                         {-k, 0, r},
+                         {-r, 0, k},
+                         {-r, 0, 0},
+                         {-r, 0, -k},
+                         {-k, 0, -r},
+                         {0, 0, -r},
+                         {k, 0, -r},
+                         {r, 0, -k},
+                         {r, 0, 0}});
 }
 
 std::shared_ptr<Platform::Texture> Picture(int w, int h, const std::vector<Color>& pixels) {
@@ -99,14 +110,14 @@ TEST(ColorExt, CompareTruncatesToIntegersAndIgnoresAlpha) {
         bool equal;
     } cases[] = {
         {Color::Black(), Color{0.99f, 0.99f, 0.99f, 1}, true}, // truncated to 0
-        {Color::Black(), Color{0.5f, 0.5f, 0.5f, 0.0f}, true},  // alpha ignored
+        {Color::Black(), Color{0.5f, 0.5f, 0.5f, 0.0f}, true}, // alpha ignored
         {Color::Black(), Color::Red(), false},
         {Color::Black(), Color{0, 1, 0, 1}, false},
         {Color::Black(), Color{0, 0, 1.7f, 1}, false},
         {Color{2.2f, 0, 0, 1}, Color{2.9f, 0, 0, 1}, true},
-        {Color{-0.5f, 0, 0, 1}, Color::Black(), true},          // truncation towards zero
+        {Color{-0.5f, 0, 0, 1}, Color::Black(), true},         // truncation towards zero
         {Color{536870912.0f, 0, 0, 1}, Color::Black(), true},  // 2^29: only the low 29 bits count
-        {Color{NAN, 0, 0, 1}, Color{INFINITY, 0, 0, 1}, true},  // both out of range, no undefined cast
+        {Color{NAN, 0, 0, 1}, Color{INFINITY, 0, 0, 1}, true}, // both out of range, no undefined cast
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utils::ColorExt::Compare(c.a, c.b), c.equal) << c.a.r << "," << c.a.g << "," << c.a.b;
@@ -204,7 +215,8 @@ protected:
         grid.Object().GetComponentsInChildren<Grid::Cell>(cells, true);
         std::map<std::pair<int, int>, Grid::Cell*> byPixel;
         for (Grid::Cell* c : cells)
-            byPixel[{static_cast<int>(std::lround(c->Coords().x)), static_cast<int>(std::lround(c->Coords().y))}] = c;
+            byPixel[{static_cast<int>(std::lround(c->Coords().x)),
+                     static_cast<int>(std::lround(c->Coords().y))}] = c;
         return byPixel;
     }
 };
@@ -228,10 +240,11 @@ TEST_F(GridGeneratorTest, HalfAlphaPlacesADominoJustBelowDoesNot) {
 TEST_F(GridGeneratorTest, PathFindingTurnsOnlyTheRegionOfTheCornerPixel) {
     const Color R = Color::Red(), B = Color::Blue();
     // Red touches (0, 0) diagonally along the diagonal; the red at (3, 0) is cut off by blue.
-    generator.picture = Picture(4, 4, {R, B, B, R, //
-                                       B, R, B, B, //
-                                       B, B, R, B, //
-                                       B, B, B, B});
+    generator.picture = Picture(4, 4,
+                                {R, B, B, R, //
+                                 B, R, B, B, //
+                                 B, B, R, B, //
+                                 B, B, B, B});
     generator.width = 4;
     generator.height = 4;
     generator.angle = 30.0f;
@@ -284,9 +297,10 @@ TEST(GridGeneratorResize, NearestNeighbourKeepsHardEdges) {
 
 TEST(PicturePathFinder, BreadthFirstTreeOverTheStartColour) {
     const Color R = Color::Red(), B = Color::Blue();
-    const auto picture = Picture(3, 3, {R, R, B, //
-                                        R, B, R, //
-                                        B, B, R});
+    const auto picture = Picture(3, 3,
+                                 {R, R, B, //
+                                  R, B, R, //
+                                  B, B, R});
     Grid::PicturePathFinder finder;
     finder.FindPath({0, 0}, *picture);
     const auto& graph = finder.Graph();

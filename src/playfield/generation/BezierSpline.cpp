@@ -56,7 +56,8 @@ Vector3 BezierSpline::GetTangent(float t) const {
     const int i = Locate(t, u);
     const Vector3* p = &_points[static_cast<size_t>(i) * 3];
     const float v = 1.0f - u;
-    const Vector3 d = (p[1] - p[0]) * (3.0f * v * v) + (p[2] - p[1]) * (6.0f * v * u) + (p[3] - p[2]) * (3.0f * u * u);
+    const Vector3 d =
+        (p[1] - p[0]) * (3.0f * v * v) + (p[2] - p[1]) * (6.0f * v * u) + (p[3] - p[2]) * (3.0f * u * u);
     // The local parameter runs SegmentCount() times faster than the chain's.
     return d * static_cast<float>(SegmentCount());
 }
@@ -66,8 +67,8 @@ float BezierSpline::GetLengthApproximately(float t0, float t1, float accuracy) c
     t1 = std::clamp(t1, 0.0f, 1.0f);
     if (t1 <= t0 || SegmentCount() == 0) return 0.0f;
     const float perSegment = std::max(1.0f, std::isfinite(accuracy) ? accuracy : 1.0f);
-    const int chords = std::max(
-        1, static_cast<int>(std::ceil(std::min(perSegment * static_cast<float>(SegmentCount()) * (t1 - t0), 1e6f))));
+    const int chords = std::max(1, static_cast<int>(std::ceil(std::min(
+                                       perSegment * static_cast<float>(SegmentCount()) * (t1 - t0), 1e6f))));
     float length = 0.0f;
     Vector3 previous = GetPoint(t0);
     for (int k = 1; k <= chords; ++k) {

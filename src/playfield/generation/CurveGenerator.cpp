@@ -73,7 +73,8 @@ void CurveGenerator::ClearGenerated() {
         _gameGrid->Object().GetComponentsInChildren<Cell>(alive, true);
         Platform::Engine& engine = _gameGrid->GetEngine();
         for (Cell* cell : _lastGenerated)
-            if (std::find(alive.begin(), alive.end(), cell) != alive.end()) engine.DestroyImmediate(cell->Object());
+            if (std::find(alive.begin(), alive.end(), cell) != alive.end())
+                engine.DestroyImmediate(cell->Object());
     }
     _lastGenerated.clear();
 }

@@ -39,7 +39,8 @@ GameGrid& EditingSession::CreateGrid() {
 GameGrid& EditingSession::NewGrid(int tryCount) {
     GameGrid& grid = CreateGrid();
     grid.SetTryCount(tryCount);
-    grid.DeserializeEditor(R"({"cells":[],"tryCount":)" + std::to_string(tryCount) + "}", "", "", "new stage");
+    grid.DeserializeEditor(R"({"cells":[],"tryCount":)" + std::to_string(tryCount) + "}", "", "",
+                           "new stage");
     return grid;
 }
 

@@ -17,11 +17,15 @@ std::shared_ptr<Platform::Texture> GridGenerator::Resize(const Platform::Texture
     const auto& from = source.Pixels();
     // Each target pixel takes the source pixel under its centre.
     for (int y = 0; y < newHeight; ++y) {
-        const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * source.Height() / (2LL * newHeight));
+        const int sy =
+            static_cast<int>((static_cast<long long>(y) * 2 + 1) * source.Height() / (2LL * newHeight));
         for (int x = 0; x < newWidth; ++x) {
-            const int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * source.Width() / (2LL * newWidth));
-            const size_t s = (static_cast<size_t>(sy) * static_cast<size_t>(source.Width()) + static_cast<size_t>(sx)) * 4;
-            const size_t d = (static_cast<size_t>(y) * static_cast<size_t>(newWidth) + static_cast<size_t>(x)) * 4;
+            const int sx =
+                static_cast<int>((static_cast<long long>(x) * 2 + 1) * source.Width() / (2LL * newWidth));
+            const size_t s =
+                (static_cast<size_t>(sy) * static_cast<size_t>(source.Width()) + static_cast<size_t>(sx)) * 4;
+            const size_t d =
+                (static_cast<size_t>(y) * static_cast<size_t>(newWidth) + static_cast<size_t>(x)) * 4;
             for (int k = 0; k < 4; ++k)
                 px[d + static_cast<size_t>(k)] = from[s + static_cast<size_t>(k)];
         }
@@ -48,16 +52,19 @@ std::vector<Cell*> GridGenerator::GenerateGrid() {
     for (int c = 0; c < width; ++c)
         for (int r = 0; r < height; ++r) {
             Platform::Color color = dominoColor;
-            if (texture) color = texture->GetPixel(texture->Width() / width * c, texture->Height() / height * r);
+            if (texture)
+                color = texture->GetPixel(texture->Width() / width * c, texture->Height() / height * r);
             if (!PlacesDomino(color)) continue;
-            Platform::SceneObject& o = cellPrefab ? cellPrefab->Instantiate(engine, cellsParent ? &cellsParent->Object() : nullptr)
-                                                  : engine.CreateObject("Domino", cellsParent ? &cellsParent->Object() : nullptr);
+            Platform::SceneObject& o =
+                cellPrefab ? cellPrefab->Instantiate(engine, cellsParent ? &cellsParent->Object() : nullptr)
+                           : engine.CreateObject("Domino", cellsParent ? &cellsParent->Object() : nullptr);
             Cell* cell = o.GetComponent<Cell>();
             if (!cell) cell = &o.AddComponent<Cell>();
             cell->SetColor(color, false);
             Platform::Transform& t = o.GetTransform();
-            t.SetPositionAndRotation({p0.x + spacingX * static_cast<float>(c), 0.0f, p0.z + spacingY * static_cast<float>(r)},
-                                     Platform::Quaternion::AngleAxis(angle, Vector3::Up()));
+            t.SetPositionAndRotation(
+                {p0.x + spacingX * static_cast<float>(c), 0.0f, p0.z + spacingY * static_cast<float>(r)},
+                Platform::Quaternion::AngleAxis(angle, Vector3::Up()));
             cell->SetCoords({t.Position().x, t.Position().z, 0.0f});
             if (graph) {
                 if (const PathNode* node = graph->NodeAt({c, r})) {

@@ -34,7 +34,8 @@ public:
     Platform::Transform* CellsParent() const override { return cellsParent; }
 
     // Nearest-neighbour rescale; a size of 0 or less gives nothing.
-    static std::shared_ptr<Platform::Texture> Resize(const Platform::Texture& source, int newWidth, int newHeight);
+    static std::shared_ptr<Platform::Texture> Resize(const Platform::Texture& source, int newWidth,
+                                                     int newHeight);
     // Pixels whose alpha is below one half leave a gap.
     static bool PlacesDomino(Platform::Color pixel) { return !(pixel.a < 0.5f); }
     // The path finder of the last run with a picture (none before).

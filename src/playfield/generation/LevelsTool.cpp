@@ -180,7 +180,8 @@ bool LevelsTool::CheckTemplates(EditingSession& session, const std::string& json
     for (size_t i = 0; i < doc.obstacles.size(); ++i) {
         const std::string name = ObstacleFactory::TemplateName(doc.obstacles[i], "");
         if (!session.Holder().PrefabByName(name)) {
-            Fail(path.string(), "obstacles[" + std::to_string(i) + "]: template \"" + name + "\" does not exist");
+            Fail(path.string(),
+                 "obstacles[" + std::to_string(i) + "]: template \"" + name + "\" does not exist");
             return false;
         }
     }
@@ -288,14 +289,16 @@ int LevelsTool::Curve(const ToolArguments& a) {
     if (!r.problem.empty()) return Usage("curve", r.problem);
     const bool bezier = a.Has("bezier");
     if (points.size() < (bezier ? 4u : 2u))
-        return Usage("curve", bezier ? "--bezier needs at least 4 control points" : "--points needs at least 2 points");
+        return Usage("curve", bezier ? "--bezier needs at least 4 control points"
+                                     : "--points needs at least 2 points");
     if (!(step > 0.0f)) return Usage("curve", "--step must be above 0");
 
     EditingSession session;
     GameGrid* grid = Open(session, path, true, tries);
     if (!grid) return BadInput;
     const BezierSpline spline = bezier ? BezierSpline(points) : BezierSpline::Through(points);
-    CurveGenerator& generator = session.Engine().CreateObject("CurveGenerator").AddComponent<CurveGenerator>();
+    CurveGenerator& generator =
+        session.Engine().CreateObject("CurveGenerator").AddComponent<CurveGenerator>();
     generator.SetGrid(grid);
     generator.SetSpline(&spline);
     generator.SetStep(step);
@@ -324,11 +327,14 @@ int LevelsTool::Picture(const ToolArguments& a) {
     const float angle = r.Number(a, "angle", 0.0f);
     const Color color = r.ColorOpt(a, "color", Color::White());
     const int tries = r.Integer(a, "tries", DefaultTries);
-    Vector3 origin{-0.5f * sx * static_cast<float>(width - 1), 0.0f, -0.5f * sy * static_cast<float>(height - 1)};
+    Vector3 origin{-0.5f * sx * static_cast<float>(width - 1), 0.0f,
+                   -0.5f * sy * static_cast<float>(height - 1)};
     if (const auto* o = a.Find("origin")) {
         const auto p = r.Points(*o, 0.0f);
-        if (p.size() == 1) origin = Vector3{p[0].x, 0.0f, p[0].z};
-        else r.Bad("--origin takes one point");
+        if (p.size() == 1)
+            origin = Vector3{p[0].x, 0.0f, p[0].z};
+        else
+            r.Bad("--origin takes one point");
     }
     if (!r.problem.empty()) return Usage("picture", r.problem);
     if (width <= 0 || height <= 0 || width > 1000 || height > 1000)
@@ -354,7 +360,8 @@ int LevelsTool::Picture(const ToolArguments& a) {
     generator.GenerateGrid();
     const std::string document = grid->Serialize();
     if (!Write(path, document)) return BadInput;
-    _out << path.string() << ": " << grid->Cells().size() - before << " dominoes from " << image->values[0] << '\n';
+    _out << path.string() << ": " << grid->Cells().size() - before << " dominoes from " << image->values[0]
+         << '\n';
     return Ok;
 }
 
@@ -386,7 +393,8 @@ int LevelsTool::Add(const ToolArguments& a) {
         } else if (o.name == "crystal-color") {
             crystalColor = r.ColorOf(o, crystalDefault);
         } else if (o.name == "obstacle") {
-            if (o.values.size() != 1) r.Bad("--obstacle takes one template name");
+            if (o.values.size() != 1)
+                r.Bad("--obstacle takes one template name");
             else {
                 Piece piece;
                 piece.name = o.values[0];
@@ -400,18 +408,26 @@ int LevelsTool::Add(const ToolArguments& a) {
             Piece& last = obstacles.back();
             if (o.name == "at") {
                 const auto p = r.Points(o, 0.1f);
-                if (p.size() == 1) last.at = p[0];
-                else r.Bad("--at takes one point");
+                if (p.size() == 1)
+                    last.at = p[0];
+                else
+                    r.Bad("--at takes one point");
             } else if (o.name == "rotation") {
                 const auto v = o.values.size() == 1 ? ToolArguments::Number(o.values[0]) : std::nullopt;
-                if (v) last.rotation = *v;
-                else r.Bad("--rotation takes one number");
+                if (v)
+                    last.rotation = *v;
+                else
+                    r.Bad("--rotation takes one number");
             } else {
                 const auto uniform = o.values.size() == 1 ? ToolArguments::Number(o.values[0]) : std::nullopt;
-                const auto each = o.values.size() == 1 ? ToolArguments::Point(o.values[0], false) : std::nullopt;
-                if (uniform) last.scale = Vector3{*uniform, *uniform, *uniform};
-                else if (each) last.scale = *each;
-                else r.Bad("--scale takes one number or sx,sy,sz");
+                const auto each =
+                    o.values.size() == 1 ? ToolArguments::Point(o.values[0], false) : std::nullopt;
+                if (uniform)
+                    last.scale = Vector3{*uniform, *uniform, *uniform};
+                else if (each)
+                    last.scale = *each;
+                else
+                    r.Bad("--scale takes one number or sx,sy,sz");
             }
         } else if (o.name == "guide") {
             auto points = r.Points(o, 0.0f);
@@ -424,7 +440,8 @@ int LevelsTool::Add(const ToolArguments& a) {
         }
     }
     if (!r.problem.empty()) return Usage("add", r.problem);
-    if (crystals.empty() && obstacles.empty() && guides.empty() && !tries) return Usage("add", "nothing to add");
+    if (crystals.empty() && obstacles.empty() && guides.empty() && !tries)
+        return Usage("add", "nothing to add");
     for (const Piece& p : obstacles)
         if (!session.Holder().PrefabByName(p.name))
             return Fail(path.string(), "obstacle template \"" + p.name + "\" does not exist");
@@ -434,7 +451,8 @@ int LevelsTool::Add(const ToolArguments& a) {
     for (const Crystal& c : crystals)
         grid->AddCrystal(c.at, c.color);
     for (const Piece& p : obstacles)
-        session.AddObstacle(*grid, p.name, p.at, Platform::Quaternion::AngleAxis(p.rotation, Vector3::Up()), p.scale);
+        session.AddObstacle(*grid, p.name, p.at, Platform::Quaternion::AngleAxis(p.rotation, Vector3::Up()),
+                            p.scale);
     for (const auto& g : guides)
         session.AddGuide(*grid, g);
     if (tries) grid->SetTryCount(*tries);
@@ -451,7 +469,8 @@ int LevelsTool::Preview(const ToolArguments& a) {
     std::vector<std::string> docs = a.Positional();
     std::optional<fs::path> sheet;
     if (const auto* s = a.Find("sheet")) {
-        if (s->values.empty()) return Usage("preview", "--sheet takes the sheet's file and then the documents");
+        if (s->values.empty())
+            return Usage("preview", "--sheet takes the sheet's file and then the documents");
         sheet = s->values[0];
         docs.insert(docs.end(), s->values.begin() + 1, s->values.end());
     }
@@ -462,7 +481,8 @@ int LevelsTool::Preview(const ToolArguments& a) {
             r.Bad("unknown option --" + o.name);
     if (!r.problem.empty()) return Usage("preview", r.problem);
     if (docs.empty()) return Usage("preview", "expects at least one stage document");
-    if (out && (sheet || docs.size() != 1)) return Usage("preview", "--out serves a single document without --sheet");
+    if (out && (sheet || docs.size() != 1))
+        return Usage("preview", "--out serves a single document without --sheet");
     if (!(scale > 0.0f) || scale > 256.0f) return Usage("preview", "--scale must be above 0 and at most 256");
 
     EditingSession session;
@@ -494,7 +514,8 @@ int LevelsTool::Preview(const ToolArguments& a) {
     };
     if (sheet) return save(*sheet, StagePreview::Sheet(stages, records, columns, scale));
     for (size_t i = 0; i < stages.size(); ++i) {
-        fs::path target = out ? fs::path(out->values[0]) : fs::path(paths[i]).replace_extension(".preview.png");
+        fs::path target =
+            out ? fs::path(out->values[0]) : fs::path(paths[i]).replace_extension(".preview.png");
         if (save(target, StagePreview::Render(stages[i], records, scale)) != Ok) result = BadInput;
     }
     return result;

@@ -14,8 +14,8 @@ void PicturePathFinder::FindPath(PixelPoint startingPoint, const Platform::Textu
     _border.clear();
     _byPixel.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), nullptr);
     // The root takes its colour from the start pixel even when that lies outside (the texture clamps).
-    const PathNode& root = _nodes.emplace_back(PathNode{nullptr, texture.GetPixel(startingPoint.x, startingPoint.y),
-                                                        startingPoint});
+    const PathNode& root = _nodes.emplace_back(
+        PathNode{nullptr, texture.GetPixel(startingPoint.x, startingPoint.y), startingPoint});
     _graph.push_back(&root);
     _border.push_back(&root);
     if (Inside(startingPoint)) _byPixel[IndexOf(startingPoint)] = &root;
@@ -31,7 +31,8 @@ const PathNode* PicturePathFinder::NodeAt(PixelPoint pixel) const {
 }
 
 bool PicturePathFinder::Expand() {
-    static constexpr PixelPoint offsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {0, -1}, {1, 1}, {1, 0}, {1, -1}};
+    static constexpr PixelPoint offsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
+                                             {0, -1},  {1, 1},  {1, 0},  {1, -1}};
     const std::vector<const PathNode*> border = std::move(_border);
     _border.clear();
     bool added = false;

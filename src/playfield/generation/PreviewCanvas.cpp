@@ -29,14 +29,16 @@ PreviewCanvas::PreviewCanvas(int width, int height, Platform::Color background)
 Platform::Color PreviewCanvas::PixelAt(int x, int y) const {
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
-    const std::uint8_t* p = &_rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &_rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void PreviewCanvas::Blend(int x, int y, Platform::Color color, float coverage) {
     const float a = std::clamp(color.a, 0.0f, 1.0f) * coverage;
     if (a <= 0.0f) return;
-    std::uint8_t* p = &_rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    std::uint8_t* p =
+        &_rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
     const float c[3] = {color.r, color.g, color.b};
     for (int k = 0; k < 3; ++k)
         p[k] = ToByte(p[k] / 255.0f * (1.0f - a) + std::clamp(c[k], 0.0f, 1.0f) * a);
@@ -69,8 +71,10 @@ void PreviewCanvas::FillPolygon(const std::vector<Point>& corners, Platform::Col
         }
         return true;
     };
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(_width - 1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(_height - 1, static_cast<int>(std::ceil(maxY)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+              x1 = std::min(_width - 1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(_height - 1, static_cast<int>(std::ceil(maxY)));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             int hits = 0;
@@ -118,8 +122,10 @@ void PreviewCanvas::Blit(const PreviewCanvas& source, int x, int y) {
         for (int sx = 0; sx < source._width; ++sx) {
             const int tx = x + sx;
             if (tx < 0 || tx >= _width) continue;
-            const size_t s = (static_cast<size_t>(sy) * static_cast<size_t>(source._width) + static_cast<size_t>(sx)) * 4;
-            const size_t d = (static_cast<size_t>(ty) * static_cast<size_t>(_width) + static_cast<size_t>(tx)) * 4;
+            const size_t s =
+                (static_cast<size_t>(sy) * static_cast<size_t>(source._width) + static_cast<size_t>(sx)) * 4;
+            const size_t d =
+                (static_cast<size_t>(ty) * static_cast<size_t>(_width) + static_cast<size_t>(tx)) * 4;
             std::copy_n(&source._rgba[s], 4, &_rgba[d]);
         }
     }

@@ -20,7 +20,8 @@ constexpr Color GuideColor{0.2f, 0.35f, 0.95f, 0.9f};
 constexpr float Margin = 0.75f;
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -85,9 +86,11 @@ Bounds Extent(const SerializedGrid& stage, const PieceRecords& pieces) {
 }
 
 float FitScale(const Bounds& b, float pixelsPerUnit) {
-    float ppu = std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit : StagePreview::DefaultPixelsPerUnit;
+    float ppu = std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit
+                                                                     : StagePreview::DefaultPixelsPerUnit;
     const float side = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
-    if (side * ppu > static_cast<float>(StagePreview::MaxSide)) ppu = static_cast<float>(StagePreview::MaxSide) / side;
+    if (side * ppu > static_cast<float>(StagePreview::MaxSide))
+        ppu = static_cast<float>(StagePreview::MaxSide) / side;
     return ppu;
 }
 
@@ -96,7 +99,9 @@ public:
     Painter(PreviewCanvas& canvas, const Bounds& b, float ppu) : _canvas(canvas), _b(b), _ppu(ppu) {}
 
     PreviewCanvas::Point At(float x, float z) const { return {(x - _b.minX) * _ppu, (z - _b.minZ) * _ppu}; }
-    PreviewCanvas::Point Along(Vector3 axis, float half) const { return {axis.x * half * _ppu, axis.z * half * _ppu}; }
+    PreviewCanvas::Point Along(Vector3 axis, float half) const {
+        return {axis.x * half * _ppu, axis.z * half * _ppu};
+    }
     float Px(float units) const { return units * _ppu; }
 
     // A box footprint: centre, its local x and z axes in the world, half sizes.
@@ -127,7 +132,8 @@ void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords
     for (const auto& path : stage.trajectories) {
         for (size_t i = 0; i + 1 < path.points.size(); ++i) {
             const Vector3 a = path.points[i].pos, c = path.points[i + 1].pos;
-            canvas.DrawLine(paint.At(a.x, a.z), paint.At(c.x, c.z), std::max(2.0f, paint.Px(0.08f)), GuideColor);
+            canvas.DrawLine(paint.At(a.x, a.z), paint.At(c.x, c.z), std::max(2.0f, paint.Px(0.08f)),
+                            GuideColor);
         }
         for (const auto& p : path.points)
             canvas.FillDisc(paint.At(p.pos.x, p.pos.z), std::max(2.5f, paint.Px(0.12f)), GuideColor);
@@ -154,21 +160,26 @@ void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords
         const Platform::Quaternion q = Platform::Quaternion::AngleAxis(cell.angle, Vector3::Up());
         const Vector3 ax = q * right, az = q * forward;
         const Color own = cell.color.WithAlpha(1.0f);
-        paint.Box(cell.coords.x, cell.coords.y, ax, az, half.x, half.z, cell.colorAfterFall ? Color::White() : own, true);
+        paint.Box(cell.coords.x, cell.coords.y, ax, az, half.x, half.z,
+                  cell.colorAfterFall ? Color::White() : own, true);
         // A domino that shows its colour only after the fall carries it as a stripe.
-        if (cell.colorAfterFall) paint.Box(cell.coords.x, cell.coords.y, ax, az, half.x * 0.5f, half.z * 0.6f, own, false);
+        if (cell.colorAfterFall)
+            paint.Box(cell.coords.x, cell.coords.y, ax, az, half.x * 0.5f, half.z * 0.6f, own, false);
     }
     if (table) {
         const float x = table->size.x * 0.5f - StagePreview::BallInset;
         canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BallRadius) + 1.5f, Outline);
-        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BallRadius), Color{0.97f, 0.97f, 0.97f, 1.0f});
-        canvas.FillDisc(paint.At(x - 0.1f, -0.1f), paint.Px(StagePreview::BallRadius * 0.3f), Color{1, 1, 1, 1});
+        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BallRadius),
+                        Color{0.97f, 0.97f, 0.97f, 1.0f});
+        canvas.FillDisc(paint.At(x - 0.1f, -0.1f), paint.Px(StagePreview::BallRadius * 0.3f),
+                        Color{1, 1, 1, 1});
     }
 }
 
 } // namespace
 
-PreviewCanvas StagePreview::Render(const SerializedGrid& stage, const PieceRecords& pieces, float pixelsPerUnit) {
+PreviewCanvas StagePreview::Render(const SerializedGrid& stage, const PieceRecords& pieces,
+                                   float pixelsPerUnit) {
     const Bounds b = Extent(stage, pieces);
     const float ppu = FitScale(b, pixelsPerUnit);
     PreviewCanvas canvas(static_cast<int>(std::ceil((b.maxX - b.minX) * ppu)),
@@ -177,8 +188,8 @@ PreviewCanvas StagePreview::Render(const SerializedGrid& stage, const PieceRecor
     return canvas;
 }
 
-PreviewCanvas StagePreview::Sheet(const std::vector<SerializedGrid>& stages, const PieceRecords& pieces, int columns,
-                                  float pixelsPerUnit) {
+PreviewCanvas StagePreview::Sheet(const std::vector<SerializedGrid>& stages, const PieceRecords& pieces,
+                                  int columns, float pixelsPerUnit) {
     constexpr int gap = 12;
     std::vector<PreviewCanvas> tiles;
     int tileW = 1, tileH = 1;
@@ -190,9 +201,11 @@ PreviewCanvas StagePreview::Sheet(const std::vector<SerializedGrid>& stages, con
     const int n = static_cast<int>(tiles.size());
     const int cols = std::clamp(columns, 1, std::max(1, n));
     const int rows = std::max(1, (n + cols - 1) / cols);
-    PreviewCanvas sheet(gap + cols * (tileW + gap), gap + rows * (tileH + gap), Color{0.07f, 0.07f, 0.09f, 1.0f});
+    PreviewCanvas sheet(gap + cols * (tileW + gap), gap + rows * (tileH + gap),
+                        Color{0.07f, 0.07f, 0.09f, 1.0f});
     for (int i = 0; i < n; ++i)
-        sheet.Blit(tiles[static_cast<size_t>(i)], gap + (i % cols) * (tileW + gap), gap + (i / cols) * (tileH + gap));
+        sheet.Blit(tiles[static_cast<size_t>(i)], gap + (i % cols) * (tileW + gap),
+                   gap + (i / cols) * (tileH + gap));
     return sheet;
 }
 
