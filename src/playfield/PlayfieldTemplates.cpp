@@ -194,18 +194,24 @@ Platform::SceneObject& PlayfieldTemplates::BuildCrystal(Platform::Engine& e,
 
 Platform::SceneObject& PlayfieldTemplates::BuildTable(Platform::Engine& e, Platform::SceneObject* parent,
                                                       const PieceRecords::Table& t) const {
-    // The table object stands 0.35 below the balls' centres; its top surface is at y = -0.5.
+    // The table's pivot stands 0.35 below the balls' centres (where the ball start is measured from);
+    // its top surface is 0.15 lower, at y = -0.5. Renderer and collider sit on the pivot object, so
+    // the table's position is the one the camera frames.
     Platform::SceneObject& o = e.CreateObject(t.name, parent);
     o.SetTag("table");
     o.GetTransform().SetLocalPosition({0.0f, -0.35f, 0.0f});
-    Platform::SceneObject& slab = e.CreateObject("Slab", &o);
-    slab.GetTransform().SetLocalPosition({0.0f, -0.15f - t.size.y * 0.5f, 0.0f});
+    const Vector3 slabCentre{0.0f, -0.15f - t.size.y * 0.5f, 0.0f};
+    auto mesh = Platform::MeshFactory::TableSlab(t.size, 0.25f, 0.3f);
+    for (Vector3& v : mesh->vertices)
+        v += slabCentre;
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
     auto material = std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, t.name);
     material->SetColor(t.color);
-    auto& renderer = slab.AddComponent<Platform::MeshRenderer>(
-        Platform::MeshFactory::TableSlab(t.size, 0.25f, 0.3f), material);
+    auto& renderer = o.AddComponent<Platform::MeshRenderer>(std::move(mesh), material);
     renderer.SetCastShadows(false);
-    auto& collider = slab.AddComponent<Platform::BoxCollider>(t.size);
+    auto& collider = o.AddComponent<Platform::BoxCollider>(t.size);
+    collider.SetCenter(slabCentre);
     collider.SetMaterial({"GroundPlane", _records.domino.tableFriction, _records.domino.tableRestitution});
     return o;
 }
