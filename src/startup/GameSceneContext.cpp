@@ -76,6 +76,8 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
 void GameSceneContext::BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
                                 Sound::SoundManager* soundManager) {
     _indicator->Init(&settings, _camera);
+    // Until a visual scheme gives its own, the aim wears the game's blue.
+    _indicator->SetColor(Platform::Color::FromHex(0x4DABF7));
     Ball::ClickBallFactory::Deps deps;
     deps.indicator = _indicator;
     deps.camService = &_cameraService;
