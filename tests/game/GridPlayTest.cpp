@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using TestSupport::PlayStage;
-using TestSupport::StageText;
+using TestSupport::PlayStageText;
 
 namespace {
 constexpr float Frame = 1.0f / 60.0f;
@@ -26,7 +26,7 @@ int Standing(Grid::GameGrid& grid) {
 
 TEST(GridPlay, APushedRowFallsToTheEndAndTheGridReportsTheWinOnce) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(12));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(12));
     play.Throw();
     ASSERT_TRUE(play.RunUntilVerdict(10.0f));
     EXPECT_EQ(play.Verdicts(), "W");
@@ -46,7 +46,7 @@ TEST(GridPlay, AThrowThatKnocksNothingOverIsJudgedAfterItsCoolOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bonus ? "bonus stage" : "normal stage");
         PlayStage play;
-        play.Load(StageText().Row(3).Tries(3), c.bonus);
+        play.Load(PlayStageText().Row(3).Tries(3), c.bonus);
         play.Run(0.5f);
         const float thrown = play.Now();
         play.Throw(false);
@@ -61,7 +61,8 @@ TEST(GridPlay, AThrowThatKnocksNothingOverIsJudgedAfterItsCoolOff) {
 TEST(GridPlay, AChainIsJudgedOneSecondAfterItsLastFallReport) {
     PlayStage play;
     // Two standing far away keep the stage from being won, so the throw is judged.
-    Grid::GameGrid& grid = play.Load(StageText().Row(20).Domino(-9.0f, 3.0f).Domino(-9.0f, -3.0f).Tries(3));
+    Grid::GameGrid& grid =
+        play.Load(PlayStageText().Row(20).Domino(-9.0f, 3.0f).Domino(-9.0f, -3.0f).Tries(3));
     play.Throw();
     ASSERT_TRUE(play.RunUntilVerdict(20.0f));
     EXPECT_EQ(play.Verdicts(), "N");
@@ -79,7 +80,7 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bonus ? "bonus stage" : "normal stage");
         PlayStage play;
-        Grid::GameGrid& grid = play.Load(StageText().Row(2).Domino(-6.0f).Tries(3), c.bonus);
+        Grid::GameGrid& grid = play.Load(PlayStageText().Row(2).Domino(-6.0f).Tries(3), c.bonus);
         Grid::Cell& restless = *grid.Cells().front();
         const float thrown = play.Now();
         play.Throw(false);
@@ -98,7 +99,7 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
 TEST(GridPlay, DominosLeftCountDecidesWinNextTryAndLossThroughTheLastTry) {
     // Six fall in a chain; two stand far away.
     const auto stage = [](int tries) {
-        return StageText().Row(6).Domino(-9.0f, 3.0f).Domino(-9.0f, -3.0f).Tries(tries);
+        return PlayStageText().Row(6).Domino(-9.0f, 3.0f).Domino(-9.0f, -3.0f).Tries(tries);
     };
     struct Case {
         const char* name;
@@ -134,7 +135,7 @@ TEST(GridPlay, DominosLeftCountDecidesWinNextTryAndLossThroughTheLastTry) {
 
 TEST(GridPlay, GodModeLiftsTheTryLimitAndRestoresTheFilesCount) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(2).Tries(2));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(2).Tries(2));
     grid.GodMode(true);
     EXPECT_EQ(grid.TryCount(), 10000);
     grid.SetTryCount(5);
@@ -144,7 +145,7 @@ TEST(GridPlay, GodModeLiftsTheTryLimitAndRestoresTheFilesCount) {
 
 TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(10).Domino(-9.0f, 3.0f).Tries(3));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(10).Domino(-9.0f, 3.0f).Tries(3));
     std::vector<float> masses; // in the order the grid counted them
     std::vector<const Grid::Cell*> seen;
     auto runWatching = [&] {
@@ -199,7 +200,7 @@ TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
 TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
     PlayStage play;
     // z (coords.y) runs from 0 to 2: pan -1 to 1.
-    Grid::GameGrid& grid = play.Load(StageText()
+    Grid::GameGrid& grid = play.Load(PlayStageText()
                                          .Domino(4.0f, 0.0f, 0.0f, "0.2,0.2,0.2,1")
                                          .Domino(3.0f, 2.0f, 0.0f, "1,0.1,0.1,1")
                                          .Domino(2.0f, 1.0f, 0.0f, "0.5,0.5,0.5,1")
@@ -220,7 +221,7 @@ TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
 
 TEST(GridPlay, AStageWhoseDominoesShareOneLinePlaysItsFallsCentred) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(3).Tries(2));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(3).Tries(2));
     ASSERT_EQ(grid.MinZ(), grid.MaxZ());
     play.Throw(false);
     grid.Cells()[1]->OnFall.Raise(grid.Cells()[1], Grid::FallEventArgs::Empty);
@@ -229,7 +230,7 @@ TEST(GridPlay, AStageWhoseDominoesShareOneLinePlaysItsFallsCentred) {
 
 TEST(GridPlay, ADominoThatFallsAfterTheJudgementIsNeitherCountedNorHeard) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(4).Tries(3));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(4).Tries(3));
     play.Throw(false);
     ASSERT_TRUE(play.RunUntilVerdict(5.0f));
     play.Push(*grid.Cells().front());
@@ -244,7 +245,7 @@ TEST(GridPlay, ADominoThatFallsAfterTheJudgementIsNeitherCountedNorHeard) {
 
 TEST(GridPlay, AFallingDominoCollectsACrystalOnceAndTheWalletGrowsByOne) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText().Row(6).Crystal(4.0f - 2.5f - 0.7f, 0.0f).Tries(2));
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(6).Crystal(4.0f - 2.5f - 0.7f, 0.0f).Tries(2));
     Services::CrystalService& wallet = *play.Session().Composition().Crystals();
     const int before = wallet.CollectedCount();
     play.Throw();
@@ -262,7 +263,7 @@ TEST(GridPlay, AFallingDominoCollectsACrystalOnceAndTheWalletGrowsByOne) {
 TEST(GridPlay, AFallingDominoCollectsAKey) {
     PlayStage play;
     Grid::GameGrid& grid =
-        play.Load(StageText().Row(6).Obstacle("Key", 4.0f - 2.5f - 0.8f, 0.1f, 0.0f).Tries(2));
+        play.Load(PlayStageText().Row(6).Obstacle("Key", 4.0f - 2.5f - 0.8f, 0.1f, 0.0f).Tries(2));
     Services::KeysService& keys = play.Scene().Keys();
     const int before = keys.KeysCollected();
     ASSERT_EQ(grid.Obstacles().size(), 1u);
@@ -279,7 +280,7 @@ TEST(GridPlay, AFallingDominoCollectsAKey) {
 TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
     PlayStage play;
     // A short row runs into the bomb; three stand beside it, one of them already counted as down.
-    Grid::GameGrid& grid = play.Load(StageText()
+    Grid::GameGrid& grid = play.Load(PlayStageText()
                                          .Row(4)
                                          .Obstacle("Bomb", 4.0f - 1.5f - 0.7f, 0.1f, 0.0f)
                                          .Domino(1.8f, 1.2f, 90.0f)
@@ -304,10 +305,11 @@ TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
 
 TEST(GridPlay, ResetAfterAPlayedStagePutsEverythingBackAndAReplayGivesTheSameResult) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(StageText()
+    Grid::GameGrid& grid = play.Load(PlayStageText()
                                          .Row(8)
                                          .Domino(0.0f, 1.5f, 30.0f, "0.2,0.6,1,1", "0,1,0,0.5", true)
                                          .Crystal(4.0f - 3.5f - 0.7f, 0.0f)
+                                         .Obstacle("Key", 4.0f - 3.5f - 0.8f, 0.1f, 0.0f)
                                          .Obstacle("Bomb", -3.0f, 0.1f, 2.5f)
                                          .Obstacle("Wall", -6.0f, 0.1f, 0.0f)
                                          .Tries(3));

@@ -18,12 +18,13 @@
 
 namespace TestSupport {
 
-// Small stage documents for the play tests: dominoes in a row along -x (the way a ball goes), plus
+// Small stage documents for the play tests (named apart from the ball tests' StageText: both are inline
+// classes of one test program): dominoes in a row along -x (the way a ball goes), plus
 // whatever pieces a test adds.
-class StageText {
+class PlayStageText {
 public:
-    StageText& Domino(float x, float z = 0.0f, float angle = 0.0f, const char* color = "1,0.5,0.2,1",
-                      const char* emission = "0,0,0,0", bool colorAfterFall = false) {
+    PlayStageText& Domino(float x, float z = 0.0f, float angle = 0.0f, const char* color = "1,0.5,0.2,1",
+                          const char* emission = "0,0,0,0", bool colorAfterFall = false) {
         float c[4], e[4];
         std::sscanf(color, "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]);
         std::sscanf(emission, "%f,%f,%f,%f", &e[0], &e[1], &e[2], &e[3]);
@@ -36,12 +37,12 @@ public:
         Add(_cells, buf);
         return *this;
     }
-    StageText& Row(int n, float firstX = 4.0f, float spacing = 0.5f, float z = 0.0f) {
+    PlayStageText& Row(int n, float firstX = 4.0f, float spacing = 0.5f, float z = 0.0f) {
         for (int i = 0; i < n; ++i)
             Domino(firstX - spacing * static_cast<float>(i), z);
         return *this;
     }
-    StageText& Crystal(float x, float z) {
+    PlayStageText& Crystal(float x, float z) {
         char buf[200];
         std::snprintf(buf, sizeof buf,
                       R"({"position":{"x":%g,"y":0.1,"z":%g},"color":{"r":0.4,"g":0.85,"b":0.9,"a":1}})", x,
@@ -49,7 +50,7 @@ public:
         Add(_crystals, buf);
         return *this;
     }
-    StageText& Obstacle(const char* name, float x, float y, float z) {
+    PlayStageText& Obstacle(const char* name, float x, float y, float z) {
         char buf[400];
         std::snprintf(
             buf, sizeof buf,
@@ -59,7 +60,7 @@ public:
         Add(_obstacles, buf);
         return *this;
     }
-    StageText& Tries(int n) {
+    PlayStageText& Tries(int n) {
         _tries = n;
         return *this;
     }
@@ -102,7 +103,7 @@ public:
         Flow().OnStageLoose.Clear();
     }
 
-    Grid::GameGrid& Load(const StageText& stage, bool bonus = false) {
+    Grid::GameGrid& Load(const PlayStageText& stage, bool bonus = false) {
         Grid::GameGrid& grid = Scene().GridFactory().Create();
         grid.Deserialize(stage.Text(), "", "", false, bonus, "test-stage.json");
         _grid = &grid;
