@@ -50,6 +50,8 @@ void Collider::OnEnable() {
         CreateBody();
         return;
     }
+    // While inactive the object may have been moved or rescaled: come back as it is now.
+    if (!(AbsScale(GetTransform().LossyScale()) == _bodyScale)) RefreshShape();
     _body->SetPose(GetTransform().Position(), GetTransform().Rotation());
     GetTransform().ClearPhysicsDirty();
     _body->SetEnabled(true);
