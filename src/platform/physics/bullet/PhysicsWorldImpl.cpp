@@ -467,10 +467,21 @@ void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std
 
 void PhysicsWorld::Impl::PublishEvents() {
     if (pending.empty()) return;
-    std::stable_sort(pending.begin(), pending.end(), [](const ContactEvent& x, const ContactEvent& y) {
+    // Stable insertion sort by body ids: a step publishes few events, and std::stable_sort would take a
+    // temporary buffer from the heap every step.
+    auto before = [](const ContactEvent& x, const ContactEvent& y) {
         std::uint32_t xa = x.a->Id(), ya = y.a->Id();
         return xa != ya ? xa < ya : x.b->Id() < y.b->Id();
-    });
+    };
+    for (size_t i = 1; i < pending.size(); ++i) {
+        ContactEvent e = pending[i];
+        size_t j = i;
+        while (j > 0 && before(e, pending[j - 1])) {
+            pending[j] = pending[j - 1];
+            --j;
+        }
+        pending[j] = e;
+    }
     // A pair that left and came back within one step (a body re-entered the world) never ended.
     auto endsBeforeBegin = [](const ContactEvent& end, const ContactEvent& begin) {
         if (end.a != begin.a || end.b != begin.b) return false;

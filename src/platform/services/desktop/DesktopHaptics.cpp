@@ -35,7 +35,8 @@ Pulse PulseFor(HapticKind kind) {
 } // namespace
 
 void DesktopHaptics::Perform(HapticKind kind) {
-    Log::Dev(std::string("haptic: ") + std::string(HapticKindName(kind)));
+    // Built only when someone reads it: a chain ticks once per domino.
+    if (Log::DevEnabled()) Log::Dev(std::string("haptic: ") + std::string(HapticKindName(kind)));
     const Pulse pulse = PulseFor(kind);
     _rumble.Rumble(pulse.low, pulse.high, pulse.milliseconds);
 }
