@@ -8,7 +8,8 @@ namespace Platform {
 // and positions still advance exactly as they would with a device.
 class NullAudioDevice final : public AudioDevice {
 public:
-    static constexpr int DefaultSampleRate = 48000;
+    // The rate the game's clips are made at, so headless runs skip resampling them.
+    static constexpr int DefaultSampleRate = 44100;
 
     explicit NullAudioDevice(int sampleRate = DefaultSampleRate,
                              int voiceLimit = AudioMixer::DefaultVoiceLimit);
