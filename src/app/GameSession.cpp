@@ -31,6 +31,7 @@ Installers::GameComposition::Options CompositionOptions(const Options& o) {
     c.remoteSettingsFile = o.remoteSettings;
     c.logging = o.log;
     c.headless = o.headless;
+    c.playLevels = o.levels;
     return c;
 }
 } // namespace

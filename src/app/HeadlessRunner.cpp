@@ -1,32 +1,33 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameSession.h"
+#include "app/LevelAutoplay.h"
 #include "app/StageSummary.h"
-#include "platform/assets/AssetPaths.h"
 #include "platform/store/KeyValueStore.h"
+#include "startup/GameSceneContext.h"
 
 #include <cstdio>
 
 namespace App {
 
 namespace {
-// Until the level catalogue comes in, autoplay runs through the sample stages.
-constexpr const char* AutoplayStages[] = {"levels/row30.json", "levels/curve.json", "levels/block.json"};
-
+// Plays the catalogue's levels from the stored progress on, one line per level.
 int Autoplay(const Options& options) {
-    int played = 0;
-    for (const char* stage : AutoplayStages) {
-        GameSession session(options);
-        const std::string file = Platform::AssetPaths::Resolve(stage).string();
-        if (!session.LoadStage(file)) return 2;
-        session.TipFirstDomino();
-        const int frames = options.frames < 0 ? 900 : options.frames;
-        for (int i = 0; i < frames; ++i)
-            session.Frame();
-        std::printf("autoplay stage=%s %s\n", stage, StageSummary::Of(*session.Grid()).ToString().c_str());
-        ++played;
+    GameSession session(options);
+    if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
+        std::fprintf(stderr, "krevolt: the game scene did not load\n");
+        return 2;
     }
-    std::printf("autoplay played %d stages\n", played);
+    LevelAutoplay autoplay(session);
+    int won = 0;
+    for (int i = 0; i < options.autoplayLevels; ++i) {
+        const LevelAutoplay::Result r = autoplay.PlayLevel();
+        if (r.won) ++won;
+        std::printf("autoplay %s\n", LevelAutoplay::ToString(r).c_str());
+        std::fflush(stdout);
+    }
+    std::printf("autoplay played %d levels, won %d\n", options.autoplayLevels, won);
+    session.Composition().Project().Store().Flush();
     return 0;
 }
 } // namespace

@@ -25,7 +25,7 @@ bool ParseWindow(std::string_view text, int& w, int& h) {
 const char* Options::Usage() {
     return "usage: krevolt [options]\n"
            "  --headless            run without a window or sound, on a virtual clock\n"
-           "  --autoplay            play the first levels by itself (headless when there is no display)\n"
+           "  --autoplay [N]        play N levels (default 3) by itself (headless when there is no display)\n"
            "  --frames N            run N frames, then quit\n"
            "  --stage FILE          load one stage document onto the table\n"
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
@@ -56,6 +56,13 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+            // An optional count of levels follows.
+            int n = 0;
+            if (i + 1 < argc && ParseNumber(std::string_view(argv[i + 1]), n)) {
+                if (n < 1) return fail("--autoplay needs a number of levels of at least 1");
+                o.autoplayLevels = n;
+                ++i;
+            }
         } else if (a == "--tip") {
             o.tip = true;
         } else if (a == "--remote-settings") {
@@ -97,6 +104,7 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             return fail("unknown option " + std::string(a));
         }
     }
+    o.levels = o.stage.empty();
     return o;
 }
 

@@ -10,7 +10,9 @@ namespace App {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    int frames = -1; // -1: run until quit
+    int autoplayLevels = 3; // levels autoplay plays
+    bool levels = false;    // play the level catalogue (the command line does unless --stage is given)
+    int frames = -1;        // -1: run until quit
     std::string stage;
     std::string dataDir;
     std::string assetsDir;

@@ -1,25 +1,149 @@
 #include "levels/GameFlowService.h"
 
+#include "economy/CrystalService.h"
+#include "levels/LevelService.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace Levels {
+
+GameFlowService::GameFlowService() {
+    // Always the first listener: a won level is finished before anyone else hears of it.
+    OnLevelChanging.Subscribe([this](const LevelEventArgs& e) {
+        if (e.IsWin) OnLevelFinished.Raise();
+    });
+}
+
+void GameFlowService::Init(const Deps& deps) {
+    _deps = deps;
+    if (_deps.levelService)
+        _deps.levelService->OnBallFired.Subscribe([this] { OnBallFired.Raise(LevelEventArgs{}); });
+}
+
+void GameFlowService::Initialize() {
+    if (_deps.consentGateOpen && !_deps.consentGateOpen() && _deps.asyncProcessor) {
+        _deps.asyncProcessor->StartRoutine(WaitForGate());
+        return;
+    }
+    LoadCounters();
+}
+
+Platform::Routine GameFlowService::WaitForGate() {
+    Platform::WaitUntil open{[this] { return _deps.consentGateOpen(); }};
+    co_await std::move(open);
+    LoadCounters();
+}
+
+void GameFlowService::LoadCounters() {
+    Platform::KeyValueStore* store = _deps.store;
+    if (store) {
+        if (!store->HasKey(IS_RATE_US_UPDATE_USER))
+            store->SetInt(IS_RATE_US_UPDATE_USER, _deps.isFirstStart ? 0 : 1);
+        _isRateUsUpdateUser = store->GetInt(IS_RATE_US_UPDATE_USER, 0) == 1;
+        _levelsPassed = store->GetInt(LEVELS_PASSED, 0);
+        _stepsPassed = store->GetInt(STEPS_PASSED, 0);
+    }
+    _countersLoaded = true;
+    OnLevelChange.Raise(LevelEventArgs{true, false});
+    if (store) _attempsCount = store->GetInt(ATTEMPTS_COUNT, 0);
+    Platform::Log::Dev("game opened at level " + std::to_string(_levelsPassed + 1));
+}
+
+float GameFlowService::Now() const {
+    return _deps.engine ? _deps.engine->GetTime().SceneTime() : 0.0f;
+}
 
 void GameFlowService::StageWin() {
     ++_wins;
     Platform::Log::Dev("stage win");
     OnStageWin.Raise();
+    ++_stepsPassed;
+    if (_waitingForNextStage || _paused) return;
+    _waitingForNextStage = true;
+    if (_deps.levelService && _deps.levelService->IsNextStageAvailable())
+        OnStageChanging.Raise(LevelEventArgs{false, true});
+    else
+        OnLevelChanging.Raise(LevelEventArgs{false, true});
+    _waitingForNextStage = false;
 }
 
 void GameFlowService::NextTry() {
     ++_nextTries;
     Platform::Log::Dev("next try");
+    ++_missShoot;
+    ++_missShootLevel;
+    if (_paused) return;
     OnNextTry.Raise();
+    if (!_deps.levelService) return;
+    _deps.levelService->BallSetted.SubscribeOnce([this](Ball::ClickBall& ball) { OnBallSetted.Raise(ball); });
+    _deps.levelService->NextTry();
 }
 
 void GameFlowService::StageLoose() {
     ++_losses;
     Platform::Log::Dev("stage loose");
     OnStageLoose.Raise();
+    if (_paused) return;
+    OnStageChanging.Raise(LevelEventArgs{});
+    OnLoose.Raise(LevelEventArgs{});
+}
+
+void GameFlowService::RaiseStageChangeWhenSwitched() {
+    if (!_deps.levelService) return;
+    _deps.levelService->StageSwitched.SubscribeOnce([this] { OnStageChange.Raise(LevelEventArgs{}); });
+}
+
+void GameFlowService::StartNextStage() {
+    _stageStartTime = Now();
+    _missShoot = 0;
+    RaiseStageChangeWhenSwitched();
+    if (_deps.levelService) _deps.levelService->NextStage();
+    if (_deps.crystals) _deps.crystals->StageChanged();
+}
+
+void GameFlowService::StartNextLevel() {
+    _levelStartTime = _stageStartTime = Now();
+    _missShoot = _missShootLevel = _attempsCount = _realtimeAttempsCount = 0;
+    if (_deps.levelService) _deps.levelService->NextLevel(Now());
+    ++_levelsPassed;
+    // Before the counters are loaded the stored progress is not known: writing would overwrite it.
+    if (_countersLoaded && _deps.store) {
+        _deps.store->SetInt(LEVELS_PASSED, _levelsPassed);
+        _deps.store->SetInt(STEPS_PASSED, _stepsPassed);
+    }
+    OnLevelChange.Raise(LevelEventArgs{});
+    if (_deps.crystals) _deps.crystals->LevelChanged();
+    Platform::Log::Dev("level start " + std::to_string(_levelsPassed + 1));
+}
+
+void GameFlowService::TryAgain() {
+    OnTryAgain.Raise(LevelEventArgs{});
+    ++_attempsCount;
+    ++_realtimeAttempsCount;
+    if (_countersLoaded && _deps.store) _deps.store->SetInt(ATTEMPTS_COUNT, _attempsCount);
+    _missShoot = 0;
+    _stageStartTime = Now();
+    RaiseStageChangeWhenSwitched();
+    if (_deps.levelService) _deps.levelService->SwitchStage(0);
+}
+
+void GameFlowService::Retry() {
+    ++_attempsCount;
+    if (_countersLoaded && _deps.store) _deps.store->SetInt(ATTEMPTS_COUNT, _attempsCount);
+    OnStageChanging.Raise(LevelEventArgs{});
+    RaiseStageChangeWhenSwitched();
+    if (_deps.levelService) _deps.levelService->ResetStage();
+}
+
+void GameFlowService::GoToLevel(int index) {
+    if (_deps.levelService) _deps.levelService->GoToLevel(index);
+    OnLevelChange.Raise(LevelEventArgs{});
+}
+
+void GameFlowService::ResetData() {
+    if (_deps.store) _deps.store->SetInt(LEVELS_PASSED, 0);
 }
 
 } // namespace Levels

@@ -1,32 +1,128 @@
 #pragma once
 
+#include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "util/IInitializable.h"
+
+#include <functional>
+
+namespace Platform {
+class Component;
+class Engine;
+class KeyValueStore;
+} // namespace Platform
+namespace Ball {
+class ClickBall;
+}
+namespace Services {
+class CrystalService;
+}
 
 namespace Levels {
 
-// The game flow: turns the grid's verdicts into events and level changes. Its presence tells the
-// play field that the game is playing rather than being edited. (The level changes behind each
-// verdict join with the level service.)
-class GameFlowService {
+class LevelService;
+
+// The game flow: keeps the progress counters and turns the grid's verdicts and the screens' commands
+// into calls on the level service and into events. Its presence tells the play field that the game is
+// playing rather than being edited.
+class GameFlowService : public Utils::IInitializable {
 public:
-    GameFlowService() = default;
+    static constexpr const char* LEVELS_PASSED = "levelsPassed";
+    static constexpr const char* STEPS_PASSED = "stepsPassed";
+    static constexpr const char* ATTEMPTS_COUNT = "attemptsCount";
+    static constexpr const char* IS_RATE_US_UPDATE_USER = "IsRateUsUpdateUser";
+    static constexpr const char* COLLECTED = "collected";
+
+    struct Deps {
+        Platform::Engine* engine = nullptr;
+        LevelService* levelService = nullptr;
+        Services::CrystalService* crystals = nullptr;
+        Platform::KeyValueStore* store = nullptr;
+        Platform::Component* asyncProcessor = nullptr; // waits for the consent gate
+        bool isFirstStart = false;
+        // Whether the consent gate is open; none means open from the start.
+        std::function<bool()> consentGateOpen;
+    };
+
+    GameFlowService();
     GameFlowService(const GameFlowService&) = delete;
     GameFlowService& operator=(const GameFlowService&) = delete;
 
-    // The verdicts of a judged throw; each raises its event.
+    // Collaborators, once they exist (the play field is built with the flow before the level service).
+    void Init(const Deps& deps);
+    // Waits for the consent gate, then loads the counters and announces the level.
+    void Initialize() override;
+
+    // The verdicts of a judged throw.
     void StageWin();
     void NextTry();
     void StageLoose();
+    // The screens' commands.
+    void StartNextStage();
+    void StartNextLevel();
+    void TryAgain();
+    void Retry();
+    void GoToLevel(int index);
+    void PauseGameFlow() { _paused = true; }
+    void UnpauseGameFlow() { _paused = false; }
+    void ResetData();
 
+    // Every verdict as it arrives (also while paused), in the order the grid judged them.
     Platform::Event<> OnStageWin;
-    Platform::Event<> OnNextTry;
     Platform::Event<> OnStageLoose;
+    // The player's turn ended and another ball follows (not while paused).
+    Platform::Event<> OnNextTry;
+
+    Platform::Event<const LevelEventArgs&> OnLevelChanging;
+    Platform::Event<const LevelEventArgs&> OnStageChanging;
+    Platform::Event<const LevelEventArgs&> OnLevelChange;
+    Platform::Event<const LevelEventArgs&> OnStageChange;
+    Platform::Event<const LevelEventArgs&> OnLoose;
+    Platform::Event<const LevelEventArgs&> OnTryAgain;
+    Platform::Event<Ball::ClickBall&> OnBallSetted;
+    Platform::Event<const LevelEventArgs&> OnBallFired;
+    Platform::Event<> OnLevelFinished;
 
     int StageWins() const { return _wins; }
     int NextTries() const { return _nextTries; }
     int StageLosses() const { return _losses; }
 
+    int LevelsPassed() const { return _levelsPassed; }
+    // The developer level list sets it before going to a level (not stored).
+    void SetLevelsPassed(int n) { _levelsPassed = n; }
+    int StepsPassed() const { return _stepsPassed; }
+    int AttempsCount() const { return _attempsCount; }
+    int MissShoot() const { return _missShoot; }
+    int MissShootLevel() const { return _missShootLevel; }
+    bool IsPaused() const { return _paused; }
+    int RealtimeAttempsCount() const { return _realtimeAttempsCount; }
+    bool IsRateUsUpdateUser() const { return _isRateUsUpdateUser; }
+    int LastCompletedLevel() const { return _levelsPassed; }
+    // The counters come from the store once the consent gate has opened; until then nothing is stored.
+    bool CountersLoaded() const { return _countersLoaded; }
+    float LevelStartTime() const { return _levelStartTime; }
+    float StageStartTime() const { return _stageStartTime; }
+
 private:
+    Platform::Routine WaitForGate();
+    void LoadCounters();
+    float Now() const;
+    void RaiseStageChangeWhenSwitched();
+
+    Deps _deps;
+    bool _waitingForNextStage = false;
+    int _levelsPassed = 0;
+    int _stepsPassed = 0;
+    int _attempsCount = 0;
+    int _missShoot = 0;
+    int _missShootLevel = 0;
+    bool _isRateUsUpdateUser = false;
+    float _levelStartTime = 0.0f;
+    float _stageStartTime = 0.0f;
+    bool _paused = false;
+    int _realtimeAttempsCount = 0;
+    bool _countersLoaded = false;
     int _wins = 0;
     int _nextTries = 0;
     int _losses = 0;

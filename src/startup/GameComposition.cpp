@@ -2,6 +2,7 @@
 
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioDevice.h"
@@ -15,6 +16,7 @@
 #include "sound/SoundManager.h"
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
+#include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
@@ -77,7 +79,26 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     ComposeSound();
     _gameScene->BindPlayfield(*_crystals, *_remoteSettings, *_haptics, _soundManager.get());
     _gameScene->BindBall(*_remoteSettings, *_haptics, _soundManager.get());
+    ComposeLevels();
     order.InitializePending();
+}
+
+void GameComposition::ComposeLevels() {
+    _gameScene->BindLevels(
+        Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json")),
+        *_remoteSettings, _project.Store(), _project.Async(), _options.playLevels);
+    Levels::GameFlowService::Deps flow;
+    flow.engine = &_engine;
+    flow.levelService = _gameScene->LevelService();
+    flow.crystals = _crystals.get();
+    flow.store = &_project.Store();
+    flow.asyncProcessor = &_project.Async();
+    flow.isFirstStart = _project.FirstStart().IsFirstStart();
+    _gameScene->FlowService().Init(flow);
+    StartOrder& order = _project.Order();
+    order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
+    order.Add(*_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
+    order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
 }
 
 void GameComposition::ComposeSound() {

@@ -45,6 +45,7 @@ public:
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
         bool logging = false;                     // developer log lines on
         bool headless = false;
+        bool playLevels = false; // the level catalogue's level goes on the table at start
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -75,6 +76,7 @@ private:
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
+    void ComposeLevels();
 
     Platform::Engine& _engine;
     Options _options;

@@ -1,6 +1,8 @@
 #include "startup/GameSceneContext.h"
 
 #include "ball/DirectionIndicator.h"
+#include "levels/CameraMover.h"
+#include "levels/CameraMoverTemplates.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsScene.h"
@@ -34,6 +36,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
     _ballTemplates.RegisterAll(_templates);
+    Levels::CameraMoverTemplates::RegisterAll(_templates);
     _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
 
     BuildStage(scene);
@@ -88,6 +91,24 @@ void GameSceneContext::BindBall(const Settings::RemoteSettingsHandler& settings,
     _ballFactory = std::make_unique<Ball::ClickBallFactory>(_indicator->GetEngine(), deps);
 }
 
+void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
+                                  const Settings::RemoteSettingsHandler& settings,
+                                  Platform::KeyValueStore& store, Platform::Component& asyncProcessor,
+                                  bool loadAtStart) {
+    Levels::LevelService::Deps deps;
+    deps.engine = &_indicator->GetEngine();
+    deps.gridFactory = _gridFactory.get();
+    deps.ballFactory = _ballFactory.get();
+    deps.ballTemplate = _templates.Find(Ball::BallTemplates::DefaultBall);
+    deps.cameraService = &_cameraService;
+    deps.indicator = _indicator;
+    deps.remoteSettings = &settings;
+    deps.store = &store;
+    deps.asyncProcessor = &asyncProcessor;
+    deps.loadAtStart = loadAtStart;
+    _levelService = std::make_unique<Levels::LevelService>(deps, std::move(catalogue));
+}
+
 void GameSceneContext::BindPlayfield(Services::CrystalService& crystals,
                                      const Settings::RemoteSettingsHandler& settings,
                                      Platform::IHaptics& haptics, Sound::SoundManager* soundManager) {
@@ -103,7 +124,9 @@ void GameSceneContext::BindPlayfield(Services::CrystalService& crystals,
     _crystalFactory->SetInjector(injectCrystal);
     Levels::CameraService* camera = &_cameraService;
     Services::KeysService* keys = &_keysService;
-    _obstacleFactory->SetInjector([camera, keys, soundManager, &haptics](Platform::SceneObject& o) {
+    _obstacleFactory->SetInjector([this, camera, keys, soundManager, &haptics](Platform::SceneObject& o) {
+        for (Levels::CameraMover* mover : o.GetComponentsInChildren<Levels::CameraMover>(true))
+            mover->Init(camera, _levelService.get(), &_flowService);
         for (Grid::Key* key : o.GetComponentsInChildren<Grid::Key>(true))
             key->Init(keys, soundManager);
         for (Grid::Bomb* bomb : o.GetComponentsInChildren<Grid::Bomb>(true))

@@ -6,6 +6,8 @@
 #include "economy/KeysService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
+#include "levels/Level.h"
+#include "levels/LevelService.h"
 #include "levels/TutorialService.h"
 #include "platform/core/ObjectTemplate.h"
 #include "playfield/CellFactory.h"
@@ -28,7 +30,9 @@ class Scene;
 
 namespace Platform {
 class IHaptics;
-}
+class KeyValueStore;
+class Component;
+} // namespace Platform
 namespace Settings {
 class RemoteSettingsHandler;
 }
@@ -81,6 +85,13 @@ public:
     void BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
                   Sound::SoundManager* soundManager);
 
+    // The level service over the catalogue, once the ball can be made (after BindBall). With
+    // loadAtStart off the table stays empty until a level is asked for.
+    void BindLevels(std::vector<Levels::Level> catalogue, const Settings::RemoteSettingsHandler& settings,
+                    Platform::KeyValueStore& store, Platform::Component& asyncProcessor, bool loadAtStart);
+    // Null until BindLevels.
+    Levels::LevelService* LevelService() { return _levelService.get(); }
+
 private:
     void BuildStage(Platform::Scene& scene);
 
@@ -104,6 +115,7 @@ private:
     std::unique_ptr<Grid::ObstacleFactory> _obstacleFactory;
     std::unique_ptr<Grid::Trajectory::TrajectoryFactory> _trajectoryFactory;
     std::unique_ptr<Grid::GameGridFactory> _gridFactory;
+    std::unique_ptr<Levels::LevelService> _levelService;
 };
 
 } // namespace Installers

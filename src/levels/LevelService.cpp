@@ -1,0 +1,367 @@
+#include "levels/LevelService.h"
+
+#include "ball/BallTemplates.h"
+#include "ball/ClickBall.h"
+#include "ball/ClickBallFactory.h"
+#include "ball/DirectionIndicator.h"
+#include "levels/CameraService.h"
+#include "levels/LevelCatalogue.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/TweenManager.h"
+#include "playfield/Cell.h"
+#include "playfield/GameGrid.h"
+#include "playfield/GameGridFactory.h"
+#include "playfield/LevelDocument.h"
+#include "remote/RemoteSettingsHandler.h"
+
+#include <iterator>
+
+namespace Levels {
+
+using Platform::Vector3;
+
+namespace {
+// Rotation about the vertical and depth axes frozen.
+constexpr int FrozenSpinMask = 96;
+} // namespace
+
+LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
+    : _deps(deps), _levels(std::move(levels)) {
+    if (_levels.empty()) {
+        Platform::Log::Warning("level catalogue: no playable level; an empty table stands in");
+        _levels.push_back(LevelCatalogue::Fallback());
+    }
+    for (const Level& level : _levels)
+        _levelsQueue.push_back(&level);
+}
+
+void LevelService::Initialize() {
+    if (!_deps.loadAtStart) return;
+    int index = _deps.store ? _deps.store->GetInt(LEVELS_PASSED, 0) : 0;
+    if (index < 0) index = 0;
+    if (index >= LevelsCount()) {
+        _trajectories = false;
+        index %= LevelsCount();
+    }
+    LoadLevel(index, _trajectories);
+    GiveBallToIndicator();
+}
+
+void LevelService::LoadLevel(int index, bool trajectories) {
+    _currentLoadedLevelIndex = index;
+    Load(_levels[static_cast<std::size_t>(index)], trajectories);
+}
+
+void LevelService::Load(const Level& level, bool trajectories) {
+    if (_deps.store) _deps.store->Flush();
+    Platform::Log::Warning(level.Name());
+    _ballSpawnDelay = !level.isBonusLevel;
+    _grids.clear();
+    for (std::size_t i = 0; i < level.stages.size(); ++i) {
+        Grid::GameGrid& grid = _deps.gridFactory->Create();
+        const std::string source = i < level.stageFiles.size() ? level.stageFiles[i] : "stage";
+        try {
+            grid.Deserialize(level.stages[i], "", "", trajectories, level.isBonusLevel, source);
+        } catch (const Grid::LevelDocumentError& e) {
+            Platform::Log::Warning(std::string("stage ") + source + " left out: " + e.what());
+            _deps.engine->DestroyImmediate(grid.Object());
+            continue;
+        }
+        Platform::Transform& t = grid.GetTransform();
+        const Vector3 p = t.Position();
+        t.SetPosition({p.x - level.stageSpacing * static_cast<float>(_grids.size()), p.y, p.z});
+        if (level.isBonusLevel) grid.SetTryCount(BonusTryCount);
+        if (!_grids.empty()) grid.Object().SetActive(false);
+        _grids.push_back(&grid);
+    }
+    if (_grids.empty()) {
+        // Every stage was checked when the catalogue loaded; this only guards against a change since.
+        Grid::GameGrid& grid = _deps.gridFactory->Create();
+        grid.Deserialize("{}", "", "", false, level.isBonusLevel, "empty");
+        _grids.push_back(&grid);
+    }
+    _currentLevel = &level;
+    _currentStage = 0;
+    _previousStage = 0;
+    Grid::GameGrid& first = *_grids.front();
+    first.Reset();
+    first.StartPlaying();
+    CreateBall();
+    if (_deps.cameraService && first.Table()) _deps.cameraService->FitCamera(*first.Table());
+}
+
+std::list<const Level*>::const_iterator LevelService::QueueNode() const {
+    for (auto it = _levelsQueue.begin(); it != _levelsQueue.end(); ++it)
+        if (*it == _currentLevel) return it;
+    return _levelsQueue.end();
+}
+
+void LevelService::NextLevel(float) {
+    auto node = QueueNode();
+    const Level* next = nullptr;
+    if (node != _levelsQueue.end() && std::next(node) != _levelsQueue.end()) {
+        next = *std::next(node);
+    } else {
+        auto second = std::next(_levelsQueue.begin());
+        next = second != _levelsQueue.end() ? *second : _levelsQueue.front();
+        _trajectories = false;
+    }
+    _currentLoadedLevelIndex = static_cast<int>(next - _levels.data());
+    if (_deps.store) _deps.store->SetInt(LAST_LEVEL, _currentLoadedLevelIndex);
+    ClearGrids();
+    ClearBalls();
+    Load(*next, _trajectories);
+    MoveCameraToStage(0, [this] { GiveBallToIndicator(); });
+}
+
+void LevelService::GoToLevel(int index) {
+    if (index < 0 || index >= LevelsCount()) {
+        Platform::Log::Warning("no level " + std::to_string(index) + " in the catalogue");
+        return;
+    }
+    ClearGrids();
+    ClearBalls();
+    _currentLoadedLevelIndex = index;
+    Load(_levels[static_cast<std::size_t>(index)], true);
+    MoveCameraToStage(0, [this] { GiveBallToIndicator(); });
+}
+
+void LevelService::ClearGrids() {
+    CancelPending();
+    for (Grid::GameGrid* grid : _grids)
+        grid->Dispose();
+    _grids.clear();
+}
+
+void LevelService::CancelPending() {
+    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    _ballRoutine = 0;
+    if (_deps.cameraService) _deps.cameraService->StopMovement();
+}
+
+void LevelService::MoveCameraToStage(int index, std::function<void()> done) {
+    Grid::GameGrid* grid = _grids[static_cast<std::size_t>(index)];
+    if (!_deps.cameraService || !grid->Table()) {
+        if (done) done();
+        return;
+    }
+    const float duration = _currentLevel ? _currentLevel->cameraMoveTime : 1.0f;
+    _deps.cameraService->MoveTo(_deps.cameraService->TablePoint(*grid->Table()), duration,
+                                Platform::Ease::InOutCubic, std::move(done));
+}
+
+void LevelService::SwitchStage(int index) {
+    Platform::Log::Dev("switching stage");
+    _previousStage = _currentStage;
+    if (Grid::GameGrid* current = CurrentGrid()) current->StopPlaying();
+    Grid::GameGrid& next = *_grids[static_cast<std::size_t>(index)];
+    next.Object().SetActive(true);
+    next.Reset();
+    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    _ballRoutine = 0;
+    ClearBalls();
+    _currentStage = index;
+    CreateBall();
+    MoveCameraToStage(index, [this] {
+        GiveBallToIndicator();
+        if (Grid::GameGrid* grid = CurrentGrid()) grid->StartPlaying();
+        if (_currentStage != _previousStage && _previousStage >= 0 && _previousStage < StagesCount())
+            _grids[static_cast<std::size_t>(_previousStage)]->Object().SetActive(false);
+        StageSwitched.Raise();
+    });
+}
+
+bool LevelService::NextStage() {
+    if (_currentStage + 1 > StagesCount() - 1) return false;
+    SwitchStage(_currentStage + 1);
+    return true;
+}
+
+void LevelService::ResetStage() {
+    if (_currentStage < 0 || _currentStage >= StagesCount()) _currentStage = 0;
+    Grid::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
+    grid.Reset();
+    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    _ballRoutine = 0;
+    ClearBalls();
+    CreateBall();
+    if (_deps.cameraService && grid.Table()) _deps.cameraService->ResetPos(*grid.Table(), ResetCameraTime);
+    StageSwitched.Raise();
+}
+
+void LevelService::NextTry() {
+    if (!_ballSpawnDelay) {
+        for (Ball::ClickBall* ball : _balls)
+            if (ball != _ball) ball->Hide();
+    }
+    Grid::GameGrid* grid = CurrentGrid();
+    if (!grid || grid->IsLastTry()) return;
+    if (!_ball || !_ball->IsFired()) return;
+    _ball->Hide();
+    if (_deps.cameraService && grid->Table()) _deps.cameraService->ResetPos(*grid->Table(), ResetCameraTime);
+    if (_ballSpawnDelay) StartDelayedBallCreation();
+}
+
+Grid::GameGrid* LevelService::CurrentGrid() const {
+    if (_currentStage < 0 || _currentStage >= StagesCount()) return nullptr;
+    return _grids[static_cast<std::size_t>(_currentStage)];
+}
+
+Ball::ClickBall* LevelService::MakeBall() {
+    Grid::GameGrid* grid = CurrentGrid();
+    if (!_deps.ballFactory || !_deps.ballTemplate || !grid || !grid->Table()) return nullptr;
+    Vector3 at = _deps.cameraService ? _deps.cameraService->BallTablePoint(*grid->Table())
+                                     : grid->GetTransform().Position();
+    // The ball rests on the table's surface under that point.
+    Platform::PhysicsHit ground;
+    Platform::PhysicsScene& physics = _deps.engine->Physics();
+    if (physics.Raycast(at + Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                        physics.Layers().LayerMask("Default"), ground))
+        at.y = ground.point.y + Ball::BallTemplates::Radius;
+    Ball::ClickBall* ball = _deps.ballFactory->Create(*_deps.ballTemplate, at, &grid->Object());
+    if (!ball) return nullptr;
+    if (_deps.remoteSettings) ball->SetForceMultiplier(_deps.remoteSettings->BallSpeed());
+    return ball;
+}
+
+void LevelService::CreateBall() {
+    Platform::Log::Dev("ball created");
+    _ball = MakeBall();
+    _balls.clear();
+    if (!_ball) return;
+    _firedSubscription =
+        _ball->OnFired.Subscribe([this](Ball::ClickBall&, const Ball::FireArgs&) { BallFired(); });
+    _outSubscription = _ball->OnOutTable.Subscribe([this](Ball::ClickBall&) {
+        if (Grid::GameGrid* grid = CurrentGrid()) grid->OutTable();
+    });
+    _outSubscribed = true;
+    _balls.push_back(_ball);
+    _ball->SetStartPoint();
+    GiveBallToIndicator();
+}
+
+void LevelService::BallFired() {
+    Grid::GameGrid* grid = CurrentGrid();
+    if (grid) grid->BallFired();
+    if (!_ballSpawnDelay && grid && !grid->IsLastTry()) {
+        Platform::Log::Dev("spawning ball with no delay");
+        StartDelayedBallCreation();
+    }
+    OnBallFired.Raise();
+}
+
+void LevelService::StartDelayedBallCreation() {
+    if (!_deps.asyncProcessor) return;
+    if (_ballRoutine != 0) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    _ballRoutine = _deps.asyncProcessor->StartRoutine(DelayedBallCreation());
+}
+
+void LevelService::UnsubscribeBall() {
+    if (!_ball) return;
+    _ball->OnFired.Unsubscribe(_firedSubscription);
+    if (_outSubscribed) _ball->OnOutTable.Unsubscribe(_outSubscription);
+    _outSubscribed = false;
+}
+
+Platform::Routine LevelService::DelayedBallCreation() {
+    UnsubscribeBall();
+    co_await Platform::WaitForSeconds{BallSpawnDelay};
+    _ballRoutine = 0;
+    Ball::ClickBall* ball = MakeBall();
+    if (!ball) co_return;
+    _ball = ball;
+    _firedSubscription =
+        ball->OnFired.Subscribe([this](Ball::ClickBall&, const Ball::FireArgs&) { BallFired(); });
+    ball->SetStartPoint();
+    _balls.push_back(ball);
+    GiveBallToIndicator();
+    BallSetted.Raise(*ball);
+}
+
+void LevelService::ClearBalls() {
+    for (Ball::ClickBall* ball : _balls) {
+        if (ball == _ball) UnsubscribeBall();
+        ball->KillAnim();
+        _deps.engine->Tweens().KillTweensOf(ball);
+        _deps.engine->Destroy(ball->Object());
+    }
+    _balls.clear();
+    _ball = nullptr;
+    if (_deps.indicator) _deps.indicator->SetBall(nullptr);
+}
+
+void LevelService::GiveBallToIndicator() {
+    if (_deps.indicator) _deps.indicator->SetBall(_ball);
+}
+
+void LevelService::ClearKeys(bool keepRandomStage) {
+    const int r = _deps.engine->Random().Range(0, StagesCount());
+    for (Grid::GameGrid* grid : _grids)
+        grid->Reset();
+    _grids[static_cast<std::size_t>(r)]->ActivateKeys();
+    for (int i = 0; i < StagesCount(); ++i)
+        if (!(keepRandomStage && i == r)) _grids[static_cast<std::size_t>(i)]->ClearKeys();
+}
+
+void LevelService::GodMode(bool isOn) {
+    for (Grid::GameGrid* grid : _grids)
+        grid->GodMode(isOn);
+}
+
+void LevelService::ConstraintToggle(bool isOn) {
+    Grid::GameGrid* grid = CurrentGrid();
+    if (!grid) return;
+    for (Grid::Cell* cell : grid->Cells())
+        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
+}
+
+void LevelService::ResetData() {
+    if (_deps.store) _deps.store->SetInt(LAST_LEVEL, 0);
+}
+
+int LevelService::TryCount() const {
+    Grid::GameGrid* grid = CurrentGrid();
+    return grid ? grid->TryCount() : 0;
+}
+
+int LevelService::BallsFired() const {
+    Grid::GameGrid* grid = CurrentGrid();
+    return grid ? grid->BallsFired() : 0;
+}
+
+int LevelService::LevelsToBonus() const {
+    auto node = QueueNode();
+    if (node == _levelsQueue.end()) return 0;
+    int count = 0;
+    while (!(*node)->isBonusLevel) {
+        ++node;
+        if (node == _levelsQueue.end()) node = std::next(_levelsQueue.begin());
+        if (node == _levelsQueue.end()) return count; // a single level, not a bonus one
+        ++count;
+        if (count > LevelsCount() * 2) return 0; // no bonus level at all
+    }
+    return count;
+}
+
+int LevelService::LevelsFromBonus() const {
+    auto node = QueueNode();
+    if (node == _levelsQueue.end()) return 0;
+    int count = 0;
+    while (!(*node)->isBonusLevel) {
+        if (node == _levelsQueue.begin()) node = _levelsQueue.end();
+        --node;
+        ++count;
+        if (count > LevelsCount() * 2) return 0;
+    }
+    return count;
+}
+
+} // namespace Levels

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "levels/Level.h"
+#include "platform/core/Event.h"
+#include "platform/core/Routine.h"
+#include "util/IInitializable.h"
+
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Component;
+class Engine;
+class KeyValueStore;
+class ObjectTemplate;
+} // namespace Platform
+namespace Grid {
+class GameGrid;
+class GameGridFactory;
+} // namespace Grid
+namespace Ball {
+class ClickBall;
+class ClickBallFactory;
+class DirectionIndicator;
+} // namespace Ball
+namespace Settings {
+class RemoteSettingsHandler;
+}
+
+namespace Levels {
+
+class CameraService;
+
+// Owns the level catalogue and what is on the table: loads a level (one grid per stage, side by side
+// along x), switches stages with a camera move, creates and clears the player's ball, and answers
+// questions about the current level.
+class LevelService : public Utils::IInitializable {
+public:
+    struct Deps {
+        Platform::Engine* engine = nullptr;
+        Grid::GameGridFactory* gridFactory = nullptr;
+        Ball::ClickBallFactory* ballFactory = nullptr;
+        const Platform::ObjectTemplate* ballTemplate = nullptr;
+        CameraService* cameraService = nullptr;
+        Ball::DirectionIndicator* indicator = nullptr;
+        const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
+        Platform::KeyValueStore* store = nullptr;
+        Platform::Component* asyncProcessor = nullptr; // runs the delayed ball creation
+        bool loadAtStart = true; // off: the table stays empty until a level is asked for
+    };
+
+    static constexpr const char* LAST_LEVEL = "lastLevel";
+    static constexpr const char* LEVELS_PASSED = "levelsPassed";
+    static constexpr float BallSpawnDelay = 0.3f;
+    static constexpr float ResetCameraTime = 1.0f;
+    static constexpr int BonusTryCount = 3;
+
+    // An empty catalogue is replaced by one level of an empty stage, so a level always loads.
+    LevelService(const Deps& deps, std::vector<Level> levels);
+    LevelService(const LevelService&) = delete;
+    LevelService& operator=(const LevelService&) = delete;
+
+    void Initialize() override;
+    void NextLevel(float delay);
+    bool NextStage();
+    void SwitchStage(int index);
+    void ResetStage();
+    void NextTry();
+    bool IsNextStageAvailable() const { return _currentStage + 1 < StagesCount(); }
+    Grid::GameGrid* CurrentGrid() const;
+    void GoToLevel(int index);
+    void ClearKeys(bool keepRandomStage);
+    void GodMode(bool isOn);
+    void ConstraintToggle(bool isOn);
+    void ResetData();
+
+    int TryCount() const;
+    int BallsFired() const;
+    int StagesCount() const { return static_cast<int>(_grids.size()); }
+    int LevelsCount() const { return static_cast<int>(_levels.size()); }
+    int CurrentStage() const { return _currentStage; }
+    int CurrentLevelIndex() const { return _currentLoadedLevelIndex; }
+    bool IsBonusLevel() const { return _currentLevel && _currentLevel->isBonusLevel; }
+    int LevelsToBonus() const;
+    int LevelsFromBonus() const;
+    const Level* CurrentLevel() const { return _currentLevel; }
+    const std::vector<Level>& Levels() const { return _levels; }
+    const std::vector<Grid::GameGrid*>& Grids() const { return _grids; }
+    const std::vector<Ball::ClickBall*>& Balls() const { return _balls; }
+    Ball::ClickBall* CurrentBall() const { return _ball; }
+    bool Trajectories() const { return _trajectories; }
+    bool IsBallCreationPending() const { return _ballRoutine != 0; }
+
+    Platform::Event<> OnBallFired;
+    Platform::Event<> StageSwitched;
+    Platform::Event<Ball::ClickBall&> BallSetted;
+
+private:
+    void LoadLevel(int index, bool trajectories);
+    void Load(const Level& level, bool trajectories);
+    void ClearGrids();
+    void ClearBalls();
+    void CancelPending();
+    void CreateBall();
+    Ball::ClickBall* MakeBall();
+    void BallFired();
+    Platform::Routine DelayedBallCreation();
+    void StartDelayedBallCreation();
+    void MoveCameraToStage(int index, std::function<void()> done);
+    void GiveBallToIndicator();
+    void UnsubscribeBall();
+    std::list<const Level*>::const_iterator QueueNode() const;
+
+    Deps _deps;
+    std::vector<Level> _levels;
+    std::list<const Level*> _levelsQueue;
+    std::vector<Grid::GameGrid*> _grids;
+    std::vector<Ball::ClickBall*> _balls;
+    const Level* _currentLevel = nullptr;
+    int _currentStage = 0;
+    int _previousStage = 0;
+    Ball::ClickBall* _ball = nullptr;
+    bool _trajectories = true;
+    bool _ballSpawnDelay = true;
+    int _currentLoadedLevelIndex = -1;
+    Platform::RoutineHandle _ballRoutine = 0;
+    // The current ball's handlers (no other ball keeps any).
+    Platform::Subscription _firedSubscription = 0;
+    Platform::Subscription _outSubscription = 0;
+    bool _outSubscribed = false;
+};
+
+} // namespace Levels

@@ -1,0 +1,220 @@
+#include "LevelRig.h"
+#include "app/LevelAutoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::LevelRig;
+
+// Every flow event as it comes, with its payload.
+struct EventLog {
+    std::vector<std::string> events;
+    void Listen(Levels::GameFlowService& flow) {
+        auto add = [this](const char* name) {
+            return [this, name](const Levels::LevelEventArgs& e) {
+                events.push_back(std::string(name) + (e.IsWin ? "+win" : "") + (e.IsFirst ? "+first" : ""));
+            };
+        };
+        flow.OnLevelChanging.Subscribe(add("LevelChanging"));
+        flow.OnStageChanging.Subscribe(add("StageChanging"));
+        flow.OnLevelChange.Subscribe(add("LevelChange"));
+        flow.OnStageChange.Subscribe(add("StageChange"));
+        flow.OnLoose.Subscribe(add("Loose"));
+        flow.OnTryAgain.Subscribe(add("TryAgain"));
+        flow.OnNextTry.Subscribe([this] { events.push_back("NextTry"); });
+        flow.OnBallSetted.Subscribe([this](Ball::ClickBall&) { events.push_back("BallSetted"); });
+        flow.OnBallFired.Subscribe(add("BallFired"));
+        flow.OnLevelFinished.Subscribe([this] { events.push_back("LevelFinished"); });
+    }
+};
+
+int LevelWithStages(Levels::LevelService& levels, int stages) {
+    for (int i = 0; i < levels.LevelsCount(); ++i)
+        if (static_cast<int>(levels.Levels()[static_cast<std::size_t>(i)].stages.size()) >= stages &&
+            !levels.Levels()[static_cast<std::size_t>(i)].isBonusLevel)
+            return i;
+    return -1;
+}
+
+TEST(FlowServiceTest, VerdictsRaiseTheirEventsInOrder) {
+    LevelRig rig;
+    Levels::GameFlowService& flow = rig.Flow();
+    EXPECT_TRUE(flow.CountersLoaded());
+    const int level = LevelWithStages(rig.Levels(), 2);
+    ASSERT_GE(level, 0);
+    flow.GoToLevel(level);
+    rig.Frames(70);
+    EventLog log;
+    log.Listen(flow);
+
+    struct Case {
+        std::function<void()> act;
+        int frames;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {[&] { flow.StageWin(); }, 0, {"StageChanging+win"}},
+        {[&] { flow.StartNextStage(); }, 70, {"StageChange"}},
+        {[&] {
+             rig.WaitForBallReachable();
+             rig.ThrowAtFirstDomino();
+         },
+         0,
+         {"BallFired"}},
+        {[&] { flow.NextTry(); }, 20, {"NextTry", "BallSetted"}},
+        {[&] { flow.StageLoose(); }, 0, {"StageChanging", "Loose"}},
+        {[&] { flow.Retry(); }, 0, {"StageChanging", "StageChange"}},
+        {[&] { flow.TryAgain(); }, 70, {"TryAgain", "StageChange"}},
+        {[&] { flow.GoToLevel(0); }, 0, {"LevelChange"}},
+        {[&] { flow.StageWin(); }, 0, {"LevelFinished", "LevelChanging+win"}},
+        {[&] { flow.StartNextLevel(); }, 0, {"LevelChange"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        log.events.clear();
+        cases[i].act();
+        rig.Frames(cases[i].frames);
+        EXPECT_EQ(log.events, cases[i].expected);
+    }
+}
+
+TEST(FlowServiceTest, RetryRaisesStageChangeAtOnceTryAgainOnlyOnArrival) {
+    LevelRig rig;
+    Levels::GameFlowService& flow = rig.Flow();
+    flow.GoToLevel(LevelWithStages(rig.Levels(), 2));
+    rig.Frames(70);
+    EventLog log;
+    log.Listen(flow);
+    flow.Retry();
+    EXPECT_EQ(log.events.back(), "StageChange");
+    log.events.clear();
+    flow.StartNextStage();
+    EXPECT_TRUE(log.events.empty());
+    rig.Frames(70);
+    flow.TryAgain();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"StageChange", "TryAgain"}));
+    rig.Frames(70);
+    EXPECT_EQ(log.events.back(), "StageChange");
+    EXPECT_EQ(rig.Levels().CurrentStage(), 0);
+}
+
+TEST(FlowServiceTest, PausedFlowOnlyCountsAndAWinIsHandledOnce) {
+    LevelRig rig;
+    Levels::GameFlowService& flow = rig.Flow();
+    rig.Frames(70);
+    EventLog log;
+    log.Listen(flow);
+    flow.PauseGameFlow();
+    EXPECT_TRUE(flow.IsPaused());
+    const int steps = flow.StepsPassed();
+    flow.StageWin();
+    flow.StageLoose();
+    flow.NextTry();
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(flow.StepsPassed(), steps + 1);
+    EXPECT_EQ(flow.MissShoot(), 1) << "a turn is counted while paused";
+    flow.UnpauseGameFlow();
+    // A win raised again from inside its own handling is only counted.
+    int changing = 0;
+    flow.OnLevelChanging.Subscribe([&](const Levels::LevelEventArgs&) {
+        if (++changing == 1) flow.StageWin();
+    });
+    flow.StageWin();
+    EXPECT_EQ(changing, 1);
+    EXPECT_EQ(flow.StepsPassed(), steps + 3);
+}
+
+TEST(FlowServiceTest, CountersAreStoredAsLevelsAndRestartsHappen) {
+    LevelRig rig([](const std::filesystem::path& dir) {
+        Platform::KeyValueStore store(dir);
+        store.SetInt("levelsPassed", 4);
+        store.SetInt("stepsPassed", 9);
+        store.SetInt("attemptsCount", 2);
+        store.Flush();
+    });
+    Levels::GameFlowService& flow = rig.Flow();
+    EXPECT_EQ(flow.LevelsPassed(), 4);
+    EXPECT_EQ(flow.StepsPassed(), 9);
+    EXPECT_EQ(flow.AttempsCount(), 2);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 4);
+    rig.Frames(70);
+    flow.TryAgain();
+    EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 3);
+    flow.Retry();
+    EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 4);
+    EXPECT_EQ(flow.RealtimeAttempsCount(), 1);
+    flow.StageWin();
+    flow.StartNextLevel();
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 5);
+    EXPECT_EQ(rig.Store().GetInt("stepsPassed", 0), 10);
+    EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 4) << "not rewritten by a new level";
+    EXPECT_EQ(flow.AttempsCount(), 0);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 5);
+    flow.ResetData();
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", -1), 0);
+    const bool firstStart = rig.Session().Composition().Project().FirstStart().IsFirstStart();
+    EXPECT_EQ(rig.Store().GetInt("IsRateUsUpdateUser", -1), firstStart ? 0 : 1);
+    EXPECT_EQ(flow.IsRateUsUpdateUser(), !firstStart);
+}
+
+TEST(FlowServiceTest, CommandsBeforeTheConsentGateOpensStoreNothing) {
+    LevelRig rig([](const std::filesystem::path& dir) {
+        Platform::KeyValueStore store(dir);
+        store.SetInt("levelsPassed", 7);
+        store.SetInt("stepsPassed", 20);
+        store.SetInt("attemptsCount", 3);
+        store.Flush();
+    });
+    // A flow of its own, on the game's level service, whose gate is still closed.
+    bool open = false;
+    Levels::GameFlowService flow;
+    Levels::GameFlowService::Deps deps;
+    deps.engine = &rig.Engine();
+    deps.levelService = &rig.Levels();
+    deps.store = &rig.Store();
+    deps.asyncProcessor = &rig.Session().Composition().Project().Async();
+    deps.consentGateOpen = [&open] { return open; };
+    flow.Init(deps);
+    flow.Initialize();
+    rig.Frames(70);
+    EXPECT_FALSE(flow.CountersLoaded());
+    EXPECT_EQ(flow.LevelsPassed(), 0);
+    flow.StageWin();
+    flow.StartNextLevel();
+    flow.TryAgain();
+    flow.Retry();
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 7);
+    EXPECT_EQ(rig.Store().GetInt("stepsPassed", 0), 20);
+    EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 3);
+    int first = 0;
+    flow.OnLevelChange.Subscribe([&first](const Levels::LevelEventArgs& e) { first += e.IsFirst ? 1 : 0; });
+    open = true;
+    rig.Frames(2);
+    EXPECT_TRUE(flow.CountersLoaded());
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(flow.LevelsPassed(), 7);
+    flow.StartNextLevel();
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 8);
+}
+
+TEST(FlowServiceTest, AutoplayWinsTheFirstLevelsWithStraightThrows) {
+    LevelRig rig;
+    rig.WaitForBallReachable();
+    App::LevelAutoplay autoplay(rig.Session());
+    const int levels = 2;
+    for (int i = 0; i < levels; ++i) {
+        const App::LevelAutoplay::Result r = autoplay.PlayLevel();
+        SCOPED_TRACE(App::LevelAutoplay::ToString(r));
+        EXPECT_EQ(r.levelIndex, i);
+        EXPECT_TRUE(r.won);
+    }
+    EXPECT_EQ(rig.Flow().LevelsPassed(), levels);
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), levels);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), levels);
+}
+
+} // namespace
