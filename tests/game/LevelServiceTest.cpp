@@ -303,3 +303,51 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoadsALevel) {
+    TestSupport::TempDataFolder folder;
+    folder.Write(
+        "good.json",
+        Platform::AssetPaths::ReadText(Platform::AssetPaths::Resolve("levels/row10.json")).value_or("{}"));
+    folder.Write("bad.json", R"({"cells": 5})");
+    std::vector<std::string> lines;
+    Platform::Log::SetSink(
+        [&lines](Platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
+    const auto levels = Levels::LevelCatalogue::Parse(
+        R"({"levels": [{"stages": ["bad.json", "good.json"]}, {"stages": ["bad.json"]}]})",
+        folder.Path() / "catalogue.json");
+    Platform::Log::SetSink({});
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].stageFiles, std::vector<std::string>{"good.json"});
+    bool named = false;
+    for (const std::string& line : lines)
+        if (line.find("bad.json") != std::string::npos &&
+            line.find("not a stage document") != std::string::npos)
+            named = true;
+    EXPECT_TRUE(named);
+
+    // A level service over nothing playable stands a level of an empty table in.
+    LevelRig rig;
+    Installers::GameSceneContext& scene = rig.Scene();
+    Levels::LevelService::Deps deps;
+    deps.engine = &rig.Engine();
+    deps.gridFactory = &scene.GridFactory();
+    deps.ballFactory = scene.BallFactory();
+    deps.ballTemplate = scene.Templates().Find("Ball");
+    deps.cameraService = &scene.CameraService();
+    deps.store = &rig.Store();
+    Levels::LevelService empty(deps, {});
+    empty.Initialize();
+    EXPECT_EQ(empty.LevelsCount(), 1);
+    EXPECT_EQ(empty.StagesCount(), 1);
+    ASSERT_NE(empty.CurrentGrid(), nullptr);
+    EXPECT_TRUE(empty.CurrentGrid()->Cells().empty());
+    empty.NextLevel(0.0f); // wraps onto itself: the only level
+    EXPECT_EQ(empty.CurrentLevelIndex(), 0);
+    EXPECT_EQ(empty.LevelsToBonus(), 0);
+    rig.Frames(5);
+}
+
+} // namespace
