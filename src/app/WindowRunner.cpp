@@ -21,7 +21,7 @@
 namespace App {
 
 namespace {
-// Until the ball and the level catalogue come in, a window shows one stage and a tap tips it.
+// Without the level catalogue (a stage run from code), a window shows one stage and a tap tips it.
 constexpr const char* DefaultStage = "levels/curve.json";
 } // namespace
 
@@ -93,10 +93,15 @@ int RunWindowed(const Options& options) {
 
         if (!stageLoaded && session.Composition().GameScene()) {
             stageLoaded = true;
-            if (!session.LoadStage(stage)) return 2;
-            // The player drags the ball; autoplay still tips the first domino.
             events.SetWorldRaycaster(&session.Composition().GameScene()->WorldRaycaster());
-            if (!options.autoplay) tipped = session.PlaceBall() != nullptr;
+            if (options.levels) {
+                // The level service has put the level and its ball up; the player drags the ball.
+                tipped = true;
+            } else {
+                if (!session.LoadStage(stage)) return 2;
+                // The player drags the ball; autoplay still tips the first domino.
+                if (!options.autoplay) tipped = session.PlaceBall() != nullptr;
+            }
         }
         if (stageLoaded && !tipped && (pointer.PressedThisFrame() || (options.autoplay && frame > 240))) {
             session.TipFirstDomino();
