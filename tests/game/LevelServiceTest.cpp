@@ -2,6 +2,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "remote/RemoteSettingsHandler.h"
 
@@ -298,6 +299,11 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
         EXPECT_EQ(grid->TryCount(), Grid::GameGrid::GodTryCount);
     levels.GodMode(false);
     EXPECT_LT(levels.CurrentGrid()->TryCount(), Grid::GameGrid::GodTryCount);
+    for (const bool on : {true, false}) {
+        levels.ConstraintToggle(on);
+        for (Grid::Cell* cell : levels.CurrentGrid()->Cells())
+            EXPECT_EQ(cell->GetRigidbody()->Constraints(), on ? 96 : 0);
+    }
     levels.ClearKeys(true); // no keys on these stages: nothing to keep, nothing breaks
     EXPECT_EQ(levels.StagesCount(), 1);
 }
