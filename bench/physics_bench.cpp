@@ -6,7 +6,10 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include "support/DominoLayouts.h"
+#include "support/SummaryFlag.h"
 #include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -26,42 +29,9 @@ constexpr int kMaxSteps = 50 * 600;       // ten simulated minutes
 constexpr double kBaselineBudgetS = 30.0; // the plain world is slow: cap its wall time
 constexpr float kDownTilt = 45.0f;        // degrees from upright
 
-struct Placement {
-    float x, z, angle; // angle about +y, degrees; 0 falls along +x
-};
-
-std::vector<Placement> Row(int n, float spacing) {
-    std::vector<Placement> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back({i * spacing, 0.0f, 0.0f});
-    return v;
-}
-
-// Straight runs along ±x joined by half-circle turns, one domino every `spacing` of path length.
-std::vector<Placement> Serpentine(int n, float spacing, int perRun, float turnRadius) {
-    std::vector<Placement> v;
-    float runLength = (perRun - 1) * spacing;
-    int turnCount = std::max(2, static_cast<int>(std::lround(3.14159265f * turnRadius / spacing)));
-    float z = 0.0f;
-    for (int run = 0; static_cast<int>(v.size()) < n; ++run) {
-        bool forward = run % 2 == 0;
-        for (int i = 0; i < perRun && static_cast<int>(v.size()) < n; ++i) {
-            float x = forward ? i * spacing : runLength - i * spacing;
-            v.push_back({x, z, forward ? 0.0f : 180.0f});
-        }
-        // Turn about the centre beyond the run's end, towards +z.
-        float cx = forward ? runLength : 0.0f, cz = z + turnRadius;
-        for (int k = 1; k < turnCount && static_cast<int>(v.size()) < n; ++k) {
-            float a = 3.14159265f * k / turnCount; // 0..π along the half circle
-            float px = cx + (forward ? 1.0f : -1.0f) * turnRadius * std::sin(a);
-            float pz = cz - turnRadius * std::cos(a);
-            float tx = (forward ? 1.0f : -1.0f) * std::cos(a), tz = std::sin(a);
-            v.push_back({px, pz, std::atan2(-tz, tx) * 57.2957795f});
-        }
-        z += 2.0f * turnRadius;
-    }
-    return v;
-}
+using BenchSupport::Placement;
+using BenchSupport::Row;
+using BenchSupport::Serpentine;
 
 PhysicsSettings PlainSettings() {
     PhysicsSettings s;
@@ -188,14 +158,8 @@ void RunScene(benchmark::State& state, const std::string& name, const std::vecto
 } // namespace
 
 int main(int argc, char** argv) {
-    bool summary = false;
     std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--summary") == 0)
-            summary = true;
-        else
-            args.push_back(argv[i]);
-    }
+    const bool summary = BenchSupport::TakeSummaryFlag(argc, argv, args);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
 

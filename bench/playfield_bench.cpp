@@ -23,7 +23,10 @@
 #include "startup/GameComposition.h"
 #include "startup/GameSceneContext.h"
 
+#include "support/DominoLayouts.h"
+#include "support/SummaryFlag.h"
 #include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -48,42 +51,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMaxFrames = 60 * 900; // fifteen virtual minutes
 constexpr float kDownTilt = 45.0f;   // degrees from upright
 
-struct Placement {
-    float x, z, angle; // angle about +y in degrees; a domino falls along its own +x
-};
-
-std::vector<Placement> Row(int n, float spacing) {
-    std::vector<Placement> v;
-    for (int i = 0; i < n; ++i)
-        v.push_back({static_cast<float>(i) * spacing, 0.0f, 0.0f});
-    return v;
-}
-
-// Straight runs along ±x joined by half-circle turns, one domino every `spacing` of path length.
-std::vector<Placement> Serpentine(int n, float spacing, int perRun, float turnRadius) {
-    std::vector<Placement> v;
-    const float runLength = static_cast<float>(perRun - 1) * spacing;
-    const int turnCount = std::max(2, static_cast<int>(std::lround(3.14159265f * turnRadius / spacing)));
-    float z = 0.0f;
-    for (int run = 0; static_cast<int>(v.size()) < n; ++run) {
-        const bool forward = run % 2 == 0;
-        for (int i = 0; i < perRun && static_cast<int>(v.size()) < n; ++i) {
-            const float x =
-                forward ? static_cast<float>(i) * spacing : runLength - static_cast<float>(i) * spacing;
-            v.push_back({x, z, forward ? 0.0f : 180.0f});
-        }
-        const float cx = forward ? runLength : 0.0f, cz = z + turnRadius;
-        for (int k = 1; k < turnCount && static_cast<int>(v.size()) < n; ++k) {
-            const float a = 3.14159265f * static_cast<float>(k) / static_cast<float>(turnCount);
-            const float px = cx + (forward ? 1.0f : -1.0f) * turnRadius * std::sin(a);
-            const float pz = cz - turnRadius * std::cos(a);
-            const float tx = (forward ? 1.0f : -1.0f) * std::cos(a), tz = std::sin(a);
-            v.push_back({px, pz, std::atan2(-tz, tx) * 57.2957795f});
-        }
-        z += 2.0f * turnRadius;
-    }
-    return v;
-}
+using BenchSupport::Placement;
+using BenchSupport::Row;
+using BenchSupport::Serpentine;
 
 // A level document holding the layout, written the way the level files are.
 std::string Document(const std::vector<Placement>& layout) {
@@ -293,14 +263,8 @@ void RunScene(benchmark::State& state, const std::string& name, const std::vecto
 } // namespace
 
 int main(int argc, char** argv) {
-    bool summary = false;
     std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--summary") == 0)
-            summary = true;
-        else
-            args.push_back(argv[i]);
-    }
+    const bool summary = BenchSupport::TakeSummaryFlag(argc, argv, args);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
 

@@ -59,7 +59,8 @@ void BM_StageFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = stage.backend.DrawCalls();
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames)
+               : 0.0;
 }
 BENCHMARK(BM_StageFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
