@@ -62,7 +62,8 @@ void LevelService::LoadLevel(int index, bool trajectories) {
 
 void LevelService::Load(const Level& level, bool trajectories) {
     if (_deps.store) _deps.store->Flush();
-    Platform::Log::Warning(level.Name());
+    // A developer line naming the level being loaded (off in release builds, like every such line).
+    Platform::Log::Dev(level.Name());
     _ballSpawnDelay = !level.isBonusLevel;
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
