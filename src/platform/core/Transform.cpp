@@ -86,8 +86,16 @@ void Transform::SetRotation(Quaternion r) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
-    SetPosition(p);
-    SetRotation(r);
+    // Both local values from the parent's current pose, then one walk of the subtree (this runs for
+    // every moving body after each physics step).
+    if (const Transform* parent = Parent()) {
+        _localPosition = parent->InverseTransformPoint(p);
+        _localRotation = (Quaternion::Inverse(parent->Rotation()) * r).Normalized();
+    } else {
+        _localPosition = p;
+        _localRotation = r.Normalized();
+    }
+    MarkDirty();
 }
 
 void Transform::SetPoseFromPhysics(Vector3 p, Quaternion r) {
