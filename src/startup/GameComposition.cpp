@@ -13,6 +13,8 @@
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/PanelsController.h"
+#include "screens/UiScene.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
@@ -111,7 +113,26 @@ void GameComposition::ComposeSound() {
     _project.Order().Add(*_soundManager, StartOrderOf::Default, "SoundManager");
 }
 
-void GameComposition::ComposeUi(Platform::Scene&) {
+void GameComposition::ComposeUi(Platform::Scene& scene) {
+    Screens::ScreenServices services;
+    services.engine = &_engine;
+    services.crystals = _crystals.get();
+    services.settings = _settingsService.get();
+    services.remote = _remoteSettings.get();
+    services.sound = _soundManager.get();
+    services.async = &_project.Async();
+    services.localisation = _localisation.get();
+    services.device = _deviceInfo.get();
+    if (_gameScene) {
+        services.flow = &_gameScene->FlowService();
+        services.levels = _gameScene->LevelService();
+        services.camera = &_gameScene->CameraService();
+        services.tutorial = &_gameScene->Tutorial();
+        services.keys = &_gameScene->Keys();
+        services.indicator = &_gameScene->Indicator();
+    }
+    _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
+    _project.Order().Add(_ui->Panels(), StartOrderOf::PanelsController, "PanelsController");
     _project.Order().InitializePending();
 }
 

@@ -31,6 +31,10 @@ class CrystalService;
 class SettingsService;
 } // namespace Services
 
+namespace Screens {
+class UiScene;
+}
+
 namespace Installers {
 
 class GameSceneContext;
@@ -71,6 +75,8 @@ public:
     Platform::AudioDevice& Audio() { return *_audio; }
     // Null until "GameScene" has loaded (the sound group is composed with it).
     Sound::SoundManager* SoundManager() { return _soundManager.get(); }
+    // Null until "UI" has loaded.
+    Screens::UiScene* Ui() { return _ui.get(); }
 
 private:
     void ComposeGameScene(Platform::Scene& scene);
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<Sound::SoundSettings> _soundSettings;
     std::unique_ptr<Sound::SoundPool> _soundPool;
     std::unique_ptr<Sound::SoundManager> _soundManager;
+    std::unique_ptr<Screens::UiScene> _ui;
     Splashstrap* _splash = nullptr;
 };
 

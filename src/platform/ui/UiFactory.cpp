@@ -10,8 +10,8 @@
 
 namespace Platform {
 
-Canvas& UiFactory::CreateCanvas(Engine& engine, std::string name, int sortOrder) {
-    SceneObject& o = engine.CreateObject(std::move(name));
+Canvas& UiFactory::CreateCanvas(Engine& engine, std::string name, int sortOrder, Scene* scene) {
+    SceneObject& o = engine.CreateObject(std::move(name), nullptr, scene);
     o.AddComponent<RectTransform>();
     o.AddComponent<CanvasScaler>();
     Canvas& canvas = o.AddComponent<Canvas>();

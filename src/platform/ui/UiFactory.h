@@ -8,6 +8,7 @@ namespace Platform {
 
 class Engine;
 class SceneObject;
+class Scene;
 class Canvas;
 class RectTransform;
 class Image;
@@ -18,8 +19,8 @@ class Button;
 // and the named parts.
 class UiFactory {
 public:
-    // A root canvas with a scaler for the 1080 x 1920 reference (match width).
-    static Canvas& CreateCanvas(Engine& engine, std::string name, int sortOrder = 0);
+    // A root canvas with a scaler for the 1080 x 1920 reference (match width), in `scene` (else the first).
+    static Canvas& CreateCanvas(Engine& engine, std::string name, int sortOrder = 0, Scene* scene = nullptr);
     static RectTransform& CreateNode(Engine& engine, std::string name, SceneObject& parent);
     static Image& CreateImage(Engine& engine, std::string name, SceneObject& parent,
                               Color color = Color::White());

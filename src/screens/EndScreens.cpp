@@ -1,0 +1,7 @@
+#include "screens/ScreenBuild.h"
+
+namespace Screens {
+
+void BuildEndScreens(ScreenBuild&) {}
+
+} // namespace Screens

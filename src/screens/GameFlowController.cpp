@@ -1,0 +1,3 @@
+#include "screens/GameFlowController.h"
+
+namespace Screens {} // namespace Screens

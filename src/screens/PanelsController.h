@@ -1,0 +1,60 @@
+#pragma once
+
+#include "screens/Panel.h"
+#include "util/IInitializable.h"
+
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Screens {
+
+// Opens and closes the screens of the "UI" scene by kind (the panel's class) and keeps the record of
+// open requests: one entry per Open, one removed per Close, so a screen asked for twice stays counted
+// open until both askers have closed it.
+class PanelsController : public Utils::IInitializable {
+public:
+    // Every panel of the scene, inactive ones included. Two panels of one class are a composition error.
+    explicit PanelsController(const std::vector<Panel*>& panels);
+
+    // Sets every panel up; those active as authored count as open at once, the others are hidden.
+    void Initialize() override;
+
+    template <class T>
+    T& Open(float delayBefore = 0.0f) {
+        T& panel = GetPanel<T>();
+        panel.Open(delayBefore, false);
+        _openedPanels.emplace_back(typeid(T));
+        return panel;
+    }
+    template <class T>
+    void Close(float delayBefore = 0.0f) {
+        Close(&GetPanel<T>(), delayBefore);
+    }
+    void Close(Panel* panel, float delayBefore = 0.0f);
+
+    template <class T>
+    T& GetPanel() const {
+        return static_cast<T&>(Lookup(typeid(T)));
+    }
+    template <class T>
+    bool IsOpen() const {
+        return IsOpen(typeid(T));
+    }
+    template <class T>
+    bool Contains() const {
+        return _panels.contains(typeid(T));
+    }
+    bool IsOpen(std::type_index kind) const;
+
+    const std::vector<std::type_index>& OpenedPanels() const { return _openedPanels; }
+
+private:
+    Panel& Lookup(std::type_index kind) const;
+
+    std::unordered_map<std::type_index, Panel*> _panels;
+    std::vector<Panel*> _order; // composition order, so Initialize is repeatable
+    std::vector<std::type_index> _openedPanels;
+};
+
+} // namespace Screens

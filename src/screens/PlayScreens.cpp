@@ -1,0 +1,7 @@
+#include "screens/ScreenBuild.h"
+
+namespace Screens {
+
+void BuildPlayScreens(ScreenBuild&) {}
+
+} // namespace Screens

@@ -1,0 +1,69 @@
+#pragma once
+
+namespace Platform {
+class Engine;
+class Component;
+class ILocalisation;
+class IDeviceInfo;
+class Canvas;
+class CanvasScaler;
+} // namespace Platform
+namespace Levels {
+class GameFlowService;
+class LevelService;
+class CameraService;
+class TutorialService;
+class SchemeService;
+class RecordsService;
+} // namespace Levels
+namespace Services {
+class CrystalService;
+class SettingsService;
+class KeysService;
+} // namespace Services
+namespace Settings {
+class RemoteSettingsHandler;
+}
+namespace Sound {
+class SoundManager;
+}
+namespace Ball {
+class DirectionIndicator;
+}
+namespace Integration {
+class IntegrationService;
+}
+
+namespace Screens {
+
+class PanelsController;
+class GameFlowController;
+
+// What the screens of the "UI" scene talk to. Owned by UiScene, which fills it before the screens are
+// built; `panels` and `flowController` are set once the scene is composed, before any screen opens.
+// A pointer a screen does not need may stay null in tests; the game sets them all.
+struct ScreenServices {
+    Platform::Engine* engine = nullptr;
+    PanelsController* panels = nullptr;
+    GameFlowController* flowController = nullptr;
+    Levels::GameFlowService* flow = nullptr;
+    Levels::LevelService* levels = nullptr;
+    Levels::CameraService* camera = nullptr;
+    Levels::TutorialService* tutorial = nullptr;
+    Levels::SchemeService* schemes = nullptr;
+    Levels::RecordsService* records = nullptr;
+    Services::CrystalService* crystals = nullptr;
+    Services::SettingsService* settings = nullptr;
+    Services::KeysService* keys = nullptr;
+    Settings::RemoteSettingsHandler* remote = nullptr;
+    Sound::SoundManager* sound = nullptr;
+    Ball::DirectionIndicator* indicator = nullptr;
+    Integration::IntegrationService* integration = nullptr;
+    Platform::Component* async = nullptr; // runs the screens' timed routines
+    Platform::ILocalisation* localisation = nullptr;
+    const Platform::IDeviceInfo* device = nullptr;
+    Platform::Canvas* canvas = nullptr;             // the screen canvas
+    Platform::CanvasScaler* canvasScaler = nullptr; // its scaler (matched to height on tablets)
+};
+
+} // namespace Screens

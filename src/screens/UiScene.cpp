@@ -1,0 +1,44 @@
+#include "screens/UiScene.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "screens/GameFlowController.h"
+#include "screens/PanelsController.h"
+#include "screens/ScreenBuild.h"
+#include "screens/elements/SafeAreaFitter.h"
+
+namespace Screens {
+
+UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenServices& services)
+    : _services(services) {
+    _services.engine = &engine;
+    Platform::Canvas& canvas =
+        Platform::UiFactory::CreateCanvas(engine, "ScreenCanvas", CANVAS_SORT_ORDER, &scene);
+    _root = &canvas.Object();
+    _services.canvas = &canvas;
+    _services.canvasScaler = _root->GetComponent<Platform::CanvasScaler>();
+    if (_services.canvasScaler) _services.canvasScaler->SetMatchValue(0.0f);
+
+    Platform::RectTransform& safe = Platform::UiFactory::CreateNode(engine, "SafeArea", *_root);
+    safe.Stretch();
+    _safeArea = &safe.Object();
+    _safeArea->AddComponent<SafeAreaFitter>(_services.device);
+
+    ScreenBuild build{engine, _services, *_root, *_safeArea, _allPanels};
+    BuildPlayScreens(build);
+    BuildEndScreens(build);
+
+    _panels = std::make_unique<PanelsController>(_allPanels);
+    _services.panels = _panels.get();
+    _flowController = &engine.CreateObject("GameFlowController", nullptr, &scene)
+                           .AddComponent<GameFlowController>(_services);
+    _services.flowController = _flowController;
+}
+
+UiScene::~UiScene() = default;
+
+} // namespace Screens

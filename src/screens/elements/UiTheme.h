@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector2.h"
+
+#include <string>
+
+namespace Platform {
+class Engine;
+class SceneObject;
+class Image;
+class Text;
+class Button;
+class RectTransform;
+} // namespace Platform
+
+namespace Screens {
+
+// The look shared by every screen: one palette, two weights of one font, rounded shapes, and touch
+// targets no smaller than 48 device-independent pixels. Canvas units follow the 1080 x 1920 reference,
+// where a 360 dp wide phone puts 3 units in a dp.
+struct UiTheme {
+    static constexpr float UNITS_PER_DP = 3.0f;
+    static constexpr float MIN_TOUCH = 48.0f * UNITS_PER_DP;
+    static constexpr float CORNER = 48.0f;
+    static constexpr float MARGIN = 36.0f;
+
+    static constexpr const char* FONT = "DejaVuSans";
+    static constexpr const char* FONT_BOLD = "DejaVuSans-Bold";
+
+    static Platform::Color Ink() { return Platform::Color::FromHex(0x263238); }            // dark text
+    static Platform::Color Paper() { return Platform::Color(1, 1, 1, 0.94f); }             // cards
+    static Platform::Color Scrim() { return Platform::Color(0.07f, 0.09f, 0.16f, 0.55f); } // dims play
+    static Platform::Color Accent() { return Platform::Color::FromHex(0xFF8A65); }         // main action
+    static Platform::Color Positive() { return Platform::Color::FromHex(0x66BB6A); }       // win, go on
+    static Platform::Color Negative() { return Platform::Color::FromHex(0xEF5350); }       // loss
+    static Platform::Color Crystal() { return Platform::Color::FromHex(0x4FC3F7); }        // crystal icon
+    static Platform::Color Gold() { return Platform::Color::FromHex(0xFFCA28); }           // bonus, keys
+    static Platform::Color Muted() { return Platform::Color(1, 1, 1, 0.35f); }             // inactive dots
+
+    // Stretches a node over its parent with insets (left, bottom, right, top).
+    static void Stretch(Platform::RectTransform& rect, float left = 0, float bottom = 0, float right = 0,
+                        float top = 0);
+    static Platform::RectTransform& Rect(Platform::SceneObject& object);
+
+    // A rounded card of the given colour.
+    static Platform::Image& Card(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
+                                 Platform::Color color, float corner = CORNER);
+    // A centred label in the shared font.
+    static Platform::Text& Label(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
+                                 std::string text, float size,
+                                 Platform::Color color = Platform::Color::White(), bool bold = true);
+    // A rounded button with a centred label child named "Label"; at least MIN_TOUCH in both directions.
+    static Platform::Button& PillButton(Platform::Engine& engine, std::string name,
+                                        Platform::SceneObject& parent, std::string label,
+                                        Platform::Color color, Platform::Vector2 size,
+                                        float labelSize = 64.0f);
+};
+
+} // namespace Screens
