@@ -18,6 +18,8 @@
 #include "playfield/GameGrid.h"
 #include "playfield/LevelDocument.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/PanelsController.h"
+#include "screens/UiScene.h"
 #include "startup/GameSceneContext.h"
 
 #include <cstdio>
@@ -43,6 +45,7 @@ GameSession::GameSession(const Options& options)
     _composition->Start();
     _ui = std::make_unique<Platform::UiSystem>(_engine);
     _events = std::make_unique<Platform::EventSystem>(_pointer, *_ui);
+    _screensToOpen = options.screens;
 }
 
 GameSession::~GameSession() = default;
@@ -60,6 +63,20 @@ void GameSession::Frame() {
         _events->Process();
     }
     _engine.RunFrame(FrameDelta());
+    if (!_screensToOpen.empty() && _composition->Ui()) OpenRequestedScreens();
+}
+
+void GameSession::OpenRequestedScreens() {
+    for (const std::string& name : _screensToOpen)
+        if (!_composition->Ui()->Panels().OpenByName(name))
+            Platform::Log::Warning("--screen: the interface has no screen named " + name);
+    _screensToOpen.clear();
+}
+
+bool GameSession::WaitForUi(int maxFrames) {
+    for (int i = 0; i < maxFrames && !_composition->Ui(); ++i)
+        Frame();
+    return _composition->Ui() != nullptr;
 }
 
 Ball::ClickBall* GameSession::PlaceBall() {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Grid {
 class GameGrid;
@@ -29,6 +30,8 @@ public:
     ~GameSession();
     // Frames until the game scene is in (false if it never came).
     bool WaitForGameScene(int maxFrames = 600);
+    // Frames until the interface scene is in as well.
+    bool WaitForUi(int maxFrames = 900);
     // Loads the stage document; false after a message naming the file.
     bool LoadStage(const std::string& file);
     // Pushes the stage's first domino over, as a ball would.
@@ -53,6 +56,8 @@ public:
     float FrameDelta() const { return 1.0f / 60.0f; }
 
 private:
+    void OpenRequestedScreens();
+
     Platform::Engine _engine;
     std::unique_ptr<Installers::GameComposition> _composition;
     Grid::GameGrid* _grid = nullptr;
@@ -61,6 +66,7 @@ private:
     Platform::ScriptedPointer _script{_pointer};
     std::unique_ptr<Platform::UiSystem> _ui;
     std::unique_ptr<Platform::EventSystem> _events;
+    std::vector<std::string> _screensToOpen; // --screen, opened once the interface is in
 };
 
 } // namespace App

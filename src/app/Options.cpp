@@ -34,6 +34,7 @@ const char* Options::Usage() {
            "  --tip                 push the stage's first domino when play begins (headless)\n"
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
+           "  --screen A[,B]        open these screens once the interface is in (to look at them)\n"
            "  --window WxH          window size (default 540x960)\n"
            "  --log                 write the developer log to standard error\n"
            "  --help                this text\n";
@@ -96,6 +97,15 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             const char* v = value(a);
             if (!v) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--screen") {
+            const char* v = value(a);
+            if (!v) return fail("--screen needs screen names, like StartPanel or TopPanel,BottomPanel");
+            for (std::string_view rest = v; !rest.empty();) {
+                const auto comma = rest.find(',');
+                const std::string_view name = rest.substr(0, comma);
+                if (!name.empty()) o.screens.emplace_back(name);
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            }
         } else if (a == "--window") {
             const char* v = value(a);
             if (!v || !ParseWindow(v, o.windowWidth, o.windowHeight))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace App {
 
@@ -17,6 +18,7 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    std::vector<std::string> screens; // screens to open once the interface is in (--screen)
     std::string remoteSettings;
     bool tip = false; // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;

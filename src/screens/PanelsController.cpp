@@ -37,6 +37,16 @@ void PanelsController::Close(Panel* panel, float delayBefore) {
     if (it != _openedPanels.end()) _openedPanels.erase(it);
 }
 
+bool PanelsController::OpenByName(std::string_view objectName, float delayBefore) {
+    for (Panel* panel : _order) {
+        if (panel->Object().Name() != objectName) continue;
+        panel->Open(delayBefore, false);
+        _openedPanels.emplace_back(typeid(*panel));
+        return true;
+    }
+    return false;
+}
+
 bool PanelsController::IsOpen(std::type_index kind) const {
     return std::find(_openedPanels.begin(), _openedPanels.end(), kind) != _openedPanels.end();
 }

@@ -3,6 +3,7 @@
 #include "screens/Panel.h"
 #include "util/IInitializable.h"
 
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,8 @@ public:
         return _panels.contains(typeid(T));
     }
     bool IsOpen(std::type_index kind) const;
+    // Opens the panel whose object has this name (developer options and tools); false when none has.
+    bool OpenByName(std::string_view objectName, float delayBefore = 0.0f);
 
     const std::vector<std::type_index>& OpenedPanels() const { return _openedPanels; }
 
