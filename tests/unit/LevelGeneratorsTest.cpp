@@ -143,10 +143,12 @@ TEST_F(CurveGeneratorTest, EqualStepsAlongAStraightLineLookBack) {
         EXPECT_NEAR(cells[i]->GetTransform().Position().x, 7.0f - static_cast<float>(i), 1e-3f);
         EXPECT_NEAR(cells[i]->Coords().x, 7.0f - static_cast<float>(i), 1e-3f);
     }
-    // Each looks at its predecessor (towards +x: a yaw of 90); the first at the second (-x: 270).
-    for (size_t i = 1; i < cells.size(); ++i)
-        EXPECT_NEAR(WrapDegrees(cells[i]->Angle()), 90.0f, 0.01f);
-    EXPECT_NEAR(WrapDegrees(cells[0]->Angle()), 270.0f, 0.01f);
+    // Every one, the first too, stands across the row like a hand-laid row (yaw 0): thin along x and
+    // falling towards -x, away from the ball.
+    for (const Grid::Cell* cell : cells) {
+        EXPECT_NEAR(WrapDegrees(cell->Angle()), 0.0f, 0.01f);
+        EXPECT_NEAR(cell->GetTransform().Right().x, 1.0f, 1e-4f);
+    }
     generator.ClearGenerated();
     EXPECT_TRUE(generator.LastGenerated().empty());
     EXPECT_TRUE(grid.Object().GetComponentInChildren<Grid::Cell>(true) == nullptr);
@@ -252,9 +254,15 @@ TEST_F(GridGeneratorTest, PathFindingTurnsOnlyTheRegionOfTheCornerPixel) {
     generator.GenerateGrid();
     const auto placed = Placed();
     ASSERT_EQ(placed.size(), 16u);
-    // (1, 1) looks at (0, 0) and (2, 2) at (1, 1): towards -x and -z, a yaw of 225.
-    EXPECT_NEAR(WrapDegrees(placed.at({1, 1})->Angle()), 225.0f, 0.01f);
-    EXPECT_NEAR(WrapDegrees(placed.at({2, 2})->Angle()), 225.0f, 0.01f);
+    // (1, 1) faces (0, 0) and (2, 2) faces (1, 1), towards -x and -z: a look yaw of 225 turned a quarter
+    // back to 135, so that the thin local x runs along the diagonal and each falls towards the next.
+    for (const auto& pixel : {std::pair{1, 1}, std::pair{2, 2}}) {
+        const Grid::Cell* cell = placed.at(pixel);
+        EXPECT_NEAR(WrapDegrees(cell->Angle()), 135.0f, 0.01f);
+        const Platform::Vector3 thin = cell->GetTransform().Right(); // falls towards -x, away from (0, 0)
+        EXPECT_NEAR(thin.x, -std::sqrt(0.5f), 1e-4f);
+        EXPECT_NEAR(thin.z, -std::sqrt(0.5f), 1e-4f);
+    }
     for (const auto& [pixel, cell] : placed)
         if (pixel != std::pair{1, 1} && pixel != std::pair{2, 2}) {
             EXPECT_NEAR(WrapDegrees(cell->Angle()), 30.0f, 0.01f) << pixel.first << "," << pixel.second;

@@ -16,6 +16,13 @@ namespace Grid {
 
 using Platform::Vector3;
 
+void CurveGenerator::FaceAlongRow(Platform::Transform& domino, Vector3 previous) {
+    // Looking back at the previous domino points the local z along the row; the domino is thin along
+    // its local x and falls towards -x, so a quarter turn makes it stand across the row and fall on.
+    domino.LookAt(previous, Vector3::Up());
+    domino.SetRotation(domino.Rotation() * Platform::Quaternion::AngleAxis(-90.0f, Vector3::Up()));
+}
+
 void CurveGenerator::PlaceByCurve() {
     (void)autoAngle;
     if (!_gameGrid || !_spline) return;
@@ -45,7 +52,7 @@ void CurveGenerator::PlaceByCurve() {
         Platform::Transform& tr = o.GetTransform();
         tr.SetPosition(point);
         cell->SetCoords({point.x, point.z, 0.0f});
-        if (previous) tr.LookAt(previous->GetTransform().Position());
+        if (previous) FaceAlongRow(tr, previous->GetTransform().Position());
         cell->SetAngle(tr.EulerAngles().y);
         _lastGenerated.push_back(cell);
 
@@ -60,8 +67,10 @@ void CurveGenerator::PlaceByCurve() {
         previous = cell;
     }
     if (_lastGenerated.size() >= 2) {
+        // The first falls towards the second, the way the rest of the row falls.
         Platform::Transform& first = _lastGenerated[0]->GetTransform();
-        first.LookAt(_lastGenerated[1]->GetTransform().Position());
+        const Vector3 at = first.Position();
+        FaceAlongRow(first, at * 2.0f - _lastGenerated[1]->GetTransform().Position());
         _lastGenerated[0]->SetAngle(first.EulerAngles().y);
     }
 }

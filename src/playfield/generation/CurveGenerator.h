@@ -2,8 +2,13 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
 
 #include <vector>
+
+namespace Platform {
+class Transform;
+}
 
 namespace Grid {
 
@@ -11,8 +16,9 @@ class BezierSpline;
 class Cell;
 class GameGrid;
 
-// Lays a row of dominoes into a grid along a spline, each turned to look at its predecessor; with
-// equal steps they stand `step` apart along the curve and may shade from one colour to another.
+// Lays a row of dominoes into a grid along a spline, each turned to face its predecessor (so that it
+// falls along the row); with equal steps they stand `step` apart along the curve and may shade from
+// one colour to another.
 class CurveGenerator : public Platform::Component {
 public:
     void SetGrid(GameGrid* grid) { _gameGrid = grid; }
@@ -29,6 +35,9 @@ public:
     void PlaceByCurve();
     void ClearGenerated();
     const std::vector<Cell*>& LastGenerated() const { return _lastGenerated; }
+
+    // Turns a domino to stand across its row and fall (towards its local -x) away from `previous`.
+    static void FaceAlongRow(Platform::Transform& domino, Platform::Vector3 previous);
 
     // Parameter walks stop after this many dominoes, so a step too small for the curve cannot hang.
     static constexpr int MaxDominoes = 100000;

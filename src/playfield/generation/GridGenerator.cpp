@@ -5,6 +5,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/render/Texture.h"
 #include "playfield/Cell.h"
+#include "playfield/generation/CurveGenerator.h"
 
 namespace Grid {
 
@@ -70,9 +71,9 @@ std::vector<Cell*> GridGenerator::GenerateGrid() {
                 if (const PathNode* node = graph->NodeAt({c, r})) {
                     Platform::Log::Dev("finded");
                     if (const PathNode* q = node->PreviousNode)
-                        t.LookAt({p0.x + spacingX * static_cast<float>(q->Pixel.x), 0.0f,
-                                  p0.z + spacingY * static_cast<float>(q->Pixel.y)},
-                                 Vector3::Up());
+                        CurveGenerator::FaceAlongRow(t,
+                                                     {p0.x + spacingX * static_cast<float>(q->Pixel.x), 0.0f,
+                                                      p0.z + spacingY * static_cast<float>(q->Pixel.y)});
                 }
             }
             cell->SetAngle(t.EulerAngles().y);
