@@ -53,6 +53,7 @@ public:
     float EvaluatePower(float pow) const;
     void Hide();
     void SetColor(Platform::Color color);
+    Platform::Color GetColor() const { return _color; }
 
     bool Showed() const { return _showed; }
     bool IsVisible() const;

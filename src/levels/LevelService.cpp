@@ -6,6 +6,8 @@
 #include "ball/DirectionIndicator.h"
 #include "levels/CameraService.h"
 #include "levels/LevelCatalogue.h"
+#include "levels/SchemeLibrary.h"
+#include "levels/SchemeService.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -65,12 +67,17 @@ void LevelService::Load(const Level& level, bool trajectories) {
     // A developer line naming the level being loaded (off in release builds, like every such line).
     Platform::Log::Dev(level.Name());
     _ballSpawnDelay = !level.isBonusLevel;
+    const Scheme* scheme = _deps.schemes ? &_deps.schemes->Get(level.scheme) : nullptr;
+    if (scheme && _deps.schemeService) _deps.schemeService->SetScheme(*scheme);
+    const std::string tablePostfix = scheme ? scheme->tablePostfix : std::string();
+    const std::string obstaclesPostfix = scheme ? scheme->obstaclesPostfix : std::string();
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         Grid::GameGrid& grid = _deps.gridFactory->Create();
         const std::string source = i < level.stageFiles.size() ? level.stageFiles[i] : "stage";
         try {
-            grid.Deserialize(level.stages[i], "", "", trajectories, level.isBonusLevel, source);
+            grid.Deserialize(level.stages[i], tablePostfix, obstaclesPostfix, trajectories,
+                             level.isBonusLevel, source);
         } catch (const Grid::LevelDocumentError& e) {
             Platform::Log::Warning(std::string("stage ") + source + " left out: " + e.what());
             _deps.engine->DestroyImmediate(grid.Object());
@@ -86,7 +93,7 @@ void LevelService::Load(const Level& level, bool trajectories) {
     if (_grids.empty()) {
         // Every stage was checked when the catalogue loaded; this only guards against a change since.
         Grid::GameGrid& grid = _deps.gridFactory->Create();
-        grid.Deserialize("{}", "", "", false, level.isBonusLevel, "empty");
+        grid.Deserialize("{}", tablePostfix, obstaclesPostfix, false, level.isBonusLevel, "empty");
         _grids.push_back(&grid);
     }
     _currentLevel = &level;

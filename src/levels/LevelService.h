@@ -32,6 +32,8 @@ class RemoteSettingsHandler;
 namespace Levels {
 
 class CameraService;
+class SchemeLibrary;
+class SchemeService;
 
 // Owns the level catalogue and what is on the table: loads a level (one grid per stage, side by side
 // along x), switches stages with a camera move, creates and clears the player's ball, and answers
@@ -48,6 +50,9 @@ public:
         const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
         Platform::KeyValueStore* store = nullptr;
         Platform::Component* asyncProcessor = nullptr; // runs the delayed ball creation
+        // The look of each level and its table and obstacle variants; without them stages are plain.
+        SchemeService* schemeService = nullptr;
+        const SchemeLibrary* schemes = nullptr;
         bool loadAtStart = true; // off: the table stays empty until a level is asked for
     };
 

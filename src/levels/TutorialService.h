@@ -1,24 +1,46 @@
 #pragma once
 
+#include "platform/core/Event.h"
+#include "platform/core/Vector3.h"
+
+#include <memory>
+#include <vector>
+
 namespace Grid {
 class GameGrid;
+}
+namespace Grid::Trajectory {
+class Trajectory;
 }
 
 namespace Levels {
 
-// The first level's guidance. For now it only knows the grid being played and counts the tries;
-// showing and hiding the guide paths joins with the tutorial screens.
+// Whether the stage being played has guide paths, told to the screens (which show the tutorial hint), and
+// the direction of the first one for the hint's animation.
 class TutorialService {
 public:
-    void SetGrid(Grid::GameGrid* grid) { _grid = grid; }
-    void NextTry() { ++_tries; }
+    using Trajectories = std::vector<Grid::Trajectory::Trajectory*>;
 
-    Grid::GameGrid* CurrentGrid() const { return _grid; }
-    int Tries() const { return _tries; }
+    // A grid started playing: its guide paths become the current ones.
+    void SetGrid(Grid::GameGrid* grid);
+    bool IsTutorAvail() const { return !Current().empty(); }
+    // The normalised first segment of the first guide path, as drawn; zero without one.
+    Platform::Vector3 GetDirection() const;
+    const Trajectories& Current() const;
+
+    // Called by the grid after every turn that did not end the stage; the hint needs nothing then.
+    void NextTry() {}
+    void Close() {}
+    void Show() {}
+    void Hide() {}
+
+    Platform::Event<const Trajectories&> OnTrajectoryShowed;
+    Platform::Event<> OnTrajectoryHided;
 
 private:
-    Grid::GameGrid* _grid = nullptr;
-    int _tries = 0;
+    Trajectories _trajectories;
+    // The paths belong to the grid's objects; once the grid is gone they are not read.
+    std::weak_ptr<const void> _gridLife;
 };
 
 } // namespace Levels

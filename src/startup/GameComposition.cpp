@@ -99,6 +99,7 @@ void GameComposition::ComposeLevels() {
     _gameScene->FlowService().Init(flow);
     StartOrder& order = _project.Order();
     order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
+    order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
     order.Add(*_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
 }
@@ -128,6 +129,8 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.levels = _gameScene->LevelService();
         services.camera = &_gameScene->CameraService();
         services.tutorial = &_gameScene->Tutorial();
+        services.schemes = &_gameScene->Schemes();
+        services.records = &_gameScene->Records();
         services.keys = &_gameScene->Keys();
         services.indicator = &_gameScene->Indicator();
     }

@@ -37,6 +37,9 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     _playPieces.RegisterAll(_templates);
     _ballTemplates.RegisterAll(_templates);
     Levels::CameraMoverTemplates::RegisterAll(_templates);
+    _schemes = Levels::SchemeLibrary::Load(Platform::AssetPaths::Resolve("records/schemes"),
+                                           Platform::AssetPaths::Resolve("textures"));
+    _schemes.RegisterPlainVariants(_templates);
     _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
 
     BuildStage(scene);
@@ -47,6 +50,10 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .AddComponent<Grid::PrefabsHolder>(_prefabs.get());
 
     _cameraService.Init(_camera);
+    _schemeService.Init({&engine.Tweens(), _light, _indicator});
+    _recordsService = std::make_unique<Levels::RecordsService>(
+        Levels::RecordsSettings::Load(Platform::AssetPaths::Resolve("records/records.json")),
+        engine.Random());
     const Platform::ObjectTemplate* domino = _templates.Find(settings.gridSettings.cellPrefab);
     const Platform::ObjectTemplate* crystal = _templates.Find(settings.gridSettings.crystalPrefab);
     if (!domino) domino = _templates.Find("Domino");
@@ -105,6 +112,8 @@ void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
     deps.remoteSettings = &settings;
     deps.store = &store;
     deps.asyncProcessor = &asyncProcessor;
+    deps.schemeService = &_schemeService;
+    deps.schemes = &_schemes;
     deps.loadAtStart = loadAtStart;
     _levelService = std::make_unique<Levels::LevelService>(deps, std::move(catalogue));
 }
@@ -154,10 +163,12 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     _light->SetShadowStrength(0.8f);
     Platform::RenderSettings::SetAmbientLight(Color::FromHex(0x7480A0));
 
-    Platform::SceneObject& skyObj = engine.CreateObject("Sky", nullptr, &scene);
-    skyObj.AddComponent<Platform::Sky>(
-        Platform::Sky::CreateGradientMaterial({Color::FromHex(0x7CC4F4), Color::FromHex(0xB8E0F7),
-                                               Color::FromHex(0xFBE3EC), Color::FromHex(0xFFEBD6)}));
+    // Both slots start on the default sky, so the first level's scheme fades in from it.
+    auto sky = std::make_shared<Platform::Material>(Platform::ShaderKind::Sky, "Sky");
+    sky->SetTexture(Platform::Material::MainTexId(), _schemes.Default().background);
+    sky->SetTexture(Platform::Material::SecondTexId(), _schemes.Default().background);
+    sky->SetFloat(Platform::Material::FadeId(), 0.0f);
+    engine.CreateObject("Sky", nullptr, &scene).AddComponent<Platform::Sky>(std::move(sky));
 }
 
 } // namespace Installers

@@ -8,6 +8,9 @@
 #include "levels/GameFlowService.h"
 #include "levels/Level.h"
 #include "levels/LevelService.h"
+#include "levels/RecordsService.h"
+#include "levels/SchemeLibrary.h"
+#include "levels/SchemeService.h"
 #include "levels/TutorialService.h"
 #include "platform/core/ObjectTemplate.h"
 #include "playfield/CellFactory.h"
@@ -68,6 +71,10 @@ public:
     Platform::Camera* Camera() const { return _camera; }
     Levels::GameFlowService& FlowService() { return _flowService; }
     Levels::TutorialService& Tutorial() { return _tutorialService; }
+    Levels::SchemeService& Schemes() { return _schemeService; }
+    const Levels::SchemeLibrary& SchemeLibrary() const { return _schemes; }
+    Levels::RecordsService& Records() { return *_recordsService; }
+    Platform::Light* Light() const { return _light; }
     Services::KeysService& Keys() { return _keysService; }
     Grid::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
 
@@ -102,6 +109,9 @@ private:
     Levels::CameraService _cameraService;
     Levels::GameFlowService _flowService;
     Levels::TutorialService _tutorialService;
+    Levels::SchemeLibrary _schemes;
+    Levels::SchemeService _schemeService;
+    std::unique_ptr<Levels::RecordsService> _recordsService;
     Services::KeysService _keysService;
     Grid::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;

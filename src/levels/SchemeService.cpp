@@ -1,0 +1,49 @@
+#include "levels/SchemeService.h"
+
+#include "ball/DirectionIndicator.h"
+#include "platform/core/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/tween/TweenManager.h"
+
+namespace Levels {
+
+void SchemeService::Initialize() {
+    _skyMaterial = Platform::RenderSettings::Skybox();
+    Platform::Log::Dev("scheme service init");
+}
+
+void SchemeService::SetScheme(const Scheme& scheme) {
+    if (_skyMaterial.expired()) _skyMaterial = Platform::RenderSettings::Skybox();
+    if (_deps.light) {
+        _deps.light->SetColor(scheme.lightColor);
+        _deps.light->SetIntensity(scheme.lightIntense);
+    }
+    FadeSky(scheme);
+    if (_deps.indicator) _deps.indicator->SetColor(scheme.indicatorColor);
+    _currentScheme = scheme;
+}
+
+void SchemeService::FadeSky(const Scheme& scheme) {
+    std::shared_ptr<Platform::Material> sky = _skyMaterial.lock();
+    if (!sky) return;
+    const int fadeId = Platform::Material::FadeId();
+    const bool fadeToMain = sky->GetFloat(fadeId) > 0.5f;
+    sky->SetTexture(fadeToMain ? Platform::Material::MainTexId() : Platform::Material::SecondTexId(),
+                    scheme.background);
+    // A load during a fade takes over from where the sky stands; two tweens would fight over the value.
+    _fade.Kill();
+    if (!_deps.tweens) {
+        sky->SetFloat(fadeId, fadeToMain ? 0.0f : 1.0f);
+        return;
+    }
+    Platform::Material* material = sky.get();
+    _fade = _deps.tweens
+                ->To<float>([material, fadeId] { return material->GetFloat(fadeId); },
+                            [material, fadeId](float f) { material->SetFloat(fadeId, f); },
+                            fadeToMain ? 0.0f : 1.0f, FadeTime)
+                .SetTarget(Platform::TweenTarget{material, std::weak_ptr<const void>(sky)});
+}
+
+} // namespace Levels
