@@ -1,6 +1,7 @@
 #include "levels/GameFlowService.h"
 
 #include "economy/CrystalService.h"
+#include "integration/IntegrationService.h"
 #include "levels/LevelService.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -23,16 +24,18 @@ void GameFlowService::Init(const Deps& deps) {
 }
 
 void GameFlowService::Initialize() {
-    if (_deps.consentGateOpen && !_deps.consentGateOpen() && _deps.asyncProcessor) {
-        _deps.asyncProcessor->StartRoutine(WaitForGate());
-        return;
+    if (_deps.integration) {
+        Platform::Task<bool> gate = _deps.integration->WaitForGdpr();
+        if (!gate.IsReady() && _deps.asyncProcessor) {
+            _deps.asyncProcessor->StartRoutine(WaitForGate(std::move(gate)));
+            return;
+        }
     }
     LoadCounters();
 }
 
-Platform::Routine GameFlowService::WaitForGate() {
-    Platform::WaitUntil open{[this] { return _deps.consentGateOpen(); }};
-    co_await std::move(open);
+Platform::Routine GameFlowService::WaitForGate(Platform::Task<bool> gate) {
+    co_await gate;
     LoadCounters();
 }
 
@@ -47,8 +50,27 @@ void GameFlowService::LoadCounters() {
     }
     _countersLoaded = true;
     OnLevelChange.Raise(LevelEventArgs{true, false});
+    const int coins = store ? store->GetInt(COLLECTED, 0) : 0;
     if (store) _attempsCount = store->GetInt(ATTEMPTS_COUNT, 0);
     Platform::Log::Dev("game opened at level " + std::to_string(_levelsPassed + 1));
+    if (Integration::IntegrationService* reports = _deps.integration) {
+        reports->OpenGame(coins, ReportedLevel());
+        reports->LevelStart(ReportedLevel(), coins);
+        reports->MiniLevelStart(ReportedLevel(), ReportedStage(), coins, _stepsPassed);
+    }
+}
+
+int GameFlowService::ReportedStage() const {
+    return _deps.levelService ? _deps.levelService->CurrentStage() : 0;
+}
+
+int GameFlowService::Coins() const {
+    return _deps.crystals ? _deps.crystals->CollectedCount() : 0;
+}
+
+void GameFlowService::ReportStageStart() {
+    if (_deps.integration)
+        _deps.integration->MiniLevelStart(ReportedLevel(), ReportedStage(), Coins(), _stepsPassed);
 }
 
 float GameFlowService::Now() const {
@@ -62,10 +84,21 @@ void GameFlowService::StageWin() {
     ++_stepsPassed;
     if (_waitingForNextStage || _paused) return;
     _waitingForNextStage = true;
-    if (_deps.levelService && _deps.levelService->IsNextStageAvailable())
-        OnStageChanging.Raise(LevelEventArgs{false, true});
-    else
+    const bool lastStage = !(_deps.levelService && _deps.levelService->IsNextStageAvailable());
+    if (lastStage)
         OnLevelChanging.Raise(LevelEventArgs{false, true});
+    else
+        OnStageChanging.Raise(LevelEventArgs{false, true});
+    if (Integration::IntegrationService* reports = _deps.integration) {
+        const int onStage = _deps.crystals ? _deps.crystals->CollectedOnStage() : 0;
+        reports->MiniLevelEnd(ReportedLevel(), ReportedStage(), onStage, _missShoot, Now() - _stageStartTime,
+                              _stepsPassed);
+        if (lastStage) {
+            const int onLevel = _deps.crystals ? _deps.crystals->CollectedOnLevel() : 0;
+            reports->LevelEnd(ReportedLevel(), ReportedStage(), onLevel, _attempsCount + 1, _missShootLevel,
+                              Now() - _levelStartTime, _stepsPassed);
+        }
+    }
     _waitingForNextStage = false;
 }
 
@@ -88,6 +121,9 @@ void GameFlowService::StageLoose() {
     if (_paused) return;
     OnStageChanging.Raise(LevelEventArgs{});
     OnLoose.Raise(LevelEventArgs{});
+    if (_deps.integration)
+        _deps.integration->GameOver(ReportedLevel(), ReportedStage(), _attempsCount + 1, _missShootLevel,
+                                    _deps.crystals ? _deps.crystals->CollectedOnLevel() : 0, _stepsPassed);
 }
 
 void GameFlowService::RaiseStageChangeWhenSwitched() {
@@ -101,6 +137,7 @@ void GameFlowService::StartNextStage() {
     RaiseStageChangeWhenSwitched();
     if (_deps.levelService) _deps.levelService->NextStage();
     if (_deps.crystals) _deps.crystals->StageChanged();
+    ReportStageStart();
 }
 
 void GameFlowService::StartNextLevel() {
@@ -116,6 +153,8 @@ void GameFlowService::StartNextLevel() {
     OnLevelChange.Raise(LevelEventArgs{});
     if (_deps.crystals) _deps.crystals->LevelChanged();
     Platform::Log::Dev("level start " + std::to_string(_levelsPassed + 1));
+    if (_deps.integration) _deps.integration->LevelStart(ReportedLevel(), Coins());
+    ReportStageStart();
 }
 
 void GameFlowService::TryAgain() {
@@ -127,6 +166,8 @@ void GameFlowService::TryAgain() {
     _stageStartTime = Now();
     RaiseStageChangeWhenSwitched();
     if (_deps.levelService) _deps.levelService->SwitchStage(0);
+    if (_deps.integration) _deps.integration->LevelStart(ReportedLevel(), Coins());
+    ReportStageStart();
 }
 
 void GameFlowService::Retry() {
@@ -135,6 +176,7 @@ void GameFlowService::Retry() {
     OnStageChanging.Raise(LevelEventArgs{});
     RaiseStageChangeWhenSwitched();
     if (_deps.levelService) _deps.levelService->ResetStage();
+    ReportStageStart();
 }
 
 void GameFlowService::GoToLevel(int index) {

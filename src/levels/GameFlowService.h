@@ -3,9 +3,8 @@
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Task.h"
 #include "util/IInitializable.h"
-
-#include <functional>
 
 namespace Platform {
 class Component;
@@ -17,6 +16,9 @@ class ClickBall;
 }
 namespace Services {
 class CrystalService;
+}
+namespace Integration {
+class IntegrationService;
 }
 
 namespace Levels {
@@ -41,8 +43,8 @@ public:
         Platform::KeyValueStore* store = nullptr;
         Platform::Component* asyncProcessor = nullptr; // waits for the consent gate
         bool isFirstStart = false;
-        // Whether the consent gate is open; none means open from the start.
-        std::function<bool()> consentGateOpen;
+        // The consent gate and the reports of every level and stage; none: the gate is open, no reports.
+        Integration::IntegrationService* integration = nullptr;
     };
 
     GameFlowService();
@@ -105,10 +107,15 @@ public:
     float StageStartTime() const { return _stageStartTime; }
 
 private:
-    Platform::Routine WaitForGate();
+    Platform::Routine WaitForGate(Platform::Task<bool> gate);
     void LoadCounters();
     float Now() const;
     void RaiseStageChangeWhenSwitched();
+    // Level and stage numbers of the reports: the level shown to the player, the stage from 0.
+    int ReportedLevel() const { return _levelsPassed + 1; }
+    int ReportedStage() const;
+    int Coins() const;
+    void ReportStageStart();
 
     Deps _deps;
     bool _waitingForNextStage = false;

@@ -2,6 +2,7 @@
 
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "integration/IntegrationService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -11,7 +12,9 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
+#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/desktop/SystemWallClock.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
@@ -39,6 +42,7 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _remote = std::make_unique<Platform::FileRemoteSettings>(
         remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
     _remoteSettings = std::make_unique<Settings::RemoteSettingsHandler>(*_remote, _project.Store());
+    ComposeIntegration();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
     // The device runs on the frame's time (the null device needs it to end its voices).
@@ -71,6 +75,23 @@ void GameComposition::Start() {
                    .AddComponent<Splashstrap>(view.canvas, view.group, view.slider, std::move(hooks));
 }
 
+void GameComposition::ComposeIntegration() {
+    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
+        _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
+    Integration::IntegrationService::Deps deps;
+    deps.engine = &_engine;
+    deps.analytics = _eventAnalytics.get();
+    deps.store = &_project.Store();
+    deps.remoteSettings = _remoteSettings.get();
+    deps.appVersion = _deviceInfo->AppVersion();
+    _integration = std::make_unique<Integration::IntegrationService>(deps);
+    // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
+    // the data folder.
+    _integration->AnalyticsSharingAnswered(true);
+    _project.Order().Add(*_integration, StartOrderOf::Default, "IntegrationService");
+}
+
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _gameScene = std::make_unique<GameSceneContext>(_project, _settings, scene);
     _crystals = std::make_unique<Services::CrystalService>(*_remoteSettings, _project.Store());
@@ -96,6 +117,7 @@ void GameComposition::ComposeLevels() {
     flow.store = &_project.Store();
     flow.asyncProcessor = &_project.Async();
     flow.isFirstStart = _project.FirstStart().IsFirstStart();
+    flow.integration = _integration.get();
     _gameScene->FlowService().Init(flow);
     StartOrder& order = _project.Order();
     order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
@@ -124,6 +146,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.async = &_project.Async();
     services.localisation = _localisation.get();
     services.device = _deviceInfo.get();
+    services.integration = _integration.get();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = _gameScene->LevelService();

@@ -13,6 +13,8 @@ class IHaptics;
 class Localisation;
 class FileRemoteSettings;
 class DesktopDeviceInfo;
+class IEventAnalytics;
+class IWallClock;
 } // namespace Platform
 namespace Platform {
 class AudioDevice;
@@ -33,6 +35,9 @@ class SettingsService;
 
 namespace Screens {
 class UiScene;
+}
+namespace Integration {
+class IntegrationService;
 }
 
 namespace Installers {
@@ -77,8 +82,12 @@ public:
     Sound::SoundManager* SoundManager() { return _soundManager.get(); }
     // Null until "UI" has loaded.
     Screens::UiScene* Ui() { return _ui.get(); }
+    // Advertising policy, analytics reports and the consent gate, for the whole run.
+    Integration::IntegrationService& Integration() { return *_integration; }
+    Platform::IEventAnalytics& EventAnalytics() { return *_eventAnalytics; }
 
 private:
+    void ComposeIntegration();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
@@ -93,6 +102,9 @@ private:
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Settings::RemoteSettingsHandler> _remoteSettings;
+    std::unique_ptr<Platform::IWallClock> _wallClock;
+    std::unique_ptr<Platform::IEventAnalytics> _eventAnalytics;
+    std::unique_ptr<Integration::IntegrationService> _integration;
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Services::CrystalService> _crystals;
     std::unique_ptr<Services::SettingsService> _settingsService;

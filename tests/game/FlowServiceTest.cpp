@@ -162,27 +162,21 @@ TEST(FlowServiceTest, CountersAreStoredAsLevelsAndRestartsHappen) {
 }
 
 TEST(FlowServiceTest, CommandsBeforeTheConsentGateOpensStoreNothing) {
-    LevelRig rig([](const std::filesystem::path& dir) {
-        Platform::KeyValueStore store(dir);
-        store.SetInt("levelsPassed", 7);
-        store.SetInt("stepsPassed", 20);
-        store.SetInt("attemptsCount", 3);
-        store.Flush();
-    });
-    // A flow of its own, on the game's level service, whose gate is still closed.
-    bool open = false;
-    Levels::GameFlowService flow;
-    Levels::GameFlowService::Deps deps;
-    deps.engine = &rig.Engine();
-    deps.levelService = &rig.Levels();
-    deps.store = &rig.Store();
-    deps.asyncProcessor = &rig.Session().Composition().Project().Async();
-    deps.consentGateOpen = [&open] { return open; };
-    flow.Init(deps);
-    flow.Initialize();
+    // The game's own flow, its consent gate held closed from before the game scene loads.
+    LevelRig rig(
+        [](const std::filesystem::path& dir) {
+            Platform::KeyValueStore store(dir);
+            store.SetInt("levelsPassed", 7);
+            store.SetInt("stepsPassed", 20);
+            store.SetInt("attemptsCount", 3);
+            store.Flush();
+        },
+        1, [](App::GameSession& s) { s.Composition().Integration().HoldConsentGate(); });
+    Levels::GameFlowService& flow = rig.Flow();
     rig.Frames(70);
     EXPECT_FALSE(flow.CountersLoaded());
     EXPECT_EQ(flow.LevelsPassed(), 0);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 7) << "the table shows the stored level all the same";
     flow.StageWin();
     flow.StartNextLevel();
     flow.TryAgain();
@@ -190,13 +184,15 @@ TEST(FlowServiceTest, CommandsBeforeTheConsentGateOpensStoreNothing) {
     EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 7);
     EXPECT_EQ(rig.Store().GetInt("stepsPassed", 0), 20);
     EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 3);
+    EXPECT_FALSE(std::filesystem::exists(rig.DataFolder() / "analytics.jsonl")) << "no report before consent";
     int first = 0;
     flow.OnLevelChange.Subscribe([&first](const Levels::LevelEventArgs& e) { first += e.IsFirst ? 1 : 0; });
-    open = true;
+    rig.Integration().AnalyticsSharingAnswered(true);
     rig.Frames(2);
     EXPECT_TRUE(flow.CountersLoaded());
     EXPECT_EQ(first, 1);
     EXPECT_EQ(flow.LevelsPassed(), 7);
+    EXPECT_EQ(flow.AttempsCount(), 3);
     flow.StartNextLevel();
     EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 8);
 }

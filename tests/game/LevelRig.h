@@ -3,6 +3,7 @@
 #include "app/BallDrag.h"
 #include "app/GameSession.h"
 #include "ball/ClickBall.h"
+#include "integration/IntegrationService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -22,11 +23,13 @@
 
 namespace TestSupport {
 
-// The real game, headless, playing the level catalogue; `prepare` may write stored progress first.
+// The real game, headless, playing the level catalogue; `prepare` may write stored progress first,
+// `beforeScene` acts on the session before its game scene loads (to hold the consent gate, say).
 class LevelRig {
 public:
     explicit LevelRig(const std::function<void(const std::filesystem::path&)>& prepare = {},
-                      std::uint64_t seed = 1) {
+                      std::uint64_t seed = 1,
+                      const std::function<void(App::GameSession&)>& beforeScene = {}) {
         if (prepare) prepare(_data.Path());
         App::Options o;
         o.headless = true;
@@ -34,6 +37,7 @@ public:
         o.dataDir = _data.Path().string();
         o.seed = seed;
         _session = std::make_unique<App::GameSession>(o);
+        if (beforeScene) beforeScene(*_session);
         if (!_session->WaitForGameScene()) ADD_FAILURE() << "the game scene did not load";
     }
     App::GameSession& Session() { return *_session; }
@@ -43,6 +47,8 @@ public:
     Levels::GameFlowService& Flow() { return Scene().FlowService(); }
     Levels::CameraService& Camera() { return Scene().CameraService(); }
     Platform::KeyValueStore& Store() { return _session->Composition().Project().Store(); }
+    Integration::IntegrationService& Integration() { return _session->Composition().Integration(); }
+    const std::filesystem::path& DataFolder() const { return _data.Path(); }
     Platform::Vector3 CameraPosition() { return Scene().Camera()->GetTransform().Position(); }
 
     void Frames(int n) {
