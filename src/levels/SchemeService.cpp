@@ -5,17 +5,23 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Sky.h"
 #include "platform/tween/TweenManager.h"
 
 namespace Levels {
 
+std::shared_ptr<Platform::Material> SchemeService::SceneSky() const {
+    // The sky component's material: the render settings take it only once the scene is enabled.
+    return _deps.sky ? _deps.sky->SkyMaterial() : Platform::RenderSettings::Skybox();
+}
+
 void SchemeService::Initialize() {
-    _skyMaterial = Platform::RenderSettings::Skybox();
+    _skyMaterial = SceneSky();
     Platform::Log::Dev("scheme service init");
 }
 
 void SchemeService::SetScheme(const Scheme& scheme) {
-    if (_skyMaterial.expired()) _skyMaterial = Platform::RenderSettings::Skybox();
+    if (_skyMaterial.expired()) _skyMaterial = SceneSky();
     if (_deps.light) {
         _deps.light->SetColor(scheme.lightColor);
         _deps.light->SetIntensity(scheme.lightIntense);

@@ -9,6 +9,7 @@
 namespace Platform {
 class Light;
 class Material;
+class Sky;
 class TweenManager;
 } // namespace Platform
 namespace Ball {
@@ -25,6 +26,8 @@ public:
         Platform::TweenManager* tweens = nullptr;
         Platform::Light* light = nullptr;
         Ball::DirectionIndicator* indicator = nullptr;
+        // The scene's sky; without one, the sky the render settings hold.
+        const Platform::Sky* sky = nullptr;
     };
     static constexpr float FadeTime = 2.0f;
 
@@ -44,6 +47,7 @@ public:
     std::shared_ptr<Platform::Material> SkyMaterial() const { return _skyMaterial.lock(); }
 
 private:
+    std::shared_ptr<Platform::Material> SceneSky() const;
     void FadeSky(const Scheme& scheme);
 
     Deps _deps;

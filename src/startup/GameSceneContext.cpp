@@ -50,7 +50,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .AddComponent<Grid::PrefabsHolder>(_prefabs.get());
 
     _cameraService.Init(_camera);
-    _schemeService.Init({&engine.Tweens(), _light, _indicator});
+    _schemeService.Init({&engine.Tweens(), _light, _indicator, _sky});
     _recordsService = std::make_unique<Levels::RecordsService>(
         Levels::RecordsSettings::Load(Platform::AssetPaths::Resolve("records/records.json")),
         engine.Random());
@@ -168,7 +168,7 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     sky->SetTexture(Platform::Material::MainTexId(), _schemes.Default().background);
     sky->SetTexture(Platform::Material::SecondTexId(), _schemes.Default().background);
     sky->SetFloat(Platform::Material::FadeId(), 0.0f);
-    engine.CreateObject("Sky", nullptr, &scene).AddComponent<Platform::Sky>(std::move(sky));
+    _sky = &engine.CreateObject("Sky", nullptr, &scene).AddComponent<Platform::Sky>(std::move(sky));
 }
 
 } // namespace Installers

@@ -29,6 +29,7 @@ namespace Platform {
 class Camera;
 class Light;
 class Scene;
+class Sky;
 } // namespace Platform
 
 namespace Platform {
@@ -116,6 +117,7 @@ private:
     Grid::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;
     Platform::Light* _light = nullptr;
+    Platform::Sky* _sky = nullptr;
     Ball::BallTemplates _ballTemplates;
     Ball::DirectionIndicator* _indicator = nullptr;
     std::unique_ptr<Ball::ClickBallFactory> _ballFactory;
