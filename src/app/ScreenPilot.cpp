@@ -4,9 +4,29 @@
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasGroup.h"
+#include "screens/BottomPanel.h"
+#include "screens/GameFlowController.h"
+#include "screens/InterstagePanel.h"
+#include "screens/LoosePanel.h"
+#include "screens/PanelsController.h"
+#include "screens/StartPanel.h"
+#include "screens/TopPanel.h"
+#include "screens/UiScene.h"
+#include "screens/VictoryPanel.h"
 #include "startup/GameSceneContext.h"
 
 namespace App {
+
+namespace {
+// Open, and faded in: its buttons are connected once the show animation has finished.
+bool Shown(const Screens::Panel& panel) {
+    return panel.IsOpen() && panel.Object().ActiveInHierarchy() && panel.Group().Alpha() >= 0.999f;
+}
+} // namespace
 
 ScreenPilot::ScreenPilot(GameSession& session) : _session(session) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
@@ -51,41 +71,106 @@ bool ScreenPilot::MovedOn() const {
     return _changed || levels.CurrentStage() != _stage || levels.CurrentLevel() != _level;
 }
 
-void ScreenPilot::Frame() {
-    if (_step == Step::Idle) return;
+bool ScreenPilot::ScreenWaiting() const {
+    Screens::UiScene* ui = _session.Composition().Ui();
+    if (!ui) return false;
+    const Screens::PanelsController& panels = ui->Panels();
+    return panels.IsOpen<Screens::StartPanel>() || panels.IsOpen<Screens::VictoryPanel>() ||
+           panels.IsOpen<Screens::LoosePanel>() || panels.IsOpen<Screens::InterstagePanel>();
+}
+
+bool ScreenPilot::BlocksPlay() const {
+    return _step != Step::Idle || ScreenWaiting();
+}
+
+const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
+    Screens::UiScene* ui = _session.Composition().Ui();
+    if (!ui) return nullptr;
+    const Screens::PanelsController& panels = ui->Panels();
+    at = {static_cast<float>(Platform::Screen::Width()) * TapX,
+          static_cast<float>(Platform::Screen::Height()) * TapY};
+    // The between-stages screen moves on by itself; the others wait for the player.
+    if (const auto& victory = panels.GetPanel<Screens::VictoryPanel>(); Shown(victory)) return &victory;
+    if (const auto& loose = panels.GetPanel<Screens::LoosePanel>(); Shown(loose)) return &loose;
+    if (const auto& start = panels.GetPanel<Screens::StartPanel>(); Shown(start)) return &start;
+    return nullptr;
+}
+
+void ScreenPilot::MoveOnDirectly(Step step) {
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
-    const float waited = Now() - _since;
+    Screens::UiScene* ui = _session.Composition().Ui();
+    Platform::Log::Warning("screen pilot: the game did not move on by its screens; moving it on directly");
+    switch (step) {
+    case Step::AfterStageWin:
+        if (ui) ui->Panels().Close<Screens::InterstagePanel>();
+        flow.StartNextStage();
+        break;
+    case Step::AfterLevelWin:
+        if (ui)
+            ui->FlowController().Proceed();
+        else
+            flow.StartNextLevel();
+        break;
+    case Step::AfterLoss:
+        if (ui) ui->FlowController().TryAgain();
+        flow.TryAgain();
+        break;
+    case Step::Idle: // the start screen stayed up: play as its tap would
+        if (ui && ui->Panels().IsOpen<Screens::StartPanel>()) {
+            ui->Panels().Close<Screens::StartPanel>();
+            ui->Panels().Open<Screens::TopPanel>();
+            if (!scene.LevelService()->IsBonusLevel()) ui->Panels().Open<Screens::BottomPanel>();
+        }
+        break;
+    case Step::Changing:
+        break;
+    }
+}
+
+void ScreenPilot::Frame() {
+    // A tap or a throw is being played.
+    if (!_session.Script().Done()) return;
+    const float now = Now();
+    Platform::Vector2 at;
+    if (TapTarget(at) && now - _lastTap >= RetapWait) {
+        _session.Script().Tap(at);
+        _lastTap = now;
+        ++_taps;
+    }
+
+    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    const float waited = now - _since;
     switch (_step) {
+    case Step::Idle:
+        // Waiting on the start screen since the last change: only a screen that ignores taps keeps it up.
+        if (!ScreenWaiting()) {
+            _since = now;
+        } else if (waited >= MoveOnWait) {
+            MoveOnDirectly(Step::Idle);
+            _since = now;
+        }
+        break;
     case Step::AfterStageWin:
     case Step::AfterLevelWin:
+    case Step::AfterLoss:
         if (MovedOn()) {
-            // Something else started the change: wait for it to finish like our own.
+            // Wait for the change to finish: the camera travels to the stage, the next ball comes.
             _step = _changed && !scene.CameraService().IsMoving() ? Step::Idle : Step::Changing;
-            _since = Now();
+            _since = now;
         } else if (waited >= MoveOnWait) {
             const Step step = _step;
             _step = Step::Changing;
-            _since = Now();
-            if (step == Step::AfterStageWin)
-                flow.StartNextStage();
-            else
-                flow.StartNextLevel();
-        }
-        break;
-    case Step::AfterLoss:
-        if (waited >= RetryWait) {
-            _step = Step::Changing;
-            _since = Now();
-            flow.TryAgain();
+            _since = now;
+            MoveOnDirectly(step);
         }
         break;
     case Step::Changing:
         // A level change announces itself at once but its camera still travels to the first stage.
-        if (_changed && !scene.CameraService().IsMoving()) _step = Step::Idle;
-        if (waited >= ChangeTimeout) _step = Step::Idle;
-        break;
-    case Step::Idle:
+        if ((_changed && !scene.CameraService().IsMoving()) || waited >= ChangeTimeout) {
+            _step = Step::Idle;
+            _since = now;
+        }
         break;
     }
 }

@@ -2,29 +2,38 @@
 
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
+#include "platform/core/Vector2.h"
 
 namespace Levels {
 struct Level;
+}
+namespace Screens {
+class Panel;
 }
 
 namespace App {
 
 class GameSession;
 
-// What the player does between throws, for the autoplay: after a won stage the game moves on to the
-// next stage, after a won level to the next level, after a lost stage the level starts again. While a
-// screen waits for the player or the game is moving on, play is blocked (no throw).
+// What the player does between throws, for the autoplay, through the game's own screens: it taps the
+// start screen, lets the between-stages screen move on by itself, taps the victory screen's continue
+// and the loss screen's "again", each once the screen has faded in, with the session's pointer as a
+// finger would. While such a screen is open or the game is moving on to a stage, play is blocked.
 //
-// A screen of the game may move on by itself (the between-stages screen starts the next stage): the
-// pilot then only waits. It acts itself when the flow has not moved on within MoveOnWait seconds.
+// Should the game not move on (no interface, or a screen that ignores the tap), the pilot moves the flow
+// on itself after MoveOnWait seconds and says so in the log.
 class ScreenPilot {
 public:
-    // Game seconds the pilot waits for the game to move on by itself before it does so.
-    static constexpr float MoveOnWait = 3.0f;
-    // Game seconds between a lost stage and starting the level again.
-    static constexpr float RetryWait = 1.0f;
+    // Game seconds before a screen that is still open after its tap is tapped again.
+    static constexpr float RetapWait = 1.0f;
+    // Game seconds the pilot waits for the game to move on through its screens before it moves it on.
+    static constexpr float MoveOnWait = 12.0f;
     // Game seconds a change may take to finish (camera move, next ball) before the pilot gives up on it.
     static constexpr float ChangeTimeout = 10.0f;
+    // Where the pilot taps a whole-screen "tap to continue" screen, as fractions of the screen from the
+    // top-left: the open middle of the play area, away from the bars and the buttons.
+    static constexpr float TapX = 0.5f;
+    static constexpr float TapY = 0.42f;
 
     explicit ScreenPilot(GameSession& session);
     ~ScreenPilot();
@@ -34,24 +43,32 @@ public:
     // Called every frame of play, before the frame runs.
     void Frame();
     // True while a screen waits for the player or a stage or level change is under way.
-    bool BlocksPlay() const { return _step != Step::Idle; }
+    bool BlocksPlay() const;
+    // Taps made on the screens so far.
+    int Taps() const { return _taps; }
 
 private:
     enum class Step {
         Idle,
         AfterStageWin, // waiting for the next stage to be started
         AfterLevelWin, // waiting for the next level to be started
-        AfterLoss,     // waiting before the level starts again
+        AfterLoss,     // waiting for the level to start again
         Changing,      // a stage or level change is under way
     };
 
     void Await(Step step);
     bool MovedOn() const;
     float Now() const;
+    // The screen waiting for a tap, faded in, and where to tap it; null when there is none.
+    const Screens::Panel* TapTarget(Platform::Vector2& at) const;
+    bool ScreenWaiting() const;
+    void MoveOnDirectly(Step step);
 
     GameSession& _session;
     Step _step = Step::Idle;
     float _since = 0.0f;
+    float _lastTap = -1.0e9f;
+    int _taps = 0;
     // Where play stood when the verdict came, to tell whether the game has moved on since.
     int _stage = 0;
     const Levels::Level* _level = nullptr;

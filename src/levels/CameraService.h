@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Vector3.h"
+#include "platform/services/IDeviceInfo.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 #include "util/IInitializable.h"
@@ -68,7 +69,8 @@ public:
     Platform::Vector3 AspectOffset() const { return _aspectOffset; }
     Platform::Camera* Camera() const { return _camera; }
 
-    static constexpr float TabletAspect = 0.74f;
+    // The device's tablet rule by shape, so the desktop window and the camera agree.
+    static constexpr float TabletAspect = Platform::IDeviceInfo::TABLET_ASPECT;
     static constexpr float WideAspect = 0.5f;
     static constexpr float MediumBack = 25.0f;
     static constexpr float ZoomOutBack = 45.0f;

@@ -1,15 +1,131 @@
 #include "screens/GameFlowController.h"
 
+#include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/CanvasScaler.h"
+#include "remote/RemoteSettingsHandler.h"
+#include "screens/BottomPanel.h"
+#include "screens/InterstagePanel.h"
+#include "screens/LoosePanel.h"
+#include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
+#include "screens/StartPanel.h"
+#include "screens/TopPanel.h"
+#include "screens/VictoryPanel.h"
+#include "sound/SoundManager.h"
 
 namespace Screens {
 
-void GameFlowController::Proceed() {
-    if (_services.flow) _services.flow->StartNextLevel();
+namespace {
+Platform::Routine AfterSeconds(float seconds, GameFlowController& controller) {
+    co_await Platform::WaitForSeconds{seconds};
+    controller.SwitchStage();
+}
+} // namespace
+
+void GameFlowController::Awake() {
+    // Read once: a remote update during play does not move the screens of a level already won.
+    if (_services.remote) _levelChangeDelay = _services.remote->EndLevelDelay();
 }
 
-void GameFlowController::TryAgain() {}
+void GameFlowController::OnEnable() {
+    Levels::GameFlowService* flow = _services.flow;
+    if (!flow || _subscribed) return;
+    _subscribed = true;
+    _levelChanging =
+        flow->OnLevelChanging.Subscribe([this](const Levels::LevelEventArgs& e) { LevelChanged(e); });
+    _stageChanging =
+        flow->OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) { StageChanging(e); });
+    _loose = flow->OnLoose.Subscribe([this](const Levels::LevelEventArgs&) { Loose(); });
+}
+
+void GameFlowController::OnDisable() {
+    Levels::GameFlowService* flow = _services.flow;
+    if (!flow || !_subscribed) return;
+    _subscribed = false;
+    flow->OnLevelChanging.Unsubscribe(_levelChanging);
+    flow->OnStageChanging.Unsubscribe(_stageChanging);
+    flow->OnLoose.Unsubscribe(_loose);
+}
+
+void GameFlowController::OnDestroy() {
+    OnDisable();
+}
+
+void GameFlowController::Start() {
+    // Tablets are wider than the 9:16 reference: matched to height the bars keep their size and the
+    // canvas grows sideways instead of everything shrinking.
+    if (_services.camera && _services.camera->IsTablet() && _services.canvasScaler)
+        _services.canvasScaler->SetMatchValue(1.0f);
+    OpenFirstScreens();
+}
+
+void GameFlowController::OpenFirstScreens() {
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    // Counters not loaded yet (the consent screen is up) read as 0: the player starts as on the first level.
+    const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
+    if (levelsPassed <= 0) {
+        panels->Open<TopPanel>();
+        if (!IsBonusLevel()) panels->Open<BottomPanel>();
+    } else {
+        panels->Open<StartPanel>();
+    }
+}
+
+bool GameFlowController::IsBonusLevel() const {
+    return _services.levels && _services.levels->IsBonusLevel();
+}
+
+void GameFlowController::StageChanging(const Levels::LevelEventArgs& e) {
+    if (!e.IsWin) return;
+    if (_screensHidden) {
+        const float delay = _services.remote ? _services.remote->InterstageDelay() : 0.0f;
+        StartRoutine(AfterSeconds(delay, *this));
+        return;
+    }
+    // The between-stages screen starts the next stage itself.
+    if (_services.panels) _services.panels->Open<InterstagePanel>();
+}
+
+void GameFlowController::LevelChanged(const Levels::LevelEventArgs& e) {
+    Platform::Log::Dev("level changed event");
+    if (e.IsFirst) return;
+    _screensHidden = false;
+    WinSequence();
+}
+
+void GameFlowController::WinSequence() {
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    panels->GetPanel<TopPanel>().DeactivateSkipButton();
+    panels->Close<TopPanel>();
+    panels->Close<BottomPanel>();
+    // The gift ball, the reward chest and the special present come before the victory screen when due;
+    // none of them is in the interface, so a won level always ends on the victory screen.
+    panels->Open<VictoryPanel>(_levelChangeDelay);
+}
+
+void GameFlowController::Loose() {
+    if (_services.sound) _services.sound->PlaySound("loose");
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    if (!IsBonusLevel()) panels->Close<BottomPanel>();
+    panels->Open<LoosePanel>();
+}
+
+void GameFlowController::Proceed() {
+    // The rating prompt is asked here once the game has a rating screen and store.
+    if (_services.flow) _services.flow->StartNextLevel();
+    if (_services.panels) _services.panels->Close<VictoryPanel>();
+}
+
+void GameFlowController::TryAgain() {
+    if (_services.panels) _services.panels->Close<LoosePanel>();
+}
 
 void GameFlowController::SwitchStage() {
     if (_services.flow) _services.flow->StartNextStage();

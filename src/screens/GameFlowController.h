@@ -1,16 +1,27 @@
 #pragma once
 
+#include "levels/LevelEventArgs.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace Screens {
 
 struct ScreenServices;
 
 // Chooses which screens open as the game flow moves on: the first screens, the win sequence, the
-// between-stages screen and the loss screen.
+// between-stages screen and the loss screen. Lives on its own object of the "UI" scene.
 class GameFlowController : public Platform::Component {
 public:
     explicit GameFlowController(ScreenServices& services) : _services(services) {}
+
+    // Reads the end-of-level delay and follows the keys, the tutorial and the next ball.
+    void Awake() override;
+    // Follows the stage and level changes and the loss while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    // The first frame: the canvas for tablets, then the first screens.
+    void Start() override;
+    void OnDestroy() override;
 
     // The victory screen's continue: rating prompt when due, banner, next level.
     void Proceed();
@@ -19,8 +30,29 @@ public:
     // Moves on to the next stage (delayed call when the between-stages screen is hidden).
     void SwitchStage();
 
+    // The developer switch that hides the screens: a won stage then moves on by itself after
+    // interstageDelay instead of opening the between-stages screen. Every level change shows them again.
+    void SetScreensHidden(bool hidden) { _screensHidden = hidden; }
+    bool ScreensHidden() const { return _screensHidden; }
+
+    // Seconds between the last stage's win and the screen that follows it (the remote endLevelDelay).
+    float LevelChangeDelay() const { return _levelChangeDelay; }
+
 private:
+    void OpenFirstScreens();
+    void StageChanging(const Levels::LevelEventArgs& e);
+    void LevelChanged(const Levels::LevelEventArgs& e);
+    void WinSequence();
+    void Loose();
+    bool IsBonusLevel() const;
+
     ScreenServices& _services;
+    float _levelChangeDelay = 0.0f;
+    bool _screensHidden = false;
+    bool _subscribed = false;
+    Platform::Subscription _levelChanging = 0;
+    Platform::Subscription _stageChanging = 0;
+    Platform::Subscription _loose = 0;
 };
 
 } // namespace Screens

@@ -41,12 +41,31 @@ TEST(DeviceInfoTest, TabletIsAKnownDensityAndADiagonalOverSixInches) {
         EXPECT_EQ(IDeviceInfo::IsTabletScreen(c.width, c.height, c.dpi), c.tablet) << c.what;
 }
 
-TEST(DeviceInfoTest, DesktopAnswersTheTabletRuleFromWhatTheWindowReports) {
+TEST(DeviceInfoTest, DesktopWindowIsATabletByItsShapeWhateverTheMonitorsDensity) {
+    struct ShapeCase {
+        int width;
+        int height;
+        bool tablet;
+        const char* what;
+    };
+    const ShapeCase cases[] = {
+        {540, 960, false, "9:16 phone window"},
+        {1080, 1920, false, "the same, full size"},
+        {600, 1000, false, "3:5 phone"},
+        {740, 1000, false, "exactly 0.74 is still a phone, as for the camera"},
+        {741, 1000, true, "just over 0.74"},
+        {1536, 2048, true, "3:4 tablet window"},
+        {2048, 1536, true, "landscape window"},
+        {0, 0, false, "no window yet"},
+        {540, 0, false, "no height"},
+    };
     DesktopDeviceInfo info;
-    for (const auto& c : TabletCases) {
+    for (const ShapeCase& c : cases) {
         info.SetScreenSize(c.width, c.height);
-        info.SetDpi(static_cast<float>(c.dpi));
-        EXPECT_EQ(info.IsTablet(), c.tablet) << c.what;
+        for (float dpi : {0.0f, 96.0f, 264.0f}) {
+            info.SetDpi(dpi);
+            EXPECT_EQ(info.IsTablet(), c.tablet) << c.what << " at " << dpi << " dpi";
+        }
     }
 }
 

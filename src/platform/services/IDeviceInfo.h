@@ -33,9 +33,14 @@ public:
     virtual std::filesystem::path PersistentDataPath() const = 0;
     virtual std::filesystem::path CachePath() const = 0;
 
-    bool IsTablet() const { return IsTabletScreen(ScreenWidth(), ScreenHeight(), Dpi()); }
+    // A phone or a tablet, by the screen's diagonal (IsTabletScreen) unless the device knows better.
+    virtual bool IsTablet() const { return IsTabletScreen(ScreenWidth(), ScreenHeight(), Dpi()); }
     // A screen whose diagonal is more than 6 inches; never when the density is unknown (0).
     static bool IsTabletScreen(int widthPixels, int heightPixels, double dpi);
+    // A screen whose width / height is more than TABLET_ASPECT (1536 x 2048 is, 9:16 and 3:5 are not):
+    // the camera frames such a screen as a tablet.
+    static bool IsTabletAspect(int widthPixels, int heightPixels);
+    static constexpr float TABLET_ASPECT = 0.74f;
 };
 
 } // namespace Platform

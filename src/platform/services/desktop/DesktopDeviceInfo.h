@@ -19,6 +19,10 @@ public:
     int ScreenHeight() const override { return _height; }
     float Dpi() const override { return _dpi; }
     Rect SafeArea() const override;
+    // The window stands in for a phone or a tablet, and the monitor's density says nothing about which
+    // (a 540 x 960 window on a 96 dpi monitor would be an 11-inch screen): its shape decides, by the
+    // rule the camera frames tablets with (IsTabletAspect), so 1536 x 2048 is a tablet and 540 x 960 a phone.
+    bool IsTablet() const override { return IsTabletAspect(_width, _height); }
 
     std::string PlatformName() const override;
     bool IsDebugBuild() const override;
