@@ -128,7 +128,16 @@ void GameFlowService::StageLoose() {
 
 void GameFlowService::RaiseStageChangeWhenSwitched() {
     if (!_deps.levelService) return;
-    _deps.levelService->StageSwitched.SubscribeOnce([this] { OnStageChange.Raise(LevelEventArgs{}); });
+    _stageChangeWaits.push_back(
+        _deps.levelService->StageSwitched.SubscribeOnce([this] { OnStageChange.Raise(LevelEventArgs{}); }));
+}
+
+void GameFlowService::DropStageChangeWaits() {
+    // Waits that have fired are gone already; unsubscribing them again does nothing.
+    if (_deps.levelService)
+        for (Platform::Subscription wait : _stageChangeWaits)
+            _deps.levelService->StageSwitched.Unsubscribe(wait);
+    _stageChangeWaits.clear();
 }
 
 void GameFlowService::StartNextStage() {
@@ -143,6 +152,7 @@ void GameFlowService::StartNextStage() {
 void GameFlowService::StartNextLevel() {
     _levelStartTime = _stageStartTime = Now();
     _missShoot = _missShootLevel = _attempsCount = _realtimeAttempsCount = 0;
+    DropStageChangeWaits();
     if (_deps.levelService) _deps.levelService->NextLevel(Now());
     ++_levelsPassed;
     // Before the counters are loaded the stored progress is not known: writing would overwrite it.
@@ -180,6 +190,7 @@ void GameFlowService::Retry() {
 }
 
 void GameFlowService::GoToLevel(int index) {
+    DropStageChangeWaits();
     if (_deps.levelService) _deps.levelService->GoToLevel(index);
     OnLevelChange.Raise(LevelEventArgs{});
 }

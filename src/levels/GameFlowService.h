@@ -6,6 +6,8 @@
 #include "platform/core/Task.h"
 #include "util/IInitializable.h"
 
+#include <vector>
+
 namespace Platform {
 class Component;
 class Engine;
@@ -111,6 +113,8 @@ private:
     void LoadCounters();
     float Now() const;
     void RaiseStageChangeWhenSwitched();
+    // A level load cancels the stage switch still under way: its arrival will never come.
+    void DropStageChangeWaits();
     // Level and stage numbers of the reports: the level shown to the player, the stage from 0.
     int ReportedLevel() const { return _levelsPassed + 1; }
     int ReportedStage() const;
@@ -130,6 +134,7 @@ private:
     bool _paused = false;
     int _realtimeAttempsCount = 0;
     bool _countersLoaded = false;
+    std::vector<Platform::Subscription> _stageChangeWaits;
     int _wins = 0;
     int _nextTries = 0;
     int _losses = 0;
