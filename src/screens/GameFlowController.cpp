@@ -1,5 +1,6 @@
 #include "screens/GameFlowController.h"
 
+#include "integration/IntegrationService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -119,6 +120,7 @@ void GameFlowController::Loose() {
 
 void GameFlowController::Proceed() {
     // The rating prompt is asked here once the game has a rating screen and store.
+    if (_services.integration) _services.integration->ShowBanner();
     if (_services.flow) _services.flow->StartNextLevel();
     if (_services.panels) _services.panels->Close<VictoryPanel>();
 }
