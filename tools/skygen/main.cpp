@@ -48,10 +48,10 @@ std::vector<SkyRecipe> Recipes() {
                      {0, 0.0f, 0.0f, 0u}});
     // Fresh mint morning: teal to pale green, soft cream glow, light clouds.
     skies.push_back({"Mint",
-                     {{0.0f, Hex(0x42BFAE)},
-                      {0.24f, Hex(0x7FD8C4)},
-                      {0.42f, Hex(0xC3EEDC)},
-                      {0.56f, Hex(0xF1FBEF)},
+                     {{0.0f, Hex(0x3FBF96)},
+                      {0.24f, Hex(0x86DDB5)},
+                      {0.42f, Hex(0xC8F0D6)},
+                      {0.56f, Hex(0xF1FBEC)},
                       {1.0f, Hex(0xFFF6E2)}},
                      {0.30f, 0.42f, 0.60f, 0.26f, Hex(0xFFFBE0), 0.5f},
                      {0.48f, 0.09f, Hex(0xFFFFFF), 0.4f},
