@@ -24,7 +24,8 @@ SerializedObstacle ReadObstacle(const JsonReader& node) {
     obstacle.scale = Platform::ReadVector3(node.Member("scale"));
     obstacle.rotation = Platform::ReadQuaternion(node.Member("rotation"));
     obstacle.color = Platform::ReadColor(node.Member("color"));
-    obstacle.time = node.ReadFloat("time");
+    // Absent, it is the obstacle's own default rather than 0: a camera move of no time would be a jump.
+    if (node.Has("time")) obstacle.time = node.ReadFloat("time");
     obstacle.prefabName = node.ReadString("prefabName");
     return obstacle;
 }

@@ -54,7 +54,7 @@ TEST(LevelDocumentTest, WritesCompactTextWithEveryMemberInRecordOrder) {
         R"(,"angle":90.0,"colorAfterFall":true}],)"
         R"("obstacles":[{"position":)" +
         zero3 + R"(,"scale":)" + zero3 + R"(,"rotation":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},"color":)" + clear +
-        R"(,"time":0.0,"prefabName":""}],)"
+        R"(,"time":3.0,"prefabName":""}],)"
         R"("crystals":[{"position":)" +
         zero3 + R"(,"color":)" + clear +
         "}],"
@@ -135,7 +135,7 @@ TEST(LevelDocumentTest, MissingMembersReadAsEmptyOrZero) {
     ASSERT_EQ(grid.obstacles.size(), 1u);
     EXPECT_EQ(grid.obstacles[0].prefabName, "Bomb");
     EXPECT_EQ(grid.obstacles[0].scale.SqrMagnitude(), 0.0f);
-    EXPECT_EQ(grid.obstacles[0].time, 0.0f);
+    EXPECT_EQ(grid.obstacles[0].time, 3.0f) << "an absent time is the obstacle's default";
     // An absent rotation is no rotation rather than an all-zero quaternion.
     EXPECT_EQ(grid.obstacles[0].rotation.w, 1.0f);
     ASSERT_EQ(grid.crystals.size(), 1u);
