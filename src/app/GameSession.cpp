@@ -34,14 +34,20 @@ Installers::GameComposition::Options CompositionOptions(const Options& o) {
     c.logging = o.log;
     c.headless = o.headless;
     c.playLevels = o.levels;
+    c.catalogueFile = o.catalogue;
     return c;
 }
 } // namespace
 
-GameSession::GameSession(const Options& options)
+GameSession::GameSession(const Options& options) : GameSession(options, {}, true) {}
+
+GameSession::GameSession(const Options& options, std::vector<Levels::Level> catalogue, bool interface)
     : _engine(Platform::Engine::Settings{0.02f, 4, options.seed}) {
     if (!options.assetsDir.empty()) Platform::AssetPaths::SetRoot(options.assetsDir);
-    _composition = std::make_unique<Installers::GameComposition>(_engine, CompositionOptions(options));
+    Installers::GameComposition::Options composition = CompositionOptions(options);
+    composition.catalogue = std::move(catalogue);
+    composition.interface = interface;
+    _composition = std::make_unique<Installers::GameComposition>(_engine, std::move(composition));
     _composition->Start();
     _ui = std::make_unique<Platform::UiSystem>(_engine);
     _events = std::make_unique<Platform::EventSystem>(_pointer, *_ui);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "levels/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/input/ScriptedPointer.h"
@@ -27,6 +28,8 @@ namespace App {
 class GameSession {
 public:
     explicit GameSession(const Options& options);
+    // A game over the given levels in place of any catalogue file, with or without its screens.
+    GameSession(const Options& options, std::vector<Levels::Level> catalogue, bool interface);
     ~GameSession();
     // Frames until the game scene is in (false if it never came).
     bool WaitForGameScene(int maxFrames = 600);

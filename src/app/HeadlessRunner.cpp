@@ -3,6 +3,8 @@
 #include "app/GameSession.h"
 #include "app/LevelAutoplay.h"
 #include "app/StageSummary.h"
+#include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
 #include "startup/GameSceneContext.h"
 
@@ -11,22 +13,51 @@
 namespace App {
 
 namespace {
-// Plays the catalogue's levels from the stored progress on, one line per level.
+// Frames the game may take to load the stored progress (it waits for the consent gate).
+constexpr int CountersFrames = 600;
+
+// --level: the game goes to that level of the catalogue, as the developer level list does (the stored
+// progress is left as it is). False after a message when there is no such level.
+bool StartAtLevel(GameSession& session, const Options& options) {
+    if (options.startLevel <= 0) return true;
+    Installers::GameSceneContext& scene = *session.Composition().GameScene();
+    Levels::GameFlowService& flow = scene.FlowService();
+    Levels::LevelService& levels = *scene.LevelService();
+    for (int i = 0; i < CountersFrames && !flow.CountersLoaded(); ++i)
+        session.Frame();
+    if (options.startLevel > levels.LevelsCount()) {
+        std::fprintf(stderr, "krevolt: --level %d: the catalogue has %d levels\n", options.startLevel,
+                     levels.LevelsCount());
+        return false;
+    }
+    flow.SetLevelsPassed(options.startLevel - 1);
+    flow.GoToLevel(options.startLevel - 1);
+    return true;
+}
+
+// Plays the catalogue's levels from the stored progress (or --level) on, one line per stage.
 int Autoplay(const Options& options) {
     GameSession session(options);
     if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return 2;
     }
-    LevelAutoplay autoplay(session);
-    int won = 0;
+    if (!StartAtLevel(session, options)) return 2;
+    LevelAutoplay autoplay(session, options);
+    int won = 0, lost = 0;
     for (int i = 0; i < options.autoplayLevels; ++i) {
         const LevelAutoplay::Result r = autoplay.PlayLevel();
-        if (r.won) ++won;
-        std::printf("autoplay %s\n", LevelAutoplay::ToString(r).c_str());
+        (r.won ? won : lost) += 1;
+        for (const LevelAutoplay::StageResult& s : r.stages)
+            std::printf("%s\n", LevelAutoplay::ToString(s).c_str());
         std::fflush(stdout);
+        if (r.stages.empty()) {
+            std::fprintf(stderr, "krevolt: autoplay: nothing to play on the table\n");
+            break;
+        }
     }
-    std::printf("autoplay played %d levels, won %d\n", options.autoplayLevels, won);
+    autoplay.Finish();
+    std::printf("autoplay: %d won, %d lost\n", won, lost);
     session.Composition().Project().Store().Flush();
     return 0;
 }
@@ -39,6 +70,8 @@ int RunHeadless(const Options& options) {
         if (!session.LoadStage(options.stage)) return 2;
     } else if (!session.WaitForGameScene()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
+        return 2;
+    } else if (!StartAtLevel(session, options)) {
         return 2;
     }
     const int frames = options.frames < 0 ? 600 : options.frames;

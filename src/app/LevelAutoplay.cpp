@@ -1,12 +1,11 @@
 #include "app/LevelAutoplay.h"
 
-#include "app/BallDrag.h"
 #include "app/GameSession.h"
-#include "ball/ClickBall.h"
-#include "levels/CameraService.h"
+#include "app/ThrowPlay.h"
+#include "app/ThrowSearch.h"
+#include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
-#include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
 
@@ -15,23 +14,26 @@
 namespace App {
 
 namespace {
-// Frames a new ball stands before it is thrown (its drag collider grows on its first frames).
-constexpr int SettleFrames = 10;
-// How far behind the ball the finger lets go: long enough for a full-speed throw.
-constexpr float DragLength = 0.9f;
-// Frames between a won stage and the next one, as the between-stages screen would wait.
-constexpr int InterstageFrames = 30;
+// Frames the pilot may take to move on after the last level.
+constexpr int FinishFrames = 60 * 15;
 } // namespace
 
-LevelAutoplay::LevelAutoplay(GameSession& session) : _session(session) {
+LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
+    : _session(session), _pilot(session), _search(std::make_unique<ThrowSearch>(options)) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
-        if (e.IsWin) _stageWon = true;
+        if (e.IsWin) EndStage(true);
     });
     _levelChanging = flow.OnLevelChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
-        if (e.IsWin) _levelWon = true;
+        if (!e.IsWin) return;
+        EndStage(true);
+        if (_playing) _playing->won = true;
+        _levelOver = true;
     });
-    _loose = flow.OnLoose.Subscribe([this](const Levels::LevelEventArgs&) { _levelLost = true; });
+    _loose = flow.OnLoose.Subscribe([this](const Levels::LevelEventArgs&) {
+        EndStage(false);
+        _levelOver = true;
+    });
 }
 
 LevelAutoplay::~LevelAutoplay() {
@@ -42,65 +44,98 @@ LevelAutoplay::~LevelAutoplay() {
     }
 }
 
-bool LevelAutoplay::ReadyToThrow() const {
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
-    const Levels::LevelService& levels = *scene.LevelService();
-    const Ball::ClickBall* ball = levels.CurrentBall();
-    Grid::GameGrid* grid = levels.CurrentGrid();
-    if (!ball || ball->IsFired() || ball->IsHiding() || !grid || grid->Cells().empty()) return false;
-    if (scene.CameraService().IsMoving() || !_session.Script().Done()) return false;
-    return !_session.InterfaceCovers(BallDrag(*scene.Camera()).ScreenOf(ball->StartPoint()));
+float LevelAutoplay::Now() const {
+    return _session.Engine().GetTime().SceneTime();
 }
 
-void LevelAutoplay::Throw() {
+void LevelAutoplay::StartStage() {
+    _stageStarted = true;
+    _stageStart = Now();
+    const Services::CrystalService* crystals = _session.Composition().Crystals();
+    _crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
+    _history.clear();
+    _readyFrames = 0;
+}
+
+void LevelAutoplay::EndStage(bool won) {
+    if (!_playing || !_stageStarted) return;
+    _stageStarted = false;
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
-    const Ball::ClickBall& ball = *levels.CurrentBall();
-    const Platform::Vector3 from = ball.StartPoint();
-    Platform::Vector3 away = from - levels.CurrentGrid()->Cells().front()->GetTransform().Position();
-    away.y = 0.0f;
-    away = away.Magnitude() > 0.001f ? away.Normalized() : Platform::Vector3{1.0f, 0.0f, 0.0f};
-    BallDrag(*scene.Camera()).Script(_session.Script(), from, from + away * DragLength, 12);
+    StageResult s;
+    s.level = scene.FlowService().LevelsPassed() + 1;
+    s.stage = levels.CurrentStage() + 1;
+    s.stages = levels.StagesCount();
+    s.won = won;
+    if (const Grid::GameGrid* grid = levels.CurrentGrid()) {
+        s.throws = grid->BallsFired();
+        s.down = grid->FalledCount();
+        s.dominoes = static_cast<int>(grid->Cells().size());
+    }
+    const Services::CrystalService* crystals = _session.Composition().Crystals();
+    s.crystals = (crystals ? crystals->CollectedCount() : 0) - _crystalsAtStart;
+    s.simSeconds = Now() - _stageStart;
+    _playing->stages.push_back(s);
+}
+
+void LevelAutoplay::MakeThrow() {
+    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    const Levels::LevelService& levels = *scene.LevelService();
+    const ThrowSearch::Found found = _search->Next(*levels.CurrentLevel(), levels.CurrentStage(), _history);
+    // Without a copy to aim on, the ball goes straight down the table.
+    const App::Throw t = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
+    ThrowPlay::Drag(_session, t);
+    _history.push_back(t);
 }
 
 LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     Levels::LevelService& levels = *scene.LevelService();
-    Levels::GameFlowService& flow = scene.FlowService();
     Result r;
-    r.levelIndex = levels.CurrentLevelIndex();
-    r.name = levels.CurrentLevel() ? levels.CurrentLevel()->Name() : std::string();
-    r.stages = levels.StagesCount();
-    _stageWon = _levelWon = _levelLost = false;
-    _readyFrames = 0;
-    int interstage = 0;
-    for (; r.frames < MaxFramesPerLevel && !_levelWon && !_levelLost; ++r.frames) {
-        if (_stageWon) {
-            if (++interstage >= InterstageFrames) {
-                _stageWon = false;
-                interstage = 0;
-                flow.StartNextStage();
-            }
-        } else if (ReadyToThrow()) {
-            if (++_readyFrames >= SettleFrames) {
-                _readyFrames = 0;
-                Throw();
-                ++r.throws;
-            }
+    _playing = &r;
+    _levelOver = false;
+    _stageStarted = false;
+    bool blocked = true;
+    for (; r.frames < MaxFramesPerLevel && !_levelOver; ++r.frames) {
+        _pilot.Frame();
+        if (_pilot.BlocksPlay()) {
+            blocked = true;
         } else {
-            _readyFrames = 0;
+            if (blocked) {
+                // The stage on the table is a new one (or the level started again): its own clock.
+                blocked = false;
+                if (r.levelIndex < 0) r.levelIndex = levels.CurrentLevelIndex();
+                StartStage();
+            }
+            if (ThrowPlay::Ready(_session)) {
+                if (++_readyFrames >= ThrowPlay::SettleFrames) {
+                    _readyFrames = 0;
+                    MakeThrow();
+                }
+            } else {
+                _readyFrames = 0;
+            }
         }
         _session.Frame();
     }
-    r.won = _levelWon;
-    flow.StartNextLevel();
+    if (!_levelOver) EndStage(false); // out of time: counts as lost
+    _playing = nullptr;
     return r;
 }
 
-std::string LevelAutoplay::ToString(const Result& r) {
+void LevelAutoplay::Finish() {
+    for (int i = 0; i < FinishFrames && _pilot.BlocksPlay(); ++i) {
+        _pilot.Frame();
+        _session.Frame();
+    }
+}
+
+std::string LevelAutoplay::ToString(const StageResult& r) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "level=%d name=%s stages=%d throws=%d result=%s frames=%d",
-                  r.levelIndex + 1, r.name.c_str(), r.stages, r.throws, r.won ? "won" : "lost", r.frames);
+    std::snprintf(buf, sizeof buf,
+                  "level=%d stage=%d/%d result=%s throws=%d down=%d/%d crystals=%d sim_s=%.2f", r.level,
+                  r.stage, r.stages, r.won ? "won" : "lost", r.throws, r.down, r.dominoes, r.crystals,
+                  static_cast<double>(r.simSeconds));
     return buf;
 }
 

@@ -1,49 +1,77 @@
 #pragma once
 
+#include "app/Options.h"
+#include "app/ScreenPilot.h"
+#include "app/Throw.h"
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace App {
 
 class GameSession;
+class ThrowSearch;
 
-// Plays the level catalogue by itself: every ball is thrown straight down the table at the stage's
-// first domino; a won stage goes on to the next, a won or lost level to the next level.
+// Plays the level catalogue by itself: before each throw the aiming bot searches a copy of the stage
+// for the best throw, then drags the ball on the game as a finger would. What the player does between
+// throws (next stage, next level, the level again after a loss) is left to the screen pilot.
 class LevelAutoplay {
 public:
+    struct StageResult {
+        int level = 0;  // the number shown to the player, from 1
+        int stage = 0;  // from 1
+        int stages = 0; // of the level
+        bool won = false;
+        int throws = 0;
+        int down = 0;
+        int dominoes = 0;
+        int crystals = 0; // collected on the stage
+        float simSeconds = 0.0f;
+    };
     struct Result {
         int levelIndex = -1; // catalogue index
-        std::string name;    // the level's first stage document
         bool won = false;
-        int stages = 0;
-        int throws = 0;
+        std::vector<StageResult> stages;
         int frames = 0;
     };
 
-    static constexpr int MaxFramesPerLevel = 60 * 90;
+    static constexpr int MaxFramesPerLevel = 60 * 300;
 
-    explicit LevelAutoplay(GameSession& session);
+    // `options` are the game's: the copies the bot aims on share its assets, tuning and seed.
+    LevelAutoplay(GameSession& session, const Options& options);
     ~LevelAutoplay();
     LevelAutoplay(const LevelAutoplay&) = delete;
     LevelAutoplay& operator=(const LevelAutoplay&) = delete;
 
-    // Plays the level on the table to its end (or MaxFramesPerLevel frames) and moves on to the next.
+    // Plays the level on the table until it is won or lost (or MaxFramesPerLevel frames pass); the
+    // pilot moves on from there on the frames that follow.
     Result PlayLevel();
-    static std::string ToString(const Result& r);
+    // Frames until the pilot has moved on after the last level played.
+    void Finish();
+    // level=… stage=k/K result=… throws=… down=d/D crystals=… sim_s=…
+    static std::string ToString(const StageResult& r);
 
 private:
-    bool ReadyToThrow() const;
-    void Throw();
+    void MakeThrow();
+    void StartStage();
+    void EndStage(bool won);
+    float Now() const;
 
     GameSession& _session;
+    ScreenPilot _pilot;
+    std::unique_ptr<ThrowSearch> _search;
     Platform::Subscription _stageChanging = 0;
     Platform::Subscription _levelChanging = 0;
     Platform::Subscription _loose = 0;
-    bool _stageWon = false;
-    bool _levelWon = false;
-    bool _levelLost = false;
+    Result* _playing = nullptr; // the level being played, while PlayLevel runs
+    bool _levelOver = false;
+    bool _stageStarted = false;
+    float _stageStart = 0.0f;
+    int _crystalsAtStart = 0;
+    std::vector<App::Throw> _history; // throws made on the stage since it was (re)started
     int _readyFrames = 0;
 };
 

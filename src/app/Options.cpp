@@ -28,6 +28,8 @@ const char* Options::Usage() {
            "  --autoplay [N]        play N levels (default 3) by itself (headless when there is no display)\n"
            "  --frames N            run N frames, then quit\n"
            "  --stage FILE          load one stage document onto the table\n"
+           "  --level I             start at level I of the catalogue (from 1)\n"
+           "  --catalogue FILE      play this level catalogue (stages named relative to it)\n"
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
            "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
            "  --seed S              seed of the random source\n"
@@ -85,6 +87,14 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             const char* v = value(a);
             if (!v) return fail("--stage needs a file");
             o.stage = v;
+        } else if (a == "--level") {
+            const char* v = value(a);
+            if (!v || !ParseNumber(std::string_view(v), o.startLevel) || o.startLevel < 1)
+                return fail("--level needs a level number of at least 1");
+        } else if (a == "--catalogue") {
+            const char* v = value(a);
+            if (!v) return fail("--catalogue needs a file");
+            o.catalogue = v;
         } else if (a == "--data-dir") {
             const char* v = value(a);
             if (!v) return fail("--data-dir needs a folder");

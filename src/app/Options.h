@@ -12,6 +12,8 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     int autoplayLevels = 3; // levels autoplay plays
+    int startLevel = 0;     // --level: catalogue level to start at, from 1 (0: the stored progress)
+    std::string catalogue;  // --catalogue: level catalogue file in place of the game's own
     bool levels = false;    // play the level catalogue (the command line does unless --stage is given)
     int frames = -1;        // -1: run until quit
     std::string stage;

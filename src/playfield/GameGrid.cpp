@@ -37,6 +37,21 @@ using Platform::Quaternion;
 using Platform::Vector3;
 
 namespace {
+// The domino's turn about the vertical. While its rotation is still the one made from its stored
+// angle (up to the rounding of the transform's normalising), that angle is kept: read back from the
+// quaternion it can differ in the last bits, and a document read and written again would drift a
+// little with every round.
+float YawOf(const Cell& cell) {
+    const Quaternion r = cell.GetTransform().Rotation();
+    const Quaternion made = Quaternion::AngleAxis(cell.Angle(), Vector3::Up());
+    constexpr float Same = 2e-6f; // a few float steps of a unit quaternion, far below a visible turn
+    const float sign = r.w * made.w + r.y * made.y + r.x * made.x + r.z * made.z < 0.0f ? -1.0f : 1.0f;
+    if (std::fabs(r.x - sign * made.x) <= Same && std::fabs(r.y - sign * made.y) <= Same &&
+        std::fabs(r.z - sign * made.z) <= Same && std::fabs(r.w - sign * made.w) <= Same)
+        return cell.Angle();
+    return cell.GetTransform().EulerAngles().y;
+}
+
 bool SamePosition(Vector3 a, Vector3 b) {
     return (a - b).SqrMagnitude() < 1e-10f;
 }
@@ -143,7 +158,7 @@ void GameGrid::ReInit() {
         const Platform::Transform& t = cell->GetTransform();
         const Vector3 p = t.Position();
         cell->SetCoords({p.x, p.z, p.y});
-        cell->SetAngle(t.EulerAngles().y);
+        cell->SetAngle(YawOf(*cell));
         if (Platform::Rigidbody* body = cell->GetRigidbody();
             body && _deps.flowService && _deps.commonSettings)
             body->SetMass(_deps.commonSettings->dominoMass);
@@ -348,8 +363,8 @@ std::string GameGrid::Serialize() {
     ReInit();
     SerializedGrid grid;
     for (Cell* cell : _cells)
-        grid.cells.push_back({cell->Coords(), cell->Color(), cell->EmissionColor(),
-                              cell->GetTransform().EulerAngles().y, cell->ColorAfterFall()});
+        grid.cells.push_back(
+            {cell->Coords(), cell->Color(), cell->EmissionColor(), YawOf(*cell), cell->ColorAfterFall()});
     for (Obstacle* o : _obstacles) {
         const Platform::Transform& t = o->GetTransform();
         grid.obstacles.push_back(

@@ -107,8 +107,13 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
 }
 
 void GameComposition::ComposeLevels() {
+    std::vector<Levels::Level> catalogue = std::move(_options.catalogue);
+    if (catalogue.empty())
+        catalogue = Levels::LevelCatalogue::Load(_options.catalogueFile.empty()
+                                                     ? Platform::AssetPaths::Resolve("levels/catalogue.json")
+                                                     : _options.catalogueFile);
     _gameScene->BindLevels(
-        Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json")),
+        std::move(catalogue),
         *_remoteSettings, _project.Store(), _project.Async(), _options.playLevels);
     Levels::GameFlowService::Deps flow;
     flow.engine = &_engine;
@@ -137,6 +142,7 @@ void GameComposition::ComposeSound() {
 }
 
 void GameComposition::ComposeUi(Platform::Scene& scene) {
+    if (!_options.interface) return;
     Screens::ScreenServices services;
     services.engine = &_engine;
     services.crystals = _crystals.get();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "levels/Level.h"
 #include "startup/GameSettings.h"
 #include "startup/ProjectContext.h"
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace Platform {
 class Engine;
@@ -55,6 +57,9 @@ public:
         bool logging = false;                     // developer log lines on
         bool headless = false;
         bool playLevels = false; // the level catalogue's level goes on the table at start
+        std::filesystem::path catalogueFile; // empty: the game's own levels/catalogue.json
+        std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
+        bool interface = true; // off: the "UI" scene stays empty (no screens over the table)
     };
 
     GameComposition(Platform::Engine& engine, Options options);

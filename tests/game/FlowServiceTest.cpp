@@ -197,20 +197,30 @@ TEST(FlowServiceTest, CommandsBeforeTheConsentGateOpensStoreNothing) {
     EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 8);
 }
 
-TEST(FlowServiceTest, AutoplayWinsTheFirstLevelsWithStraightThrows) {
-    LevelRig rig;
-    rig.WaitForBallReachable();
-    App::LevelAutoplay autoplay(rig.Session());
+// The aiming bot on the first levels, twice from a fresh start: every level won, the same lines.
+TEST(FlowServiceTest, AutoplayWinsTheFirstLevelsTheSameWayEveryRun) {
     const int levels = 2;
-    for (int i = 0; i < levels; ++i) {
-        const App::LevelAutoplay::Result r = autoplay.PlayLevel();
-        SCOPED_TRACE(App::LevelAutoplay::ToString(r));
-        EXPECT_EQ(r.levelIndex, i);
-        EXPECT_TRUE(r.won);
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& lines : runs) {
+        LevelRig rig;
+        rig.WaitForBallReachable();
+        App::LevelAutoplay autoplay(rig.Session(), rig.GameOptions());
+        for (int i = 0; i < levels; ++i) {
+            const App::LevelAutoplay::Result r = autoplay.PlayLevel();
+            EXPECT_EQ(r.levelIndex, i);
+            EXPECT_TRUE(r.won);
+            ASSERT_FALSE(r.stages.empty());
+            for (const App::LevelAutoplay::StageResult& s : r.stages)
+                lines.push_back(App::LevelAutoplay::ToString(s));
+        }
+        autoplay.Finish();
+        EXPECT_EQ(rig.Flow().LevelsPassed(), levels);
+        EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), levels);
+        EXPECT_EQ(rig.Levels().CurrentLevelIndex(), levels);
     }
-    EXPECT_EQ(rig.Flow().LevelsPassed(), levels);
-    EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), levels);
-    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), levels);
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0].front().rfind("level=1 stage=1/1 result=won throws=", 0), 0u) << runs[0].front();
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
                       std::uint64_t seed = 1,
                       const std::function<void(App::GameSession&)>& beforeScene = {}) {
         if (prepare) prepare(_data.Path());
-        App::Options o;
+        App::Options& o = _options;
         o.headless = true;
         o.levels = true;
         o.dataDir = _data.Path().string();
@@ -41,6 +41,7 @@ public:
         if (!_session->WaitForGameScene()) ADD_FAILURE() << "the game scene did not load";
     }
     App::GameSession& Session() { return *_session; }
+    const App::Options& GameOptions() const { return _options; }
     Platform::Engine& Engine() { return _session->Engine(); }
     Installers::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
     Levels::LevelService& Levels() { return *Scene().LevelService(); }
@@ -78,6 +79,7 @@ public:
 
 private:
     TempDataFolder _data;
+    App::Options _options;
     std::unique_ptr<App::GameSession> _session;
 };
 

@@ -124,11 +124,15 @@ TEST_F(LevelsToolTest, PictureAddPreviewAndFormatMakeACanonicalStage) {
     // Five opaque pixels, so five dominoes; a second picture goes on top of them.
     EXPECT_EQ(Tool({"picture", P("stage.json"), "--image", P("pic.png"), "--origin", "3,0"}).code, 0);
     const Result add = Tool({"add", P("stage.json"), "--crystal", "-3,1", "--obstacle", "wall", "--at",
-                             "-8,0", "--rotation", "20", "--guide", "10,0", "7,0", "--tries", "4"});
+                             "-8,0", "--rotation", "20", "--guide", "10,0", "7,0", "--tries", "4",
+                             // The pieces that act in play are placed by name too.
+                             "--obstacle", "key", "--at", "-5,1", "--obstacle", "Bomb", "--obstacle",
+                             "MovingWall", "--obstacle", "MediumCameraMover", "--scale", "2,2,8"});
     ASSERT_EQ(add.code, 0) << add.err;
     const std::string doc = Read(P("stage.json"));
     EXPECT_NE(doc, afterPicture);
-    EXPECT_NE(doc.find("\"prefabName\":\"Wall\""), std::string::npos);
+    for (const char* name : {"Wall", "Key", "Bomb", "MovingWall", "MediumCameraMover"})
+        EXPECT_NE(doc.find(std::string("\"prefabName\":\"") + name + "\""), std::string::npos) << name;
     EXPECT_NE(doc.find("\"tryCount\":4"), std::string::npos);
     size_t cells = 0;
     for (size_t at = doc.find("\"coords\""); at != std::string::npos; at = doc.find("\"coords\"", at + 1))
@@ -172,4 +176,63 @@ TEST_F(LevelsToolTest, FormatRewritesALooseDocumentOnce) {
     EXPECT_NE(canonical.find("\"tablePrefab\":\"TableMain\""), std::string::npos);
     EXPECT_EQ(Tool({"format", P("loose.json"), "--check"}).code, 0);
     EXPECT_EQ(Read(P("loose.json")), canonical);
+}
+
+TEST_F(LevelsToolTest, CurvesAtAnyAngleAreCanonicalAndStayPut) {
+    // Dominoes turned to odd angles: reading the turn back from its quaternion differs in the last
+    // bits, which must not make a document change each time it is read and written again.
+    ASSERT_EQ(Tool({"curve", P("s.json"), "--points", "6,0", "3,1.3", "0,-0.7", "-4,2.1"}).code, 0);
+    const std::string written = Read(P("s.json"));
+    for (int round = 0; round < 3; ++round) {
+        const Result check = Tool({"format", P("s.json"), "--check"});
+        EXPECT_EQ(check.code, 0) << "round " << round << ": " << check.out;
+        ASSERT_EQ(Tool({"format", P("s.json")}).code, 0);
+    }
+    EXPECT_EQ(Read(P("s.json")), written);
+}
+
+TEST_F(LevelsToolTest, CatalogueSheetHasARowPerLevel) {
+    ASSERT_EQ(Tool({"curve", P("a.json"), "--points", "6,0", "0,0"}).code, 0);
+    ASSERT_EQ(Tool({"curve", P("b.json"), "--points", "6,1", "0,-1"}).code, 0);
+    dir.Write("catalogue.json", R"({"levels":[{"stages":["a.json"],"scheme":"Default"},)"
+                                R"({"stages":["a.json","b.json"],"scheme":"Mint","isBonusLevel":true},)"
+                                R"({"stages":["b.json","missing.json"],"scheme":"Night"}]})");
+    std::string why;
+    auto sheetOf = [&](const std::vector<std::string>& range) {
+        std::vector<std::string> args = {"preview", "--sheet", P("sheet.png"), "--catalogue",
+                                         P("catalogue.json")};
+        args.insert(args.end(), range.begin(), range.end());
+        const Result r = Tool(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Platform::ImageFile::Read(P("sheet.png"), why);
+    };
+    const auto all = sheetOf({});
+    ASSERT_TRUE(all) << why;
+    const auto two = sheetOf({"--levels", "1-2"});
+    ASSERT_TRUE(two) << why;
+    const auto one = sheetOf({"--levels", "2"});
+    ASSERT_TRUE(one) << why;
+    // Rows of equal height, as wide as the level with the most stages shown.
+    EXPECT_GT(two->height, one->height);
+    EXPECT_EQ(all->height - two->height, two->height - one->height);
+    EXPECT_EQ(all->width, one->width) << "no level has more stages than the second";
+    // The bonus level's row is set off in gold: somewhere on its title band the red channel is high.
+    bool gold = false;
+    for (int x = 0; x < one->width && !gold; ++x)
+        for (int y = 0; y < 40 && !gold; ++y) {
+            const std::uint8_t* px = &one->rgba[(static_cast<size_t>(y) * one->width + x) * 4];
+            gold = px[0] > 200 && px[1] > 150 && px[2] < 120;
+        }
+    EXPECT_TRUE(gold);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--levels", "0-2"}, {"--levels", "3-1"}, {"--levels", "x"}, {"--levels", "9"}}) {
+        std::vector<std::string> args = {"preview", "--sheet", P("bad.png"), "--catalogue",
+                                         P("catalogue.json")};
+        args.insert(args.end(), bad.begin(), bad.end());
+        const Result r = Tool(args);
+        EXPECT_NE(r.code, 0) << bad[1];
+        EXPECT_FALSE(r.err.empty()) << bad[1];
+    }
+    EXPECT_FALSE(std::filesystem::exists(P("bad.png")));
 }

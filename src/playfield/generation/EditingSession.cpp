@@ -1,10 +1,12 @@
 #include "playfield/generation/EditingSession.h"
 
+#include "levels/CameraMoverTemplates.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsScene.h"
 #include "playfield/GameGrid.h"
 #include "playfield/ObstaclePrefabs.h"
+#include "playfield/PlayPieceTemplates.h"
 #include "playfield/PlayfieldTemplates.h"
 #include "playfield/PrefabsHolder.h"
 #include "playfield/trajectory/Trajectory.h"
@@ -18,6 +20,10 @@ EditingSession::EditingSession() : _engine(std::make_unique<Platform::Engine>())
         PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
                            Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
+    // Keys, bombs, moving walls and camera movers are placed by name like any obstacle.
+    _playPieces = std::make_unique<PlayPieceTemplates>();
+    _playPieces->RegisterAll(_templates);
+    Levels::CameraMoverTemplates::RegisterAll(_templates);
     _prefabs = std::make_unique<ObstaclePrefabs>(_templates.All());
     _holder = &_engine->CreateObject("PrefabsHolder").AddComponent<PrefabsHolder>(_prefabs.get());
 }

@@ -18,6 +18,7 @@ namespace Grid {
 class GameGrid;
 class ObstaclePrefabs;
 class PlayfieldTemplates;
+class PlayPieceTemplates;
 class PrefabsHolder;
 
 // The level editor's world: an engine with the play-field templates and a template registry, and
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<Platform::Engine> _engine;
     Platform::TemplateRegistry _templates;
     std::unique_ptr<PlayfieldTemplates> _pieces;
+    std::unique_ptr<PlayPieceTemplates> _playPieces;
     std::unique_ptr<ObstaclePrefabs> _prefabs;
     GridSettings _settings;
     PrefabsHolder* _holder = nullptr;

@@ -1,5 +1,6 @@
 #include "playfield/generation/LevelsTool.h"
 
+#include "levels/LevelCatalogue.h"
 #include "platform/assets/ImageFile.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
@@ -87,10 +88,13 @@ Adds pieces to an existing stage document, in the order given:
 )"},
     {"preview", R"(usage: krevolt-levels preview DOC.json... [--out PNG] [--scale PX]
        krevolt-levels preview --sheet SHEET.png DOC.json... [--columns N] [--scale PX]
+       krevolt-levels preview --sheet SHEET.png --catalogue CATALOGUE.json [--levels A-B] [--scale PX]
 
 Renders each stage from above (x to the right, the ball's end on the right; z downwards) to
 DOC.preview.png, or to --out with a single document; --sheet puts every stage on one contact sheet in
-rows of --columns (2). --scale is pixels per world unit (24).
+rows of --columns (2). With --catalogue the sheet has one row per level (levels A to B, counted from
+1; all by default): the level's number, scheme and kind above its stages, numbered in play order.
+--scale is pixels per world unit (24).
 )"},
     {"format", R"(usage: krevolt-levels format DOC.json... [--check]
 
@@ -477,9 +481,20 @@ int LevelsTool::Preview(const ToolArguments& a) {
     const auto* out = a.Find("out");
     if (out && out->values.size() != 1) r.Bad("--out takes one file");
     for (const auto& o : a.Options())
-        if (o.name != "scale" && o.name != "columns" && o.name != "sheet" && o.name != "out")
+        if (o.name != "scale" && o.name != "columns" && o.name != "sheet" && o.name != "out" &&
+            o.name != "catalogue" && o.name != "levels")
             r.Bad("unknown option --" + o.name);
     if (!r.problem.empty()) return Usage("preview", r.problem);
+    if (const auto* catalogue = a.Find("catalogue")) {
+        if (!sheet || catalogue->values.size() != 1 || !docs.empty())
+            return Usage("preview", "--catalogue takes one catalogue, with --sheet and no documents");
+        std::optional<std::string> range;
+        if (const auto* levels = a.Find("levels")) {
+            if (levels->values.size() != 1) return Usage("preview", "--levels takes A-B, from 1");
+            range = levels->values[0];
+        }
+        return CatalogueSheet(catalogue->values[0], range, *sheet, scale);
+    }
     if (docs.empty()) return Usage("preview", "expects at least one stage document");
     if (out && (sheet || docs.size() != 1))
         return Usage("preview", "--out serves a single document without --sheet");
@@ -519,6 +534,50 @@ int LevelsTool::Preview(const ToolArguments& a) {
         if (save(target, StagePreview::Render(stages[i], records, scale)) != Ok) result = BadInput;
     }
     return result;
+}
+
+int LevelsTool::CatalogueSheet(const fs::path& catalogue, const std::optional<std::string>& range,
+                               const fs::path& sheet, float scale) {
+    if (!(scale > 0.0f) || scale > 256.0f) return Usage("preview", "--scale must be above 0 and at most 256");
+    const auto text = ReadDocument(catalogue);
+    if (!text) return BadInput;
+    // Stages the catalogue cannot read are reported by it and left out, as the game does.
+    const std::vector<Levels::Level> levels = Levels::LevelCatalogue::Load(catalogue);
+    if (levels.empty()) return Fail(catalogue.string(), "holds no level");
+    int first = 1, last = static_cast<int>(levels.size());
+    if (range) {
+        const std::string& v = *range;
+        const size_t dash = v.find('-');
+        const auto a = ToolArguments::Integer(v.substr(0, dash));
+        const auto b = dash == std::string::npos ? a : ToolArguments::Integer(v.substr(dash + 1));
+        if (!a || !b || *a < 1 || *b < *a) return Usage("preview", "--levels takes A-B, from 1");
+        first = *a;
+        last = std::min(*b, last);
+        if (first > last) return Fail(catalogue.string(), "has no level " + std::to_string(first));
+    }
+    EditingSession session;
+    std::vector<StagePreview::SheetLevel> rows;
+    for (int i = first; i <= last; ++i) {
+        const Levels::Level& level = levels[static_cast<size_t>(i - 1)];
+        StagePreview::SheetLevel row;
+        row.bonus = level.isBonusLevel;
+        row.title = "LEVEL " + std::to_string(i) + "  " +
+                    (level.scheme.empty() ? "NO SCHEME" : level.scheme) + "  " +
+                    std::to_string(level.stages.size()) + (level.stages.size() == 1 ? " STAGE" : " STAGES") +
+                    (level.isBonusLevel ? "  BONUS" : "");
+        for (size_t s = 0; s < level.stages.size(); ++s) {
+            row.stages.push_back(ParseLevelDocument(level.stages[s], level.stageFiles[s]));
+            row.names.push_back(fs::path(level.stageFiles[s]).stem().string());
+        }
+        rows.push_back(std::move(row));
+    }
+    const PreviewCanvas canvas = StagePreview::LevelSheet(rows, session.Pieces().Records(), scale);
+    std::string why;
+    if (!Platform::ImageFile::WritePng(sheet, canvas.Width(), canvas.Height(), canvas.Pixels(), why))
+        return Fail(sheet.string(), why);
+    _out << sheet.string() << " (" << canvas.Width() << "x" << canvas.Height() << "), levels " << first
+         << " to " << last << '\n';
+    return Ok;
 }
 
 int LevelsTool::Format(const ToolArguments& a) {

@@ -32,6 +32,9 @@ private:
     int Picture(const ToolArguments& a);
     int Add(const ToolArguments& a);
     int Preview(const ToolArguments& a);
+    // The contact sheet of a catalogue's levels; `range` is "A-B" (or "A"), all levels when empty.
+    int CatalogueSheet(const std::filesystem::path& catalogue, const std::optional<std::string>& range,
+                       const std::filesystem::path& sheet, float scale);
     int Format(const ToolArguments& a);
 
     int Fail(const std::string& file, const std::string& what);

@@ -1,7 +1,9 @@
 #include "playfield/generation/StagePreview.h"
 
 #include "platform/core/Quaternion.h"
+#include "playfield/PlayPieceTemplates.h"
 #include "playfield/PlayfieldTemplates.h"
+#include "playfield/generation/PreviewFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +121,46 @@ private:
     float _ppu;
 };
 
+// Keys, bombs, moving walls and camera movers, which have no block record: false for any other name.
+bool DrawPlayPiece(PreviewCanvas& canvas, Painter& paint, const SerializedObstacle& o) {
+    const std::string name = Lower(WithoutClone(o.prefabName));
+    const Vector3 right = Vector3::Right(), forward = Vector3::Forward();
+    const auto at = paint.At(o.position.x, o.position.z);
+    if (name == "key") {
+        canvas.FillDisc(at, paint.Px(0.42f), Outline);
+        canvas.FillDisc(at, paint.Px(0.36f), Color{1.0f, 0.82f, 0.2f, 1.0f});
+        canvas.FillDisc(at, paint.Px(0.14f), Color{0.55f, 0.4f, 0.05f, 1.0f});
+        return true;
+    }
+    if (name == "bomb") {
+        canvas.FillDisc(at, paint.Px(0.5f), Color{1.0f, 0.45f, 0.1f, 1.0f});
+        canvas.FillDisc(at, paint.Px(0.4f), Color{0.12f, 0.12f, 0.14f, 1.0f});
+        canvas.FillDisc(paint.At(o.position.x - 0.12f, o.position.z - 0.12f), paint.Px(0.1f),
+                        Color{1.0f, 1.0f, 1.0f, 0.7f});
+        return true;
+    }
+    const Platform::Quaternion q = o.rotation;
+    const Vector3 scale = o.scale.Magnitude() > 0.01f ? o.scale : Vector3{1.0f, 1.0f, 1.0f};
+    if (name == "movingwall") {
+        // Its travel between the two marks as a line, the wall where it stands at load.
+        const float travel = PlayPieceTemplates::MovingWallTravel * scale.z;
+        const Vector3 along = q * forward;
+        const Color wall{0.95f, 0.35f, 0.55f, 1.0f};
+        canvas.DrawLine(paint.At(o.position.x - along.x * travel, o.position.z - along.z * travel),
+                        paint.At(o.position.x + along.x * travel, o.position.z + along.z * travel),
+                        std::max(2.0f, paint.Px(0.08f)), wall.WithAlpha(0.6f));
+        paint.Box(o.position.x, o.position.z, q * right, along, 0.2f * scale.x, 0.75f * scale.z, wall, true);
+        return true;
+    }
+    if (name.find("cameramover") != std::string::npos) {
+        // Invisible in play: a faint box over the chain.
+        paint.Box(o.position.x, o.position.z, q * right, q * forward, 0.5f * scale.x, 0.5f * scale.z,
+                  Color{0.3f, 0.55f, 1.0f, 0.22f}, false);
+        return true;
+    }
+    return false;
+}
+
 void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords& pieces, const Bounds& b,
           float ppu) {
     Painter paint(canvas, b, ppu);
@@ -139,6 +181,7 @@ void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords
             canvas.FillDisc(paint.At(p.pos.x, p.pos.z), std::max(2.5f, paint.Px(0.12f)), GuideColor);
     }
     for (const auto& o : stage.obstacles) {
+        if (DrawPlayPiece(canvas, paint, o)) continue;
         const auto* block = FindBlock(o.prefabName, pieces);
         const Vector3 size = block ? block->size : Vector3{1.0f, 1.0f, 1.0f};
         const Vector3 scale = o.scale.Magnitude() > 0.01f ? o.scale : Vector3{1.0f, 1.0f, 1.0f};
@@ -206,6 +249,50 @@ PreviewCanvas StagePreview::Sheet(const std::vector<SerializedGrid>& stages, con
     for (int i = 0; i < n; ++i)
         sheet.Blit(tiles[static_cast<size_t>(i)], gap + (i % cols) * (tileW + gap),
                    gap + (i / cols) * (tileH + gap));
+    return sheet;
+}
+
+PreviewCanvas StagePreview::LevelSheet(const std::vector<SheetLevel>& levels, const PieceRecords& pieces,
+                                       float pixelsPerUnit) {
+    constexpr int gap = 12;
+    std::vector<std::vector<PreviewCanvas>> tiles(levels.size());
+    int tileW = 1, tileH = 1;
+    size_t widest = 1;
+    for (size_t l = 0; l < levels.size(); ++l) {
+        for (const auto& s : levels[l].stages) {
+            tiles[l].push_back(Render(s, pieces, pixelsPerUnit));
+            tileW = std::max(tileW, tiles[l].back().Width());
+            tileH = std::max(tileH, tiles[l].back().Height());
+        }
+        widest = std::max(widest, levels[l].stages.size());
+    }
+    // Labels grow with the tiles so that they stay readable at a glance.
+    const int font = std::clamp(tileH / 45, 2, 6);
+    const int title = PreviewFont::GlyphHeight * font + 2 * gap / 2;
+    const int caption = PreviewFont::GlyphHeight * std::max(1, font - 1) + 6;
+    const int rowH = title + caption + tileH + gap;
+    const int sheetW = std::max(gap + static_cast<int>(widest) * (tileW + gap), 2 * gap + 1);
+    PreviewCanvas sheet(sheetW, gap + static_cast<int>(levels.size()) * rowH,
+                        Color{0.07f, 0.07f, 0.09f, 1.0f});
+    const Color text{0.93f, 0.93f, 0.95f, 1.0f}, bonus{1.0f, 0.8f, 0.25f, 1.0f}, dim{0.6f, 0.62f, 0.7f, 1.0f};
+    for (size_t l = 0; l < levels.size(); ++l) {
+        const SheetLevel& level = levels[l];
+        const int top = gap + static_cast<int>(l) * rowH;
+        if (level.bonus)
+            sheet.FillRect({static_cast<float>(sheetW) * 0.5f, static_cast<float>(top + rowH / 2 - gap / 2)},
+                           {static_cast<float>(sheetW) * 0.5f - 4.0f, 0.0f},
+                           {0.0f, static_cast<float>(rowH - gap) * 0.5f + 4.0f},
+                           Color{0.2f, 0.16f, 0.05f, 1.0f});
+        PreviewFont::Draw(sheet, gap, top + gap / 2, level.title, font, level.bonus ? bonus : text);
+        const int small = std::max(1, font - 1);
+        for (size_t i = 0; i < tiles[l].size(); ++i) {
+            const int x = gap + static_cast<int>(i) * (tileW + gap);
+            const std::string label =
+                std::to_string(i + 1) + (i < level.names.size() ? " " + level.names[i] : std::string());
+            PreviewFont::Draw(sheet, x, top + title, label, small, dim);
+            sheet.Blit(tiles[l][i], x, top + title + caption);
+        }
+    }
     return sheet;
 }
 

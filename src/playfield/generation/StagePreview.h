@@ -3,6 +3,7 @@
 #include "playfield/SerializedGrid.h"
 #include "playfield/generation/PreviewCanvas.h"
 
+#include <string>
 #include <vector>
 
 namespace Grid {
@@ -22,6 +23,16 @@ public:
 
     static PreviewCanvas Render(const SerializedGrid& stage, const PieceRecords& pieces,
                                 float pixelsPerUnit = DefaultPixelsPerUnit);
+    // One level of a catalogue on a level sheet: its title and its stages in play order.
+    struct SheetLevel {
+        std::string title;
+        bool bonus = false;
+        std::vector<SerializedGrid> stages;
+        std::vector<std::string> names; // a caption per stage (its document's name)
+    };
+    // One row per level: the title above, then the stages from left to right, each numbered and named.
+    static PreviewCanvas LevelSheet(const std::vector<SheetLevel>& levels, const PieceRecords& pieces,
+                                    float pixelsPerUnit = DefaultPixelsPerUnit);
     // Stages side by side in rows of `columns`, each drawn at the same scale, in the order given.
     static PreviewCanvas Sheet(const std::vector<SerializedGrid>& stages, const PieceRecords& pieces,
                                int columns, float pixelsPerUnit = DefaultPixelsPerUnit);

@@ -1,0 +1,186 @@
+#include "app/ThrowSearch.h"
+
+#include "app/StageCopy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace App {
+
+namespace {
+// Widest throw either side of straight down the table, degrees.
+constexpr float WidestAngle = 70.0f;
+// Directions beyond the outermost dominoes still worth a try (a glancing hit), degrees.
+constexpr float AngleMargin = 3.0f;
+constexpr float DragStep = 0.05f;
+
+float Rounded(float v) {
+    return std::round(v * 1000.0f) / 1000.0f;
+}
+
+bool SameLevel(const Levels::Level& a, const Levels::Level& b) {
+    return a.stages == b.stages && a.isBonusLevel == b.isBonusLevel && a.stageSpacing == b.stageSpacing &&
+           a.cameraMoveTime == b.cameraMoveTime;
+}
+} // namespace
+
+ThrowSearch::ThrowSearch(Options game) : _game(std::move(game)) {}
+ThrowSearch::~ThrowSearch() = default;
+
+StageCopy& ThrowSearch::CopyOf(const Levels::Level& level) {
+    if (!_copy || !SameLevel(_copy->Level(), level)) {
+        _copy.reset();
+        _copy = std::make_unique<StageCopy>(_game, level);
+    }
+    return *_copy;
+}
+
+bool ThrowSearch::Better(const ThrowOutcome& a, const ThrowOutcome& b) {
+    if (a.Cleared() != b.Cleared()) return a.Cleared();
+    if (a.won != b.won) return a.won;
+    if (a.down != b.down) return a.down > b.down;
+    return a.crystals > b.crystals;
+}
+
+Throw ThrowSearch::DragFor(float degrees) const {
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    // The ball flies along (-cos r, sin r) on the table; the finger drags the other way.
+    for (float length = LongestDrag; length >= ShortestDrag - 0.001f; length -= DragStep) {
+        const Throw t{Rounded(std::cos(r) * length), Rounded(-std::sin(r) * length)};
+        if (_copy->FingerCanMake(t)) return t;
+    }
+    return {};
+}
+
+ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage,
+                                     const std::vector<Throw>& history) {
+    Found found;
+    StageCopy& copy = CopyOf(level);
+    if (!copy.Ready() || stage < 0 || stage >= copy.Stages()) return found;
+    StageCopy::Layout layout = copy.LayoutOf(stage);
+    if (layout.dominoes.empty()) return found;
+
+    auto angleTo = [&layout](Platform::Vector3 p) {
+        const Platform::Vector3 v = p - layout.ball;
+        return std::atan2(v.z, -v.x) * 180.0f / std::numbers::pi_v<float>;
+    };
+    float lo = WidestAngle, hi = -WidestAngle;
+    for (Platform::Vector3 d : layout.dominoes) {
+        lo = std::min(lo, angleTo(d));
+        hi = std::max(hi, angleTo(d));
+    }
+    lo = std::max(lo - AngleMargin, -WidestAngle);
+    hi = std::min(hi + AngleMargin, WidestAngle);
+    const float coarse = hi > lo ? (hi - lo) / static_cast<float>(CoarseSteps - 1) : 1.0f;
+
+    std::vector<Throw> throws = history;
+    throws.emplace_back();
+    float bestAngle = 0.0f;
+    auto play = [&](float degrees, Throw& t, ThrowOutcome& o) {
+        t = DragFor(degrees);
+        if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= MaxTries) return false;
+        throws.back() = t;
+        o = copy.Play(stage, throws);
+        ++found.tries;
+        return true;
+    };
+    // A throw that clears the stage only counts when its neighbours do too: the game's own stage is
+    // not the copy to the last bit, and a narrow hit may miss there. The first narrow one is kept in
+    // case no other comes.
+    bool narrow = false;
+    Throw narrowThrow;
+    ThrowOutcome narrowOutcome;
+    auto tryAngle = [&](float degrees) {
+        Throw t;
+        ThrowOutcome o;
+        if (!play(degrees, t, o)) return false;
+        if (o.Cleared()) {
+            bool robust = true;
+            for (const float side : {-RobustDegrees, RobustDegrees}) {
+                Throw nt;
+                ThrowOutcome no;
+                if (robust && play(degrees + side, nt, no)) robust = no.Cleared();
+            }
+            if (robust) {
+                found.valid = true;
+                found.next = t;
+                found.outcome = o;
+                return true;
+            }
+            if (!narrow) {
+                narrow = true;
+                narrowThrow = t;
+                narrowOutcome = o;
+                bestAngle = degrees;
+            }
+            return false;
+        }
+        if (!found.valid || Better(o, found.outcome)) {
+            found.valid = true;
+            found.next = t;
+            found.outcome = o;
+            if (!narrow) bestAngle = degrees;
+        }
+        return false;
+    };
+    auto result = [&]() -> Found& {
+        if (narrow) {
+            found.valid = true;
+            found.next = narrowThrow;
+            found.outcome = narrowOutcome;
+        }
+        return found;
+    };
+
+    // The straight throw at the first domino first: most stages are laid out for it.
+    if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WidestAngle, WidestAngle))) return found;
+    for (int i = 0; i < CoarseSteps; ++i)
+        if (tryAngle(lo + coarse * static_cast<float>(i))) return found;
+    if (!found.valid && !narrow) return found;
+    float step = coarse;
+    for (int round = 0; round < FineRounds; ++round) {
+        step *= 0.5f;
+        const float around = bestAngle;
+        // Playing moved the camera about (shakes, resets): the finger's view is the stage's again.
+        copy.LayoutOf(stage);
+        if (tryAngle(around - step) || tryAngle(around + step)) return found;
+    }
+    return result();
+}
+
+ThrowSearch::Solution ThrowSearch::Solve(const Levels::Level& level, int stage) {
+    Solution s;
+    StageCopy& copy = CopyOf(level);
+    if (!copy.Ready() || stage < 0 || stage >= copy.Stages()) return s;
+    const int tries = copy.LayoutOf(stage).tries;
+    while (static_cast<int>(s.throws.size()) < tries) {
+        const Found f = Next(level, stage, s.throws);
+        s.tries += f.tries;
+        if (!f.valid) break;
+        s.valid = true;
+        s.throws.push_back(f.next);
+        s.outcome = f.outcome;
+        if (s.outcome.Cleared() || s.outcome.decided) break;
+    }
+    return s;
+}
+
+ThrowOutcome ThrowSearch::Replay(const Levels::Level& level, int stage, const std::vector<Throw>& throws,
+                                 bool* fingerOk) {
+    StageCopy fresh(_game, level);
+    if (fingerOk) {
+        fresh.LayoutOf(stage);
+        *fingerOk = fresh.Ready() && std::all_of(throws.begin(), throws.end(),
+                                                 [&](const Throw& t) { return fresh.FingerCanMake(t); });
+    }
+    return fresh.Play(stage, throws);
+}
+
+void ThrowSearch::ScreenPoints(const Levels::Level& level, int stage, const Throw& t, float out[4]) {
+    StageCopy& copy = CopyOf(level);
+    copy.LayoutOf(stage);
+    copy.ScreenPoints(t, out[0], out[1], out[2], out[3]);
+}
+
+} // namespace App
