@@ -130,11 +130,12 @@ TEST(CameraServiceTest, ShakeHoldsAroundItsStartAndIgnoresASecondRequest) {
     EXPECT_EQ(rig.Scene().Camera()->GetClearFlags(), Platform::Camera::ClearFlags::SolidColor);
 }
 
-// The level with the end-of-table mover: its long row runs through the mover's box.
+// The first level that opens with an end-of-table mover: its long chain runs through the mover's box.
 int LevelWithMover(Levels::LevelService& levels) {
     for (int i = 0; i < levels.LevelsCount(); ++i)
-        for (const std::string& file : levels.Levels()[static_cast<std::size_t>(i)].stageFiles)
-            if (file == "long40.json") return i;
+        if (levels.Levels()[static_cast<std::size_t>(i)].stages.front().find(
+                R"("prefabName":"CameraMover")") != std::string::npos)
+            return i;
     return -1;
 }
 
