@@ -33,7 +33,8 @@ void SchemeService::SetScheme(const Scheme& scheme) {
 
 void SchemeService::FadeSky(const Scheme& scheme) {
     std::shared_ptr<Platform::Material> sky = _skyMaterial.lock();
-    if (!sky) return;
+    // A scheme without a picture (made in code) leaves the sky as it is.
+    if (!sky || !scheme.background) return;
     const int fadeId = Platform::Material::FadeId();
     const bool fadeToMain = sky->GetFloat(fadeId) > 0.5f;
     sky->SetTexture(fadeToMain ? Platform::Material::MainTexId() : Platform::Material::SecondTexId(),

@@ -60,9 +60,10 @@ TEST(SchemeLibrary, TheGameSchemesAreAllThereAndEachLooksItsOwn) {
     EXPECT_EQ(lights.size(), 4u);
     EXPECT_EQ(indicators.size(), 4u);
     EXPECT_EQ(skies.size(), 4u);
-    // The daylight schemes ask for the start screen's green background.
-    EXPECT_EQ(library.Get("Default").ObstaclesPostfix(), "Bright");
-    EXPECT_EQ(library.Get("Night").ObstaclesPostfix().find("Bright"), std::string::npos);
+    // Only the default daylight asks for the start screen's green background; its obstacles are the
+    // plain ones through the lookup's "Bright" fallback.
+    for (const auto& [name, scheme] : library.All())
+        EXPECT_EQ(scheme.ObstaclesPostfix() == "Bright", name == "Default") << name;
 }
 
 TEST(SchemeLibrary, BrokenRecordsAreReportedByFileAndLeftOut) {
