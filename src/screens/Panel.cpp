@@ -11,12 +11,18 @@
 namespace Screens {
 
 void Panel::Awake() {
-    if (!_canvasGroup) _canvasGroup = Object().GetComponent<Platform::CanvasGroup>();
-    if (!_canvasGroup) _canvasGroup = &Object().AddComponent<Platform::CanvasGroup>();
+    FindCanvasGroup();
     OnCreated();
 }
 
+void Panel::FindCanvasGroup() {
+    if (!_canvasGroup) _canvasGroup = Object().GetComponent<Platform::CanvasGroup>();
+    if (!_canvasGroup) _canvasGroup = &Object().AddComponent<Platform::CanvasGroup>();
+}
+
 void Panel::Setup() {
+    // A panel built inactive is not awake yet when the controller sets it up and hides it.
+    FindCanvasGroup();
     OnInit();
 }
 

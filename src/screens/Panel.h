@@ -47,6 +47,7 @@ protected:
 
     // Stops the running show or hide animation and starts an empty sequence in its place.
     Platform::Sequence& RestartSequence();
+    void FindCanvasGroup();
 
     Platform::CanvasGroup* _canvasGroup = nullptr;
     bool _isOpen = false;

@@ -23,12 +23,13 @@ T& AddPanel(ScreenBuild& build, const char* name) {
 }
 } // namespace
 
+// Drawn in this order: the bars under the start screen, the banner over them, the menu on top.
 void BuildPlayScreens(ScreenBuild& build) {
-    AddPanel<TopPanel>(build, "TopPanel");
-    AddPanel<BottomPanel>(build, "BottomPanel");
-    AddPanel<StartPanel>(build, "StartPanel");
-    AddPanel<LevelPanel>(build, "LevelPanel");
-    AddPanel<MainPanel>(build, "MainPanel");
+    AddPanel<TopPanel>(build, "TopPanel").Layout(build.engine);
+    AddPanel<BottomPanel>(build, "BottomPanel").Layout(build.engine);
+    AddPanel<StartPanel>(build, "StartPanel").Layout(build.engine);
+    AddPanel<LevelPanel>(build, "LevelPanel").Layout(build.engine);
+    AddPanel<MainPanel>(build, "MainPanel").Layout(build.engine);
 }
 
 } // namespace Screens

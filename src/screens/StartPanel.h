@@ -1,17 +1,107 @@
 #pragma once
 
+#include "platform/core/Vector2.h"
 #include "screens/Panel.h"
+#include "screens/elements/LocalisationParameters.h"
+#include "screens/elements/Subscriptions.h"
+#include "screens/elements/TapPulse.h"
+
+#include <vector>
+
+namespace Platform {
+class Button;
+class CanvasGroup;
+class Engine;
+class RectTransform;
+class SceneObject;
+class Text;
+class Toggle;
+class UiAnimator;
+} // namespace Platform
 
 namespace Screens {
 
 struct ScreenServices;
+class TapCatcher;
 
+// The screen before each level: a tap anywhere but on its controls starts play (the bars come up in
+// its place). It shows the level's number, the crystal balance and a settings drop-down with the
+// sound, music and vibration switches; its background is green on bright levels, red otherwise.
 class StartPanel : public Panel {
 public:
+    static constexpr float MENU_SECONDS = 0.1f;
+
     explicit StartPanel(ScreenServices& services) : _services(services) {}
 
+    // Builds the screen's contents under the panel's object.
+    void Layout(Platform::Engine& engine);
+    void Update() override;
+
+    // A tap inside one of these (while it is active) does not start play.
+    void AddIgnoreRect(Platform::RectTransform& rect) { _ignoreClick.push_back(&rect); }
+    // Groups outside the screen that fade with it.
+    void AddIgnoreGroup(Platform::CanvasGroup& group) { _ignoreGroups.push_back(&group); }
+
+    bool IsClosing() const { return _isClosing; }
+    Platform::Toggle& SoundSwitch() const { return *_sound; }
+    Platform::Toggle& MusicSwitch() const { return *_music; }
+    Platform::Toggle& VibrationSwitch() const { return *_vibration; }
+    Platform::Toggle& SettingsSwitch() const { return *_settings; }
+    Platform::Toggle& GdprSwitch() const { return *_gdpr; }
+    Platform::CanvasGroup& SettingsMenu() const { return *_settingsMenu; }
+    Platform::Text& ScoreText() const { return *_scoreText; }
+    Platform::Text& LevelNumber() const { return *_levelNumber; }
+    Platform::Text& TapText() const { return *_tapText; }
+    Platform::SceneObject& RedGradient() const { return *_redGradient; }
+    Platform::SceneObject& GreenGradient() const { return *_greenGradient; }
+    Platform::Button& ShopButton() const { return *_shopButton; }
+    Platform::Button& PresentButton() const { return *_presentButton; }
+    const std::vector<Platform::RectTransform*>& IgnoreClick() const { return _ignoreClick; }
+
+protected:
+    void OnOpening() override;
+    void OnOpen() override;
+    void OnClosing() override;
+    void OnClose() override;
+
 private:
+    void StartPlaying();
+    bool InsideIgnoreRect(Platform::Vector2 screenPoint) const;
+    bool IsBrightLevel() const;
+    void CrystalCollected(int balance);
+    void SettingsChanged(bool isOn);
+    void SoundChanged(bool isOn);
+    void MusicChanged(bool isOn);
+    void VibrationChanged(bool isOn);
+    void PlayButtonSound();
+    void DisconnectSwitches();
+
     ScreenServices& _services;
+    std::vector<Platform::RectTransform*> _ignoreClick;
+    std::vector<Platform::CanvasGroup*> _ignoreGroups;
+    TapCatcher* _catcher = nullptr;
+    Platform::UiAnimator* _crystalAnimator = nullptr;
+    Platform::Text* _scoreText = nullptr;
+    Platform::Text* _levelNumber = nullptr;
+    Platform::Button* _shopButton = nullptr;
+    Platform::Button* _presentButton = nullptr;
+    Platform::Toggle* _music = nullptr;
+    Platform::Toggle* _vibration = nullptr;
+    Platform::Toggle* _sound = nullptr;
+    Platform::Toggle* _gdpr = nullptr;
+    Platform::Toggle* _settings = nullptr;
+    Platform::SceneObject* _redGradient = nullptr;
+    Platform::SceneObject* _greenGradient = nullptr;
+    Platform::Text* _tapText = nullptr;
+    Platform::CanvasGroup* _settingsMenu = nullptr;
+    int _oldCrystals = 0;
+    bool _isClosing = false;
+    TapPulse _tapPulse;
+    Platform::RoutineHandle _count = 0;
+    Platform::Tween _menuTween;
+    Subscriptions _subscriptions;       // kept until the fade-out ends
+    Subscriptions _switchSubscriptions; // dropped as soon as the screen starts closing
+    LocalisationParameters _parameters;
 };
 
 } // namespace Screens

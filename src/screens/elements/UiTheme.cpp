@@ -1,11 +1,15 @@
 #include "screens/elements/UiTheme.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiFactory.h"
+#include "screens/elements/LocalizedText.h"
 
 #include <algorithm>
 
@@ -41,6 +45,14 @@ Platform::Text& UiTheme::Label(Platform::Engine& engine, std::string name, Platf
     return label;
 }
 
+Platform::Text& UiTheme::KeyLabel(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
+                                  Platform::ILocalisation* localisation, std::string key, float size,
+                                  Platform::Color color, bool bold) {
+    Platform::Text& label = Label(engine, std::move(name), parent, key, size, color, bold);
+    label.Object().AddComponent<LocalizedText>(localisation, std::move(key));
+    return label;
+}
+
 Platform::Button& UiTheme::PillButton(Platform::Engine& engine, std::string name,
                                       Platform::SceneObject& parent, std::string label, Platform::Color color,
                                       Platform::Vector2 size, float labelSize) {
@@ -54,6 +66,50 @@ Platform::Button& UiTheme::PillButton(Platform::Engine& engine, std::string name
     Platform::Text& text = Label(engine, "Label", button.Object(), std::move(label), labelSize);
     Stretch(Rect(text.Object()), 24, 8, 24, 8);
     return button;
+}
+
+Platform::Button& UiTheme::IconButton(Platform::Engine& engine, std::string name,
+                                      Platform::SceneObject& parent, std::string glyph, float glyphSize) {
+    Platform::Button& button = PillButton(engine, std::move(name), parent, std::move(glyph), Scrim(),
+                                          {MIN_TOUCH, MIN_TOUCH}, glyphSize);
+    if (auto* label = button.Object().GetComponentInChildren<Platform::Text>())
+        Stretch(Rect(label->Object()), 8, 8, 8, 8);
+    return button;
+}
+
+Platform::SceneObject& UiTheme::Gradient(Platform::Engine& engine, std::string name,
+                                         Platform::SceneObject& parent, Platform::Color color, int bands) {
+    Platform::RectTransform& root = UiFactory::CreateNode(engine, std::move(name), parent);
+    root.Stretch();
+    bands = std::max(bands, 1);
+    for (int i = 0; i < bands; ++i) {
+        // Band 0 is the bottom one; the alpha eases in so the top of the screen stays clear.
+        const float t = 1.0f - static_cast<float>(i) / static_cast<float>(bands);
+        Platform::Color c = color;
+        c.a = color.a * t * t;
+        Platform::Image& band = UiFactory::CreateImage(engine, "Band", root.Object(), c);
+        band.SetRaycastTarget(false);
+        auto& rect = Rect(band.Object());
+        rect.SetAnchors({0.0f, static_cast<float>(i) / bands}, {1.0f, static_cast<float>(i + 1) / bands});
+        rect.SetSizeDelta({});
+        rect.SetAnchoredPosition({});
+    }
+    return root.Object();
+}
+
+Platform::UiAnimator& UiTheme::CollectedBounce(Platform::Engine& engine, Platform::SceneObject& object) {
+    auto& animator = object.AddComponent<Platform::UiAnimator>();
+    Platform::Transform* t = &object.GetTransform();
+    Platform::SceneObject* target = &object;
+    animator.OnTrigger("Collected", [&engine, t, target] {
+        engine.Tweens().KillTweensOf(target);
+        t->SetLocalScale({1.0f, 1.0f, 1.0f});
+        engine.Tweens()
+            .Punch([t] { return t->LocalScale(); }, [t](Platform::Vector3 v) { t->SetLocalScale(v); },
+                   {0.25f, 0.25f, 0.0f}, 0.3f, 6)
+            .SetTarget(Platform::TweenTarget{target, target->Lifetime()});
+    });
+    return animator;
 }
 
 } // namespace Screens

@@ -12,6 +12,8 @@ class Image;
 class Text;
 class Button;
 class RectTransform;
+class UiAnimator;
+class ILocalisation;
 } // namespace Platform
 
 namespace Screens {
@@ -50,11 +52,26 @@ struct UiTheme {
     static Platform::Text& Label(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
                                  std::string text, float size,
                                  Platform::Color color = Platform::Color::White(), bool bold = true);
+    // A label that shows the localised text of `key` (and follows language and parameter changes).
+    static Platform::Text& KeyLabel(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
+                                    Platform::ILocalisation* localisation, std::string key, float size,
+                                    Platform::Color color = Platform::Color::White(), bool bold = true);
     // A rounded button with a centred label child named "Label"; at least MIN_TOUCH in both directions.
     static Platform::Button& PillButton(Platform::Engine& engine, std::string name,
                                         Platform::SceneObject& parent, std::string label,
                                         Platform::Color color, Platform::Vector2 size,
                                         float labelSize = 64.0f);
+    // A round button showing a glyph (menu, restart, settings), dark and see-through.
+    static Platform::Button& IconButton(Platform::Engine& engine, std::string name,
+                                        Platform::SceneObject& parent, std::string glyph,
+                                        float glyphSize = 72.0f);
+    // A backdrop fading from clear at the top to `color` at the bottom, in horizontal bands; drawn
+    // only, never catching the pointer.
+    static Platform::SceneObject& Gradient(Platform::Engine& engine, std::string name,
+                                           Platform::SceneObject& parent, Platform::Color color,
+                                           int bands = 64);
+    // An animator on `object` whose "Collected" trigger makes it bounce (crystal icons and counters).
+    static Platform::UiAnimator& CollectedBounce(Platform::Engine& engine, Platform::SceneObject& object);
 };
 
 } // namespace Screens

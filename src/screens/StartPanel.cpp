@@ -1,0 +1,316 @@
+#include "screens/StartPanel.h"
+
+#include "economy/CrystalService.h"
+#include "economy/SettingsService.h"
+#include "integration/IntegrationService.h"
+#include "levels/GameFlowService.h"
+#include "levels/SchemeService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiAnimator.h"
+#include "platform/ui/UiFactory.h"
+#include "screens/BottomPanel.h"
+#include "screens/PanelsController.h"
+#include "screens/ScreenServices.h"
+#include "screens/TopPanel.h"
+#include "screens/elements/CountingText.h"
+#include "screens/elements/CrystalBalance.h"
+#include "screens/elements/TapCatcher.h"
+#include "screens/elements/UiTheme.h"
+#include "sound/SoundManager.h"
+
+#include <string>
+
+namespace Screens {
+
+namespace {
+constexpr float MENU_WIDTH = 660.0f;
+constexpr float ROW_HEIGHT = 150.0f;
+constexpr float SWITCH_WIDTH = 200.0f;
+constexpr float SWITCH_HEIGHT = 110.0f;
+constexpr float COUNT_SECONDS = 2.0f;
+
+// An on/off switch: a grey track with its knob on the left, covered while on by a green track with
+// the knob on the right (the toggle's checkmark).
+Platform::Toggle& Switch(Platform::Engine& engine, const char* name, Platform::SceneObject& parent) {
+    Platform::Image& track =
+        UiTheme::Card(engine, name, parent, Platform::Color(0.6f, 0.64f, 0.7f, 1.0f), SWITCH_HEIGHT * 0.5f);
+    auto& rect = UiTheme::Rect(track.Object());
+    rect.Place({1.0f, 0.5f}, {SWITCH_WIDTH, SWITCH_HEIGHT}, {-36, 0});
+    rect.SetPivot({1.0f, 0.5f});
+    Platform::Image& offKnob = UiTheme::Card(engine, "Knob", track.Object(), Platform::Color::White(), 42);
+    offKnob.SetRaycastTarget(false);
+    UiTheme::Rect(offKnob.Object()).Place({0.0f, 0.5f}, {84, 84}, {55, 0});
+    Platform::Image& on =
+        UiTheme::Card(engine, "On", track.Object(), UiTheme::Positive(), SWITCH_HEIGHT * 0.5f);
+    on.SetRaycastTarget(false);
+    UiTheme::Stretch(UiTheme::Rect(on.Object()));
+    Platform::Image& onKnob = UiTheme::Card(engine, "Knob", on.Object(), Platform::Color::White(), 42);
+    onKnob.SetRaycastTarget(false);
+    UiTheme::Rect(onKnob.Object()).Place({1.0f, 0.5f}, {84, 84}, {-55, 0});
+    auto& toggle = track.Object().AddComponent<Platform::Toggle>();
+    toggle.SetTargetGraphic(&track);
+    toggle.SetCheckmark(&on);
+    return toggle;
+}
+
+// One row of the settings drop-down: its name on the left, its switch on the right.
+Platform::Toggle& SettingRow(Platform::Engine& engine, const char* name, Platform::SceneObject& menu,
+                             Platform::ILocalisation* localisation, const char* key, int index) {
+    Platform::RectTransform& row = Platform::UiFactory::CreateNode(engine, name, menu);
+    row.SetAnchors({0, 1}, {1, 1});
+    row.SetPivot({0.5f, 1.0f});
+    row.SetSizeDelta({0, ROW_HEIGHT});
+    row.SetAnchoredPosition({0, -36 - index * ROW_HEIGHT});
+    Platform::Text& label =
+        UiTheme::KeyLabel(engine, "Label", row.Object(), localisation, key, 56, UiTheme::Ink());
+    label.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
+    UiTheme::Stretch(UiTheme::Rect(label.Object()), 48, 0, SWITCH_WIDTH + 60, 0);
+    return Switch(engine, "Switch", row.Object());
+}
+} // namespace
+
+void StartPanel::Layout(Platform::Engine& engine) {
+    Platform::SceneObject& root = Object();
+    const float m = UiTheme::MARGIN;
+
+    // The whole screen takes the tap that starts play; the controls drawn over it keep theirs.
+    Platform::Image& catcher =
+        Platform::UiFactory::CreateImage(engine, "TapArea", root, Platform::Color(0, 0, 0, 0));
+    UiTheme::Stretch(UiTheme::Rect(catcher.Object()));
+    _catcher = &catcher.Object().AddComponent<TapCatcher>();
+
+    _redGradient = &UiTheme::Gradient(engine, "RedGradient", root, Platform::Color(0.86f, 0.2f, 0.24f, 0.8f));
+    _greenGradient =
+        &UiTheme::Gradient(engine, "GreenGradient", root, Platform::Color(0.18f, 0.62f, 0.3f, 0.8f));
+    _greenGradient->SetActive(false);
+
+    // The level, high on the screen.
+    Platform::Image& title = UiTheme::Card(engine, "LevelCard", root, UiTheme::Scrim(), 90);
+    title.SetRaycastTarget(false);
+    UiTheme::Rect(title.Object()).Place({0.5f, 0.72f}, {760, 200});
+    _levelNumber =
+        &UiTheme::KeyLabel(engine, "LevelNumber", title.Object(), _services.localisation, "level_n", 110);
+    UiTheme::Stretch(UiTheme::Rect(_levelNumber->Object()), 40, 16, 40, 16);
+
+    _tapText = &UiTheme::KeyLabel(engine, "TapText", root, _services.localisation, "tap_to_play", 92);
+    UiTheme::Rect(_tapText->Object()).Place({0.5f, 0.15f}, {900, 160});
+
+    CrystalBalance balance = CrystalBalance::Create(engine, root, m);
+    balance.root->SetAnchoredPosition({-m, -m - (UiTheme::MIN_TOUCH - CrystalBalance::HEIGHT) * 0.5f});
+    _scoreText = balance.count;
+    _crystalAnimator = balance.animator;
+    AddIgnoreRect(*balance.root);
+
+    // Settings: the gear in the corner and the drop-down under it.
+    Platform::Image& gear =
+        UiTheme::Card(engine, "SettingsSwitch", root, UiTheme::Scrim(), UiTheme::MIN_TOUCH * 0.5f);
+    UiTheme::Rect(gear.Object()).Place({0, 1}, {UiTheme::MIN_TOUCH, UiTheme::MIN_TOUCH}, {m, -m});
+    UiTheme::Rect(gear.Object()).SetPivot({0, 1});
+    Platform::Text& gearGlyph = UiTheme::Label(engine, "Glyph", gear.Object(), "\u2699", 96);
+    UiTheme::Stretch(UiTheme::Rect(gearGlyph.Object()), 8, 8, 8, 8);
+    _settings = &gear.Object().AddComponent<Platform::Toggle>();
+    _settings->SetTargetGraphic(&gear);
+    AddIgnoreRect(UiTheme::Rect(gear.Object()));
+
+    Platform::Image& menu = UiTheme::Card(engine, "SettingsMenu", root, UiTheme::Paper());
+    auto& menuRect = UiTheme::Rect(menu.Object());
+    menuRect.Place({0, 1}, {MENU_WIDTH, 72 + 3 * ROW_HEIGHT}, {m, -(m + UiTheme::MIN_TOUCH + 24)});
+    menuRect.SetPivot({0, 1});
+    _settingsMenu = &menu.Object().AddComponent<Platform::CanvasGroup>();
+    _sound = &SettingRow(engine, "Sound", menu.Object(), _services.localisation, "sound", 0);
+    _music = &SettingRow(engine, "Music", menu.Object(), _services.localisation, "music", 1);
+    _vibration = &SettingRow(engine, "Vibration", menu.Object(), _services.localisation, "vibration", 2);
+    AddIgnoreRect(menuRect);
+    menu.Object().SetActive(false);
+
+    // The consent settings are not part of the game yet: their switch stays hidden.
+    Platform::Image& privacy =
+        UiTheme::Card(engine, "GdprSwitch", root, UiTheme::Scrim(), UiTheme::MIN_TOUCH * 0.5f);
+    UiTheme::Rect(privacy.Object())
+        .Place({0, 1}, {UiTheme::MIN_TOUCH, UiTheme::MIN_TOUCH}, {m + UiTheme::MIN_TOUCH + 24, -m});
+    UiTheme::Rect(privacy.Object()).SetPivot({0, 1});
+    Platform::Text& shield = UiTheme::Label(engine, "Glyph", privacy.Object(), "i", 72);
+    UiTheme::Stretch(UiTheme::Rect(shield.Object()));
+    _gdpr = &privacy.Object().AddComponent<Platform::Toggle>();
+    AddIgnoreRect(UiTheme::Rect(privacy.Object()));
+    privacy.Object().SetActive(false);
+
+    // The shop and the present: their screens are not part of the game yet, so both stay hidden.
+    _shopButton = &UiTheme::IconButton(engine, "ShopButton", root, "\u25CF", 96);
+    UiTheme::Rect(_shopButton->Object()).Place({1, 0}, {180, 180}, {-m, m});
+    UiTheme::Rect(_shopButton->Object()).SetPivot({1, 0});
+    AddIgnoreRect(UiTheme::Rect(_shopButton->Object()));
+    _shopButton->Object().SetActive(false);
+    _presentButton = &UiTheme::IconButton(engine, "PresentButton", root, "\u2605", 96);
+    UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {180, 180}, {m, m});
+    UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
+    AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
+    _presentButton->Object().SetActive(false);
+}
+
+void StartPanel::OnOpening() {
+    _isClosing = true; // taps wait for the fade-in
+    Group().SetBlocksRaycasts(true);
+    if (PanelsController* panels = _services.panels) {
+        panels->Close<TopPanel>();
+        panels->Close<BottomPanel>();
+    }
+
+    _subscriptions.Clear();
+    if (_services.crystals)
+        _subscriptions.Add(_services.crystals->OnCrystalCollected,
+                           [this](std::int32_t b) { CrystalCollected(b); });
+
+    _oldCrystals = _services.crystals ? _services.crystals->CollectedCount() : 0;
+    _scoreText->SetText(std::to_string(_oldCrystals));
+    _parameters.Register(_services.localisation, [this](std::string_view name) -> std::optional<std::string> {
+        if (name == "LEVEL") return std::to_string((_services.flow ? _services.flow->LevelsPassed() : 0) + 1);
+        return std::nullopt;
+    });
+
+    const bool bright = IsBrightLevel();
+    _greenGradient->SetActive(bright);
+    _redGradient->SetActive(!bright);
+
+    if (Services::SettingsService* settings = _services.settings) {
+        _vibration->SetIsOnWithoutNotify(settings->IsVibrationOn());
+        _sound->SetIsOnWithoutNotify(settings->IsSoundOn());
+        _music->SetIsOnWithoutNotify(settings->IsMusicOn());
+    }
+    _settings->SetIsOnWithoutNotify(false);
+    _menuTween.Kill();
+    _settingsMenu->SetAlpha(0.0f);
+    _settingsMenu->Object().SetActive(false);
+
+    DisconnectSwitches();
+    _switchSubscriptions.Add(_settings->OnValueChanged(), [this](bool on) { SettingsChanged(on); });
+    _switchSubscriptions.Add(_sound->OnValueChanged(), [this](bool on) { SoundChanged(on); });
+    _switchSubscriptions.Add(_music->OnValueChanged(), [this](bool on) { MusicChanged(on); });
+    _switchSubscriptions.Add(_vibration->OnValueChanged(), [this](bool on) { VibrationChanged(on); });
+    _tapPulse.Start(GetEngine(), _tapText->Object());
+}
+
+void StartPanel::OnOpen() {
+    _isClosing = false;
+    if (_services.sound) _services.sound->MusicLevel(false);
+}
+
+void StartPanel::OnClosing() {
+    DisconnectSwitches();
+    _parameters.Unregister();
+    // The table is playable while the screen fades out.
+    Group().SetBlocksRaycasts(false);
+    if (_services.sound) _services.sound->MusicLevel(true);
+}
+
+void StartPanel::OnClose() {
+    _subscriptions.Clear();
+}
+
+void StartPanel::DisconnectSwitches() {
+    _switchSubscriptions.Clear();
+}
+
+void StartPanel::Update() {
+    const float alpha = Group().Alpha();
+    for (Platform::CanvasGroup* group : _ignoreGroups)
+        group->SetAlpha(alpha);
+    if (_isClosing) return;
+    if (!_catcher->PressedThisFrame()) return;
+    if (InsideIgnoreRect(_catcher->PressPosition())) return;
+    StartPlaying();
+}
+
+bool StartPanel::InsideIgnoreRect(Platform::Vector2 screenPoint) const {
+    for (const Platform::RectTransform* rect : _ignoreClick)
+        if (rect->Object().ActiveInHierarchy() && rect->ContainsScreenPoint(screenPoint)) return true;
+    return false;
+}
+
+void StartPanel::StartPlaying() {
+    _isClosing = true;
+    PanelsController* panels = _services.panels;
+    if (!panels) {
+        Close();
+        return;
+    }
+    panels->Close<StartPanel>();
+    panels->Open<TopPanel>();
+    panels->Open<BottomPanel>();
+}
+
+bool StartPanel::IsBrightLevel() const {
+    return _services.schemes && _services.schemes->CurrentScheme().ObstaclesPostfix() == "Bright";
+}
+
+void StartPanel::CrystalCollected(int balance) {
+    _crystalAnimator->SetTrigger("Collected");
+    Platform::Component* async = _services.async;
+    if (!async) {
+        _scoreText->SetText(std::to_string(balance));
+        return;
+    }
+    // A newer count replaces one still running, so two never write over each other.
+    if (_count) async->StopRoutine(_count);
+    Platform::Text* text = _scoreText;
+    Platform::UiAnimator* animator = _crystalAnimator;
+    _count = async->StartRoutine(CountingText(
+        GetEngine(),
+        [text, animator](int value) {
+            text->SetText(std::to_string(value));
+            animator->SetTrigger("Collected");
+        },
+        _oldCrystals, balance, COUNT_SECONDS, [this] { _count = 0; }));
+}
+
+void StartPanel::PlayButtonSound() {
+    if (_services.sound) _services.sound->PlaySound("button");
+}
+
+void StartPanel::SettingsChanged(bool isOn) {
+    PlayButtonSound();
+    Platform::CanvasGroup* menu = _settingsMenu;
+    Platform::Transform* t = &menu->Object().GetTransform();
+    _menuTween.Kill();
+    auto scaleTo = [this, t](float x) {
+        return GetEngine().Tweens().To<Platform::Vector3>([t] { return t->LocalScale(); },
+                                                          [t](Platform::Vector3 v) { t->SetLocalScale(v); },
+                                                          Platform::Vector3(x, 1, 1), MENU_SECONDS);
+    };
+    if (isOn) {
+        t->SetLocalScale({0, 1, 1});
+        menu->SetAlpha(1.0f);
+        menu->Object().SetActive(true);
+        _menuTween = scaleTo(1.0f).SetTarget(Platform::TweenTarget{menu, menu->Object().Lifetime()});
+    } else {
+        _menuTween = scaleTo(0.0f)
+                         .SetTarget(Platform::TweenTarget{menu, menu->Object().Lifetime()})
+                         .OnComplete([menu] { menu->Object().SetActive(false); });
+    }
+}
+
+void StartPanel::SoundChanged(bool isOn) {
+    if (_services.settings) _services.settings->SoundOn(isOn);
+    if (_services.integration) _services.integration->SoundSwitchded(isOn);
+    PlayButtonSound();
+}
+
+void StartPanel::MusicChanged(bool isOn) {
+    PlayButtonSound();
+    if (_services.settings) _services.settings->MusicOn(isOn);
+}
+
+void StartPanel::VibrationChanged(bool isOn) {
+    PlayButtonSound();
+    if (_services.settings) _services.settings->VibrationOn(isOn);
+}
+
+} // namespace Screens

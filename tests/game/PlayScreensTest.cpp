@@ -1,0 +1,346 @@
+#include "LevelRig.h"
+#include "economy/CrystalService.h"
+#include "economy/SettingsService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "screens/BottomPanel.h"
+#include "screens/LevelPanel.h"
+#include "screens/LoosePanel.h"
+#include "screens/MainPanel.h"
+#include "screens/PanelsController.h"
+#include "screens/StartPanel.h"
+#include "screens/TopPanel.h"
+#include "screens/UiScene.h"
+#include "screens/controls/BonusBallsController.h"
+#include "screens/controls/ProgressController.h"
+#include "screens/controls/ProgressDot.h"
+#include "screens/controls/RestartButton.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::LevelRig;
+
+constexpr int FADE_FRAMES = 40; // a panel fade (0.5 s) and a little more
+
+// The game with stored progress, its interface in, and none of the play screens open.
+class PlayScreens {
+public:
+    explicit PlayScreens(int levelsPassed, int crystals = 0)
+        : _rig([levelsPassed, crystals](const std::filesystem::path& dir) {
+              Platform::KeyValueStore store(dir);
+              store.SetInt("levelsPassed", levelsPassed);
+              store.SetInt("collected", crystals);
+              store.Flush();
+          }) {
+        EXPECT_TRUE(_rig.Session().WaitForUi());
+        _rig.Frames(2);
+        CloseAll();
+        // The splash lies over everything until it has faded.
+        for (int i = 0; i < 900 && _rig.Session().InterfaceCovers(Middle()); ++i)
+            _rig.Frames(1);
+        EXPECT_FALSE(_rig.Session().InterfaceCovers(Middle()));
+    }
+    LevelRig& Rig() { return _rig; }
+    Screens::UiScene& Ui() { return *_rig.Session().Composition().Ui(); }
+    Screens::PanelsController& Panels() { return Ui().Panels(); }
+    template <class T>
+    T& Panel() {
+        return Panels().GetPanel<T>();
+    }
+    template <class T>
+    T& Open() {
+        T& panel = Panels().Open<T>();
+        _rig.Frames(FADE_FRAMES);
+        return panel;
+    }
+    void CloseAll() {
+        while (Panels().IsOpen<Screens::StartPanel>())
+            Panels().Close<Screens::StartPanel>();
+        while (Panels().IsOpen<Screens::TopPanel>())
+            Panels().Close<Screens::TopPanel>();
+        while (Panels().IsOpen<Screens::BottomPanel>())
+            Panels().Close<Screens::BottomPanel>();
+        _rig.Frames(FADE_FRAMES);
+    }
+    void Tap(const Platform::SceneObject& object, int frames = 5) {
+        Tap(object.GetComponent<Platform::RectTransform>()->ScreenRect().Center(), frames);
+    }
+    void Tap(Platform::Vector2 screenPoint, int frames = 5) {
+        _rig.Session().Script().Tap(screenPoint);
+        _rig.Frames(frames);
+    }
+    // The middle of the screen: the table, away from every control.
+    static Platform::Vector2 Middle() { return {270.0f, 520.0f}; }
+
+private:
+    LevelRig _rig;
+};
+
+std::vector<int> SelectedDots(const Screens::ProgressController& progress) {
+    std::vector<int> selected;
+    for (int i = 0; i < progress.ShownDots(); ++i)
+        if (progress.Dots()[static_cast<std::size_t>(i)]->IsSelected()) selected.push_back(i);
+    return selected;
+}
+
+int ActiveDots(const Screens::ProgressController& progress) {
+    int n = 0;
+    for (const Screens::ProgressDot* dot : progress.Dots())
+        n += dot->Object().ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+TEST(PlayScreensTest, StartScreenStartsPlayOnlyForATapOutsideItsControls) {
+    PlayScreens screens(2, 15);
+    auto& start = screens.Panels().Open<Screens::StartPanel>();
+    // Still fading in: taps are ignored.
+    screens.Tap(PlayScreens::Middle(), 2);
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>());
+    screens.Rig().Frames(FADE_FRAMES);
+
+    // The crystal balance and the gear are ignore rectangles: nothing starts.
+    screens.Tap(*start.ScoreText().Object().Parent());
+    screens.Tap(start.SettingsSwitch().Object(), 20);
+    EXPECT_TRUE(start.SettingsSwitch().IsOn());
+    EXPECT_TRUE(start.SettingsMenu().Object().ActiveSelf());
+    // Inside the drop-down but between its switches: still nothing.
+    const Platform::UiRect menu =
+        start.SettingsMenu().Object().GetComponent<Platform::RectTransform>()->ScreenRect();
+    screens.Tap({menu.x + 20.0f, menu.y + menu.height * 0.5f});
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>());
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::TopPanel>());
+    EXPECT_FALSE(start.IsClosing());
+
+    // Anywhere else: the start screen goes, the bars come.
+    screens.Tap(PlayScreens::Middle());
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::StartPanel>());
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::TopPanel>());
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::BottomPanel>());
+    screens.Rig().Frames(FADE_FRAMES);
+    EXPECT_FALSE(start.Object().ActiveSelf());
+    // A second tap while it fades out or after it has gone does not open the bars twice.
+    const auto opened = screens.Panels().OpenedPanels().size();
+    screens.Tap(PlayScreens::Middle());
+    EXPECT_EQ(screens.Panels().OpenedPanels().size(), opened);
+}
+
+TEST(PlayScreensTest, StartScreenSwitchesDriveThePlayerSettings) {
+    PlayScreens screens(1);
+    auto& start = screens.Open<Screens::StartPanel>();
+    Services::SettingsService& settings = *screens.Ui().Services().settings;
+    screens.Tap(start.SettingsSwitch().Object(), 20);
+
+    struct Case {
+        const char* key;
+        Platform::Toggle& toggle;
+        std::function<bool()> state;
+    };
+    const std::vector<Case> cases = {
+        {"sound", start.SoundSwitch(), [&] { return settings.IsSoundOn(); }},
+        {"music", start.MusicSwitch(), [&] { return settings.IsMusicOn(); }},
+        {"vibration", start.VibrationSwitch(), [&] { return settings.IsVibrationOn(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const bool before = c.state();
+        EXPECT_EQ(c.toggle.IsOn(), before) << "the switch shows the setting when the screen opens";
+        screens.Tap(c.toggle.Object());
+        EXPECT_EQ(c.state(), !before);
+        EXPECT_EQ(screens.Rig().Store().GetString(c.key, ""), before ? "False" : "True");
+        screens.Tap(c.toggle.Object());
+        EXPECT_EQ(c.state(), before);
+        EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>()) << "a switch never starts play";
+    }
+
+    // Closing the drop-down hides it once its 0.1 s fold has run.
+    screens.Tap(start.SettingsSwitch().Object(), 20);
+    EXPECT_FALSE(start.SettingsMenu().Object().ActiveSelf());
+    // Reopened, the screen shows the switches as they are now.
+    settings.MusicOn(!settings.IsMusicOn());
+    screens.CloseAll();
+    screens.Open<Screens::StartPanel>();
+    EXPECT_EQ(start.MusicSwitch().IsOn(), settings.IsMusicOn());
+    EXPECT_FALSE(start.SettingsMenu().Object().ActiveSelf()) << "the drop-down starts folded";
+}
+
+TEST(PlayScreensTest, StartScreenShowsLevelBalanceAndSchemeBackground) {
+    struct Case {
+        int levelsPassed;
+        bool green; // the level's scheme has the "Bright" obstacles
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.levelsPassed);
+        PlayScreens screens(c.levelsPassed, 40);
+        auto& start = screens.Open<Screens::StartPanel>();
+        EXPECT_EQ(start.GreenGradient().ActiveSelf(), c.green);
+        EXPECT_EQ(start.RedGradient().ActiveSelf(), !c.green);
+        const std::string& title = start.LevelNumber().GetText();
+        EXPECT_NE(title.find(std::to_string(c.levelsPassed + 1)), std::string::npos) << title;
+        EXPECT_EQ(title.find('{'), std::string::npos) << title;
+        EXPECT_EQ(start.ScoreText().GetText(), "40");
+
+        // Crystals coming in while it is open count up to the new balance.
+        Services::CrystalService& crystals = *screens.Ui().Services().crystals;
+        crystals.PresentCrystals(7, false);
+        screens.Rig().Frames(12 + 60); // the wait and half the count
+        const int midway = std::stoi(start.ScoreText().GetText());
+        EXPECT_GT(midway, 40);
+        EXPECT_LT(midway, 47);
+        crystals.PresentCrystals(3, false); // a second count takes over from the first
+        screens.Rig().Frames(12 + 125);
+        EXPECT_EQ(start.ScoreText().GetText(), "50");
+    }
+}
+
+TEST(PlayScreensTest, ProgressDotsGrowOnDemandAndNeverShrink) {
+    PlayScreens screens(0);
+    Screens::ProgressController& progress = screens.Panel<Screens::TopPanel>().Progress();
+    int most = static_cast<int>(progress.Dots().size());
+    for (const int stages : {3, 5, 2, 4, 1, 0, 6}) {
+        SCOPED_TRACE(stages);
+        progress.Reset(stages);
+        most = std::max(most, stages);
+        EXPECT_EQ(static_cast<int>(progress.Dots().size()), most);
+        EXPECT_EQ(progress.ShownDots(), stages);
+        EXPECT_EQ(ActiveDots(progress), stages);
+        EXPECT_EQ(SelectedDots(progress), stages > 0 ? std::vector<int>{0} : std::vector<int>{});
+        if (stages < 2) continue;
+        progress.SelectStage(stages - 1);
+        screens.Rig().Frames(FADE_FRAMES);
+        EXPECT_EQ(SelectedDots(progress), std::vector<int>{stages - 1});
+    }
+}
+
+TEST(PlayScreensTest, ProgressDotsFollowTheLevelsStages) {
+    PlayScreens screens(2); // the third level has two stages
+    Levels::LevelService& levels = screens.Rig().Levels();
+    ASSERT_EQ(levels.StagesCount(), 2);
+    Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
+    Screens::ProgressController& progress = top.Progress();
+    EXPECT_EQ(progress.ShownDots(), 2);
+    EXPECT_EQ(SelectedDots(progress), std::vector<int>{0});
+    EXPECT_EQ(top.CurrentLevelText().GetText(), "3");
+    EXPECT_EQ(top.NextLevelText().GetText(), "4");
+
+    screens.Rig().Flow().StartNextStage();
+    screens.Rig().Frames(120); // the camera's move, then the fades
+    EXPECT_EQ(levels.CurrentStage(), 1);
+    EXPECT_EQ(SelectedDots(progress), std::vector<int>{1});
+
+    // The restart button builds the level again from its first stage, and the dots go back with it.
+    screens.Tap(top.Restart().Object(), 90);
+    EXPECT_EQ(levels.CurrentStage(), 0);
+    EXPECT_EQ(SelectedDots(progress), std::vector<int>{0});
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>())
+        << "levels passed: the start screen comes back";
+
+    // The next level has one stage: one dot shows, the second stays made but hidden.
+    screens.CloseAll();
+    screens.Rig().Flow().StartNextLevel();
+    screens.Rig().Frames(5);
+    EXPECT_EQ(progress.ShownDots(), levels.StagesCount());
+    EXPECT_EQ(progress.Dots().size(), 2u);
+}
+
+TEST(PlayScreensTest, TopBarFollowsTheBalanceAndKeepsItsSkipButtonForRetries) {
+    PlayScreens screens(2, 10);
+    Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
+    EXPECT_EQ(top.CrystalCountText().GetText(), "10");
+    screens.Ui().Services().crystals->CollectCrystal();
+    EXPECT_EQ(top.CrystalCountText().GetText(), "11");
+    EXPECT_FALSE(top.SkipButton().Object().ActiveSelf()) << "never on the first try of a level";
+
+    // Skips are paid by a rewarded advertisement: with one at hand, a retried level offers it.
+    top.SetSkipAvailability([] { return true; });
+    screens.Rig().Flow().TryAgain();
+    screens.CloseAll();
+    screens.Open<Screens::TopPanel>();
+    EXPECT_TRUE(top.SkipButton().Object().ActiveSelf());
+    top.DeactivateSkipButton();
+    EXPECT_FALSE(top.SkipButton().Object().ActiveSelf());
+
+    // Closed, it no longer follows the balance.
+    screens.CloseAll();
+    screens.Ui().Services().crystals->CollectCrystal();
+    EXPECT_EQ(top.CrystalCountText().GetText(), "11");
+}
+
+TEST(PlayScreensTest, BallCountersFollowThrows) {
+    struct Case {
+        int levelsPassed;
+        bool bonus;
+    };
+    for (const Case c : {Case{0, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.levelsPassed);
+        PlayScreens screens(c.levelsPassed);
+        Levels::LevelService& levels = screens.Rig().Levels();
+        ASSERT_EQ(levels.IsBonusLevel(), c.bonus);
+        Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
+        Screens::BottomPanel& bottom = screens.Open<Screens::BottomPanel>();
+        const int tries = levels.TryCount();
+        ASSERT_GE(tries, 2);
+        EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries));
+        EXPECT_EQ(top.BonusText().ActiveSelf(), c.bonus);
+        EXPECT_EQ(top.Progress().Object().ActiveInHierarchy(), !c.bonus);
+        if (c.bonus) {
+            EXPECT_EQ(top.BonusBalls().FullCount(), tries);
+        }
+
+        screens.Rig().WaitForBallReachable();
+        screens.Rig().ThrowAtFirstDomino();
+        EXPECT_EQ(levels.BallsFired(), 1);
+        EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries - 1));
+        if (c.bonus) {
+            EXPECT_EQ(top.BonusBalls().FullCount(), tries - 1);
+        }
+    }
+    // No tries at all: every ball empty.
+    PlayScreens screens(3);
+    Screens::BonusBallsController& balls = screens.Panel<Screens::TopPanel>().BonusBalls();
+    balls.Setup(0);
+    EXPECT_EQ(balls.FullCount(), 0);
+}
+
+TEST(PlayScreensTest, MenuClosesOrGivesTheStageUp) {
+    PlayScreens screens(2);
+    Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
+    screens.Open<Screens::BottomPanel>();
+    screens.Tap(top.MenuButton().Object(), FADE_FRAMES);
+    Screens::MainPanel& menu = screens.Panel<Screens::MainPanel>();
+    ASSERT_TRUE(screens.Panels().IsOpen<Screens::MainPanel>());
+    EXPECT_FALSE(menu.DevMenuButton().Object().ActiveSelf());
+
+    screens.Tap(menu.CloseButton().Object(), FADE_FRAMES);
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::MainPanel>());
+    EXPECT_FALSE(menu.Object().ActiveSelf());
+
+    screens.Tap(top.MenuButton().Object(), FADE_FRAMES);
+    screens.Tap(menu.ResetButton().Object(), FADE_FRAMES);
+    EXPECT_TRUE(screens.Panels().IsOpen<Screens::LoosePanel>());
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::BottomPanel>());
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::MainPanel>());
+}
+
+TEST(PlayScreensTest, LevelBannerShowsTheLevelAndClosesItself) {
+    PlayScreens screens(6);
+    Screens::LevelPanel& banner = screens.Panels().Open<Screens::LevelPanel>();
+    screens.Rig().Frames(2);
+    EXPECT_NE(banner.Title().GetText().find("7"), std::string::npos) << banner.Title().GetText();
+    screens.Rig().Frames(30 + 60 - 4); // faded in, then shown in full for a second
+    EXPECT_TRUE(banner.Object().ActiveSelf());
+    EXPECT_FLOAT_EQ(banner.Group().Alpha(), 1.0f);
+    EXPECT_FALSE(screens.Panels().IsOpen<Screens::LevelPanel>()) << "its close is already asked for";
+    screens.Rig().Frames(8 + 30);
+    EXPECT_FALSE(banner.Object().ActiveSelf());
+}
+
+} // namespace
