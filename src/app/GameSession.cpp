@@ -50,26 +50,34 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
     _composition = std::make_unique<Installers::GameComposition>(_engine, std::move(composition));
     _composition->Start();
     _ui = std::make_unique<Platform::UiSystem>(_engine);
+    _interface = _ui.get();
     _events = std::make_unique<Platform::EventSystem>(_pointer, *_ui);
     _screensToOpen = options.screens;
 }
 
 GameSession::~GameSession() = default;
 
-bool GameSession::InterfaceCovers(Platform::Vector2 screenPoint) {
-    _ui->Update(Platform::Screen::Width(), Platform::Screen::Height());
-    return _ui->Raycast(screenPoint) != nullptr;
+Platform::SceneObject* GameSession::InterfaceAt(Platform::Vector2 screenPoint) {
+    _interface->Update(Platform::Screen::Width(), Platform::Screen::Height());
+    return _interface->Raycast(screenPoint);
+}
+
+void GameSession::UseInterface(Platform::UiSystem& ui, float dpi) {
+    _interface = &ui;
+    _events = std::make_unique<Platform::EventSystem>(_pointer, ui);
+    _events->SetScreenDpi(dpi);
 }
 
 void GameSession::Frame() {
     if (!_script.Done()) {
         if (auto* scene = _composition->GameScene()) _events->SetWorldRaycaster(&scene->WorldRaycaster());
-        _ui->Update(Platform::Screen::Width(), Platform::Screen::Height());
+        _interface->Update(Platform::Screen::Width(), Platform::Screen::Height());
         _script.Advance();
         _events->Process();
     }
     _engine.RunFrame(FrameDelta());
     if (!_screensToOpen.empty() && _composition->Ui()) OpenRequestedScreens();
+    if (_afterFrame) _afterFrame();
 }
 
 void GameSession::OpenRequestedScreens() {

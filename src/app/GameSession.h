@@ -7,6 +7,7 @@
 #include "platform/input/ScriptedPointer.h"
 #include "startup/GameComposition.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class ClickBall;
 }
 namespace Platform {
 class EventSystem;
+class SceneObject;
 class UiSystem;
 } // namespace Platform
 
@@ -51,7 +53,15 @@ public:
     Platform::Pointer& ScriptedInput() { return _pointer; }
     Ball::ClickBall* CurrentBall() const { return _ball; }
     // Whether an interface element takes the pointer at this point (the splash does until it fades).
-    bool InterfaceCovers(Platform::Vector2 screenPoint);
+    bool InterfaceCovers(Platform::Vector2 screenPoint) { return InterfaceAt(screenPoint) != nullptr; }
+    // The interface element that would take a press there, or null.
+    Platform::SceneObject* InterfaceAt(Platform::Vector2 screenPoint);
+    // The window's interface in place of the session's own: the scripted pointer's taps and drags then go
+    // through the window's event system, as the mouse's do.
+    void UseInterface(Platform::UiSystem& ui, float dpi);
+    Platform::EventSystem& Events() { return *_events; }
+    // Runs at the end of every Frame() (the window shows the frame there).
+    void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
 
     Platform::Engine& Engine() { return _engine; }
     Installers::GameComposition& Composition() { return *_composition; }
@@ -68,7 +78,9 @@ private:
     Platform::Pointer _pointer;
     Platform::ScriptedPointer _script{_pointer};
     std::unique_ptr<Platform::UiSystem> _ui;
+    Platform::UiSystem* _interface = nullptr; // the one the pointer goes through: _ui or the window's
     std::unique_ptr<Platform::EventSystem> _events;
+    std::function<void()> _afterFrame;
     std::vector<std::string> _screensToOpen; // --screen, opened once the interface is in
 };
 

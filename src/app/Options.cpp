@@ -36,6 +36,8 @@ const char* Options::Usage() {
            "  --tip                 push the stage's first domino when play begins (headless)\n"
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
+           "  --screenshot-every S DIR  write a frame every S seconds of game time into DIR "
+           "(frame-NNNN.png)\n"
            "  --screen A[,B]        open these screens once the interface is in (to look at them)\n"
            "  --window WxH          window size (default 540x960)\n"
            "  --log                 write the developer log to standard error\n"
@@ -107,6 +109,13 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             const char* v = value(a);
             if (!v) return fail("--screenshot needs a file");
             o.screenshot = v;
+        } else if (a == "--screenshot-every") {
+            const char* s = value(a);
+            const char* dir = s ? value(a) : nullptr;
+            if (!s || !dir || !ParseNumber(std::string_view(s), o.screenshotEvery) ||
+                !(o.screenshotEvery > 0.0f))
+                return fail("--screenshot-every needs a number of seconds above 0 and a folder");
+            o.screenshotDir = dir;
         } else if (a == "--screen") {
             const char* v = value(a);
             if (!v) return fail("--screen needs screen names, like StartPanel or TopPanel,BottomPanel");

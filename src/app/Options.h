@@ -20,6 +20,8 @@ struct Options {
     std::string dataDir;
     std::string assetsDir;
     std::string screenshot;
+    float screenshotEvery = 0.0f;     // --screenshot-every: seconds of game time between frames written
+    std::string screenshotDir;        // where they go, as frame-NNNN.png
     std::vector<std::string> screens; // screens to open once the interface is in (--screen)
     std::string remoteSettings;
     bool tip = false; // push the stage's first domino on the first frame of play
