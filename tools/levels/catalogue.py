@@ -281,24 +281,31 @@ def s_bomb(name, m=False, c='FB8500', c2='219EBC', gems=0, second='row'):
 
 
 def s_wall_around(name, m=False, c='3DA35D', gems=0, length=10):
-    """A wall across the centre line hides the row's start: the throw goes past the wall's end."""
+    """A wall across the centre line hides the row's start: the throw goes past the wall's end, at an
+    angle a few degrees wide."""
     s = Stage(name)
-    z = 2.3
-    s.row(*mz([(5.0, z), (5.0 - 0.5 * length, z)], m), color=c)
-    s.obstacle('Wall', (7.0, 0.0), scale='1,1,1.2')
+    z = 2.5
+    s.row(*mz([(6.0, z), (6.0 - 0.5 * length, z)], m), color=c)
+    s.obstacle('Wall', (7.0, 0.0), scale='1,1,0.8')
     if gems:
-        s.crystals(mz([(7.5, 1.9)] + on_path([(4.5, z), (5.0 - 0.5 * length, z)], [0.3, 0.7]), m)[:gems])
+        s.crystals(mz([(8.6, 1.0)] + on_path([(5.0, z), (6.0 - 0.5 * length, z)], [0.3, 0.7]), m)[:gems])
     return s.file()
 
 
-def s_bank(name, m=False, c='6A4C93', gems=0):
-    """The row hides behind a wall in the middle of the table; the ball banks off a slanted wall."""
+def s_bank(name, m=False, c='6A4C93', gems=0, hard=False):
+    """The row hides behind a short wall; the ball banks off a wall at the far side of the table. The
+    hard one has a straight side wall and a window of a few degrees."""
     s = Stage(name)
-    s.row(*mz([(2.0, -2.6), (-5.0, -2.6)], m), color=c)
-    s.obstacle('Wall', (4.0, 0.0), rotation=0.0, scale='1,1,2.4')  # blocks the direct line
-    s.obstacle('Wall', mz([(6.0, 3.4)], m)[0], rotation=-30.0 if not m else 30.0, scale='1,1,1.3')
+    if hard:
+        s.row(*mz([(2.0, -2.4), (-5.0, -2.4)], m), color=c)
+        s.obstacle('Wall', mz([(7.0, 3.4)], m)[0], rotation=90.0, scale='1,1,2')
+        s.obstacle('Wall', mz([(4.5, -1.5)], m)[0], scale='1,1,0.9')
+    else:
+        s.row(*mz([(3.0, -2.4), (-4.0, -2.4)], m), color=c)
+        s.obstacle('Wall', mz([(6.5, 3.2)], m)[0], rotation=-70.0 if m else 70.0, scale='1,1,1.2')
+        s.obstacle('Wall', mz([(4.8, -1.7)], m)[0], scale='1,1,0.8')
     if gems:
-        s.crystals(mz([(7.0, 2.5), (3.0, 2.2)], m))
+        s.crystals(mz([(8.0, 1.6), (5.0, 1.0), (3.0, -1.0)], m)[:gems])
     return s.file()
 
 
@@ -474,7 +481,7 @@ def levels():
           s_picture('l30_cat_pic', 'cat', origin_x=5.0, gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
           s_picture('l30_heart_pic', 'heart', origin_x=5.0, gems=[(6.6, 0.0), (2.5, 0.0)]), bonus=True)
     # 31-35: hard stages first in the level.
-    level(s_bank('l31_bank_f', m=True, c=C[0], gems=3), s_diamond('l31_diamond_f', width=2.4, length=10.5,
+    level(s_bank('l31_bank_f', hard=True, m=True, c=C[0], gems=3), s_diamond('l31_diamond_f', width=2.4, length=10.5,
                                                                  c=C[1], to='FFFFFF', gems=3),
           s_twin('l31_twin_e', c=C[2], c2=C[3], gems=3), s_bomb('l31_bomb_h', c=C[4], c2=C[5], gems=3))
     level(s_moving('l32_moving_f', m=True, c=C[6], z=-0.6, length=16, gems=4), s_heart('l32_heart_e', c=C[7]),
@@ -484,7 +491,7 @@ def levels():
           s_spiral('l33_spiral_g', c=C[0], gems=6, turns=1.5), s_angled('l33_slant_e', -2.5, 1.5, c=C[1],
                                                                          length=10.0, gems=3))
     level(s_bomb('l34_bomb_i', m=True, c=C[2], c2=C[3], second='wave', gems=5),
-          s_bank('l34_bank_g', c=C[4], gems=3), s_diamond('l34_diamond_g', width=2.0, length=10.0, c=C[5],
+          s_bank('l34_bank_g', hard=True, c=C[4], gems=3), s_diamond('l34_diamond_g', width=2.0, length=10.0, c=C[5],
                                                          key=True),
           s_wave('l34_wave_g', amp=2.4, waves=1.5, c=C[6], to='FFFFFF', gems=6),
           s_moving('l34_moving_g', c=C[7], length=14, gems=3))
@@ -497,13 +504,13 @@ def levels():
           s_picture('l36_tree_pic', 'tree', gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
           s_picture('l36_star_pic', 'star', origin_x=5.0, gems=[(6.6, 0.0), (2.0, 0.0)]), bonus=True)
     # 37-42: the finale: every trick, five-stage levels.
-    level(s_bank('l37_bank_h', c=C[1], gems=3), s_bomb('l37_bomb_j', c=C[2], c2=C[3], second='wave', gems=4),
+    level(s_bank('l37_bank_h', hard=True, c=C[1], gems=3), s_bomb('l37_bomb_j', c=C[2], c2=C[3], second='wave', gems=4),
           s_spiral('l37_spiral_h', m=True, c=C[4], to='FFFFFF', gems=5, turns=1.5),
           s_moving('l37_moving_h', c=C[5], z=0.7, length=18, gems=4))
     level(s_heart('l38_heart_f', c=C[6]), s_twin('l38_twin_g', c=C[7], c2=C[8], gems=3),
           s_diamond('l38_diamond_h', width=2.8, length=10.0, c=C[9], gems=3, tail=2.5, key=True),
           s_wall_around('l38_wall_i', c=C[10], gems=3, length=18), s_slalom('l38_slalom_e', c=C[11]))
-    level(s_split('l39_split_y4', c=C[0], to='FFFFFF', gems=4), s_bank('l39_bank_i', m=True, c=C[1], gems=3),
+    level(s_split('l39_split_y4', c=C[0], to='FFFFFF', gems=4), s_bank('l39_bank_i', hard=True, m=True, c=C[1], gems=3),
           s_long('l39_long_h', c=C[2], key=True, gems=6, kind='CameraMover'), s_bomb('l39_bomb_k', m=True, c=C[3], c2=C[4], gems=4))
     level(s_moving('l40_moving_i', m=True, c=C[5], z=-0.8, length=20, gems=5),
           s_spiral('l40_spiral_i', c=C[6], gems=6, turns=1.5), s_twin('l40_twin_h', c=C[7], c2=C[8],
@@ -513,7 +520,7 @@ def levels():
                                                                                      width=3.0, length=10.5,
                                                                                      c=C[0], to='FFFFFF',
                                                                                      gems=4),
-          s_bomb('l41_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l41_bank_j', c=C[3], gems=3),
+          s_bomb('l41_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l41_bank_j', hard=True, c=C[3], gems=3),
           s_long('l41_long_i', c=C[4], m=True, key=True, gems=6))
     level(s_picture('l42_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (3.0, -3.0), (3.0, 3.0)]),
           s_field('l42_field_g', rows=8, length=18, c=None, to=None, gems=24),
