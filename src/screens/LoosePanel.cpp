@@ -1,0 +1,312 @@
+#include "screens/LoosePanel.h"
+
+#include "economy/CrystalService.h"
+#include "integration/IntegrationService.h"
+#include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiAnimator.h"
+#include "remote/RemoteSettingsHandler.h"
+#include "screens/BottomPanel.h"
+#include "screens/GameFlowController.h"
+#include "screens/PanelsController.h"
+#include "screens/ScreenServices.h"
+#include "screens/StartPanel.h"
+#include "screens/TopPanel.h"
+#include "screens/controls/CircleTimer.h"
+#include "screens/elements/CountingText.h"
+#include "sound/SoundManager.h"
+
+#include <memory>
+#include <string>
+
+namespace Screens {
+
+namespace {
+void Show(Platform::SceneObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+} // namespace
+
+void LoosePanel::SetParts(Parts parts) {
+    _parts = std::move(parts);
+    if (_parts.blur) _backdropAlpha = _parts.blur->GetColor().a;
+}
+
+std::optional<std::string> LoosePanel::Parameter(std::string_view name) const {
+    if (name == "LEVEL") return std::to_string((_services.flow ? _services.flow->LevelsPassed() : 0) + 1);
+    return std::nullopt;
+}
+
+bool LoosePanel::KeysOnLevel() const {
+    // The keys service does not tell yet whether a key was picked up on this level.
+    return false;
+}
+
+bool LoosePanel::PayShown() const {
+    return _parts.payButton && _parts.payButton->Object().ActiveSelf();
+}
+
+Platform::CanvasGroup* LoosePanel::ShownTapText() const {
+    return KeysOnLevel() ? _parts.tapText : _parts.tapTextNoKey;
+}
+
+void LoosePanel::BeforeOpen() {
+    if (_services.panels) _services.panels->GetPanel<TopPanel>().DeactivateSkipButton();
+}
+
+void LoosePanel::OnOpening() {
+    Group().SetBlocksRaycasts(true);
+    if (_services.sound) _services.sound->MusicLevel(false);
+    if (_services.localisation) {
+        _parameters = _services.localisation->RegisterParameterSource(
+            [this](std::string_view name) { return Parameter(name); });
+        _services.localisation->LocaliseAll();
+    }
+
+    _timerAvail = true;
+    if (_parts.replayButton)
+        if (Platform::Button* replay = _parts.replayButton()) replay->SetInteractable(false);
+    Show(_parts.looseDot, true);
+    Show(_parts.score, false);
+
+    if (_services.flow) _services.flow->PauseGameFlow();
+
+    const bool video =
+        _services.integration && _services.integration->IsAdAvailable(Integration::AdReason::LoseSkip);
+    if (_parts.videoButton) _parts.videoButton->Object().SetActive(video);
+    Show(_parts.videoImage, video);
+    Show(_parts.videoText, video);
+    Show(_parts.videoText2, video);
+    if (_parts.timerButton) _parts.timerButton->Object().SetActive(video);
+
+    const bool key = KeysOnLevel();
+    for (Platform::CanvasGroup* text : {_parts.tapText, _parts.tapTextNoKey})
+        if (text) text->SetAlpha(0.0f);
+    if (_parts.tapText) _parts.tapText->Object().SetActive(key);
+    if (_parts.tapTextNoKey) _parts.tapTextNoKey->Object().SetActive(!key);
+    if (_parts.keyImage) {
+        _parts.keyImage->Object().SetActive(key);
+        _parts.keyImage->SetAlpha(0.0f);
+    }
+
+    if (_parts.againButton) _parts.againButton->SetInteractable(false);
+
+    const int price = _services.remote ? _services.remote->PayCrystalsAmount() : 0;
+    if (_parts.payText) _parts.payText->SetText(std::to_string(price));
+    const bool canPay = _services.crystals && _services.remote && _services.remote->PayCrystalsOnLoose() &&
+                        _services.crystals->CollectedCount() >= price;
+    if (_parts.payButton) {
+        _parts.payButton->Object().SetActive(canPay);
+        _parts.payButton->SetInteractable(canPay);
+    }
+
+    if (_showTap) StopRoutine(_showTap);
+    _showTap = 0;
+    if (video)
+        _showTap = StartRoutine(ShowTapButtonAfter(VIDEO_FIRST_SECONDS));
+    else
+        ShowTapButton();
+
+    Connect(_parts.againButton, _again, [this] { PlayAgain(); });
+    Connect(_parts.videoButton, _video, [this] { Skip(); });
+    Connect(_parts.timerButton, _timerClick, [this] { Skip(); });
+    Connect(_parts.payButton, _pay, [this] { Pay(); });
+    isRetryInProgress = false;
+    _skipRequested = false;
+}
+
+Platform::Routine LoosePanel::ShowTapButtonAfter(float seconds) {
+    co_await Platform::WaitForSeconds{seconds};
+    _showTap = 0;
+    if (_isOpen) ShowTapButton();
+}
+
+void LoosePanel::ShowTapButton() {
+    if (_parts.againButton) _parts.againButton->SetInteractable(true);
+    Platform::CanvasGroup* text = ShownTapText();
+    if (!text) return;
+    Platform::Engine& engine = GetEngine();
+    TapPulse& pulse = text == _parts.tapText ? _tapPulse : _tapPulseNoKey;
+    _tapFade.Kill();
+    _tapFade = engine.Tweens()
+                   .To<float>([text] { return text->Alpha(); }, [text](float a) { text->SetAlpha(a); }, 1.0f,
+                              TAP_FADE_SECONDS)
+                   .OnComplete([&engine, &pulse, text] { pulse.Start(engine, text->Object()); })
+                   .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+    if (Platform::CanvasGroup* key = text == _parts.tapText ? _parts.keyImage : nullptr) {
+        _keyFade.Kill();
+        _keyFade = engine.Tweens()
+                       .To<float>([key] { return key->Alpha(); }, [key](float a) { key->SetAlpha(a); }, 1.0f,
+                                  TAP_FADE_SECONDS)
+                       .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+    }
+}
+
+void LoosePanel::OnTimer() {
+    if (_timerAvail) PlayAgain();
+}
+
+void LoosePanel::PlayAgain() {
+    if (isRetryInProgress || !_isOpen) return;
+    isRetryInProgress = true;
+    if (_services.sound) _services.sound->PlaySound("button");
+    // On the long-lived processor: the screen closes while the interstitial may still be up.
+    if (_services.async)
+        _services.async->StartRoutine(PlayAgainRoutine());
+    else
+        Restart();
+}
+
+Platform::Routine LoosePanel::PlayAgainRoutine() {
+    Integration::IntegrationService* ads = _services.integration;
+    const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
+    const int from = _services.remote ? _services.remote->AdEndLevelStartFrom() : 0;
+    if (ads && ads->IsAdAvailable(Integration::AdReason::LevelStart) && levelsPassed + 1 >= from) {
+        Platform::Task<bool> shown = ads->ShowAdvertisementAsync(Integration::AdReason::LevelStart);
+        co_await shown;
+    }
+    Restart();
+}
+
+void LoosePanel::Restart() {
+    Platform::Log::Dev("REPLAY");
+    if (_services.integration && _services.crystals)
+        _services.integration->GameOverAction(Integration::GameOverAction::Restart,
+                                              _services.crystals->CollectedCount());
+    if (_services.flowController)
+        _services.flowController->TryAgain();
+    else
+        Close();
+    if (_services.flow) _services.flow->TryAgain();
+    if (_services.flow && _services.flow->LevelsPassed() > 0 && _services.panels)
+        _services.panels->Open<StartPanel>();
+}
+
+void LoosePanel::Skip() {
+    Integration::IntegrationService* ads = _services.integration;
+    if (!ads || _skipRequested) return;
+    if (_services.sound) _services.sound->PlaySound("button");
+    _skipRequested = true;
+    if (!_adWatched)
+        _adWatched = ads->OnAdWatched.Subscribe(
+            [this](Integration::IntegrationService&, const Integration::AdsEventArgs& e) {
+                SkipAnswered(e.IsWatched);
+            });
+    _timerAvail = false;
+    ads->ShowAdvertisementAsync(Integration::AdReason::LoseSkip);
+}
+
+void LoosePanel::SkipAnswered(bool watched) {
+    if (!_isOpen || !_skipRequested) return;
+    _skipRequested = false;
+    if (!watched) {
+        Restart();
+        return;
+    }
+    // Through the controller, so its record of open screens stays true.
+    if (_services.panels)
+        _services.panels->Close<LoosePanel>();
+    else
+        Close();
+    if (_services.integration && _services.crystals)
+        _services.integration->GameOverAction(Integration::GameOverAction::Skip,
+                                              _services.crystals->CollectedCount());
+    if (_services.flow) _services.flow->StartNextLevel();
+    if (_services.panels && !(_services.levels && _services.levels->IsBonusLevel()))
+        _services.panels->Open<BottomPanel>();
+}
+
+void LoosePanel::Pay() {
+    Services::CrystalService* crystals = _services.crystals;
+    if (!crystals || !_isOpen) return;
+    const int before = crystals->CollectedCount();
+    if (!crystals->PayCrystals()) return;
+    if (_services.sound) _services.sound->PlaySound("button");
+    Show(_parts.score, true);
+    if (_parts.crystalAnimator) _parts.crystalAnimator->SetTrigger("Collected");
+    if (_parts.scoreText && _services.async) {
+        Platform::Text* text = _parts.scoreText;
+        Platform::UiAnimator* bounce = _parts.crystalAnimator;
+        auto last = std::make_shared<int>(before);
+        _services.async->StartRoutine(CountingText(
+            GetEngine(),
+            [text, bounce, last](int value) {
+                text->SetText(std::to_string(value));
+                if (bounce && value != *last) bounce->SetTrigger("Collected");
+                *last = value;
+            },
+            before, crystals->CollectedCount(), SCORE_COUNT_SECONDS));
+    }
+    if (_services.integration)
+        _services.integration->GameOverAction(Integration::GameOverAction::CoinsCont,
+                                              crystals->CollectedCount());
+    if (_services.flowController)
+        _services.flowController->TryAgain();
+    else
+        Close();
+    if (_services.flow) _services.flow->Retry();
+}
+
+void LoosePanel::OnClosing() {
+    Group().SetBlocksRaycasts(false);
+    if (_services.localisation && _parameters) _services.localisation->UnregisterParameterSource(_parameters);
+    _parameters = 0;
+    if (_parts.againButton) _parts.againButton->SetInteractable(false);
+    Show(_parts.looseDot, false);
+    if (_services.flow) _services.flow->UnpauseGameFlow();
+    Disconnect(_parts.againButton, _again);
+    Disconnect(_parts.videoButton, _video);
+    Disconnect(_parts.timerButton, _timerClick);
+    Disconnect(_parts.payButton, _pay);
+    if (_services.integration && _adWatched) _services.integration->OnAdWatched.Unsubscribe(_adWatched);
+    _adWatched = 0;
+    _skipRequested = false;
+}
+
+void LoosePanel::OnClose() {
+    if (_parts.replayButton)
+        if (Platform::Button* replay = _parts.replayButton()) replay->SetInteractable(true);
+    if (_parts.timer) _parts.timer->Reset();
+}
+
+void LoosePanel::BlurEffectOn() {
+    _blurTween.Kill();
+    _blurTween = GetEngine()
+                     .Tweens()
+                     .Float(0.0f, BLUR_SIZE, FADE_SECONDS, [this](float v) { SetBlur(v); })
+                     .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+}
+
+void LoosePanel::BlurEffectOff() {
+    _blurTween.Kill();
+    _blurTween = GetEngine()
+                     .Tweens()
+                     .Float(BLUR_SIZE, 0.0f, FADE_SECONDS, [this](float v) { SetBlur(v); })
+                     .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+}
+
+void LoosePanel::SetBlur(float value) {
+    // No blur filter in the interface renderer: the backdrop darkens with the blur size instead.
+    _blurValue = value;
+    if (_parts.blur) _parts.blur->SetAlpha(_backdropAlpha * value / BLUR_SIZE);
+}
+
+void LoosePanel::Connect(Platform::Button* button, Platform::Subscription& id,
+                         std::function<void()> handler) {
+    if (button && !id) id = button->AddListener(std::move(handler));
+}
+
+void LoosePanel::Disconnect(Platform::Button* button, Platform::Subscription& id) {
+    if (button && id) button->RemoveListener(id);
+    id = 0;
+}
+
+} // namespace Screens
