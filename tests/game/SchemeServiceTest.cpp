@@ -150,3 +150,21 @@ TEST(SchemeService, ObstaclesTakeTheSchemeVariantOrThePlainTemplate) {
         rig.Engine().DestroyImmediate(grid.Object());
     }
 }
+
+TEST(SchemeService, EveryCatalogueLevelBuildsWithItsScheme) {
+    LevelRig rig;
+    Levels::LevelService& levels = rig.Levels();
+    TestSupport::LogCapture log;
+    for (int i = 0; i < levels.LevelsCount(); ++i) {
+        const Levels::Level& level = levels.Levels()[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("level " + std::to_string(i + 1) + " (" + level.scheme + ")");
+        log.Clear();
+        levels.GoToLevel(i);
+        EXPECT_NE(rig.Scene().SchemeLibrary().Find(level.scheme), nullptr);
+        EXPECT_EQ(static_cast<std::size_t>(levels.StagesCount()), level.stages.size());
+        for (Grid::GameGrid* grid : levels.Grids())
+            EXPECT_NE(grid->Table(), nullptr);
+        for (const std::string& line : log.Warnings())
+            ADD_FAILURE() << line;
+    }
+}
