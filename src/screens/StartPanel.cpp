@@ -31,7 +31,7 @@
 namespace Screens {
 
 namespace {
-constexpr float MENU_WIDTH = 660.0f;
+constexpr float MENU_WIDTH = 720.0f;
 constexpr float ROW_HEIGHT = 150.0f;
 constexpr float SWITCH_WIDTH = 200.0f;
 constexpr float SWITCH_HEIGHT = 110.0f;
@@ -47,14 +47,14 @@ Platform::Toggle& Switch(Platform::Engine& engine, const char* name, Platform::S
     rect.SetPivot({1.0f, 0.5f});
     Platform::Image& offKnob = UiTheme::Card(engine, "Knob", track.Object(), Platform::Color::White(), 42);
     offKnob.SetRaycastTarget(false);
-    UiTheme::Rect(offKnob.Object()).Place({0.0f, 0.5f}, {84, 84}, {55, 0});
+    UiTheme::Rect(offKnob.Object()).Place({0.0f, 0.5f}, {84, 84}, {13, 0});
     Platform::Image& on =
         UiTheme::Card(engine, "On", track.Object(), UiTheme::Positive(), SWITCH_HEIGHT * 0.5f);
     on.SetRaycastTarget(false);
     UiTheme::Stretch(UiTheme::Rect(on.Object()));
     Platform::Image& onKnob = UiTheme::Card(engine, "Knob", on.Object(), Platform::Color::White(), 42);
     onKnob.SetRaycastTarget(false);
-    UiTheme::Rect(onKnob.Object()).Place({1.0f, 0.5f}, {84, 84}, {-55, 0});
+    UiTheme::Rect(onKnob.Object()).Place({1.0f, 0.5f}, {84, 84}, {-13, 0});
     auto& toggle = track.Object().AddComponent<Platform::Toggle>();
     toggle.SetTargetGraphic(&track);
     toggle.SetCheckmark(&on);
@@ -96,6 +96,7 @@ void StartPanel::Layout(Platform::Engine& engine) {
     Platform::Image& title = UiTheme::Card(engine, "LevelCard", root, UiTheme::Scrim(), 90);
     title.SetRaycastTarget(false);
     UiTheme::Rect(title.Object()).Place({0.5f, 0.72f}, {760, 200});
+    _levelCard = &title.Object();
     _levelNumber =
         &UiTheme::KeyLabel(engine, "LevelNumber", title.Object(), _services.localisation, "level_n", 110);
     UiTheme::Stretch(UiTheme::Rect(_levelNumber->Object()), 40, 16, 40, 16);
@@ -186,6 +187,7 @@ void StartPanel::OnOpening() {
         _music->SetIsOnWithoutNotify(settings->IsMusicOn());
     }
     _settings->SetIsOnWithoutNotify(false);
+    _levelCard->SetActive(true);
     _menuTween.Kill();
     _settingsMenu->SetAlpha(0.0f);
     _settingsMenu->Object().SetActive(false);
@@ -285,6 +287,8 @@ void StartPanel::SettingsChanged(bool isOn) {
                                                           [t](Platform::Vector3 v) { t->SetLocalScale(v); },
                                                           Platform::Vector3(x, 1, 1), MENU_SECONDS);
     };
+    // The drop-down runs over the level's title on narrow screens: the title makes way while it is out.
+    _levelCard->SetActive(!isOn);
     if (isOn) {
         t->SetLocalScale({0, 1, 1});
         menu->SetAlpha(1.0f);

@@ -83,6 +83,7 @@ private:
     Platform::UiAnimator* _crystalAnimator = nullptr;
     Platform::Text* _scoreText = nullptr;
     Platform::Text* _levelNumber = nullptr;
+    Platform::SceneObject* _levelCard = nullptr; // gives way to the settings drop-down
     Platform::Button* _shopButton = nullptr;
     Platform::Button* _presentButton = nullptr;
     Platform::Toggle* _music = nullptr;

@@ -121,8 +121,11 @@ TEST(PlayScreensTest, StartScreenStartsPlayOnlyForATapOutsideItsControls) {
     EXPECT_FALSE(start.IsClosing());
 
     // Anywhere else: the start screen goes, the bars come.
+    EXPECT_TRUE(screens.Rig().Session().InterfaceCovers(PlayScreens::Middle()));
     screens.Tap(PlayScreens::Middle());
     EXPECT_FALSE(screens.Panels().IsOpen<Screens::StartPanel>());
+    EXPECT_FALSE(screens.Rig().Session().InterfaceCovers(PlayScreens::Middle()))
+        << "while it fades out the table is already free";
     EXPECT_TRUE(screens.Panels().IsOpen<Screens::TopPanel>());
     EXPECT_TRUE(screens.Panels().IsOpen<Screens::BottomPanel>());
     screens.Rig().Frames(FADE_FRAMES);
@@ -286,6 +289,9 @@ TEST(PlayScreensTest, BallCountersFollowThrows) {
         ASSERT_EQ(levels.IsBonusLevel(), c.bonus);
         Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
         Screens::BottomPanel& bottom = screens.Open<Screens::BottomPanel>();
+        // The bars draw over the table but leave the pointer to it: the ball can be dragged.
+        EXPECT_FALSE(screens.Rig().Session().InterfaceCovers(screens.Rig().ScreenOfBall()));
+        EXPECT_FALSE(screens.Rig().Session().InterfaceCovers(PlayScreens::Middle()));
         const int tries = levels.TryCount();
         ASSERT_GE(tries, 2);
         EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries));

@@ -12,7 +12,7 @@ namespace Screens {
 
 ProgressDot& ProgressDot::Create(Platform::Engine& engine, Platform::SceneObject& parent) {
     Platform::Image& dot =
-        UiTheme::Card(engine, "ProgressDot", parent, Platform::Color(1, 1, 1, 0.55f), SIZE * 0.5f);
+        UiTheme::Card(engine, "ProgressDot", parent, Platform::Color(1, 1, 1, 0.95f), SIZE * 0.5f);
     dot.SetRaycastTarget(false);
     UiTheme::Rect(dot.Object()).SetSizeDelta({SIZE, SIZE});
     // The highlight: a ring of the accent colour around a white core.

@@ -10,8 +10,7 @@ namespace Screens {
 
 CrystalBalance CrystalBalance::Create(Platform::Engine& engine, Platform::SceneObject& parent, float inset) {
     CrystalBalance balance;
-    Platform::Image& pill = UiTheme::Card(engine, "CrystalBalance", parent, UiTheme::Scrim(), HEIGHT * 0.5f);
-    pill.SetRaycastTarget(false);
+    Platform::Image& pill = UiTheme::RimmedCard(engine, "CrystalBalance", parent, HEIGHT * 0.5f);
     balance.root = &UiTheme::Rect(pill.Object());
     balance.root->Place({1.0f, 1.0f}, {WIDTH, HEIGHT}, {-inset, -inset});
 

@@ -70,11 +70,29 @@ Platform::Button& UiTheme::PillButton(Platform::Engine& engine, std::string name
 
 Platform::Button& UiTheme::IconButton(Platform::Engine& engine, std::string name,
                                       Platform::SceneObject& parent, std::string glyph, float glyphSize) {
-    Platform::Button& button = PillButton(engine, std::move(name), parent, std::move(glyph), Scrim(),
-                                          {MIN_TOUCH, MIN_TOUCH}, glyphSize);
-    if (auto* label = button.Object().GetComponentInChildren<Platform::Text>())
-        Stretch(Rect(label->Object()), 8, 8, 8, 8);
+    // A light rim around a dark face, so the button reads over bright skies and night skies alike.
+    Platform::Button& button = UiFactory::CreateButton(engine, std::move(name), parent, Rim());
+    Rect(button.Object()).SetSizeDelta({MIN_TOUCH, MIN_TOUCH});
+    if (auto* image = button.Object().GetComponent<Platform::Image>()) {
+        image->SetRoundedRect(MIN_TOUCH * 0.5f);
+        image->SetType(Platform::Image::Type::Sliced);
+    }
+    Platform::Image& face = Card(engine, "Face", button.Object(), Scrim(), MIN_TOUCH * 0.5f - RIM);
+    face.SetRaycastTarget(false);
+    Stretch(Rect(face.Object()), RIM, RIM, RIM, RIM);
+    Platform::Text& label = Label(engine, "Label", button.Object(), std::move(glyph), glyphSize);
+    Stretch(Rect(label.Object()), 8, 8, 8, 8);
     return button;
+}
+
+Platform::Image& UiTheme::RimmedCard(Platform::Engine& engine, std::string name,
+                                     Platform::SceneObject& parent, float corner) {
+    Platform::Image& rim = Card(engine, std::move(name), parent, Rim(), corner);
+    rim.SetRaycastTarget(false);
+    Platform::Image& face = Card(engine, "Face", rim.Object(), Scrim(), corner - RIM);
+    face.SetRaycastTarget(false);
+    Stretch(Rect(face.Object()), RIM, RIM, RIM, RIM);
+    return rim;
 }
 
 Platform::SceneObject& UiTheme::Gradient(Platform::Engine& engine, std::string name,

@@ -26,6 +26,7 @@ struct UiTheme {
     static constexpr float MIN_TOUCH = 48.0f * UNITS_PER_DP;
     static constexpr float CORNER = 48.0f;
     static constexpr float MARGIN = 36.0f;
+    static constexpr float RIM = 5.0f; // the light edge of the dark controls over play
 
     static constexpr const char* FONT = "DejaVuSans";
     static constexpr const char* FONT_BOLD = "DejaVuSans-Bold";
@@ -39,6 +40,7 @@ struct UiTheme {
     static Platform::Color Crystal() { return Platform::Color::FromHex(0x4FC3F7); }        // crystal icon
     static Platform::Color Gold() { return Platform::Color::FromHex(0xFFCA28); }           // bonus, keys
     static Platform::Color Muted() { return Platform::Color(1, 1, 1, 0.35f); }             // inactive dots
+    static Platform::Color Rim() { return Platform::Color(1, 1, 1, 0.45f); } // dark controls' edge
 
     // Stretches a node over its parent with insets (left, bottom, right, top).
     static void Stretch(Platform::RectTransform& rect, float left = 0, float bottom = 0, float right = 0,
@@ -65,6 +67,9 @@ struct UiTheme {
     static Platform::Button& IconButton(Platform::Engine& engine, std::string name,
                                         Platform::SceneObject& parent, std::string glyph,
                                         float glyphSize = 72.0f);
+    // A dark see-through card with a light rim (the bars' pills); draws only. Children go over it.
+    static Platform::Image& RimmedCard(Platform::Engine& engine, std::string name,
+                                       Platform::SceneObject& parent, float corner);
     // A backdrop fading from clear at the top to `color` at the bottom, in horizontal bands; drawn
     // only, never catching the pointer.
     static Platform::SceneObject& Gradient(Platform::Engine& engine, std::string name,
