@@ -21,9 +21,7 @@ constexpr float PILL_HEIGHT = 120.0f;
 } // namespace
 
 void BottomPanel::Layout(Platform::Engine& engine) {
-    Platform::Image& pill =
-        UiTheme::Card(engine, "BallCounter", Object(), UiTheme::Scrim(), PILL_HEIGHT * 0.5f);
-    pill.SetRaycastTarget(false);
+    Platform::Image& pill = UiTheme::RimmedCard(engine, "BallCounter", Object(), PILL_HEIGHT * 0.5f);
     _content = &UiTheme::Rect(pill.Object());
     _content->Place({0.0f, 0.0f}, {PILL_WIDTH, PILL_HEIGHT}, {UiTheme::MARGIN, UiTheme::MARGIN * 2});
     _content->SetPivot({0.0f, 0.0f});

@@ -111,8 +111,8 @@ void StartPanel::Layout(Platform::Engine& engine) {
     AddIgnoreRect(*balance.root);
 
     // Settings: the gear in the corner and the drop-down under it.
-    Platform::Image& gear =
-        UiTheme::Card(engine, "SettingsSwitch", root, UiTheme::Scrim(), UiTheme::MIN_TOUCH * 0.5f);
+    Platform::Image& gear = UiTheme::RimmedCard(engine, "SettingsSwitch", root, UiTheme::MIN_TOUCH * 0.5f);
+    gear.SetRaycastTarget(true);
     UiTheme::Rect(gear.Object()).Place({0, 1}, {UiTheme::MIN_TOUCH, UiTheme::MIN_TOUCH}, {m, -m});
     UiTheme::Rect(gear.Object()).SetPivot({0, 1});
     Platform::Text& gearGlyph = UiTheme::Label(engine, "Glyph", gear.Object(), "\u2699", 96);
