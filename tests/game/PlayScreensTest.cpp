@@ -1,6 +1,8 @@
 #include "LevelRig.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "levels/Scheme.h"
+#include "levels/SchemeLibrary.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -50,6 +52,20 @@ public:
         EXPECT_FALSE(_rig.Session().InterfaceCovers(Middle()));
     }
     LevelRig& Rig() { return _rig; }
+    // The first catalogue level that fits, or -1.
+    int FindLevel(const std::function<bool(const Levels::Level&, const Levels::Scheme&)>& fits) {
+        const auto& levels = _rig.Levels().Levels();
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (fits(levels[i], _rig.Scene().SchemeLibrary().Get(levels[i].scheme)))
+                return static_cast<int>(i);
+        return -1;
+    }
+    // Puts catalogue level `index` on the table as the (levelsPassed + 1)th level, its camera arrived.
+    void GoTo(int index, int levelsPassed) {
+        _rig.Flow().SetLevelsPassed(levelsPassed);
+        _rig.Flow().GoToLevel(index);
+        _rig.Frames(90);
+    }
     Screens::UiScene& Ui() { return *_rig.Session().Composition().Ui(); }
     Screens::PanelsController& Panels() { return Ui().Panels(); }
     template <class T>
@@ -176,32 +192,42 @@ TEST(PlayScreensTest, StartScreenSwitchesDriveThePlayerSettings) {
 }
 
 TEST(PlayScreensTest, StartScreenShowsLevelBalanceAndSchemeBackground) {
+    PlayScreens screens(1, 40);
+    const int bright = screens.FindLevel(
+        [](const Levels::Level&, const Levels::Scheme& s) { return s.ObstaclesPostfix() == "Bright"; });
+    const int other = screens.FindLevel(
+        [](const Levels::Level&, const Levels::Scheme& s) { return s.ObstaclesPostfix() != "Bright"; });
+    ASSERT_GE(bright, 0);
+    ASSERT_GE(other, 0);
     struct Case {
+        int level;
         int levelsPassed;
         bool green; // the level's scheme has the "Bright" obstacles
     };
-    for (const Case c : {Case{0, true}, Case{1, false}}) {
-        SCOPED_TRACE(c.levelsPassed);
-        PlayScreens screens(c.levelsPassed, 40);
+    for (const Case c : {Case{bright, 6, true}, Case{other, 11, false}}) {
+        SCOPED_TRACE(c.level);
+        screens.GoTo(c.level, c.levelsPassed);
         auto& start = screens.Open<Screens::StartPanel>();
         EXPECT_EQ(start.GreenGradient().ActiveSelf(), c.green);
         EXPECT_EQ(start.RedGradient().ActiveSelf(), !c.green);
         const std::string& title = start.LevelNumber().GetText();
         EXPECT_NE(title.find(std::to_string(c.levelsPassed + 1)), std::string::npos) << title;
         EXPECT_EQ(title.find('{'), std::string::npos) << title;
-        EXPECT_EQ(start.ScoreText().GetText(), "40");
-
-        // Crystals coming in while it is open count up to the new balance.
-        Services::CrystalService& crystals = *screens.Ui().Services().crystals;
-        crystals.PresentCrystals(7, false);
-        screens.Rig().Frames(12 + 60); // the wait and half the count
-        const int midway = std::stoi(start.ScoreText().GetText());
-        EXPECT_GT(midway, 40);
-        EXPECT_LT(midway, 47);
-        crystals.PresentCrystals(3, false); // a second count takes over from the first
-        screens.Rig().Frames(12 + 125);
-        EXPECT_EQ(start.ScoreText().GetText(), "50");
+        screens.CloseAll();
     }
+
+    // Crystals coming in while it is open count up to the new balance.
+    auto& start = screens.Open<Screens::StartPanel>();
+    EXPECT_EQ(start.ScoreText().GetText(), "40");
+    Services::CrystalService& crystals = *screens.Ui().Services().crystals;
+    crystals.PresentCrystals(7, false);
+    screens.Rig().Frames(12 + 60); // the wait and half the count
+    const int midway = std::stoi(start.ScoreText().GetText());
+    EXPECT_GT(midway, 40);
+    EXPECT_LT(midway, 47);
+    crystals.PresentCrystals(3, false); // a second count takes over from the first
+    screens.Rig().Frames(12 + 125);
+    EXPECT_EQ(start.ScoreText().GetText(), "50");
 }
 
 TEST(PlayScreensTest, ProgressDotsGrowOnDemandAndNeverShrink) {
@@ -224,12 +250,20 @@ TEST(PlayScreensTest, ProgressDotsGrowOnDemandAndNeverShrink) {
 }
 
 TEST(PlayScreensTest, ProgressDotsFollowTheLevelsStages) {
-    PlayScreens screens(2); // the third level has two stages
+    PlayScreens screens(1);
+    const int twoStages = screens.FindLevel([](const Levels::Level& l, const Levels::Scheme&) {
+        return l.stages.size() >= 2 && !l.isBonusLevel;
+    });
+    const int oneStage = screens.FindLevel([](const Levels::Level& l, const Levels::Scheme&) {
+        return l.stages.size() == 1 && !l.isBonusLevel;
+    });
+    ASSERT_GE(twoStages, 0);
+    screens.GoTo(twoStages, 2);
     Levels::LevelService& levels = screens.Rig().Levels();
-    ASSERT_EQ(levels.StagesCount(), 2);
+    const int stages = levels.StagesCount();
     Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
     Screens::ProgressController& progress = top.Progress();
-    EXPECT_EQ(progress.ShownDots(), 2);
+    EXPECT_EQ(progress.ShownDots(), stages);
     EXPECT_EQ(SelectedDots(progress), std::vector<int>{0});
     EXPECT_EQ(top.CurrentLevelText().GetText(), "3");
     EXPECT_EQ(top.NextLevelText().GetText(), "4");
@@ -246,12 +280,13 @@ TEST(PlayScreensTest, ProgressDotsFollowTheLevelsStages) {
     EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>())
         << "levels passed: the start screen comes back";
 
-    // The next level has one stage: one dot shows, the second stays made but hidden.
+    // A level with fewer stages: fewer dots show, the others stay made but hidden.
+    if (oneStage < 0) return;
     screens.CloseAll();
-    screens.Rig().Flow().StartNextLevel();
-    screens.Rig().Frames(5);
-    EXPECT_EQ(progress.ShownDots(), levels.StagesCount());
-    EXPECT_EQ(progress.Dots().size(), 2u);
+    screens.GoTo(oneStage, 3);
+    EXPECT_EQ(progress.ShownDots(), 1);
+    EXPECT_EQ(static_cast<int>(progress.Dots().size()), stages);
+    EXPECT_EQ(ActiveDots(progress), 1);
 }
 
 TEST(PlayScreensTest, TopBarFollowsTheBalanceAndKeepsItsSkipButtonForRetries) {
@@ -278,15 +313,15 @@ TEST(PlayScreensTest, TopBarFollowsTheBalanceAndKeepsItsSkipButtonForRetries) {
 }
 
 TEST(PlayScreensTest, BallCountersFollowThrows) {
-    struct Case {
-        int levelsPassed;
-        bool bonus;
-    };
-    for (const Case c : {Case{0, false}, Case{3, true}}) {
-        SCOPED_TRACE(c.levelsPassed);
-        PlayScreens screens(c.levelsPassed);
+    for (const bool bonus : {false, true}) {
+        SCOPED_TRACE(bonus ? "bonus level" : "ordinary level");
+        PlayScreens screens(1);
+        const int level = screens.FindLevel(
+            [bonus](const Levels::Level& l, const Levels::Scheme&) { return l.isBonusLevel == bonus; });
+        ASSERT_GE(level, 0);
+        screens.GoTo(level, 1);
         Levels::LevelService& levels = screens.Rig().Levels();
-        ASSERT_EQ(levels.IsBonusLevel(), c.bonus);
+        ASSERT_EQ(levels.IsBonusLevel(), bonus);
         Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
         Screens::BottomPanel& bottom = screens.Open<Screens::BottomPanel>();
         // The bars draw over the table but leave the pointer to it: the ball can be dragged.
@@ -295,9 +330,9 @@ TEST(PlayScreensTest, BallCountersFollowThrows) {
         const int tries = levels.TryCount();
         ASSERT_GE(tries, 2);
         EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries));
-        EXPECT_EQ(top.BonusText().ActiveSelf(), c.bonus);
-        EXPECT_EQ(top.Progress().Object().ActiveInHierarchy(), !c.bonus);
-        if (c.bonus) {
+        EXPECT_EQ(top.BonusText().ActiveSelf(), bonus);
+        EXPECT_EQ(top.Progress().Object().ActiveInHierarchy(), !bonus);
+        if (bonus) {
             EXPECT_EQ(top.BonusBalls().FullCount(), tries);
         }
 
@@ -305,15 +340,13 @@ TEST(PlayScreensTest, BallCountersFollowThrows) {
         screens.Rig().ThrowAtFirstDomino();
         EXPECT_EQ(levels.BallsFired(), 1);
         EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries - 1));
-        if (c.bonus) {
+        if (bonus) {
             EXPECT_EQ(top.BonusBalls().FullCount(), tries - 1);
+            // No tries at all: every ball empty.
+            top.BonusBalls().Setup(0);
+            EXPECT_EQ(top.BonusBalls().FullCount(), 0);
         }
     }
-    // No tries at all: every ball empty.
-    PlayScreens screens(3);
-    Screens::BonusBallsController& balls = screens.Panel<Screens::TopPanel>().BonusBalls();
-    balls.Setup(0);
-    EXPECT_EQ(balls.FullCount(), 0);
 }
 
 TEST(PlayScreensTest, MenuClosesOrGivesTheStageUp) {
@@ -337,7 +370,7 @@ TEST(PlayScreensTest, MenuClosesOrGivesTheStageUp) {
 }
 
 TEST(PlayScreensTest, LevelBannerShowsTheLevelAndClosesItself) {
-    PlayScreens screens(6);
+    PlayScreens screens(6); // the stored count: the seventh level
     Screens::LevelPanel& banner = screens.Panels().Open<Screens::LevelPanel>();
     screens.Rig().Frames(2);
     EXPECT_NE(banner.Title().GetText().find("7"), std::string::npos) << banner.Title().GetText();
