@@ -388,29 +388,27 @@ def s_field(name, rows=7, length=12, c='FFB703', to='E63946', gems=12):
 # ---- the catalogue ------------------------------------------------------------------------------
 
 def levels():
-    """(stages, bonus) per level, in play order. A bonus level comes every sixth level."""
+    """(stages, bonus) per level, in play order. A bonus level comes every sixth level from the fourth."""
     C = COLOURS
     L = []
 
     def level(*stages, bonus=False):
         L.append((list(stages), bonus))
 
-    # 1-5: one straight throw wins; guide paths show where to throw.
+    # 1-3: one straight throw wins; guide paths show where to throw. 4: the first bonus level.
     level('row10.json')
     level('row20.json', s_row('l02_row_gems', 14, c=C[1], guide=True, gems=3))
-    level('row30.json', s_angled('l03_slant_a', 0.0, 1.5, c=C[2], guide=True),
-          s_curve('l03_bend_a', [(6.0, 0.0), (3.0, 0.2), (0.0, 1.2), (-4.0, 1.6)], c=C[3], guide=True, gems=3))
-    level(s_row('l04_row_left', 12, z=0.6, c=C[4], guide=True), s_wave('l04_wave_a', amp=1.0, c=C[5], gems=3),
+    level('row30.json', s_angled('l03_slant_a', 0.0, 1.5, c=C[2], guide=True))
+    # A single picture: the first bonus level is short, like the first levels.
+    level(s_picture('l04_heart_pic', 'heart', gems=[(6.6, -1.4), (6.6, 1.4), (3.5, 0.0), (2.0, -1.6),
+                                                     (2.0, 1.6)]), bonus=True)
+    # 5-9: curves, spirals and the first splits; crystals and keys along the chains.
+    level(s_row('l05_row_left', 12, z=0.6, c=C[4], guide=True), s_wave('l05_wave_a', amp=1.0, c=C[5], gems=3),
           'bend.json')
-    level('curve.json', s_curve('l05_arc_a', arc((6.0, -3.5), 3.5, math.pi / 2, math.pi * 0.95),
+    level('curve.json', s_curve('l06_bend_a', [(6.0, 0.0), (3.0, 0.2), (0.0, 1.2), (-4.0, 1.6)], c=C[3], gems=3),
+          s_curve('l06_arc_a', arc((6.0, -3.5), 3.5, math.pi / 2, math.pi * 0.95),
                                 c=C[6], gems=3),
-          s_wave('l05_wave_b', amp=1.6, waves=1.5, c=C[7], to='FFFFFF', gems=4))
-    level(s_picture('l06_heart_pic', 'heart', gems=[(6.6, -1.4), (6.6, 1.4), (3.5, 0.0), (2.0, -1.6),
-                                                     (2.0, 1.6)]),
-          s_field('l06_field_a', rows=7, length=10, gems=12),
-          s_picture('l06_star_pic', 'star', gems=[(6.6, 0.0), (4.0, -2.4), (4.0, 2.4), (1.5, 0.0)]),
-          bonus=True)
-    # 7-11: curves, spirals and the first splits; crystals and keys along the chains.
+          s_wave('l06_wave_b', amp=1.6, waves=1.5, c=C[7], to='FFFFFF', gems=4))
     level(s_split('l07_split_y', c=C[0], gems=2), s_wave('l07_wave_c', amp=2.0, c=C[8], gems=3, m=True),
           s_curve('l07_hook_a', [(6.0, 0.0), (2.0, 0.0), (-2.0, -0.5), (-4.0, -2.0), (-2.5, -3.2),
                                  (1.0, -3.2)], c=C[9], gems=3))
@@ -418,15 +416,16 @@ def levels():
           s_diamond('l08_diamond_a', c=C[3]))
     level(s_heart('l09_heart_a'), s_split('l09_split_wide', shape='wide', c=C[4], gems=4, key=True),
           s_wave('l09_wave_d', amp=1.2, waves=2.0, c=C[5], to='FFFFFF', gems=4))
-    level(s_bomb('l10_bomb_a', c=C[10], c2=C[9], gems=3), s_curve(
-        'l10_s_a', [(6.0, 0.0), (3.0, -1.5), (0.0, 0.0), (-3.0, 1.5), (-6.0, 0.0)], c=C[6], gems=4),
-          s_spiral('l10_spiral_b', m=True, c=C[7], to='FFFFFF'), 'wave.json')
-    level(s_long('l11_long_a', c=C[0], key=True, kind='CameraMover'),
-          s_angled('l11_slant_b', 1.0, -2.5, length=9.0, c=C[8], gems=3), s_split('l11_split_hook', c=C[11]))
-    level(s_picture('l12_cat_pic', 'cat', gems=[(6.6, -2.0), (6.6, 2.0), (3.0, 0.0)]),
-          s_picture('l12_fish_pic', 'fish', gems=[(6.6, 0.0), (4.5, -2.8), (4.5, 2.8), (2.0, 0.0)]),
-          s_field('l12_field_b', rows=6, length=14, c=None, to=None, gems=15), bonus=True)
-    # 13-17: bombs, walls to go round, two chains for two balls.
+    level(s_picture('l10_cat_pic', 'cat', gems=[(6.6, -2.0), (6.6, 2.0), (3.0, 0.0)]),
+          s_picture('l10_fish_pic', 'fish', gems=[(6.6, 0.0), (4.5, -2.8), (4.5, 2.8), (2.0, 0.0)]),
+          s_field('l10_field_b', rows=6, length=14, c=None, to=None, gems=15),
+          s_picture('l10_star_pic', 'star', gems=[(6.6, 0.0), (4.0, -2.4), (4.0, 2.4), (1.5, 0.0)]), bonus=True)
+    # 11-15: bombs, walls to go round, two chains for two balls.
+    level(s_bomb('l11_bomb_a', c=C[10], c2=C[9], gems=3), s_curve(
+        'l11_s_a', [(6.0, 0.0), (3.0, -1.5), (0.0, 0.0), (-3.0, 1.5), (-6.0, 0.0)], c=C[6], gems=4),
+          s_spiral('l11_spiral_b', m=True, c=C[7], to='FFFFFF'), 'wave.json')
+    level(s_long('l12_long_a', c=C[0], key=True, kind='CameraMover'),
+          s_angled('l12_slant_b', 1.0, -2.5, length=9.0, c=C[8], gems=3), s_split('l12_split_hook', c=C[11]))
     level(s_wall_around('l13_wall_a', gems=2), s_bomb('l13_bomb_b', m=True, c=C[3], c2=C[1], second='wave'),
           s_twin('l13_twin_a', gems=2))
     level(s_diamond('l14_diamond_b', width=2.6, length=10.0, c=C[5], gems=3, key=True),
@@ -434,15 +433,15 @@ def levels():
           s_spiral('l14_spiral_c', c=C[7], gems=5, turns=1.5), 'hook.json')
     level(s_moving('l15_moving_a', gems=3), s_split('l15_split_y2', m=True, c=C[8], to='FFFFFF', gems=4),
           s_twin('l15_twin_b', c=C[9], c2=C[10], mode='curves', gems=3))
-    level(s_bank('l16_bank_a', gems=2), s_long('l16_long_b', c=C[11], m=True),
-          s_bomb('l16_bomb_c', c=C[0], c2=C[2], gems=4, second='wave'))
-    level(s_slalom('l17_slalom_a'), s_heart('l17_heart_b', c='D62F7F'),
-          s_moving('l17_moving_b', c=C[1], length=18, gems=4), s_wall_around('l17_wall_c', c=C[3]))
-    level(s_picture('l18_tree_pic', 'tree', gems=[(6.6, -1.5), (6.6, 1.5), (2.5, -2.0), (2.5, 2.0)]),
-          s_picture('l18_smile_pic', 'smile', gems=[(6.6, 0.0), (3.0, -2.8), (3.0, 2.8)]),
-          s_field('l18_field_c', rows=8, length=12, c='3DA35D', to='FFFFFF', gems=14),
-          s_picture('l18_k_pic', 'letter_k', gems=[(6.6, 0.0), (3.0, 0.0)]), bonus=True)
-    # 19-23: the mechanics combined; precise angles.
+    level(s_picture('l16_tree_pic', 'tree', gems=[(6.6, -1.5), (6.6, 1.5), (2.5, -2.0), (2.5, 2.0)]),
+          s_picture('l16_smile_pic', 'smile', gems=[(6.6, 0.0), (3.0, -2.8), (3.0, 2.8)]),
+          s_field('l16_field_c', rows=8, length=12, c='3DA35D', to='FFFFFF', gems=14),
+          s_picture('l16_k_pic', 'letter_k', gems=[(6.6, 0.0), (3.0, 0.0)]), bonus=True)
+    # 17-21: the mechanics combined; precise angles and bank shots.
+    level(s_bank('l17_bank_a', gems=2), s_long('l17_long_b', c=C[11], m=True),
+          s_bomb('l17_bomb_c', c=C[0], c2=C[2], gems=4, second='wave'))
+    level(s_slalom('l18_slalom_a'), s_heart('l18_heart_b', c='D62F7F'),
+          s_moving('l18_moving_b', c=C[1], length=18, gems=4), s_wall_around('l18_wall_c', c=C[3]))
     level(s_angled('l19_slant_c', -2.0, 2.0, length=9.0, c=C[4], gems=4), s_bomb('l19_bomb_d', m=True,
                                                                                c=C[5], c2=C[6], gems=3),
           s_split('l19_split_wide2', shape='wide', m=True, c=C[7], gems=4))
@@ -452,15 +451,15 @@ def levels():
     level(s_moving('l21_moving_c', c=C[11], gems=2, z=0.8), s_spiral('l21_spiral_d', m=True, c=C[0], gems=5,
                                                                       turns=1.5),
           s_twin('l21_twin_c', c=C[1], c2=C[2]), s_slalom('l21_slalom_b', c=C[3], m=True))
-    level(s_wall_around('l22_wall_d', m=True, c=C[4], gems=3, length=16), s_heart('l22_heart_c', c=C[5]),
-          s_bomb('l22_bomb_e', c=C[6], c2=C[7], second='wave', gems=5))
-    level(s_split('l23_split_hook2', m=True, c=C[8], key=True), s_wave('l23_wave_e', amp=2.2, waves=1.5,
+    level(s_picture('l22_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (4.0, -3.0), (4.0, 3.0), (3.0, 0.0)]),
+          s_field('l22_field_d', rows=7, length=16, c=None, to=None, gems=18),
+          s_picture('l22_v_pic', 'letter_v', gems=[(6.6, 0.0), (3.5, -1.0), (3.5, 1.0)]), bonus=True)
+    # 23-27: longer levels of four and five stages.
+    level(s_wall_around('l23_wall_d', m=True, c=C[4], gems=3, length=16), s_heart('l23_heart_c', c=C[5]),
+          s_bomb('l23_bomb_e', c=C[6], c2=C[7], second='wave', gems=5))
+    level(s_split('l24_split_hook2', m=True, c=C[8], key=True), s_wave('l24_wave_e', amp=2.2, waves=1.5,
                                                                     c=C[9], to='FFFFFF', gems=5),
-          s_bank('l23_bank_c', c=C[10]), s_diamond('l23_diamond_d', width=1.6, length=10.5, c=C[11], gems=3))
-    level(s_picture('l24_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (4.0, -3.0), (4.0, 3.0), (3.0, 0.0)]),
-          s_field('l24_field_d', rows=7, length=16, c=None, to=None, gems=18),
-          s_picture('l24_v_pic', 'letter_v', gems=[(6.6, 0.0), (3.5, -1.0), (3.5, 1.0)]), bonus=True)
-    # 25-29: longer levels of four and five stages.
+          s_bank('l24_bank_c', c=C[10]), s_diamond('l24_diamond_d', width=1.6, length=10.5, c=C[11], gems=3))
     level(s_row('l25_row_far', 30, z=-0.5, c=C[0], to='FFFFFF', gems=5), s_bomb('l25_bomb_f', c=C[1], c2=C[2]),
           s_moving('l25_moving_d', m=True, c=C[3], z=-1.0, gems=3), s_long('l25_long_d', c=C[4], m=True,
                                                                         key=True))
@@ -470,17 +469,17 @@ def levels():
                                                                                  gems=2),
           s_slalom('l27_slalom_c', c=C[0]), s_diamond('l27_diamond_e', width=3.0, length=9.0, c=C[1], key=True),
           s_wave('l27_wave_f', amp=1.8, waves=2.0, c=C[2], gems=5, m=True))
-    level(s_bomb('l28_bomb_g', m=True, c=C[3], c2=C[4], second='wave', gems=4),
-          s_angled('l28_slant_d', 2.5, -1.0, length=10.0, c=C[5], gems=4),
-          s_moving('l28_moving_e', c=C[6], z=0.5, length=20, gems=4), s_long('l28_long_e', c=C[7], to='FFFFFF', kind='CameraMover'))
-    level(s_split('l29_split_wide3', shape='wide', c=C[8], to='FFFFFF', gems=4, key=True),
-          s_spiral('l29_spiral_f', m=True, c=C[9], gems=5, turns=1.5), s_bank('l29_bank_e', c=C[10], gems=2),
-          s_wall_around('l29_wall_f', m=True, c=C[11], length=12))
-    level(s_picture('l30_rocket_pic', 'rocket', gems=[(6.6, -1.8), (6.6, 1.8), (3.0, 0.0), (1.0, 0.0)]),
-          s_field('l30_field_e', rows=8, length=14, c='219EBC', to='FFFFFF', gems=20),
-          s_picture('l30_cat_pic', 'cat', origin_x=5.0, gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
-          s_picture('l30_heart_pic', 'heart', origin_x=5.0, gems=[(6.6, 0.0), (2.5, 0.0)]), bonus=True)
-    # 31-35: hard stages first in the level.
+    level(s_picture('l28_rocket_pic', 'rocket', gems=[(6.6, -1.8), (6.6, 1.8), (3.0, 0.0), (1.0, 0.0)]),
+          s_field('l28_field_e', rows=8, length=14, c='219EBC', to='FFFFFF', gems=20),
+          s_picture('l28_cat_pic', 'cat', origin_x=5.0, gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
+          s_picture('l28_heart_pic', 'heart', origin_x=5.0, gems=[(6.6, 0.0), (2.5, 0.0)]), bonus=True)
+    # 28-33: hard stages first in the level.
+    level(s_bomb('l29_bomb_g', m=True, c=C[3], c2=C[4], second='wave', gems=4),
+          s_angled('l29_slant_d', 2.5, -1.0, length=10.0, c=C[5], gems=4),
+          s_moving('l29_moving_e', c=C[6], z=0.5, length=20, gems=4), s_long('l29_long_e', c=C[7], to='FFFFFF', kind='CameraMover'))
+    level(s_split('l30_split_wide3', shape='wide', c=C[8], to='FFFFFF', gems=4, key=True),
+          s_spiral('l30_spiral_f', m=True, c=C[9], gems=5, turns=1.5), s_bank('l30_bank_e', c=C[10], gems=2),
+          s_wall_around('l30_wall_f', m=True, c=C[11], length=12))
     level(s_bank('l31_bank_f', hard=True, m=True, c=C[0], gems=3), s_diamond('l31_diamond_f', width=2.4, length=10.5,
                                                                  c=C[1], to='FFFFFF', gems=3),
           s_twin('l31_twin_e', c=C[2], c2=C[3], gems=3), s_bomb('l31_bomb_h', c=C[4], c2=C[5], gems=3))
@@ -490,20 +489,20 @@ def levels():
                                                                          gems=3),
           s_spiral('l33_spiral_g', c=C[0], gems=6, turns=1.5), s_angled('l33_slant_e', -2.5, 1.5, c=C[1],
                                                                          length=10.0, gems=3))
-    level(s_bomb('l34_bomb_i', m=True, c=C[2], c2=C[3], second='wave', gems=5),
-          s_bank('l34_bank_g', hard=True, c=C[4], gems=3), s_diamond('l34_diamond_g', width=2.0, length=10.0, c=C[5],
+    level(s_picture('l34_fish_pic', 'fish', gems=[(6.6, 0.0), (4.0, -3.0), (4.0, 3.0)]),
+          s_field('l34_field_f', rows=8, length=16, c=None, to=None, gems=21),
+          s_picture('l34_tree_pic', 'tree', gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
+          s_picture('l34_star_pic', 'star', origin_x=5.0, gems=[(6.6, 0.0), (2.0, 0.0)]), bonus=True)
+    # 35-42: the finale: every trick, five-stage levels.
+    level(s_bomb('l35_bomb_i', m=True, c=C[2], c2=C[3], second='wave', gems=5),
+          s_bank('l35_bank_g', hard=True, c=C[4], gems=3), s_diamond('l35_diamond_g', width=2.0, length=10.0, c=C[5],
                                                          key=True),
-          s_wave('l34_wave_g', amp=2.4, waves=1.5, c=C[6], to='FFFFFF', gems=6),
-          s_moving('l34_moving_g', c=C[7], length=14, gems=3))
-    level(s_twin('l35_twin_f', c=C[8], c2=C[9], mode='curves', gems=3), s_split('l35_split_wide4',
+          s_wave('l35_wave_g', amp=2.4, waves=1.5, c=C[6], to='FFFFFF', gems=6),
+          s_moving('l35_moving_g', c=C[7], length=14, gems=3))
+    level(s_twin('l36_twin_f', c=C[8], c2=C[9], mode='curves', gems=3), s_split('l36_split_wide4',
                                                                                   shape='wide', m=True,
                                                                                   c=C[10], gems=4),
-          s_long('l35_long_g', c=C[11], m=True, gems=6), s_wall_around('l35_wall_h', m=True, c=C[0], gems=2))
-    level(s_picture('l36_fish_pic', 'fish', gems=[(6.6, 0.0), (4.0, -3.0), (4.0, 3.0)]),
-          s_field('l36_field_f', rows=8, length=16, c=None, to=None, gems=21),
-          s_picture('l36_tree_pic', 'tree', gems=[(6.6, 0.0), (2.0, -2.5), (2.0, 2.5)]),
-          s_picture('l36_star_pic', 'star', origin_x=5.0, gems=[(6.6, 0.0), (2.0, 0.0)]), bonus=True)
-    # 37-42: the finale: every trick, five-stage levels.
+          s_long('l36_long_g', c=C[11], m=True, gems=6), s_wall_around('l36_wall_h', m=True, c=C[0], gems=2))
     level(s_bank('l37_bank_h', hard=True, c=C[1], gems=3), s_bomb('l37_bomb_j', c=C[2], c2=C[3], second='wave', gems=4),
           s_spiral('l37_spiral_h', m=True, c=C[4], to='FFFFFF', gems=5, turns=1.5),
           s_moving('l37_moving_h', c=C[5], z=0.7, length=18, gems=4))
@@ -512,21 +511,22 @@ def levels():
           s_wall_around('l38_wall_i', c=C[10], gems=3, length=18), s_slalom('l38_slalom_e', c=C[11]))
     level(s_split('l39_split_y4', c=C[0], to='FFFFFF', gems=4), s_bank('l39_bank_i', hard=True, m=True, c=C[1], gems=3),
           s_long('l39_long_h', c=C[2], key=True, gems=6, kind='CameraMover'), s_bomb('l39_bomb_k', m=True, c=C[3], c2=C[4], gems=4))
-    level(s_moving('l40_moving_i', m=True, c=C[5], z=-0.8, length=20, gems=5),
-          s_spiral('l40_spiral_i', c=C[6], gems=6, turns=1.5), s_twin('l40_twin_h', c=C[7], c2=C[8],
+    level(s_picture('l40_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (3.0, -3.0), (3.0, 3.0)]),
+          s_field('l40_field_g', rows=8, length=18, c=None, to=None, gems=24),
+          s_picture('l40_rocket_pic', 'rocket', gems=[(6.6, 0.0), (2.0, 0.0)]),
+          s_picture('l40_smile_pic', 'smile', origin_x=5.0, gems=[(6.6, 0.0), (2.0, -2.0), (2.0, 2.0)]),
+          s_field('l40_field_h', rows=6, length=20, c='FFB703', to='FB8500', gems=20), bonus=True)
+
+    level(s_moving('l41_moving_i', m=True, c=C[5], z=-0.8, length=20, gems=5),
+          s_spiral('l41_spiral_i', c=C[6], gems=6, turns=1.5), s_twin('l41_twin_h', c=C[7], c2=C[8],
                                                                       mode='curves', gems=3),
-          s_heart('l40_heart_g', c=C[9]), s_angled('l40_slant_f', 2.8, -2.8, length=10.0, c=C[10], gems=4))
-    level(s_wall_around('l41_wall_j', m=True, c=C[11], gems=3, length=18), s_diamond('l41_diamond_i',
+          s_heart('l41_heart_g', c=C[9]), s_angled('l41_slant_f', 2.8, -2.8, length=10.0, c=C[10], gems=4))
+    level(s_wall_around('l42_wall_j', m=True, c=C[11], gems=3, length=18), s_diamond('l42_diamond_i',
                                                                                      width=3.0, length=10.5,
                                                                                      c=C[0], to='FFFFFF',
                                                                                      gems=4),
-          s_bomb('l41_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l41_bank_j', hard=True, c=C[3], gems=3),
-          s_long('l41_long_i', c=C[4], m=True, key=True, gems=6))
-    level(s_picture('l42_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (3.0, -3.0), (3.0, 3.0)]),
-          s_field('l42_field_g', rows=8, length=18, c=None, to=None, gems=24),
-          s_picture('l42_rocket_pic', 'rocket', gems=[(6.6, 0.0), (2.0, 0.0)]),
-          s_picture('l42_smile_pic', 'smile', origin_x=5.0, gems=[(6.6, 0.0), (2.0, -2.0), (2.0, 2.0)]),
-          s_field('l42_field_h', rows=6, length=20, c='FFB703', to='FB8500', gems=20), bonus=True)
+          s_bomb('l42_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l42_bank_j', hard=True, c=C[3], gems=3),
+          s_long('l42_long_i', c=C[4], m=True, key=True, gems=6))
     return L
 
 
