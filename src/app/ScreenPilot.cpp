@@ -7,7 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/BottomPanel.h"
 #include "screens/GameFlowController.h"
 #include "screens/InterstagePanel.h"
@@ -25,6 +27,12 @@ namespace {
 // Open, and faded in: its buttons are connected once the show animation has finished.
 bool Shown(const Screens::Panel& panel) {
     return panel.IsOpen() && panel.Object().ActiveInHierarchy() && panel.Group().Alpha() >= 0.999f;
+}
+// Inside one of the start screen's controls, where a tap does not start play.
+bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
+    for (const Platform::RectTransform* r : start.IgnoreClick())
+        if (r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(at)) return true;
+    return false;
 }
 } // namespace
 
@@ -83,16 +91,34 @@ bool ScreenPilot::BlocksPlay() const {
     return _step != Step::Idle || ScreenWaiting();
 }
 
+bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
+                               Platform::Vector2& at) const {
+    const float w = static_cast<float>(Platform::Screen::Width());
+    const float h = static_cast<float>(Platform::Screen::Height());
+    for (const Platform::Vector2 f : TapPoints) {
+        at = {w * f.x, h * f.y};
+        if (start && OnControl(*start, at)) continue;
+        for (const Platform::SceneObject* o = _session.InterfaceAt(at); o; o = o->Parent())
+            if (o == &target) return true;
+    }
+    return false;
+}
+
 const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
     Screens::UiScene* ui = _session.Composition().Ui();
     if (!ui) return nullptr;
     const Screens::PanelsController& panels = ui->Panels();
-    at = {static_cast<float>(Platform::Screen::Width()) * TapX,
-          static_cast<float>(Platform::Screen::Height()) * TapY};
-    // The between-stages screen moves on by itself; the others wait for the player.
-    if (const auto& victory = panels.GetPanel<Screens::VictoryPanel>(); Shown(victory)) return &victory;
-    if (const auto& loose = panels.GetPanel<Screens::LoosePanel>(); Shown(loose)) return &loose;
-    if (const auto& start = panels.GetPanel<Screens::StartPanel>(); Shown(start)) return &start;
+    // The between-stages screen moves on by itself; the others wait for the player, on a button that
+    // takes the whole screen (the start screen: anywhere but on its controls).
+    const auto& victory = panels.GetPanel<Screens::VictoryPanel>();
+    if (const Platform::Button* b = victory.GetParts().tapButton; Shown(victory) && b && b->IsInteractable())
+        return FindTapPoint(b->Object(), nullptr, at) ? &victory : nullptr;
+    const auto& loose = panels.GetPanel<Screens::LoosePanel>();
+    if (const Platform::Button* b = loose.GetParts().againButton; Shown(loose) && b && b->IsInteractable())
+        return FindTapPoint(b->Object(), nullptr, at) ? &loose : nullptr;
+    const auto& start = panels.GetPanel<Screens::StartPanel>();
+    if (Shown(start) && !start.IsClosing())
+        return FindTapPoint(start.Object(), &start, at) ? &start : nullptr;
     return nullptr;
 }
 
@@ -133,7 +159,12 @@ void ScreenPilot::Frame() {
     if (!_session.Script().Done()) return;
     const float now = Now();
     Platform::Vector2 at;
-    if (TapTarget(at) && now - _lastTap >= RetapWait) {
+    const Screens::Panel* target = TapTarget(at);
+    if (target != _target) {
+        _target = target;
+        _targetSince = now;
+    }
+    if (target && now - _targetSince >= ReadWait && now - _lastTap >= RetapWait) {
         _session.Script().Tap(at);
         _lastTap = now;
         ++_taps;

@@ -7,9 +7,13 @@
 namespace Levels {
 struct Level;
 }
+namespace Platform {
+class SceneObject;
+}
 namespace Screens {
 class Panel;
-}
+class StartPanel;
+} // namespace Screens
 
 namespace App {
 
@@ -24,16 +28,19 @@ class GameSession;
 // on itself after MoveOnWait seconds and says so in the log.
 class ScreenPilot {
 public:
+    // Game seconds a screen ready for its tap is looked at first, as a player would.
+    static constexpr float ReadWait = 0.6f;
     // Game seconds before a screen that is still open after its tap is tapped again.
     static constexpr float RetapWait = 1.0f;
     // Game seconds the pilot waits for the game to move on through its screens before it moves it on.
     static constexpr float MoveOnWait = 12.0f;
     // Game seconds a change may take to finish (camera move, next ball) before the pilot gives up on it.
     static constexpr float ChangeTimeout = 10.0f;
-    // Where the pilot taps a whole-screen "tap to continue" screen, as fractions of the screen from the
-    // top-left: the open middle of the play area, away from the bars and the buttons.
-    static constexpr float TapX = 0.5f;
-    static constexpr float TapY = 0.42f;
+    // Where the pilot may tap a "tap to continue" screen, as fractions of the screen from the top-left,
+    // in the order tried: the open middle of the play area first, away from the bars; the first point
+    // where the screen's own button takes the press is tapped.
+    static constexpr Platform::Vector2 TapPoints[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
+                                                      {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
 
     explicit ScreenPilot(GameSession& session);
     ~ScreenPilot();
@@ -61,6 +68,10 @@ private:
     float Now() const;
     // The screen waiting for a tap, faded in, and where to tap it; null when there is none.
     const Screens::Panel* TapTarget(Platform::Vector2& at) const;
+    // A point of TapPoints where a press goes to `target` (and, on the start screen, to none of its
+    // controls).
+    bool FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
+                      Platform::Vector2& at) const;
     bool ScreenWaiting() const;
     void MoveOnDirectly(Step step);
 
@@ -68,6 +79,8 @@ private:
     Step _step = Step::Idle;
     float _since = 0.0f;
     float _lastTap = -1.0e9f;
+    const Screens::Panel* _target = nullptr; // the screen ready for a tap, since _targetSince
+    float _targetSince = 0.0f;
     int _taps = 0;
     // Where play stood when the verdict came, to tell whether the game has moved on since.
     int _stage = 0;

@@ -1,4 +1,8 @@
 #include "LevelRig.h"
+#include "app/ScreenPilot.h"
+#include "levels/LevelCatalogue.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasScaler.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -71,6 +75,17 @@ public:
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f) + 1); }
 };
 
+// A level after the first (so the start screen shows) of at least two stages, by its catalogue index,
+// which is the levels passed that load it.
+int LevelOfStages() {
+    const std::vector<Levels::Level> levels =
+        Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json"));
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        if (levels[i].stages.size() >= 2 && !levels[i].isBonusLevel) return static_cast<int>(i);
+    ADD_FAILURE() << "the catalogue has no level of two stages";
+    return 1;
+}
+
 // The screen size the game scene is composed with, put back afterwards (it is process-wide).
 class ScreenSize {
 public:
@@ -103,71 +118,118 @@ TEST(ScreenFlowTest, FirstScreensFollowTheStoredProgressAndTheScreensShape) {
     }
 }
 
-TEST(ScreenFlowTest, WinsLossesAndTheirScreens) {
-    UiRig rig(2);
-    Levels::GameFlowService& flow = rig.Flow();
-    Screens::PanelsController& panels = rig.Panels();
-    ASSERT_GE(rig.Levels().StagesCount(), 2) << "the third level has two stages";
-    ASSERT_FALSE(rig.Levels().IsBonusLevel());
-    panels.Close<Screens::StartPanel>();
-    panels.Open<Screens::TopPanel>();
-    panels.Open<Screens::BottomPanel>();
+// A player's tap in the open middle of the screen, once a screen of the interface takes it there (the
+// splash fades out over the first seconds) and has faded in.
+void TapScreen(UiRig& rig) {
+    const Platform::Vector2 at{270.0f, 400.0f};
+    auto onInterface = [&] {
+        for (const Platform::SceneObject* o = rig.Session().InterfaceAt(at); o; o = o->Parent())
+            if (o == &rig.Ui().Root()) return true;
+        return false;
+    };
+    for (int i = 0; i < 600 && !onInterface(); ++i)
+        rig.Frames(1);
     rig.Seconds(1.0f);
+    rig.Session().Script().Tap(at);
+    rig.Frames(4);
+}
 
-    // A stage that is not the last: the between-stages screen.
+TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
+    UiRig rig(LevelOfStages());
+    Levels::GameFlowService& flow = rig.Flow();
+    Levels::LevelService& levels = rig.Levels();
+    Screens::PanelsController& panels = rig.Panels();
+    const int stages = levels.StagesCount();
+    ASSERT_GE(stages, 2);
+    ASSERT_FALSE(levels.IsBonusLevel());
+    EXPECT_EQ(rig.Opened(), (Names{"StartPanel"}));
+
+    // The start screen: a tap anywhere brings the bars up.
+    TapScreen(rig);
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
+
+    // The ball is dragged through the same pointer, past the bars.
+    rig.WaitForBallReachable();
+    rig.ThrowAtFirstDomino();
+    EXPECT_EQ(levels.BallsFired(), 1);
+
+    // A won stage that is not the last: the between-stages screen, which moves on by itself.
     flow.StageWin();
     EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel", "InterstagePanel"}));
-    panels.Close<Screens::InterstagePanel>();
-    flow.StartNextStage();
-    rig.Seconds(2.0f);
-    ASSERT_EQ(rig.Levels().CurrentStage(), 1);
+    const float interstage = rig.Session().Composition().RemoteSettings().InterstageDelay();
+    rig.Seconds(interstage + levels.CurrentLevel()->cameraMoveTime + 1.0f);
+    EXPECT_EQ(levels.CurrentStage(), 1);
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
 
-    // Lost: the bottom bar goes, the loss screen opens; its restart closes it again.
+    // Lost: the bottom bar goes and the loss screen opens; a win arriving now only counts a step.
     flow.StageLoose();
     EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel"}));
-    rig.Controller().TryAgain();
-    EXPECT_EQ(rig.Opened(), (Names{"TopPanel"}));
+    const int steps = flow.StepsPassed();
+    flow.StageWin();
+    EXPECT_EQ(flow.StepsPassed(), steps + 1);
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel"}));
+    // "Again": the level restarts from its first stage behind the start screen.
+    TapScreen(rig);
+    EXPECT_EQ(rig.Opened(), (Names{"StartPanel"}));
+    rig.Seconds(levels.CurrentLevel()->cameraMoveTime + 0.5f);
+    EXPECT_EQ(levels.CurrentStage(), 0);
+    TapScreen(rig);
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
 
-    // The last stage: the bars close at once, the victory screen opens after the end-of-level delay.
-    panels.Open<Screens::BottomPanel>();
+    // Every stage won: the last one closes the bars at once and the victory screen opens after the
+    // end-of-level delay, the flow's own OnLevelFinished first.
+    for (int stage = 0; stage + 1 < stages; ++stage) {
+        flow.StageWin();
+        rig.Seconds(interstage + levels.CurrentLevel()->cameraMoveTime + 1.0f);
+    }
+    ASSERT_EQ(levels.CurrentStage(), stages - 1);
     bool finishedFirst = false;
     flow.OnLevelFinished.Subscribe([&] { finishedFirst = panels.IsOpen<Screens::TopPanel>(); });
     flow.StageWin();
     EXPECT_TRUE(finishedFirst) << "OnLevelFinished runs before the controller's win sequence";
     EXPECT_EQ(rig.Opened(), (Names{"VictoryPanel"}));
-    auto& victory = panels.GetPanel<Screens::VictoryPanel>();
-    EXPECT_FLOAT_EQ(victory.OpenDelay(), rig.Controller().LevelChangeDelay());
+    EXPECT_FLOAT_EQ(panels.GetPanel<Screens::VictoryPanel>().OpenDelay(),
+                    rig.Controller().LevelChangeDelay());
     EXPECT_FLOAT_EQ(rig.Controller().LevelChangeDelay(),
                     rig.Session().Composition().RemoteSettings().EndLevelDelay());
 
-    // Continue: the next level (the bonus level) and the victory screen closes.
+    // Continue: the next level behind the start screen.
     const int passed = flow.LevelsPassed();
-    rig.Controller().Proceed();
+    rig.Seconds(rig.Controller().LevelChangeDelay());
+    TapScreen(rig);
     EXPECT_EQ(flow.LevelsPassed(), passed + 1);
-    EXPECT_FALSE(panels.IsOpen<Screens::VictoryPanel>());
-    rig.Seconds(2.0f);
-    ASSERT_TRUE(rig.Levels().IsBonusLevel());
+    EXPECT_EQ(rig.Opened(), (Names{"StartPanel"}));
+    TapScreen(rig);
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
 
     // A bonus level keeps its bottom bar on a loss.
-    panels.Open<Screens::BottomPanel>();
+    int bonus = 0;
+    while (bonus < levels.LevelsCount() && !levels.Levels()[static_cast<std::size_t>(bonus)].isBonusLevel)
+        ++bonus;
+    ASSERT_LT(bonus, levels.LevelsCount());
+    flow.GoToLevel(bonus);
+    rig.Seconds(2.0f);
     flow.StageLoose();
-    EXPECT_TRUE(panels.IsOpen<Screens::BottomPanel>());
-    EXPECT_TRUE(panels.IsOpen<Screens::LoosePanel>());
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel", "LoosePanel"}));
 }
 
 TEST(ScreenFlowTest, HiddenScreensMoveOnToTheNextStageAfterTheInterstageDelay) {
-    UiRig rig(2);
+    UiRig rig(LevelOfStages());
     Levels::GameFlowService& flow = rig.Flow();
-    rig.Panels().Close<Screens::StartPanel>();
-    rig.Seconds(1.0f);
+    Levels::LevelService& levels = rig.Levels();
+    TapScreen(rig);
     rig.Controller().SetScreensHidden(true);
-    flow.StageWin();
-    EXPECT_FALSE(rig.Panels().IsOpen<Screens::InterstagePanel>());
     const float delay = rig.Session().Composition().RemoteSettings().InterstageDelay();
-    rig.Seconds(delay - 0.1f);
-    EXPECT_EQ(rig.Levels().CurrentStage(), 0);
-    rig.Seconds(0.2f);
-    EXPECT_EQ(rig.Levels().CurrentStage(), 1);
+    for (int stage = 0; stage + 1 < levels.StagesCount(); ++stage) {
+        SCOPED_TRACE(stage);
+        flow.StageWin();
+        EXPECT_FALSE(rig.Panels().IsOpen<Screens::InterstagePanel>());
+        rig.Seconds(delay - 0.1f);
+        EXPECT_EQ(levels.CurrentStage(), stage);
+        rig.Seconds(0.2f);
+        EXPECT_EQ(levels.CurrentStage(), stage + 1);
+        rig.Seconds(levels.CurrentLevel()->cameraMoveTime + 0.5f);
+    }
 
     // A level change shows the screens again.
     flow.StageWin();
@@ -176,7 +238,7 @@ TEST(ScreenFlowTest, HiddenScreensMoveOnToTheNextStageAfterTheInterstageDelay) {
 }
 
 TEST(ScreenFlowTest, DisabledControllerOpensNothing) {
-    UiRig rig(2);
+    UiRig rig(LevelOfStages());
     rig.Panels().Close<Screens::StartPanel>();
     rig.Controller().Object().SetActive(false);
     rig.Flow().StageWin();
@@ -185,6 +247,50 @@ TEST(ScreenFlowTest, DisabledControllerOpensNothing) {
     rig.Controller().Object().SetActive(true);
     rig.Flow().StageLoose();
     EXPECT_EQ(rig.Opened(), (Names{"LoosePanel"}));
+}
+
+// The autoplay's pilot gets through every screen by tapping, without moving the flow on itself.
+TEST(ScreenFlowTest, PilotTapsThroughTheScreens) {
+    UiRig rig(LevelOfStages());
+    Levels::GameFlowService& flow = rig.Flow();
+    Levels::LevelService& levels = rig.Levels();
+    std::vector<std::string> warnings; // the pilot's, when it moves the flow on itself
+    Platform::Log::SetSink([&](Platform::Log::Level, std::string_view line) {
+        if (line.starts_with("screen pilot")) warnings.emplace_back(line);
+    });
+    App::ScreenPilot pilot(rig.Session());
+    // Frames with the pilot until it lets play go on (a verdict blocks it on the frame it comes).
+    auto playOn = [&] {
+        int frames = 0;
+        do {
+            pilot.Frame();
+            rig.Frames(1);
+        } while (pilot.BlocksPlay() && ++frames < 60 * 30);
+        EXPECT_FALSE(pilot.BlocksPlay());
+        EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
+    };
+
+    playOn(); // the start screen
+    EXPECT_EQ(pilot.Taps(), 1);
+
+    flow.StageLoose();
+    playOn(); // the loss screen's "again", then the start screen
+    EXPECT_EQ(levels.CurrentStage(), 0);
+    EXPECT_EQ(pilot.Taps(), 3);
+
+    const int passed = flow.LevelsPassed();
+    for (int stage = 1; stage < levels.StagesCount(); ++stage) {
+        flow.StageWin();
+        playOn(); // the between-stages screen moves on by itself
+        EXPECT_EQ(levels.CurrentStage(), stage);
+    }
+    EXPECT_EQ(pilot.Taps(), 3);
+    flow.StageWin();
+    playOn(); // the victory screen's continue, then the next level's start screen
+    EXPECT_EQ(flow.LevelsPassed(), passed + 1);
+    EXPECT_EQ(pilot.Taps(), 5);
+    Platform::Log::SetSink({});
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 } // namespace
