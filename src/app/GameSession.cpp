@@ -76,11 +76,12 @@ void GameSession::Frame() {
         _events->Process();
     }
     _engine.RunFrame(FrameDelta());
-    if (!_screensToOpen.empty() && _composition->Ui()) OpenRequestedScreens();
+    OpenRequestedScreens();
     if (_afterFrame) _afterFrame();
 }
 
 void GameSession::OpenRequestedScreens() {
+    if (_screensToOpen.empty() || !_composition->Ui()) return;
     for (const std::string& name : _screensToOpen)
         if (!_composition->Ui()->Panels().OpenByName(name))
             Platform::Log::Warning("--screen: the interface has no screen named " + name);

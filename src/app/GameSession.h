@@ -68,9 +68,10 @@ public:
     Grid::GameGrid* Grid() const { return _grid; }
     float FrameDelta() const { return 1.0f / 60.0f; }
 
-private:
+    // --screen: opens the named screens once the interface is in (Frame does; a window's own loop calls it).
     void OpenRequestedScreens();
 
+private:
     Platform::Engine _engine;
     std::unique_ptr<Installers::GameComposition> _composition;
     Grid::GameGrid* _grid = nullptr;

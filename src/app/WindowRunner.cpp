@@ -133,6 +133,7 @@ int Play(GameSession& session, WindowFrame& frame, const Options& options) {
         if (dt > 0.1f) dt = 0.1f; // after a stall, catch up a little, not all of it
         if (session.Engine().ApplicationPaused()) dt = 0.0f;
         session.Engine().RunFrame(dt);
+        session.OpenRequestedScreens();
 
         if (!stageLoaded && session.Composition().GameScene()) {
             stageLoaded = true;
