@@ -5,7 +5,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 PLAY_ARGS ?=
 
-.PHONY: play test deps deps-test release test-build bench format clean
+.PHONY: play test deps deps-test release test-build bench check-levels format clean
 
 deps:
 	scripts/install-deps
@@ -38,6 +38,13 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench render_bench
 	$(BENCH_DIR)/bench/physics_bench --summary
 	$(BENCH_DIR)/bench/render_bench --summary
+
+# Searches throws that win every stage of the level catalogue and rewrites assets/levels/solutions.json
+# (not part of CI; the tests only replay the stored throws).
+check-levels: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF -DKREVOLT_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target krevolt-levels
+	$(RELEASE_DIR)/tools/levels/krevolt-levels check --catalogue assets/levels/catalogue.json
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -28,6 +28,10 @@ bool SameLevel(const Levels::Level& a, const Levels::Level& b) {
 ThrowSearch::ThrowSearch(Options game) : _game(std::move(game)) {}
 ThrowSearch::~ThrowSearch() = default;
 
+void ThrowSearch::Forget() {
+    _copy.reset();
+}
+
 StageCopy& ThrowSearch::CopyOf(const Levels::Level& level) {
     if (!_copy || !SameLevel(_copy->Level(), level)) {
         _copy.reset();
@@ -53,8 +57,23 @@ Throw ThrowSearch::DragFor(float degrees) const {
     return {};
 }
 
-ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage,
-                                     const std::vector<Throw>& history) {
+ThrowOutcome ThrowSearch::PlayOn(StageCopy& copy, const Levels::Level& level, int stage,
+                                 const std::vector<Throw>& throws,
+                                 const std::vector<std::vector<Throw>>* before) {
+    if (!before) return copy.Play(stage, throws);
+    // Exactly what ReplayLevel does up to this stage, on a copy of its own.
+    StageCopy fresh(_game, level);
+    for (std::size_t j = 0; j < before->size() && static_cast<int>(j) < stage; ++j)
+        if (!(*before)[j].empty()) {
+            fresh.LayoutOf(static_cast<int>(j));
+            fresh.Play(static_cast<int>(j), (*before)[j]);
+        }
+    fresh.LayoutOf(stage);
+    return fresh.Play(stage, throws);
+}
+
+ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
+                                     const std::vector<std::vector<Throw>>* before) {
     Found found;
     StageCopy& copy = CopyOf(level);
     if (!copy.Ready() || stage < 0 || stage >= copy.Stages()) return found;
@@ -81,7 +100,7 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage,
         t = DragFor(degrees);
         if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= MaxTries) return false;
         throws.back() = t;
-        o = copy.Play(stage, throws);
+        o = PlayOn(copy, level, stage, throws, before);
         ++found.tries;
         return true;
     };
@@ -149,13 +168,14 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage,
     return result();
 }
 
-ThrowSearch::Solution ThrowSearch::Solve(const Levels::Level& level, int stage) {
+ThrowSearch::Solution ThrowSearch::Solve(const Levels::Level& level, int stage,
+                                         const std::vector<std::vector<Throw>>* before) {
     Solution s;
     StageCopy& copy = CopyOf(level);
     if (!copy.Ready() || stage < 0 || stage >= copy.Stages()) return s;
     const int tries = copy.LayoutOf(stage).tries;
     while (static_cast<int>(s.throws.size()) < tries) {
-        const Found f = Next(level, stage, s.throws);
+        const Found f = Next(level, stage, s.throws, before);
         s.tries += f.tries;
         if (!f.valid) break;
         s.valid = true;
@@ -166,21 +186,26 @@ ThrowSearch::Solution ThrowSearch::Solve(const Levels::Level& level, int stage) 
     return s;
 }
 
-ThrowOutcome ThrowSearch::Replay(const Levels::Level& level, int stage, const std::vector<Throw>& throws,
-                                 bool* fingerOk) {
+std::vector<ThrowSearch::Replayed> ThrowSearch::ReplayLevel(const Levels::Level& level,
+                                                            const std::vector<std::vector<Throw>>& throws) {
+    std::vector<Replayed> replayed(throws.size());
     StageCopy fresh(_game, level);
-    if (fingerOk) {
+    if (!fresh.Ready()) return replayed;
+    for (std::size_t k = 0; k < throws.size() && static_cast<int>(k) < fresh.Stages(); ++k) {
+        if (throws[k].empty()) continue;
+        const int stage = static_cast<int>(k);
+        Replayed& r = replayed[k];
         fresh.LayoutOf(stage);
-        *fingerOk = fresh.Ready() && std::all_of(throws.begin(), throws.end(),
-                                                 [&](const Throw& t) { return fresh.FingerCanMake(t); });
+        r.fingerOk = true;
+        for (const Throw& t : throws[k]) {
+            r.fingerOk = r.fingerOk && fresh.FingerCanMake(t);
+            std::array<float, 4> points{};
+            fresh.ScreenPoints(t, points[0], points[1], points[2], points[3]);
+            r.screen.push_back(points);
+        }
+        r.outcome = fresh.Play(stage, throws[k]);
     }
-    return fresh.Play(stage, throws);
-}
-
-void ThrowSearch::ScreenPoints(const Levels::Level& level, int stage, const Throw& t, float out[4]) {
-    StageCopy& copy = CopyOf(level);
-    copy.LayoutOf(stage);
-    copy.ScreenPoints(t, out[0], out[1], out[2], out[3]);
+    return replayed;
 }
 
 } // namespace App

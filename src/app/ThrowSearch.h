@@ -4,6 +4,7 @@
 #include "app/Throw.h"
 #include "levels/Level.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -47,22 +48,35 @@ public:
     ThrowSearch(const ThrowSearch&) = delete;
     ThrowSearch& operator=(const ThrowSearch&) = delete;
 
-    // The best next throw on stage `stage` of `level` after `history`.
-    Found Next(const Levels::Level& level, int stage, const std::vector<Throw>& history);
+    // The best next throw on stage `stage` of `level` after `history`. With `before`, each try is
+    // played on a fresh copy after the earlier stages' throws in `before`, just as ReplayLevel plays
+    // them, so that a replay gives the very outcome found (slower: a copy per try).
+    Found Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
+               const std::vector<std::vector<Throw>>* before = nullptr);
     // Throws one after the other until the stage is cleared or its tries are used.
-    Solution Solve(const Levels::Level& level, int stage);
-    // The throws played on a fresh copy of the level, as a finger would make them; `fingerOk` tells
-    // whether a finger could make every one of them.
-    ThrowOutcome Replay(const Levels::Level& level, int stage, const std::vector<Throw>& throws,
-                        bool* fingerOk = nullptr);
-    // The drag's ends on screen (pixels from the top-left), on the copy's view of the stage.
-    void ScreenPoints(const Levels::Level& level, int stage, const Throw& t, float out[4]);
+    Solution Solve(const Levels::Level& level, int stage,
+                   const std::vector<std::vector<Throw>>* before = nullptr);
+    // One stage's throws played back: how it went, whether a finger could make every throw, and each
+    // throw's drag on screen (from x, y, to x, y in pixels from the top-left).
+    struct Replayed {
+        ThrowOutcome outcome;
+        bool fingerOk = false;
+        std::vector<std::array<float, 4>> screen;
+    };
+    // Every stage's throws played on a fresh copy of the level, stage after stage (a stage with no
+    // throws is skipped). The same throws give the same outcomes, whatever was searched before.
+    std::vector<Replayed> ReplayLevel(const Levels::Level& level,
+                                      const std::vector<std::vector<Throw>>& throws);
+    // Searches go on a fresh copy from here on.
+    void Forget();
 
 private:
     // A drag that throws the ball at `degrees` from straight down the table (towards smaller x;
     // positive towards larger z) that a finger can make on the copy's stage; none (0, 0) otherwise.
     Throw DragFor(float degrees) const;
     StageCopy& CopyOf(const Levels::Level& level);
+    ThrowOutcome PlayOn(StageCopy& copy, const Levels::Level& level, int stage,
+                        const std::vector<Throw>& throws, const std::vector<std::vector<Throw>>* before);
     static bool Better(const ThrowOutcome& a, const ThrowOutcome& b);
 
     Options _game;

@@ -38,6 +38,7 @@ commands:
   add       add crystals, obstacles and guide paths to a stage document
   preview   render stages top-down to PNG (one each, or a contact sheet)
   format    rewrite stage documents in canonical form
+  check     find and store throws that win every stage, or replay them (--replay)
 
 'krevolt-levels <command> --help' tells more. Points are "x,z" on the table or "x,y,z";
 colours are RRGGBB, RRGGBBAA or "r,g,b[,a]".

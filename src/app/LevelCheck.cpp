@@ -1,0 +1,362 @@
+#include "app/LevelCheck.h"
+
+#include "app/Options.h"
+#include "app/ThrowSearch.h"
+#include "levels/LevelCatalogue.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Log.h"
+#include "playfield/LevelDocument.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+namespace App {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Searches of a level's failing stages before the check gives up on them.
+constexpr int SearchRounds = 2;
+
+// One stage to check: which level of the catalogue (or which file) and where its throws are stored.
+struct StageRef {
+    std::string key; // the stage document, as the solutions file names it
+    std::size_t level = 0;
+    int stage = 0;
+    std::string label; // for the lines written: "level 3 stage 2 (bend.json)"
+};
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return s.str();
+}
+
+// A folder of its own for the copies' saved state, so no player's tuning reaches the check.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "krevolt-check-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) fs::remove_all(_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+// Warnings written while `work` runs, instead of to the log.
+template <typename F>
+std::vector<std::string> WarningsOf(F&& work) {
+    std::vector<std::string> warnings;
+    Platform::Log::SetSink([&warnings](Platform::Log::Level level, std::string_view line) {
+        if (level != Platform::Log::Level::Dev) warnings.emplace_back(line);
+    });
+    work();
+    Platform::Log::SetSink(nullptr);
+    return warnings;
+}
+
+// To `per` parts of a unit (-0 written as 0).
+double Rounded(float v, double per) {
+    return std::round(static_cast<double>(v) * per) / per + 0.0;
+}
+
+// One throw on one line: its drag on the table (what is played back) and on screen (for the reader).
+Json ThrowJson(const Throw& t, const std::array<float, 4>& screen) {
+    Json j;
+    j["drag"] = Json::array({Rounded(t.dx, 1000.0), Rounded(t.dz, 1000.0)});
+    j["screen"] = Json::array({Json::array({Rounded(screen[0], 10.0), Rounded(screen[1], 10.0)}),
+                               Json::array({Rounded(screen[2], 10.0), Rounded(screen[3], 10.0)})});
+    return j;
+}
+
+// The solutions file: stages in key order, each throw of a stage on a line of its own.
+std::string SolutionsText(const std::map<std::string, Json>& stages) {
+    std::string text = "{\n  \"stages\": {";
+    bool firstStage = true;
+    for (const auto& [key, record] : stages) {
+        text += firstStage ? "\n" : ",\n";
+        firstStage = false;
+        text += "    " + Json(key).dump() + ": {\n";
+        for (auto it = record.begin(); it != record.end(); ++it) {
+            if (it.key() == "throws") continue;
+            text += "      " + Json(it.key()).dump() + ": " + it.value().dump() + ",\n";
+        }
+        text += "      \"throws\": [";
+        const Json& throws = record.contains("throws") ? record["throws"] : Json::array();
+        for (std::size_t i = 0; i < throws.size(); ++i)
+            text += std::string(i == 0 ? "\n" : ",\n") + "        " + throws[i].dump();
+        text += throws.empty() ? "]\n    }" : "\n      ]\n    }";
+    }
+    text += firstStage ? "}\n}\n" : "\n  }\n}\n";
+    return text;
+}
+
+// The stored throws of one stage, or nothing when the record is not one.
+std::optional<std::vector<Throw>> ThrowsOf(const Json& record) {
+    if (!record.is_object() || !record.contains("throws") || !record["throws"].is_array())
+        return std::nullopt;
+    std::vector<Throw> throws;
+    for (const Json& t : record["throws"]) {
+        if (!t.is_object() || !t.contains("drag") || !t["drag"].is_array() || t["drag"].size() != 2 ||
+            !t["drag"][0].is_number() || !t["drag"][1].is_number())
+            return std::nullopt;
+        throws.push_back({t["drag"][0].get<float>(), t["drag"][1].get<float>()});
+    }
+    return throws;
+}
+
+std::string Describe(const ThrowOutcome& o) {
+    std::ostringstream s;
+    s << (o.won ? "won" : "not won") << " with " << o.throws << (o.throws == 1 ? " throw" : " throws") << ", "
+      << o.down << "/" << o.dominoes << " down";
+    return s.str();
+}
+
+} // namespace
+
+const char* LevelCheck::Help() {
+    return R"(usage: krevolt-levels check [--catalogue FILE] [--solutions FILE] [--replay] [DOC.json...]
+
+For every stage of the catalogue (the game's own unless --catalogue), or of the stage documents named,
+finds with the real physics throws that win it within its tries (on a bonus stage, that bring every
+domino down if any can), as a finger makes them: pressed on the ball, let go over the table. The throws
+go into the solutions file (solutions.json beside the catalogue unless --solutions), one record per
+stage document with each throw's drag on the table and on screen; records of other stages are kept.
+  --replay     only play the stored throws back; fails when a stage is no longer won by them (or, on
+               a bonus stage, fewer dominoes fall than stored)
+)";
+}
+
+int LevelCheck::Fail(const std::string& file, const std::string& what) {
+    _err << "krevolt-levels: check: " << file << ": " << what << '\n';
+    return Failed;
+}
+
+int LevelCheck::Run(const std::vector<std::string>& args) {
+    fs::path catalogueFile;
+    fs::path solutionsFile;
+    bool replay = false;
+    std::vector<fs::path> documents;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            _out << Help();
+            return Ok;
+        } else if (a == "--replay") {
+            replay = true;
+        } else if (a == "--catalogue" || a == "--solutions") {
+            if (i + 1 >= args.size()) {
+                _err << "krevolt-levels check: " << a << " needs a file (see --help)\n";
+                return BadUsage;
+            }
+            (a == "--catalogue" ? catalogueFile : solutionsFile) = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            _err << "krevolt-levels check: unknown option " << a << " (see --help)\n";
+            return BadUsage;
+        } else {
+            documents.emplace_back(a);
+        }
+    }
+    if (!documents.empty() && !catalogueFile.empty()) {
+        _err << "krevolt-levels check: either --catalogue or stage documents, not both (see --help)\n";
+        return BadUsage;
+    }
+    if (catalogueFile.empty() && documents.empty())
+        catalogueFile = Platform::AssetPaths::Resolve("levels/catalogue.json");
+    if (solutionsFile.empty())
+        solutionsFile = (catalogueFile.empty() ? fs::path(".") : catalogueFile.parent_path()) / SolutionsName;
+
+    // Everything is read first: a file that cannot be read stops the check before anything is played.
+    std::vector<Levels::Level> levels;
+    std::vector<StageRef> stages;
+    if (!catalogueFile.empty()) {
+        const auto text = ReadFile(catalogueFile);
+        if (!text) return Fail(catalogueFile.string(), "cannot be read");
+        const auto warnings =
+            WarningsOf([&] { levels = Levels::LevelCatalogue::Parse(*text, catalogueFile); });
+        if (!warnings.empty()) {
+            _err << "krevolt-levels: check: " << warnings.front() << '\n';
+            return Failed;
+        }
+        if (levels.empty()) return Fail(catalogueFile.string(), "has no levels");
+        for (std::size_t l = 0; l < levels.size(); ++l)
+            for (std::size_t k = 0; k < levels[l].stageFiles.size(); ++k) {
+                const std::string& name = levels[l].stageFiles[k];
+                stages.push_back({name, l, static_cast<int>(k),
+                                  "level " + std::to_string(l + 1) + " stage " + std::to_string(k + 1) +
+                                      " (" + name + ")"});
+            }
+    } else {
+        const fs::path base =
+            solutionsFile.parent_path().empty() ? fs::path(".") : solutionsFile.parent_path();
+        for (const fs::path& doc : documents) {
+            const auto text = ReadFile(doc);
+            if (!text) return Fail(doc.string(), "cannot be read");
+            try {
+                Grid::ParseLevelDocument(*text, doc.string());
+            } catch (const Grid::LevelDocumentError& e) {
+                return Fail(doc.string(), std::string("not a stage document: ") + e.what());
+            }
+            std::error_code ec;
+            fs::path key = fs::proximate(doc, base, ec);
+            if (ec || key.empty() || *key.begin() == "..") key = doc;
+            Levels::Level level;
+            level.stages.push_back(*text);
+            level.stageFiles.push_back(key.generic_string());
+            levels.push_back(std::move(level));
+            stages.push_back({key.generic_string(), levels.size() - 1, 0, key.generic_string()});
+        }
+    }
+    Json solutions = Json::object();
+    {
+        std::error_code ec;
+        const bool exists = fs::exists(solutionsFile, ec);
+        if (exists || replay) {
+            const auto text = ReadFile(solutionsFile);
+            if (!text) return Fail(solutionsFile.string(), exists ? "cannot be read" : "no such file");
+            try {
+                solutions = Json::parse(*text);
+            } catch (const Json::exception& e) {
+                return Fail(solutionsFile.string(), std::string("not JSON: ") + e.what());
+            }
+            if (!solutions.is_object() || (solutions.contains("stages") && !solutions["stages"].is_object()))
+                return Fail(solutionsFile.string(), "not a solutions file (\"stages\" must be an object)");
+        }
+    }
+    Json& stored = solutions["stages"];
+    if (!stored.is_object()) stored = Json::object();
+
+    ScratchFolder scratch;
+    Options game;
+    game.dataDir = scratch.Path().string();
+    ThrowSearch search(game);
+    int failures = 0;
+    std::map<std::string, Json> found; // new records, written in key order
+
+    // Level by level: the stages' throws (stored or searched), then all of them played back on a fresh
+    // copy of the level, which is what --replay does.
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        std::vector<const StageRef*> refs;
+        for (const StageRef& s : stages)
+            if (s.level == l) refs.push_back(&s);
+        std::vector<std::vector<Throw>> throws(levels[l].stageFiles.size());
+        std::vector<int> storedDown(throws.size(), 0);
+        for (const StageRef* s : refs) {
+            if (!stored.contains(s->key)) continue;
+            const auto record = ThrowsOf(stored[s->key]);
+            if (!record)
+                return Fail(solutionsFile.string(), "the record of " + s->key + " is not a list of throws");
+            throws[static_cast<std::size_t>(s->stage)] = *record;
+            storedDown[static_cast<std::size_t>(s->stage)] = stored[s->key].value("down", 0);
+        }
+        // Stored throws that no longer win, and stages without any, are searched, in stage order: each
+        // try is played as the replay will play it, after the earlier stages' throws. A stage searched
+        // again changes what the later ones meet, so they are searched again too.
+        std::vector<std::string> problems(throws.size());
+        std::vector<ThrowSearch::Replayed> played;
+        for (int round = 0; round < SearchRounds; ++round) {
+            if (!replay) {
+                bool again = false;
+                for (const StageRef* s : refs) {
+                    const std::size_t k = static_cast<std::size_t>(s->stage);
+                    again = again || (round == 0 ? throws[k].empty() : !problems[k].empty());
+                    if (!again) continue;
+                    throws[k].clear();
+                    throws[k] = search.Solve(levels[l], s->stage, &throws).throws;
+                    storedDown[k] = 0;
+                }
+            }
+            played = search.ReplayLevel(levels[l], throws);
+            bool allWon = true;
+            for (const StageRef* s : refs) {
+                const std::size_t k = static_cast<std::size_t>(s->stage);
+                const ThrowSearch::Replayed& r = played[k];
+                const ThrowOutcome& o = r.outcome;
+                std::string& problem = problems[k];
+                problem.clear();
+                if (throws[k].empty())
+                    problem =
+                        replay ? "no stored throws in " + solutionsFile.string() : "no throw could be tried";
+                else if (!o.won)
+                    problem = Describe(o);
+                else if (!r.fingerOk)
+                    problem = "a throw a finger cannot make (off the table or the screen)";
+                else if (o.down < storedDown[k])
+                    problem = Describe(o) + ", fewer than the " + std::to_string(storedDown[k]) + " stored";
+                allWon = allWon && problem.empty();
+            }
+            if (replay || allWon) break;
+        }
+        for (const StageRef* s : refs) {
+            const std::size_t k = static_cast<std::size_t>(s->stage);
+            if (!problems[k].empty()) {
+                ++failures;
+                _err << "krevolt-levels: check: " << s->label << ": " << problems[k] << '\n';
+                continue;
+            }
+            const ThrowOutcome& o = played[k].outcome;
+            _out << s->label << ": " << Describe(o) << '\n';
+            if (replay) continue;
+            Json record;
+            record["throws"] = Json::array();
+            for (std::size_t i = 0; i < throws[k].size(); ++i)
+                record["throws"].push_back(ThrowJson(throws[k][i], played[k].screen[i]));
+            record["down"] = o.down;
+            record["dominoes"] = o.dominoes;
+            found[s->key] = std::move(record);
+        }
+    }
+
+    if (!replay) {
+        // Every record in key order, the new ones over the old.
+        std::map<std::string, Json> all;
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            all[it.key()] = it.value();
+        for (auto& [key, record] : found)
+            all[key] = record;
+        const fs::path temp = fs::path(solutionsFile.string() + ".tmp");
+        {
+            std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+            f << SolutionsText(all);
+            f.flush();
+            if (!f) {
+                std::error_code ignored;
+                fs::remove(temp, ignored);
+                return Fail(solutionsFile.string(), "cannot be written");
+            }
+        }
+        std::error_code ec;
+        fs::rename(temp, solutionsFile, ec);
+        if (ec) {
+            fs::remove(temp, ec);
+            return Fail(solutionsFile.string(), "cannot be written");
+        }
+        _out << solutionsFile.string() << ": " << found.size() << " stages stored\n";
+    }
+    _out << (replay ? "replayed " : "checked ") << stages.size() << " stages: " << failures << " failed\n";
+    return failures == 0 ? Ok : Failed;
+}
+
+} // namespace App
