@@ -7,7 +7,6 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/BonusPanel.h"
 #include "screens/InterstagePanel.h"
@@ -96,7 +95,7 @@ Platform::Text& Localized(Platform::Text& text, ScreenServices& services, const 
 
 Platform::Text& KeyText(ScreenBuild& build, const char* name, Platform::SceneObject& parent, const char* key,
                         float size, Color color = Color::White()) {
-    return Localized(UiTheme::Label(build.engine, name, parent, key, size, color), build.services, key);
+    return UiTheme::KeyLabel(build.engine, name, parent, build.services.localisation, key, size, color);
 }
 
 // Catches every tap on the screen while its screen is open; draws nothing.
@@ -112,22 +111,6 @@ Platform::Image& Backdrop(Platform::Engine& engine, const char* name, Platform::
     image.SetRaycastTarget(false);
     Rect(image.Object()).Stretch();
     return image;
-}
-
-// The "Collected" trigger: a short bounce of the object's scale.
-Platform::UiAnimator& CollectedBounce(Platform::Engine& engine, Platform::SceneObject& object) {
-    auto& animator = object.AddComponent<Platform::UiAnimator>();
-    Platform::SceneObject* target = &object;
-    animator.OnTrigger("Collected", [&engine, target] {
-        Platform::Transform* t = &target->GetTransform();
-        engine.Tweens().KillTweensOf(target);
-        t->SetLocalScale({1.0f, 1.0f, 1.0f});
-        engine.Tweens()
-            .Punch([t] { return t->LocalScale(); }, [t](Platform::Vector3 v) { t->SetLocalScale(v); },
-                   {0.2f, 0.2f, 0.0f}, 0.3f, 6)
-            .SetTarget(Platform::TweenTarget{target, target->Lifetime()});
-    });
-    return animator;
 }
 
 // A dark pill behind a line of text over the scene, so it reads on any sky.
@@ -301,10 +284,10 @@ void BuildVictory(ScreenBuild& build) {
 
     Platform::Text& lvl = KeyText(build, "LvlText", c, "level", 64);
     lvl.SetAlignment(Platform::Text::HAlign::Right, Platform::Text::VAlign::Middle);
-    Centre(Rect(lvl.Object()), {0.5f, 0.805f}, {440, 90}, {-220 - 8, 0});
+    Centre(Rect(lvl.Object()), {0.5f, 0.805f}, {440, 90}, {-220 + 62, 0});
     parts.lvlText = &lvl.Object();
     Platform::RectTransform& numberNode =
-        Node(engine, "LevelNumberText", c, {0.5f, 0.805f}, {300, 100}, {150 + 8, 0});
+        Node(engine, "LevelNumberText", c, {0.5f, 0.805f}, {300, 100}, {150 + 78, 0});
     Platform::Text& shadow =
         UiTheme::Label(engine, "LevelNumberBlack", numberNode.Object(), "1", 84, Color(0, 0, 0, 0.35f));
     shadow.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
@@ -329,7 +312,7 @@ void BuildVictory(ScreenBuild& build) {
     Circle(engine, "Inner", center.Object(), Color(0.05f, 0.07f, 0.14f, 0.55f), 330);
     Platform::Text& icon = CrystalIcon(engine, center.Object(), 150);
     Centre(Rect(icon.Object()), {0.5f, 0.66f}, {200, 170});
-    parts.collectedAnimation = &CollectedBounce(engine, icon.Object());
+    parts.collectedAnimation = &UiTheme::CollectedBounce(engine, icon.Object());
     Platform::Text& crystals = UiTheme::Label(engine, "LevelCrystalsText", center.Object(), "+0", 110);
     Centre(Rect(crystals.Object()), {0.5f, 0.33f}, {320, 130});
     parts.levelCrystalsText = &crystals;
@@ -414,25 +397,32 @@ void BuildLoose(ScreenBuild& build) {
     Platform::SceneObject& screen = panel.Object();
     LoosePanel::Parts parts;
 
-    parts.blur = &Backdrop(engine, "Blur", screen, Color(0.18f, 0.04f, 0.08f, 0.72f));
+    // Clear at the top, so the top bar and its marked stage dot stay readable; dark under the buttons.
+    Platform::SceneObject& blur = UiTheme::Gradient(engine, "Blur", screen, Color(0.16f, 0.03f, 0.07f, 0.9f));
+    parts.blur = &blur.AddComponent<Platform::CanvasGroup>();
     parts.againButton = &TapSurface(engine, "AgainButton", screen);
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 
-    Platform::Text& title = KeyText(build, "Title", c, "level_failed", 120, UiTheme::Negative());
-    Centre(Rect(title.Object()), {0.5f, 0.86f}, {1000, 160});
-    Platform::Text& level = KeyText(build, "Level", c, "level_n", 64);
-    Centre(Rect(level.Object()), {0.5f, 0.79f}, {800, 90});
-
-    Platform::Image& mark = Circle(engine, "LostMark", c, UiTheme::Negative(), 260, {0.5f, 0.62f});
-    UiTheme::Label(engine, "Cross", mark.Object(), "\xE2\x9C\x95", 150);
+    Platform::RectTransform& cardRoot = Node(engine, "Card", c, {0.5f, 0.63f}, {840, 330});
+    Platform::Image& card = UiTheme::Card(engine, "Back", cardRoot.Object(), UiTheme::Paper());
+    card.SetRaycastTarget(false);
+    Rect(card.Object()).Stretch();
+    Platform::Image& mark =
+        Circle(engine, "LostMark", cardRoot.Object(), UiTheme::Negative(), 190, {0.5f, 1.0f});
+    UiTheme::Label(engine, "Cross", mark.Object(), "\xE2\x9C\x95", 110);
     Rect(*mark.Object().FindChild("Cross")).Stretch();
+    Platform::Text& title =
+        KeyText(build, "Title", cardRoot.Object(), "level_failed", 92, UiTheme::Negative());
+    UiTheme::Stretch(Rect(title.Object()), 40, 110, 40, 105);
+    Platform::Text& level = KeyText(build, "Level", cardRoot.Object(), "level_n", 58, UiTheme::Ink());
+    UiTheme::Stretch(Rect(level.Object()), 40, 30, 40, 220);
 
     // The balance, shown while a payment counts it down.
-    Platform::Image& score = Pill(engine, "Score", c, {0.5f, 0.49f}, {420, 120});
+    Platform::Image& score = Pill(engine, "Score", c, {0.5f, 0.47f}, {420, 120});
     Platform::Text& scoreIcon = CrystalIcon(engine, score.Object(), 64);
     Centre(Rect(scoreIcon.Object()), {0.0f, 0.5f}, {90, 90}, {80, 0});
-    parts.crystalAnimator = &CollectedBounce(engine, scoreIcon.Object());
+    parts.crystalAnimator = &UiTheme::CollectedBounce(engine, scoreIcon.Object());
     Platform::Text& scoreText = UiTheme::Label(engine, "ScoreText", score.Object(), "0", 64);
     scoreText.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
     UiTheme::Stretch(Rect(scoreText.Object()), 150, 8, 30, 8);

@@ -35,11 +35,6 @@ void Show(Platform::SceneObject* object, bool shown) {
 }
 } // namespace
 
-void LoosePanel::SetParts(Parts parts) {
-    _parts = std::move(parts);
-    if (_parts.blur) _backdropAlpha = _parts.blur->GetColor().a;
-}
-
 std::optional<std::string> LoosePanel::Parameter(std::string_view name) const {
     if (name == "LEVEL") return std::to_string((_services.flow ? _services.flow->LevelsPassed() : 0) + 1);
     return std::nullopt;
@@ -296,7 +291,7 @@ void LoosePanel::BlurEffectOff() {
 void LoosePanel::SetBlur(float value) {
     // No blur filter in the interface renderer: the backdrop darkens with the blur size instead.
     _blurValue = value;
-    if (_parts.blur) _parts.blur->SetAlpha(_backdropAlpha * value / BLUR_SIZE);
+    if (_parts.blur) _parts.blur->SetAlpha(value / BLUR_SIZE);
 }
 
 void LoosePanel::Connect(Platform::Button* button, Platform::Subscription& id,

@@ -47,7 +47,7 @@ public:
         Platform::SceneObject* videoText = nullptr;
         Platform::SceneObject* videoText2 = nullptr;
         Platform::CanvasGroup* keyImage = nullptr;
-        Platform::Image* blur = nullptr; // the dimmed backdrop
+        Platform::CanvasGroup* blur = nullptr; // the dimmed backdrop
         Platform::SceneObject* looseDot = nullptr;
         // The play screen's restart button, looked up when needed (it belongs to another screen).
         std::function<Platform::Button*()> replayButton;
@@ -59,7 +59,7 @@ public:
 
     explicit LoosePanel(ScreenServices& services) : _services(services) {}
 
-    void SetParts(Parts parts);
+    void SetParts(Parts parts) { _parts = std::move(parts); }
     const Parts& GetParts() const { return _parts; }
 
     std::optional<std::string> Parameter(std::string_view name) const;
@@ -97,7 +97,6 @@ private:
     ScreenServices& _services;
     Parts _parts;
     float _blurValue = 0.0f;
-    float _backdropAlpha = 1.0f; // the backdrop's authored opacity, reached at full blur
     bool _timerAvail = false;
     bool isRetryInProgress = false;
     bool _skipRequested = false;

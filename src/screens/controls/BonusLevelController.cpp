@@ -38,8 +38,11 @@ void BonusLevelController::Setup(int currentLevel, int from, int count, bool /*i
         const bool passed = a < currentLevel;
         element.Setup(a + 2, i == from, i == n - 1, passed);
         dot.SetTint(passed ? FadeColor() : Platform::Color::White());
-        element.Object().SetActive(true);
-        dot.Object().SetActive(true);
+        // Counting back from the first levels wraps round the catalogue's end: there is no level
+        // before the first one to draw.
+        const bool exists = a + 2 >= 1;
+        element.Object().SetActive(exists);
+        dot.Object().SetActive(exists);
         _elements.push_back(&element);
         _dots.push_back(&dot);
     }

@@ -1,0 +1,413 @@
+#include "app/GameSession.h"
+#include "economy/CrystalService.h"
+#include "levels/GameFlowService.h"
+#include "levels/Level.h"
+#include "levels/LevelService.h"
+#include "platform/assets/AssetPaths.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "remote/RemoteSettingsHandler.h"
+#include "screens/InterstagePanel.h"
+#include "screens/LoosePanel.h"
+#include "screens/PanelsController.h"
+#include "screens/StartPanel.h"
+#include "screens/TopPanel.h"
+#include "screens/UiScene.h"
+#include "screens/VictoryPanel.h"
+#include "screens/controls/BonusLevelController.h"
+#include "screens/controls/BonusLevelElement.h"
+#include "screens/controls/ProgressController.h"
+#include "startup/GameSceneContext.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAsset(const char* name) {
+    std::ifstream in(Platform::AssetPaths::Resolve(name));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A catalogue of `count` one-stage levels (the first has three stages), bonus levels where asked.
+std::vector<Levels::Level> Catalogue(int count, const std::set<int>& bonus) {
+    const std::string stage = ReadAsset("levels/row10.json");
+    std::vector<Levels::Level> levels;
+    for (int i = 0; i < count; ++i) {
+        Levels::Level level;
+        const int stages = i == 0 ? 3 : 1;
+        for (int s = 0; s < stages; ++s) {
+            level.stages.push_back(stage);
+            level.stageFiles.push_back("row10.json");
+        }
+        level.scheme = "Default";
+        level.isBonusLevel = bonus.count(i) > 0;
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+struct Setup {
+    int levelsPassed = 0;
+    int balance = 0;
+    bool payOnLoose = true;
+    int payAmount = 120;
+};
+
+// The real game, headless, over a catalogue of 19 levels with bonus levels at positions 3, 9 and 17,
+// with its screens, past the splash, no screen open.
+class EndScreens {
+public:
+    explicit EndScreens(const Setup& setup = {}) {
+        {
+            Platform::KeyValueStore store(_data.Path());
+            store.SetInt("levelsPassed", setup.levelsPassed);
+            store.SetInt("collected", setup.balance);
+            store.Flush();
+            std::ofstream remote(_data.Path() / "remote-settings.json");
+            remote << "{\"payCrystalsOnLoose\": " << (setup.payOnLoose ? "true" : "false")
+                   << ", \"payCrystalsAmount\": " << setup.payAmount << "}";
+        }
+        App::Options o;
+        o.headless = true;
+        o.levels = true;
+        o.dataDir = _data.Path().string();
+        _session = std::make_unique<App::GameSession>(o, Catalogue(19, {3, 9, 17}), true);
+        if (!_session->WaitForUi()) ADD_FAILURE() << "the interface did not load";
+        Seconds(4.0f); // the splash fades
+        for (Screens::Panel* panel : Ui().AllPanels())
+            Panels().Close(panel);
+        Seconds(1.0f);
+    }
+    App::GameSession& Session() { return *_session; }
+    Screens::UiScene& Ui() { return *_session->Composition().Ui(); }
+    Screens::PanelsController& Panels() { return Ui().Panels(); }
+    Levels::GameFlowService& Flow() { return _session->Composition().GameScene()->FlowService(); }
+    Levels::LevelService& Levels() { return *_session->Composition().GameScene()->LevelService(); }
+    Services::CrystalService& Crystals() { return *Ui().Services().crystals; }
+    float InterstageDelay() { return _session->Composition().RemoteSettings().InterstageDelay(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            _session->Frame();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f) + 1); }
+    // A finger on this point of the screen (pixels from the top-left), then a few frames.
+    void Tap(Platform::Vector2 at) {
+        _session->Script().Tap(at);
+        Frames(4);
+    }
+    // A tap in the open upper middle of the screen, on no button.
+    void TapScreen() { Tap({270.0f, 300.0f}); }
+    void TapOn(const Platform::SceneObject& object) {
+        _session->InterfaceAt({}); // lays the interface out for the headless screen first
+        Tap(object.GetComponent<Platform::RectTransform>()->ScreenRect().Center());
+    }
+    // Level `index` of the catalogue on the table, counted as passed levels.
+    void GoToLevel(int index) {
+        Flow().SetLevelsPassed(index);
+        Flow().GoToLevel(index);
+        Seconds(1.5f);
+    }
+
+private:
+    TestSupport::TempDataFolder _data;
+    std::unique_ptr<App::GameSession> _session;
+};
+
+// Counts the stage switches the flow starts (each ends in one OnStageChange).
+struct StageChanges {
+    explicit StageChanges(Levels::GameFlowService& flow) : _flow(flow) {
+        _id = flow.OnStageChange.Subscribe([this](const Levels::LevelEventArgs&) { ++count; });
+    }
+    ~StageChanges() { _flow.OnStageChange.Unsubscribe(_id); }
+    int count = 0;
+
+private:
+    Levels::GameFlowService& _flow;
+    Platform::Subscription _id = 0;
+};
+
+TEST(EndScreensTest, InterstageStartsTheNextStageOnceByItsTimerOrATap) {
+    EndScreens game;
+    Levels::LevelService& levels = game.Levels();
+    ASSERT_EQ(levels.StagesCount(), 3);
+    auto& interstage = game.Panels().GetPanel<Screens::InterstagePanel>();
+    const float delay = game.InterstageDelay();
+    ASSERT_GT(delay, 0.5f);
+    const float move = levels.CurrentLevel()->cameraMoveTime;
+
+    // By a tap once it shows: at once; a second tap during its fade-out, another call and the timer
+    // running out afterwards switch nothing more (a second switch would reach the third stage).
+    {
+        StageChanges changes(game.Flow());
+        game.Flow().StageWin();
+        game.Seconds(0.6f);
+        game.TapScreen();
+        EXPECT_FALSE(interstage.IsOpen()) << "the tap moved on at once";
+        game.TapScreen();
+        interstage.Proceed();
+        game.Seconds(delay + move + 0.5f);
+        EXPECT_EQ(changes.count, 1);
+        EXPECT_EQ(levels.CurrentStage(), 1);
+    }
+
+    // By its timer: nothing before the delay, one switch after it, none later.
+    {
+        StageChanges changes(game.Flow());
+        game.Flow().StageWin();
+        ASSERT_TRUE(interstage.IsOpen());
+        game.Seconds(delay - 0.2f);
+        EXPECT_EQ(changes.count, 0);
+        EXPECT_TRUE(interstage.IsOpen());
+        game.Seconds(0.4f + move + 0.5f);
+        EXPECT_EQ(levels.CurrentStage(), 2);
+        EXPECT_FALSE(interstage.IsOpen());
+        game.Seconds(delay + move);
+        EXPECT_EQ(changes.count, 1);
+        EXPECT_FALSE(game.Panels().IsOpen<Screens::InterstagePanel>());
+    }
+}
+
+TEST(EndScreensTest, VictoryCountsTheLevelsCrystalsAndContinuesToTheNextLevel) {
+    EndScreens game({.levelsPassed = 4});
+    for (int i = 0; i < 23; ++i)
+        game.Crystals().CollectCrystal();
+    ASSERT_EQ(game.Crystals().CollectedOnLevel(), 23);
+    auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+    const auto& parts = victory.GetParts();
+    game.Seconds(1.2f);
+    const std::string midway = parts.levelCrystalsText->GetText();
+    ASSERT_EQ(midway.front(), '+');
+    EXPECT_GT(std::stoi(midway.substr(1)), 0);
+    EXPECT_LT(std::stoi(midway.substr(1)), 23);
+    game.Seconds(1.2f);
+    EXPECT_EQ(parts.levelCrystalsText->GetText(), "+23");
+    EXPECT_EQ(parts.levelNumber->GetText(), "5");
+    EXPECT_FALSE(parts.videoButton->Object().ActiveSelf()) << "no advertisement yet";
+    EXPECT_TRUE(parts.continueButton->ActiveSelf());
+
+    // Tap: the next level behind the start screen.
+    game.TapScreen();
+    EXPECT_EQ(game.Flow().LevelsPassed(), 5);
+    EXPECT_FALSE(game.Panels().IsOpen<Screens::VictoryPanel>());
+    EXPECT_TRUE(game.Panels().IsOpen<Screens::StartPanel>());
+    EXPECT_EQ(game.Crystals().CollectedOnLevel(), 0);
+    EXPECT_EQ(game.Crystals().CollectedCount(), 23) << "the level's crystals stay in the wallet";
+}
+
+TEST(EndScreensTest, VictoryTapWaitsForTheScreenToShow) {
+    EndScreens game({.levelsPassed = 4});
+    game.Panels().Open<Screens::VictoryPanel>(1.0f);
+    game.Seconds(0.5f);
+    game.TapScreen();
+    EXPECT_EQ(game.Flow().LevelsPassed(), 4) << "a tap before the screen has shown does not skip it";
+    game.Seconds(1.5f);
+    game.TapScreen();
+    EXPECT_EQ(game.Flow().LevelsPassed(), 5);
+}
+
+// The percentile, the bonus captions and the layout of a bonus level's victory.
+TEST(EndScreensTest, VictoryBlocksFollowTheLevel) {
+    struct Case {
+        int level; // catalogue position, levels passed
+        bool records, bonusActivated, bonus;
+        const char* winsToBonus;
+    } const cases[] = {
+        {0, false, false, false, "2"}, // below the records' first level
+        {2, true, true, false, "0"},   // just before a bonus level
+        {4, true, false, false, "4"},
+        {9, true, false, true, "-1"}, // a bonus level itself
+    };
+    EndScreens game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        game.GoToLevel(c.level);
+        ASSERT_EQ(game.Levels().IsBonusLevel(), c.bonus);
+        auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+        const auto& parts = victory.GetParts();
+        game.Seconds(0.6f);
+        const bool hasRecords = game.Ui().Services().records != nullptr;
+        EXPECT_EQ(parts.records->ActiveSelf(), hasRecords && c.records);
+        if (parts.records->ActiveSelf()) {
+            const std::string text = parts.records->GetComponentInChildren<Platform::Text>()->GetText();
+            EXPECT_NE(text.find(std::to_string(victory.Reach()) + "%"), std::string::npos) << text;
+            EXPECT_GT(victory.Reach(), 0);
+        }
+        EXPECT_EQ(*victory.Parameter("WINSTOBONUS"), c.winsToBonus);
+        EXPECT_EQ(victory.Parameter("LEVEL"), std::nullopt);
+        EXPECT_EQ(parts.bonusProgress->ActiveSelf(), !c.bonus);
+        if (!c.bonus) {
+            EXPECT_EQ(parts.bonusActivated->ActiveSelf(), c.bonusActivated);
+            EXPECT_EQ(parts.levelsToBonusText->ActiveSelf(), !c.bonusActivated);
+        }
+        EXPECT_EQ(parts.bonusText->ActiveSelf(), c.bonus);
+        EXPECT_EQ(parts.victoryText->ActiveSelf(), !c.bonus);
+        EXPECT_TRUE(parts.continueButton->ActiveSelf());
+        game.Panels().Close<Screens::VictoryPanel>();
+        game.Panels().Close<Screens::StartPanel>();
+        game.Seconds(0.6f);
+    }
+}
+
+// What a circle of the path shows: its number, "..." or the present.
+std::string Shown(const Screens::BonusLevelElement& e) {
+    if (e.IsBonus()) return "present";
+    if (e.IsThreeDots()) return "...";
+    return std::to_string(e.LevelNumber());
+}
+
+TEST(EndScreensTest, BonusPathRunsFromTheLastBonusLevelToTheNext) {
+    struct Case {
+        int level; // catalogue position won (bonus levels at 3, 9 and 17 of 19)
+        std::vector<std::string> visible;
+        std::vector<bool> passed;
+        int pinFrom, pinTo; // level numbers
+    } const cases[] = {
+        // The first level: the path starts at it (nothing before level 1 is drawn).
+        {0, {"1", "2", "3", "present"}, {true, false, false, false}, 1, 2},
+        // The level before a bonus level: the pin jumps onto the present.
+        {2, {"1", "2", "3", "present"}, {true, true, true, false}, 3, 4},
+        // Two ordinary levels on either side: six circles, nothing left out.
+        {6, {"5", "6", "7", "8", "9", "present"}, {true, true, true, false, false, false}, 7, 8},
+        // Just after a bonus level with the next one eight numbers on: the won level, the next two,
+        // "..." and the last two.
+        {10, {"11", "12", "13", "...", "17", "present"}, {true, false, false, false, false, false}, 11, 12},
+        // The last level of the catalogue: the path goes on at the second level.
+        {18, {"19", "20", "21", "present"}, {true, false, false, false}, 19, 20},
+    };
+    EndScreens game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        game.GoToLevel(c.level);
+        auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+        game.Seconds(2.5f); // the pin's wait and jump
+        const Screens::BonusLevelController& path = *victory.GetParts().bonusLevelController;
+        std::vector<std::string> visible;
+        std::vector<bool> passed;
+        for (const Screens::BonusLevelElement* e : path.Elements()) {
+            if (!e->Object().ActiveSelf()) continue;
+            visible.push_back(Shown(*e));
+            passed.push_back(e->IsPassed());
+        }
+        EXPECT_EQ(visible, c.visible);
+        EXPECT_EQ(passed, c.passed);
+        int dots = 0;
+        for (const Platform::Image* dot : path.Dots())
+            dots += dot->Object().ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(dots, static_cast<int>(visible.size()) - 1) << "a dot between every two circles";
+        ASSERT_NE(path.PinFrom(), nullptr);
+        ASSERT_NE(path.PinTarget(), nullptr);
+        EXPECT_EQ(path.PinFrom()->LevelNumber(), c.pinFrom);
+        EXPECT_EQ(path.PinTarget()->LevelNumber(), c.pinTo);
+        EXPECT_TRUE(path.PinTarget()->IsCurrent());
+        game.Panels().Close<Screens::VictoryPanel>();
+        game.Panels().Close<Screens::StartPanel>();
+        game.Seconds(0.6f);
+    }
+}
+
+TEST(EndScreensTest, LossPausesTheFlowAndRestartGoesBackToTheFirstStage) {
+    EndScreens game({.levelsPassed = 0});
+    Levels::GameFlowService& flow = game.Flow();
+    Levels::LevelService& levels = game.Levels();
+    game.Panels().Open<Screens::TopPanel>();
+    flow.StartNextStage();
+    game.Seconds(2.0f);
+    ASSERT_EQ(levels.CurrentStage(), 1);
+
+    flow.StageLoose();
+    auto& loose = game.Panels().GetPanel<Screens::LoosePanel>();
+    ASSERT_TRUE(loose.IsOpen());
+    EXPECT_TRUE(flow.IsPaused());
+    game.Seconds(0.6f);
+    EXPECT_FALSE(loose.GetParts().videoButton->Object().ActiveSelf()) << "no advertisement yet";
+    EXPECT_TRUE(loose.GetParts().againButton->IsInteractable()) << "without a video, at once";
+
+    // A late verdict of the lost stage changes nothing while the screen is up.
+    bool changed = false;
+    const auto id = flow.OnStageChanging.Subscribe([&](const Levels::LevelEventArgs&) { changed = true; });
+    flow.StageWin();
+    flow.StageLoose();
+    EXPECT_FALSE(changed);
+    flow.OnStageChanging.Unsubscribe(id);
+
+    // The lost stage's dot on the top bar is marked.
+    const Platform::SceneObject& dot = *loose.GetParts().looseDot;
+    ASSERT_TRUE(dot.ActiveInHierarchy());
+    auto* progress = game.Session().Engine().FindObjectOfType<Screens::ProgressController>(false);
+    ASSERT_NE(progress, nullptr);
+    const Platform::Vector2 at = dot.GetComponent<Platform::RectTransform>()->CanvasRect().Center();
+    EXPECT_NEAR(at.x, progress->ActiveDotPosition().x, 1.0f);
+    EXPECT_NEAR(at.y, progress->ActiveDotPosition().y, 1.0f);
+
+    // The level's number in its caption.
+    const Platform::SceneObject* captionObject =
+        loose.Object().FindChild("Content")->FindChild("Card")->FindChild("Level");
+    ASSERT_NE(captionObject, nullptr);
+    const auto* caption = captionObject->GetComponent<Platform::Text>();
+    EXPECT_NE(caption->GetText().find("1"), std::string::npos) << caption->GetText();
+    EXPECT_EQ(caption->GetText().find("{LEVEL}"), std::string::npos);
+
+    // Tap: the level again from its first stage, the flow running again.
+    game.TapScreen();
+    EXPECT_FALSE(loose.IsOpen());
+    EXPECT_FALSE(flow.IsPaused());
+    game.Seconds(levels.CurrentLevel()->cameraMoveTime + 0.5f);
+    EXPECT_EQ(levels.CurrentStage(), 0);
+    EXPECT_EQ(flow.RealtimeAttempsCount(), 1);
+    EXPECT_FALSE(dot.ActiveInHierarchy());
+    game.TapScreen();
+    EXPECT_EQ(flow.RealtimeAttempsCount(), 1) << "the closed screen takes no more taps";
+}
+
+TEST(EndScreensTest, PayingContinuesTheStageOnlyWithEnoughCrystals) {
+    struct Case {
+        int balance;
+        bool payOnLoose;
+        bool shown;
+    } const cases[] = {{119, true, false}, {120, true, true}, {500, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + (c.payOnLoose ? " paying on" : " paying off"));
+        EndScreens game({.levelsPassed = 0, .balance = c.balance, .payOnLoose = c.payOnLoose});
+        Levels::LevelService& levels = game.Levels();
+        game.Flow().StartNextStage();
+        game.Seconds(2.0f);
+        ASSERT_EQ(levels.CurrentStage(), 1);
+        game.Flow().StageLoose();
+        auto& loose = game.Panels().GetPanel<Screens::LoosePanel>();
+        game.Seconds(0.6f);
+        EXPECT_EQ(loose.PayShown(), c.shown);
+        EXPECT_EQ(loose.GetParts().payText->GetText(), "120");
+        if (!c.shown) continue;
+
+        int stageChanges = 0;
+        const auto id =
+            game.Flow().OnStageChange.Subscribe([&](const Levels::LevelEventArgs&) { ++stageChanges; });
+        game.TapOn(loose.GetParts().payButton->Object());
+        EXPECT_EQ(game.Crystals().CollectedCount(), c.balance - 120);
+        EXPECT_FALSE(loose.IsOpen());
+        EXPECT_FALSE(game.Flow().IsPaused());
+        EXPECT_EQ(stageChanges, 1) << "the stage set up again at once";
+        game.Seconds(1.5f);
+        EXPECT_EQ(levels.CurrentStage(), 1) << "the same stage, not the level's first";
+        EXPECT_EQ(game.Flow().RealtimeAttempsCount(), 0) << "a replay, not a restart";
+        EXPECT_EQ(loose.GetParts().scoreText->GetText(), std::to_string(c.balance - 120));
+        game.Flow().OnStageChange.Unsubscribe(id);
+    }
+}
+
+} // namespace

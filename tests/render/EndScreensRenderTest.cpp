@@ -1,0 +1,137 @@
+#include "XvfbDisplay.h"
+#include "app/GameSession.h"
+#include "economy/CrystalService.h"
+#include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/services/desktop/DesktopDeviceInfo.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/UiSystem.h"
+#include "screens/InterstagePanel.h"
+#include "screens/LoosePanel.h"
+#include "screens/PanelsController.h"
+#include "screens/TopPanel.h"
+#include "screens/UiScene.h"
+#include "screens/VictoryPanel.h"
+#include "startup/GameSceneContext.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string OutputPath(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
+    std::filesystem::create_directories(dir, ec);
+    return (dir / name).string();
+}
+
+class EndScreensRender : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+} // namespace
+
+// Every end-of-stage and end-of-level screen over the table, written out to look at: between
+// stages, victory on an ordinary level (with the bonus path) and on a bonus level, and the loss
+// screen with the pay button.
+TEST_P(EndScreensRender, EachScreenOverTheTable) {
+    std::string why;
+    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
+    const auto [w, h] = GetParam();
+    Platform::WindowOptions wo;
+    wo.hidden = true;
+    wo.vsync = false;
+    auto window = Platform::SdlWindow::Create(wo);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    auto backend = Platform::GlRenderBackend::Create(*window);
+    ASSERT_TRUE(backend);
+    backend->SetRenderSize(w, h);
+
+    TestSupport::TempDataFolder data;
+    {
+        Platform::KeyValueStore store(data.Path());
+        store.SetInt("levelsPassed", 4);
+        store.SetInt("collected", 340);
+        store.Flush();
+        std::ofstream(data.Path() / "remote-settings.json") << R"({"payCrystalsOnLoose": true})";
+    }
+    App::Options options;
+    options.dataDir = data.Path().string();
+    options.levels = true;
+    App::GameSession session(options);
+    session.Composition().DeviceInfo().SetScreenSize(w, h);
+    Platform::Renderer renderer(session.Engine(), *backend);
+    Platform::UiSystem ui(session.Engine(), backend.get());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            session.Frame();
+            ui.Update();
+            renderer.Render(&ui.DrawList());
+        }
+    };
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    auto save = [&](const std::string& name) {
+        EXPECT_TRUE(backend->SaveScreenshotPng(OutputPath("B-" + name + "-" + size + ".png")));
+    };
+
+    ASSERT_TRUE(session.WaitForUi());
+    frames(240); // past the splash
+    Screens::PanelsController& panels = session.Composition().Ui()->Panels();
+    // Twice: the victory screen opens the start screen as it closes.
+    auto closeAll = [&] {
+        for (int round = 0; round < 2; ++round)
+            for (Screens::Panel* panel : session.Composition().Ui()->AllPanels())
+                panels.Close(panel);
+        frames(40);
+    };
+    closeAll();
+    Levels::GameFlowService& flow = session.Composition().GameScene()->FlowService();
+    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    Services::CrystalService& crystals = *session.Composition().Ui()->Services().crystals;
+
+    panels.Open<Screens::TopPanel>();
+    panels.Open<Screens::InterstagePanel>();
+    frames(40);
+    save("interstage");
+    closeAll();
+
+    for (int i = 0; i < 17; ++i)
+        crystals.CollectCrystal();
+    panels.Open<Screens::VictoryPanel>();
+    frames(150); // counted up, the pin landed
+    save("victory");
+    closeAll();
+
+    // The loss screen on the level's second stage, if it has one, over the top bar's stage dots.
+    panels.Open<Screens::TopPanel>();
+    if (levels.StagesCount() > 1) {
+        flow.StartNextStage();
+        frames(120);
+    }
+    panels.Open<Screens::LoosePanel>();
+    frames(90);
+    save("loose");
+    closeAll();
+
+    for (int i = 0; i < levels.LevelsCount(); ++i)
+        if (levels.Levels()[static_cast<std::size_t>(i)].isBonusLevel) {
+            flow.SetLevelsPassed(i);
+            flow.GoToLevel(i);
+            break;
+        }
+    ASSERT_TRUE(levels.IsBonusLevel());
+    frames(90);
+    panels.Open<Screens::VictoryPanel>();
+    frames(150);
+    save("victory-bonus");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EndScreensRender,
+                         ::testing::Values(std::pair{540, 960}, std::pair{1536, 2048}));
