@@ -351,10 +351,13 @@ TEST(ShippedLocalisationTest, EveryTableHoldsTheSameKeysInTheSameOrderWithTheSam
     const auto warn = [](const std::string& problem) { ADD_FAILURE() << problem; };
     const auto english = LocalisationTable::Load(folder / "English.json", warn);
     ASSERT_TRUE(english);
-    const std::vector<std::string> keys = {
-        "splash_title",    "loading",     "tap_to_play", "level_n", "stage", "victory",
-        "level_failed",    "restart",     "continue",    "skip",    "next",  "better_than_players",
-        "levels_to_bonus", "bonus_level", "settings",    "sound",   "music", "vibration"};
+    // The folder's README lists every key, in table order, one "| `key` | ..." row each.
+    std::vector<std::string> keys;
+    std::ifstream readme(folder / "README.md");
+    const std::regex row(R"(^\| `([a-z0-9_]+)` \|)");
+    for (std::string line; std::getline(readme, line);)
+        if (std::smatch m; std::regex_search(line, m, row)) keys.push_back(m[1]);
+    ASSERT_GE(keys.size(), 18u) << "the README's key list";
     EXPECT_EQ(english->Keys(), keys);
 
     const std::regex placeholder(R"(\{[A-Z0-9_]+\})");
