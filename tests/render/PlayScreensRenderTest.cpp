@@ -5,6 +5,7 @@
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
@@ -80,6 +81,13 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
         store.SetInt("collected", 125);
         store.Flush();
     }
+    // The camera takes its aspect, and with it the tablet layout, from the screen when the game starts.
+    Platform::Screen::SetSize(w, h);
+    struct RestoreScreen {
+        ~RestoreScreen() {
+            Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
+        }
+    } restore;
     App::Options options;
     options.dataDir = data.Path().string();
     options.levels = true;
