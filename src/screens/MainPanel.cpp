@@ -42,7 +42,9 @@ void MainPanel::Layout(Platform::Engine& engine) {
     Platform::Image& scrim = UiTheme::Card(engine, "Scrim", Object(), UiTheme::Scrim(), 0);
     UiTheme::Stretch(UiTheme::Rect(scrim.Object()));
 
-    const float height = 200 + 3 * (BUTTON_HEIGHT + 36) + 24;
+    // Title, then one row per shown button (the developer menu's is hidden: no developer panel yet).
+    constexpr float ROW = BUTTON_HEIGHT + 36;
+    const float height = 200 + 2 * ROW + 24;
     Platform::Image& card = UiTheme::Card(engine, "Card", Object(), Platform::Color(1, 1, 1, 1));
     UiTheme::Rect(card.Object()).Place({0.5f, 0.5f}, {CARD_WIDTH, height});
     Platform::Text& title =
@@ -53,12 +55,10 @@ void MainPanel::Layout(Platform::Engine& engine) {
     _closeButton = &MenuButton(engine, "CloseButton", card.Object(), _services.localisation, "resume",
                                UiTheme::Positive(), 200);
     _resetButton = &MenuButton(engine, "ResetButton", card.Object(), _services.localisation, "give_up",
-                               UiTheme::Negative(), 200 + BUTTON_HEIGHT + 36);
+                               UiTheme::Negative(), 200 + ROW);
     _devMenuButton = &MenuButton(engine, "DevMenuButton", card.Object(), _services.localisation,
-                                 "developer_menu", UiTheme::Ink(), 200 + 2 * (BUTTON_HEIGHT + 36));
-    // The developer panel is not part of the game yet: its button stays hidden.
+                                 "developer_menu", UiTheme::Ink(), 200 + 2 * ROW);
     _devMenuButton->Object().SetActive(false);
-    UiTheme::Rect(card.Object()).SetSizeDelta({CARD_WIDTH, height - (BUTTON_HEIGHT + 36)});
 }
 
 void MainPanel::OnOpen() {
