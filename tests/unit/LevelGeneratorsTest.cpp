@@ -154,6 +154,29 @@ TEST_F(CurveGeneratorTest, EqualStepsAlongAStraightLineLookBack) {
     EXPECT_TRUE(grid.Object().GetComponentInChildren<Grid::Cell>(true) == nullptr);
 }
 
+TEST_F(CurveGeneratorTest, AShortLastStepAtTheCurvesEndIsLeftOut) {
+    // A domino a fraction of a step from the one before stands against it and stalls the chain.
+    struct Case {
+        float length;
+        size_t dominoes;
+        float lastX;
+    } cases[] = {{8.0f, 8, 0.0f}, {8.2f, 8, 0.2f}, {8.8f, 9, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const BezierSpline line = BezierSpline::Through({{c.length, 0, 0}, {0, 0, 0}});
+        generator.SetGrid(&grid);
+        generator.SetSpline(&line);
+        generator.SetStep(1.0f);
+        generator.PlaceByCurve();
+        const auto& cells = generator.LastGenerated();
+        ASSERT_EQ(cells.size(), c.dominoes);
+        EXPECT_NEAR(cells.back()->Coords().x, c.lastX, 2e-3f);
+        for (size_t i = 1; i < cells.size(); ++i)
+            EXPECT_GE(std::abs(cells[i]->Coords().x - cells[i - 1]->Coords().x), 0.75f - 1e-3f) << i;
+        generator.ClearGenerated();
+    }
+}
+
 TEST_F(CurveGeneratorTest, BlackOrNearBlackTargetColoursEveryDominoTheStartColour) {
     const BezierSpline line = BezierSpline::Through({{6, 0, 0}, {0, 0, 2}});
     const Color from{0.2f, 0.6f, 0.3f, 1.0f};
@@ -172,7 +195,11 @@ TEST_F(CurveGeneratorTest, BlackOrNearBlackTargetColoursEveryDominoTheStartColou
         for (size_t i = 0; i + 1 < cells.size(); ++i)
             EXPECT_EQ(cells[i]->Color() == from, !c.shaded) << i;
         if (c.shaded) {
-            EXPECT_TRUE(cells.back()->Color() == c.to); // t reaches 1 at the end
+            // Shaded up to the last domino, which stands within a step of the curve's end (t near 1).
+            const Color last = cells.back()->Color();
+            EXPECT_NEAR(last.r, c.to.r, 0.06f);
+            EXPECT_NEAR(last.g, c.to.g, 0.06f);
+            EXPECT_NEAR(last.b, c.to.b, 0.06f);
         }
         generator.ClearGenerated();
     }

@@ -5,7 +5,8 @@ form the editor writes) and assets/levels/catalogue.json.
     tools/levels/catalogue.py KREVOLT_LEVELS [OUT_DIR]
 
 Deterministic: the same tool and this file give the same documents. Stages are named lNN_<kind>_<x>.json
-after the first level that uses them; the sample stages of the first levels (row10.json, ...) stay.
+after the level that uses them. The first levels' rows and curves keep their names (row10.json, bend.json,
+...); row30.json and curve.json are sample stages written by krevolt-samplestages.
 Table: x from -12 to 12 (the ball at x = 10.4, z = 0, thrown towards -x), z from -4 to 4.
 """
 import json
@@ -396,15 +397,16 @@ def levels():
         L.append((list(stages), bonus))
 
     # 1-3: one straight throw wins; guide paths show where to throw. 4: the first bonus level.
-    level('row10.json')
-    level('row20.json', s_row('l02_row_gems', 14, c=C[1], guide=True, gems=3))
+    level(s_row('row10', 10, c='FF7766', to='FFD43B'))
+    level(s_row('row20', 20, c='4DABF7'), s_row('l02_row_gems', 14, c=C[1], guide=True, gems=3))
     level('row30.json', s_angled('l03_slant_a', 0.0, 1.5, c=C[2], guide=True))
     # A single picture: the first bonus level is short, like the first levels.
     level(s_picture('l04_heart_pic', 'heart', gems=[(6.6, -1.4), (6.6, 1.4), (3.5, 0.0), (2.0, -1.6),
                                                      (2.0, 1.6)]), bonus=True)
     # 5-9: curves, spirals and the first splits; crystals and keys along the chains.
     level(s_row('l05_row_left', 12, z=0.6, c=C[4], guide=True), s_wave('l05_wave_a', amp=1.0, c=C[5], gems=3),
-          'bend.json')
+          s_curve('bend', [(6.0, -0.02), (5.51, 0.12), (3.59, 0.67), (1.61, 0.88), (-0.34, 0.46),
+                           (-1.78, 0.05)], c='845EF7'))
     level('curve.json', s_curve('l06_bend_a', [(6.0, 0.0), (3.0, 0.2), (0.0, 1.2), (-4.0, 1.6)], c=C[3], gems=3),
           s_curve('l06_arc_a', arc((6.0, -3.5), 3.5, math.pi / 2, math.pi * 0.95),
                                 c=C[6], gems=3),
@@ -423,14 +425,16 @@ def levels():
     # 11-15: bombs, walls to go round, two chains for two balls.
     level(s_bomb('l11_bomb_a', c=C[10], c2=C[9], gems=3), s_curve(
         'l11_s_a', [(6.0, 0.0), (3.0, -1.5), (0.0, 0.0), (-3.0, 1.5), (-6.0, 0.0)], c=C[6], gems=4),
-          s_spiral('l11_spiral_b', m=True, c=C[7], to='FFFFFF'), 'wave.json')
+          s_spiral('l11_spiral_b', m=True, c=C[7], to='FFFFFF'), s_curve('wave', [(6.0, 0.0), (5.52, -0.15), (3.63, -0.79), (1.78, -0.21), (0.07, 0.79), (-1.87, 0.41),
+                          (-2.8, 0.06)], c='20C997'))
     level(s_long('l12_long_a', c=C[0], key=True, kind='CameraMover'),
           s_angled('l12_slant_b', 1.0, -2.5, length=9.0, c=C[8], gems=3), s_split('l12_split_hook', c=C[11]))
     level(s_wall_around('l13_wall_a', gems=2), s_bomb('l13_bomb_b', m=True, c=C[3], c2=C[1], second='wave'),
           s_twin('l13_twin_a', gems=2))
     level(s_diamond('l14_diamond_b', width=2.6, length=10.0, c=C[5], gems=3, key=True),
           s_wall_around('l14_wall_b', m=True, c=C[6], gems=3, length=14),
-          s_spiral('l14_spiral_c', c=C[7], gems=5, turns=1.5), 'hook.json')
+          s_spiral('l14_spiral_c', c=C[7], gems=5, turns=1.5), s_curve('hook', [(6.0, 0.0), (5.5, -0.01), (3.5, -0.07), (1.5, -0.06), (-0.43, 0.43),
+                          (-1.77, 1.1)], c='228BE6'))
     level(s_moving('l15_moving_a', gems=3), s_split('l15_split_y2', m=True, c=C[8], to='FFFFFF', gems=4),
           s_twin('l15_twin_b', c=C[9], c2=C[10], mode='curves', gems=3))
     level(s_picture('l16_tree_pic', 'tree', gems=[(6.6, -1.5), (6.6, 1.5), (2.5, -2.0), (2.5, 2.0)]),

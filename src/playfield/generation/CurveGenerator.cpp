@@ -44,6 +44,11 @@ void CurveGenerator::PlaceByCurve() {
     while (true) {
         const float before = t;
         const Vector3 point = equalSteps ? _spline->MoveAlongSpline(t, _step, 3) : _spline->GetPoint(a / len);
+        // The curve's end, reached before a whole step: a domino there would stand against the one
+        // before it and stall the chain, so the row ends one short.
+        if (equalSteps && previous && !(t < 1.0f) &&
+            Vector3::Distance(point, previous->GetTransform().Position()) < ShortestLastStep * _step)
+            break;
         Platform::SceneObject& o = prefab ? prefab->Instantiate(engine, &_gameGrid->Object())
                                           : engine.CreateObject("Domino", &_gameGrid->Object());
         Cell* cell = o.GetComponent<Cell>();

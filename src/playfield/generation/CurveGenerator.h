@@ -39,6 +39,8 @@ public:
     // Turns a domino to stand across its row and fall (towards its local -x) away from `previous`.
     static void FaceAlongRow(Platform::Transform& domino, Platform::Vector3 previous);
 
+    // With equal steps, a last domino closer than this share of a step to the one before is left out.
+    static constexpr float ShortestLastStep = 0.75f;
     // Parameter walks stop after this many dominoes, so a step too small for the curve cannot hang.
     static constexpr int MaxDominoes = 100000;
 
