@@ -69,8 +69,10 @@ void ClickBall::OnEnable() {
 
 void ClickBall::Start() {
     if (!_collider) return;
-    _collider->SetRadius(_startColliderRadius * DragColliderScale);
+    // A trigger first, so the wide drag volume never stands in the world as a solid body (it would
+    // wake every domino at rest within its reach).
     _collider->SetIsTrigger(true);
+    _collider->SetRadius(_startColliderRadius * DragColliderScale);
 }
 
 void ClickBall::SetStartPoint() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playfield/SerializedGrid.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,9 @@ struct Level {
     // The stage documents' texts, and the file each came from (for log lines).
     std::vector<std::string> stages;
     std::vector<std::string> stageFiles;
+    // The same documents as read when the catalogue was loaded (null where not parsed, empty for a
+    // level made in code): loads use them instead of parsing the text again.
+    std::vector<std::shared_ptr<const Grid::SerializedGrid>> parsedStages;
     bool isBrightScene = false;
     float stageSpacing = 25.0f;
     float cameraMoveTime = 1.0f;

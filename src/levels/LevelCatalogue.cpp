@@ -27,8 +27,10 @@ void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& 
             Warn(file, where + ": stage " + stageFile.string() + " cannot be read; left out");
             continue;
         }
+        std::shared_ptr<const Grid::SerializedGrid> parsed;
         try {
-            Grid::ParseLevelDocument(*text, stageFile.string());
+            parsed = std::make_shared<const Grid::SerializedGrid>(
+                Grid::ParseLevelDocument(*text, stageFile.string()));
         } catch (const Grid::LevelDocumentError& e) {
             Warn(file, where + ": stage " + stageFile.string() + " is not a stage document (" + e.what() +
                            "); left out");
@@ -36,6 +38,7 @@ void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& 
         }
         level.stages.push_back(std::move(*text));
         level.stageFiles.push_back(name);
+        level.parsedStages.push_back(std::move(parsed));
     }
 }
 } // namespace

@@ -74,10 +74,19 @@ void LevelService::Load(const Level& level, bool trajectories) {
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         Grid::GameGrid& grid = _deps.gridFactory->Create();
+        // Every stage but the first waits hidden. Built hidden, its dominoes never enter the physics
+        // world on the way.
+        if (!_grids.empty()) grid.Object().SetActive(false);
         const std::string source = i < level.stageFiles.size() ? level.stageFiles[i] : "stage";
         try {
-            grid.Deserialize(level.stages[i], tablePostfix, obstaclesPostfix, trajectories,
-                             level.isBonusLevel, source);
+            // The catalogue's parsed copy when there is one: the text is not parsed again.
+            if (const Grid::SerializedGrid* parsed =
+                    i < level.parsedStages.size() ? level.parsedStages[i].get() : nullptr)
+                grid.Deserialize(*parsed, tablePostfix, obstaclesPostfix, trajectories, level.isBonusLevel,
+                                 source);
+            else
+                grid.Deserialize(level.stages[i], tablePostfix, obstaclesPostfix, trajectories,
+                                 level.isBonusLevel, source);
         } catch (const Grid::LevelDocumentError& e) {
             Platform::Log::Warning(std::string("stage ") + source + " left out: " + e.what());
             _deps.engine->DestroyImmediate(grid.Object());
@@ -87,7 +96,6 @@ void LevelService::Load(const Level& level, bool trajectories) {
         const Vector3 p = t.Position();
         t.SetPosition({p.x - level.stageSpacing * static_cast<float>(_grids.size()), p.y, p.z});
         if (level.isBonusLevel) grid.SetTryCount(BonusTryCount);
-        if (!_grids.empty()) grid.Object().SetActive(false);
         _grids.push_back(&grid);
     }
     if (_grids.empty()) {
@@ -104,6 +112,8 @@ void LevelService::Load(const Level& level, bool trajectories) {
     first.StartPlaying();
     CreateBall();
     if (_deps.cameraService && first.Table()) _deps.cameraService->FitCamera(*first.Table());
+    // Contacts built and the standing dominoes settled now, so the first step of play is an ordinary one.
+    _deps.engine->Physics().Prewarm();
 }
 
 std::list<const Level*>::const_iterator LevelService::QueueNode() const {
@@ -142,10 +152,36 @@ void LevelService::GoToLevel(int index) {
     MoveCameraToStage(0, [this] { GiveBallToIndicator(); });
 }
 
+void LevelService::SetTestLevel(Level level) {
+    // Parsed once here, like the catalogue's levels; a broken document is reported when it loads.
+    level.parsedStages.resize(level.stages.size());
+    for (std::size_t i = 0; i < level.stages.size(); ++i) {
+        if (level.parsedStages[i]) continue;
+        try {
+            level.parsedStages[i] = std::make_shared<const Grid::SerializedGrid>(Grid::ParseLevelDocument(
+                level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
+        } catch (const Grid::LevelDocumentError&) {
+        }
+    }
+    _testLevel = std::move(level);
+}
+
+void LevelService::LoadSpecialLevel() {
+    ClearGrids();
+    ClearBalls();
+    _currentLoadedLevelIndex = -1;
+    Load(_testLevel, true);
+    MoveCameraToStage(0, [this] { GiveBallToIndicator(); });
+}
+
 void LevelService::ClearGrids() {
     CancelPending();
-    for (Grid::GameGrid* grid : _grids)
+    for (Grid::GameGrid* grid : _grids) {
         grid->Dispose();
+        // Gone from the physics world at once rather than at the end of the frame: the next level's
+        // first table stands in the same place, and its dominoes must not meet the old one.
+        grid->Object().SetActive(false);
+    }
     _grids.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -76,6 +77,9 @@ public:
     bool IsNextStageAvailable() const { return _currentStage + 1 < StagesCount(); }
     Grid::GameGrid* CurrentGrid() const;
     void GoToLevel(int index);
+    // The developer's test level, outside the catalogue: set it, then load it with guide paths.
+    void SetTestLevel(Level level);
+    void LoadSpecialLevel();
     void ClearKeys(bool keepRandomStage);
     void GodMode(bool isOn);
     void ConstraintToggle(bool isOn);
@@ -121,6 +125,7 @@ private:
     Deps _deps;
     std::vector<Level> _levels;
     std::list<const Level*> _levelsQueue;
+    Level _testLevel;
     std::vector<Grid::GameGrid*> _grids;
     std::vector<Ball::ClickBall*> _balls;
     const Level* _currentLevel = nullptr;

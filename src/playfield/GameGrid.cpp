@@ -104,21 +104,28 @@ void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePos
     tablePrefab = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
     if (!tablePrefab) return; // no table on this stage; Table keeps its value
     Platform::SceneObject& table = tablePrefab->Instantiate(GetEngine(), &Object());
-    _table = table.GetComponentInChildren<Platform::MeshRenderer>();
+    // Found also while the stage is built hidden (every stage but the first).
+    _table = table.GetComponentInChildren<Platform::MeshRenderer>(true);
 }
 
 void GameGrid::Deserialize(const std::string& json, const std::string& tablePostfix,
                            const std::string& obstaclePostfix, bool trajectories, bool isBonus,
                            const std::string& source) {
+    Deserialize(ParseLevelDocument(json, source), tablePostfix, obstaclePostfix, trajectories, isBonus,
+                source); // the parse throws before anything changes
+}
+
+void GameGrid::Deserialize(const SerializedGrid& grid, const std::string& tablePostfix,
+                           const std::string& obstaclePostfix, bool trajectories, bool isBonus,
+                           const std::string& source) {
     _bonusLevel = isBonus;
-    SerializedGrid grid = ParseLevelDocument(json, source); // throws before anything changes
     DestroyListed(false);
     ReInit();
     LoadTable(grid, tablePostfix);
     _tryCount = _oldTryCount = grid.tryCount;
 
     Platform::Transform& root = GetTransform();
-    for (SerializedCell& record : grid.cells) {
+    for (SerializedCell record : grid.cells) {
         if (_deps.colorMatcher) record.color = _deps.colorMatcher->MatchWithPaletter(record.color);
         if (!_deps.cellFactory) break;
         _cells.push_back(&_deps.cellFactory->Create(*this, record, root));

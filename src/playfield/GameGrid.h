@@ -94,6 +94,10 @@ public:
     void Deserialize(const std::string& json, const std::string& tablePostfix,
                      const std::string& obstaclePostfix, bool trajectories, bool isBonus,
                      const std::string& source = "stage");
+    // The same from a document already parsed (a level load uses the catalogue's copy).
+    void Deserialize(const SerializedGrid& grid, const std::string& tablePostfix,
+                     const std::string& obstaclePostfix, bool trajectories, bool isBonus,
+                     const std::string& source = "stage");
     void ReInit();
     void Reset();
     void Dispose();

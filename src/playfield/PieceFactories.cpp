@@ -14,7 +14,7 @@ CellFactory::CellFactory(Platform::Engine& engine, const Platform::ObjectTemplat
             }) {}
 
 Cell& CellFactory::Create(GameGrid&, const SerializedCell& data, Platform::Transform& parent) {
-    return _pool.Spawn(data, parent);
+    return _pool.SpawnUnder(parent.Object(), data, parent);
 }
 
 CrystalFactory::CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,

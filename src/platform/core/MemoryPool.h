@@ -35,6 +35,21 @@ public:
         return *item;
     }
 
+    // The same, but placed under `parent` before it is switched on: under a hidden parent it stays
+    // hidden, and its components (a rigid body, say) do not enter the world and leave it again.
+    template <typename... Args>
+    T& SpawnUnder(SceneObject& parent, Args&&... args) {
+        EnsureGroup();
+        if (_free.empty()) Grow(1);
+        T* item = _free.back();
+        _free.pop_back();
+        ++_active;
+        item->Object().SetParent(&parent, true);
+        item->Object().SetActive(true);
+        item->OnSpawned(std::forward<Args>(args)..., *this);
+        return *item;
+    }
+
     void Despawn(T& item) {
         if (_group == nullptr) return;
         item.OnDespawned();

@@ -215,6 +215,10 @@ bool PhysicsBody::IsTrigger() const {
 
 void PhysicsBody::SetTrigger(bool trigger) {
     if (_impl->desc.isTrigger == trigger) return;
+    // Out of the world as what it was (a solid body leaving wakes what rested on it), back as what it is.
+    PhysicsWorld::Impl& w = *_impl->world;
+    const bool was = _impl->inWorld;
+    w.RemoveFromWorld(*_impl);
     _impl->desc.isTrigger = trigger;
     int flags = _impl->object->getCollisionFlags();
     if (trigger)
@@ -222,7 +226,7 @@ void PhysicsBody::SetTrigger(bool trigger) {
     else
         flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     _impl->object->setCollisionFlags(flags);
-    _impl->world->Refresh(*_impl);
+    if (was) w.AddToWorld(*_impl);
 }
 
 Vector3 PhysicsBody::HalfExtents() const {

@@ -123,7 +123,9 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody::Impl& b) {
         b.object->forceActivationState(ISLAND_SLEEPING);
     }
     b.inWorld = true;
-    // Sleeping neighbours must notice the newcomer.
+    // Sleeping neighbours must notice the newcomer, unless it is a trigger: that pushes nothing (the
+    // ball's wide drag volume would otherwise wake a whole stage at rest).
+    if (b.desc.isTrigger) return;
     btVector3 lo, hi;
     b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
     WakeTouching(lo, hi, b.object.get());
@@ -139,8 +141,8 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody::Impl& b) {
     else
         world->removeCollisionObject(b.object.get());
     b.inWorld = false;
-    // What rested on the body must fall.
-    WakeTouching(lo, hi, b.object.get());
+    // What rested on the body must fall; nothing rests on a trigger.
+    if (!b.desc.isTrigger) WakeTouching(lo, hi, b.object.get());
 }
 
 void PhysicsWorld::Impl::Refresh(PhysicsBody::Impl& b) {
@@ -467,21 +469,19 @@ void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std
 
 void PhysicsWorld::Impl::PublishEvents() {
     if (pending.empty()) return;
-    // Stable insertion sort by body ids: a step publishes few events, and std::stable_sort would take a
-    // temporary buffer from the heap every step.
-    auto before = [](const ContactEvent& x, const ContactEvent& y) {
-        std::uint32_t xa = x.a->Id(), ya = y.a->Id();
-        return xa != ya ? xa < ya : x.b->Id() < y.b->Id();
-    };
-    for (size_t i = 1; i < pending.size(); ++i) {
-        ContactEvent e = pending[i];
-        size_t j = i;
-        while (j > 0 && before(e, pending[j - 1])) {
-            pending[j] = pending[j - 1];
-            --j;
-        }
-        pending[j] = e;
-    }
+    // Ordered by body ids, in arrival order within a pair. The keys carry the arrival index, so an
+    // unstable sort keeps that order: no temporary buffer from the heap, and no quadratic cost when a
+    // stage just loaded brings a thousand contacts at once. The key and event buffers keep their
+    // capacity, so steady steps allocate nothing.
+    pendingOrder.clear();
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        pendingOrder.emplace_back((std::uint64_t{pending[i].a->Id()} << 32) | pending[i].b->Id(),
+                                  static_cast<std::uint32_t>(i));
+    std::sort(pendingOrder.begin(), pendingOrder.end());
+    pendingSorted.clear();
+    for (const auto& [key, index] : pendingOrder)
+        pendingSorted.push_back(pending[index]);
+    pending.swap(pendingSorted);
     // A pair that left and came back within one step (a body re-entered the world) never ended.
     auto endsBeforeBegin = [](const ContactEvent& end, const ContactEvent& begin) {
         if (end.a != begin.a || end.b != begin.b) return false;

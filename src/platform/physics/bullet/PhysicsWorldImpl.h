@@ -72,6 +72,10 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
 
     std::vector<ContactEvent> pending; // transitions not yet published
     std::vector<ContactEvent> events;  // published by the last step
+    // Sort keys of the pending transitions (pair ids, then arrival) and the sorted copy, both kept
+    // for their capacity.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> pendingOrder;
+    std::vector<ContactEvent> pendingSorted;
     btManifoldArray scratchManifolds;
     std::vector<PhysicsBody::Impl*> scratchBodies;
     std::vector<PhysicsBody*> scratchInside;

@@ -1,0 +1,138 @@
+#include "XvfbDisplay.h"
+#include "app/BallDrag.h"
+#include "app/GameSession.h"
+#include "ball/ClickBall.h"
+#include "levels/CameraMover.h"
+#include "levels/CameraService.h"
+#include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/UiSystem.h"
+#include "playfield/Cell.h"
+#include "playfield/GameGrid.h"
+#include "startup/GameSceneContext.h"
+#include "startup/Splashstrap.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string OutputPath(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
+    std::filesystem::create_directories(dir, ec);
+    return (dir / name).string();
+}
+
+int LevelWith(Levels::LevelService& levels, const std::function<bool(const Levels::Level&)>& wanted) {
+    for (int i = 0; i < levels.LevelsCount(); ++i)
+        if (wanted(levels.Levels()[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
+Levels::CameraMover* MoverOf(Grid::GameGrid& grid) {
+    for (Grid::Obstacle* o : grid.Obstacles())
+        if (auto* mover = dynamic_cast<Levels::CameraMover*>(o)) return mover;
+    return nullptr;
+}
+
+// The camera between stages and after a camera mover, as the player sees them (the pictures are for
+// looking at; the test checks where the camera stands when each is taken).
+TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
+    std::string why;
+    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
+    Platform::WindowOptions wo;
+    wo.hidden = true;
+    wo.vsync = false;
+    auto window = Platform::SdlWindow::Create(wo);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    auto backend = Platform::GlRenderBackend::Create(*window);
+    ASSERT_TRUE(backend);
+    backend->SetRenderSize(540, 960);
+
+    TestSupport::TempDataFolder data;
+    App::Options options;
+    options.dataDir = data.Path().string();
+    options.levels = true;
+    App::GameSession session(options);
+    ASSERT_TRUE(session.WaitForUi());
+    Installers::GameSceneContext& scene = *session.Composition().GameScene();
+    Levels::LevelService& levels = *scene.LevelService();
+    Levels::GameFlowService& flow = scene.FlowService();
+    Levels::CameraService& camera = scene.CameraService();
+    Platform::Renderer renderer(session.Engine(), *backend);
+    Platform::UiSystem ui(session.Engine(), backend.get());
+    auto shoot = [&](const std::string& name) {
+        ui.Update();
+        renderer.Render(&ui.DrawList());
+        const std::string file = OutputPath(name);
+        ASSERT_TRUE(backend->SaveScreenshotPng(file));
+        std::printf("%s\n", file.c_str());
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            session.Frame();
+    };
+
+    // The splash gone, as when the player is at play.
+    for (int i = 0; i < 900 && !(session.Composition().Splash() && session.Composition().Splash()->Faded());
+         ++i)
+        session.Frame();
+
+    // Halfway between the first and the second stage.
+    const int twoStages = LevelWith(levels, [](const Levels::Level& l) { return l.stages.size() >= 2; });
+    ASSERT_GE(twoStages, 0);
+    flow.GoToLevel(twoStages);
+    frames(70);
+    const float from = camera.TablePoint(*levels.Grids()[0]->Table()).x;
+    const float to = camera.TablePoint(*levels.Grids()[1]->Table()).x;
+    flow.StartNextStage();
+    frames(static_cast<int>(levels.CurrentLevel()->cameraMoveTime * 30.0f));
+    const float x = scene.Camera()->GetTransform().Position().x;
+    EXPECT_TRUE(camera.IsMoving());
+    EXPECT_LT(x, from - 1.0f);
+    EXPECT_GT(x, to + 1.0f);
+    EXPECT_TRUE(levels.Grids()[0]->Object().ActiveSelf()) << "the stage left behind shows until arrival";
+    EXPECT_TRUE(levels.Grids()[1]->Object().ActiveSelf());
+    shoot("level_stage_switch_mid_move.png");
+
+    // A long row through an end-of-table mover: the camera backs away to keep the chain's end in sight.
+    const int withMover = LevelWith(levels, [](const Levels::Level& l) {
+        if (l.parsedStages.empty() || !l.parsedStages.front()) return false;
+        for (const Grid::SerializedObstacle& o : l.parsedStages.front()->obstacles)
+            if (o.prefabName == "CameraMover") return true;
+        return false;
+    });
+    ASSERT_GE(withMover, 0);
+    flow.GoToLevel(withMover);
+    frames(70);
+    Grid::GameGrid& grid = *levels.CurrentGrid();
+    Levels::CameraMover* mover = MoverOf(grid);
+    ASSERT_NE(mover, nullptr);
+    Ball::ClickBall* ball = levels.CurrentBall();
+    ASSERT_NE(ball, nullptr);
+    App::BallDrag drag(*scene.Camera());
+    const Platform::Vector3 start = ball->StartPoint();
+    for (int i = 0; i < 900 && session.InterfaceCovers(drag.ScreenOf(start)); ++i)
+        session.Frame();
+    Platform::Vector3 away = start - grid.Cells().front()->GetTransform().Position();
+    away.y = 0.0f;
+    drag.Script(session.Script(), start, start + away.Normalized() * 0.9f, 12);
+    for (int i = 0; i < 900 && !mover->IsActivated(); ++i)
+        session.Frame();
+    ASSERT_TRUE(mover->IsActivated()) << "the chain reached the mover";
+    frames(static_cast<int>(mover->Time() * 60.0f) + 10);
+    const Platform::Vector3 end = camera.EndTablePoint(*grid.Table());
+    EXPECT_LT((scene.Camera()->GetTransform().Position() - end).Magnitude(), 0.05f);
+    shoot("level_after_camera_mover.png");
+}
+
+} // namespace
