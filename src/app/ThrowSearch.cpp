@@ -96,12 +96,14 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     std::vector<Throw> throws = history;
     throws.emplace_back();
     float bestAngle = 0.0f;
+    int leastDown = static_cast<int>(layout.dominoes.size());
     auto play = [&](float degrees, Throw& t, ThrowOutcome& o) {
         t = DragFor(degrees);
         if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= MaxTries) return false;
         throws.back() = t;
         o = PlayOn(copy, level, stage, throws, before);
         ++found.tries;
+        leastDown = std::min(leastDown, o.down);
         return true;
     };
     // A throw that clears the stage only counts when its neighbours do too: the game's own stage is
@@ -156,8 +158,15 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WidestAngle, WidestAngle))) return found;
     for (int i = 0; i < CoarseSteps; ++i)
         if (tryAngle(lo + coarse * static_cast<float>(i))) return found;
-    if (!found.valid && !narrow) return found;
     float step = coarse;
+    // No direction at the dominoes did better than any other (a wall stands before them): every
+    // direction, to bank the ball off the walls.
+    if (!narrow && (!found.valid || found.outcome.down == leastDown)) {
+        step = 2.0f * WidestAngle / static_cast<float>(WideSteps - 1);
+        for (int i = 0; i < WideSteps; ++i)
+            if (tryAngle(-WidestAngle + step * static_cast<float>(i))) return found;
+    }
+    if (!found.valid && !narrow) return found;
     for (int round = 0; round < FineRounds; ++round) {
         step *= 0.5f;
         const float around = bestAngle;

@@ -22,8 +22,10 @@ public:
     static constexpr int CoarseSteps = 15;
     // Halvings of the step around the best direction when no coarse candidate clears the stage.
     static constexpr int FineRounds = 3;
+    // Candidates of the sweep over every direction, when aiming at the dominoes changes nothing.
+    static constexpr int WideSteps = 29;
     // Most stage plays one throw may cost.
-    static constexpr int MaxTries = 48;
+    static constexpr int MaxTries = 64;
     // A clearing throw must also clear when turned this much either way, degrees.
     static constexpr float RobustDegrees = 0.5f;
     // Drag lengths tried from the longest down, so the release stays over the table and on screen.
