@@ -153,16 +153,16 @@ void BuildInterstage(ScreenBuild& build) {
     skip.Object().SetAsLastSibling();
     content->SetAsLastSibling();
 
-    Platform::RectTransform& cardRoot = Node(engine, "Card", *content, {0.5f, 0.66f}, {780, 300});
+    Platform::RectTransform& cardRoot = Node(engine, "Card", *content, {0.5f, 0.6f}, {780, 280});
     Platform::Image& card = UiTheme::Card(engine, "Back", cardRoot.Object(), UiTheme::Paper());
     card.SetRaycastTarget(false);
     Rect(card.Object()).Stretch();
     Platform::Image& badge =
-        Circle(engine, "Badge", cardRoot.Object(), UiTheme::Positive(), 190, {0.5f, 1.0f});
+        Circle(engine, "Badge", cardRoot.Object(), UiTheme::Positive(), 170, {0.5f, 1.0f});
     UiTheme::Label(engine, "Check", badge.Object(), "\xE2\x9C\x93", 120);
     Rect(*badge.Object().FindChild("Check")).Stretch();
     Platform::Text& title = KeyText(build, "Title", cardRoot.Object(), "stage_clear", 96, UiTheme::Ink());
-    UiTheme::Stretch(Rect(title.Object()), 40, 30, 40, 100);
+    UiTheme::Stretch(Rect(title.Object()), 40, 30, 40, 90);
 
     Platform::Image& tapPill = Pill(engine, "TapPill", *content, {0.5f, 0.12f}, {700, 130});
     Platform::Text& tap = KeyText(build, "TapText", tapPill.Object(), "tap_to_continue", 56);
@@ -404,22 +404,22 @@ void BuildLoose(ScreenBuild& build) {
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 
-    Platform::RectTransform& cardRoot = Node(engine, "Card", c, {0.5f, 0.63f}, {840, 330});
+    Platform::RectTransform& cardRoot = Node(engine, "Card", c, {0.5f, 0.585f}, {840, 300});
     Platform::Image& card = UiTheme::Card(engine, "Back", cardRoot.Object(), UiTheme::Paper());
     card.SetRaycastTarget(false);
     Rect(card.Object()).Stretch();
     Platform::Image& mark =
-        Circle(engine, "LostMark", cardRoot.Object(), UiTheme::Negative(), 190, {0.5f, 1.0f});
+        Circle(engine, "LostMark", cardRoot.Object(), UiTheme::Negative(), 170, {0.5f, 1.0f});
     UiTheme::Label(engine, "Cross", mark.Object(), "\xE2\x9C\x95", 110);
     Rect(*mark.Object().FindChild("Cross")).Stretch();
     Platform::Text& title =
         KeyText(build, "Title", cardRoot.Object(), "level_failed", 92, UiTheme::Negative());
-    UiTheme::Stretch(Rect(title.Object()), 40, 110, 40, 105);
+    UiTheme::Stretch(Rect(title.Object()), 40, 100, 40, 90);
     Platform::Text& level = KeyText(build, "Level", cardRoot.Object(), "level_n", 58, UiTheme::Ink());
-    UiTheme::Stretch(Rect(level.Object()), 40, 30, 40, 220);
+    UiTheme::Stretch(Rect(level.Object()), 40, 25, 40, 200);
 
     // The balance, shown while a payment counts it down.
-    Platform::Image& score = Pill(engine, "Score", c, {0.5f, 0.47f}, {420, 120});
+    Platform::Image& score = Pill(engine, "Score", c, {0.5f, 0.435f}, {420, 120});
     Platform::Text& scoreIcon = CrystalIcon(engine, score.Object(), 64);
     Centre(Rect(scoreIcon.Object()), {0.0f, 0.5f}, {90, 90}, {80, 0});
     parts.crystalAnimator = &UiTheme::CollectedBounce(engine, scoreIcon.Object());
@@ -431,7 +431,7 @@ void BuildLoose(ScreenBuild& build) {
 
     // Continue the stage for crystals.
     Platform::Button& pay = UiTheme::PillButton(engine, "PayButton", c, "", UiTheme::Accent(), {780, 170});
-    Centre(Rect(pay.Object()), {0.5f, 0.38f}, {780, 170});
+    Centre(Rect(pay.Object()), {0.5f, 0.335f}, {780, 170});
     if (auto* label = pay.Object().FindChild("Label")) {
         Localized(*label->GetComponent<Platform::Text>(), build.services, "continue");
         UiTheme::Stretch(Rect(*label), 40, 8, 300, 8);
@@ -451,7 +451,7 @@ void BuildLoose(ScreenBuild& build) {
     // Skip the level for a rewarded video, with the countdown beside it.
     Platform::Button& video =
         UiTheme::PillButton(engine, "VideoButton", c, "", UiTheme::Positive(), {600, 170});
-    Centre(Rect(video.Object()), {0.5f, 0.25f}, {600, 170}, {90, 0});
+    Centre(Rect(video.Object()), {0.5f, 0.21f}, {600, 170}, {90, 0});
     if (auto* label = video.Object().FindChild("Label")) {
         Localized(*label->GetComponent<Platform::Text>(), build.services, "skip_level");
         UiTheme::Stretch(Rect(*label), 130, 8, 30, 8);
@@ -464,16 +464,12 @@ void BuildLoose(ScreenBuild& build) {
     video.Object().SetActive(false);
     Platform::Button& timerButton =
         Platform::UiFactory::CreateButton(engine, "TimerButton", c, Color(0, 0, 0, 0));
-    Centre(Rect(timerButton.Object()), {0.5f, 0.25f}, {170, 170}, {-330, 0});
+    Centre(Rect(timerButton.Object()), {0.5f, 0.21f}, {170, 170}, {-330, 0});
     CircleTimer& timer = BuildCircleTimer(engine, timerButton.Object());
     Centre(Rect(timer.Object()), {0.5f, 0.5f}, {150, 150});
     parts.timerButton = &timerButton;
     parts.timer = &timer;
-    Platform::Text& video2 = KeyText(build, "VideoText2", c, "or_watch", 44, Color(1, 1, 1, 0.8f));
-    Centre(Rect(video2.Object()), {0.5f, 0.315f}, {800, 70});
-    parts.videoText2 = &video2.Object();
     timerButton.Object().SetActive(false);
-    video2.Object().SetActive(false);
 
     // Tap anywhere to play the level again: two versions, one telling that the level's key goes.
     auto tapLine = [&](const char* name) -> Platform::CanvasGroup& {

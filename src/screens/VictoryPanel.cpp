@@ -71,7 +71,8 @@ void VictoryPanel::OnOpening() {
     // Before the parameters are asked for: the percentile text shows this opening's figure.
     const int r = _services.records ? _services.records->GetPercentForLevel(levelsPassed) : -1;
     reach = r == -1 ? 0 : 100 - r;
-    Show(_parts.records, reach != 0);
+    // A records curve that runs past 100 would give a negative share: no block rather than a wrong one.
+    Show(_parts.records, reach > 0);
 
     if (_services.localisation) {
         _parameters = _services.localisation->RegisterParameterSource(

@@ -1,8 +1,10 @@
 #include "app/GameSession.h"
 #include "economy/CrystalService.h"
+#include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/Level.h"
 #include "levels/LevelService.h"
+#include "levels/RecordsService.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -16,12 +18,14 @@
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
+#include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
 #include "screens/controls/BonusLevelController.h"
 #include "screens/controls/BonusLevelElement.h"
+#include "screens/controls/CircleTimer.h"
 #include "screens/controls/ProgressController.h"
 #include "startup/GameSceneContext.h"
 #include "support/TempDataFolder.h"
@@ -261,6 +265,68 @@ TEST(EndScreensTest, VictoryBlocksFollowTheLevel) {
         game.Panels().Close<Screens::StartPanel>();
         game.Seconds(0.6f);
     }
+}
+
+// Records curves that would put the player behind everyone: no block rather than a share of 0 or less;
+// without a records service at all, none either.
+TEST(EndScreensTest, VictoryHidesAPercentileOfNoneOrLess) {
+    EndScreens game;
+    game.GoToLevel(4);
+    Levels::RecordsSettings flat;
+    flat.percentByLevel = Ball::PowerCurve{{{0.0f, 0.0f}, {1.0f, 0.0f}}};
+    flat.randomFactor = 50; // a share below 0 nearly every time
+    Levels::RecordsService records(flat, game.Session().Engine().Random());
+    Screens::ScreenServices& services = game.Ui().Services();
+    Levels::RecordsService* const own = services.records;
+    for (Levels::RecordsService* service : {&records, static_cast<Levels::RecordsService*>(nullptr)}) {
+        services.records = service;
+        auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+        game.Seconds(0.6f);
+        EXPECT_FALSE(victory.GetParts().records->ActiveSelf()) << victory.Reach();
+        game.Panels().Close<Screens::VictoryPanel>();
+        game.Seconds(0.6f);
+    }
+    services.records = own;
+}
+
+// Only the video the player asks for on the screen multiplies the level's crystals: another
+// advertisement watched while it is open (the interstitial on the way out) does not.
+TEST(EndScreensTest, VictoryMultipliesOnlyForItsOwnVideo) {
+    EndScreens game;
+    game.GoToLevel(9);
+    ASSERT_TRUE(game.Levels().IsBonusLevel());
+    for (int i = 0; i < 4; ++i)
+        game.Crystals().CollectCrystal();
+    auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+    game.Seconds(0.6f);
+    Integration::IntegrationService& ads = *game.Ui().Services().integration;
+    ads.OnAdWatched.Raise(ads, Integration::AdsEventArgs{Integration::AdType::Interstitial, true, true});
+    EXPECT_FALSE(victory.AdsWatched());
+    EXPECT_EQ(game.Crystals().CollectedOnLevel(), 4);
+    EXPECT_EQ(game.Crystals().CollectedCount(), 4);
+}
+
+// The countdown ring: whole seconds left, the ring emptying, one call when it has run out.
+TEST(EndScreensTest, CircleTimerCountsDownAndCallsBackOnce) {
+    EndScreens game;
+    game.Flow().StageLoose();
+    const Screens::LoosePanel::Parts& parts = game.Panels().GetPanel<Screens::LoosePanel>().GetParts();
+    parts.timerButton->Object().SetActive(true); // as it shows with a video at hand
+    Screens::CircleTimer& timer = *parts.timer;
+    int calls = 0;
+    timer.StartTimer(3.0f, [&] { ++calls; });
+    EXPECT_EQ(timer.GetParts().text->GetText(), "3");
+    game.Seconds(1.5f);
+    EXPECT_EQ(timer.GetParts().text->GetText(), "1");
+    EXPECT_NEAR(timer.GetParts().ring->FillAmount(), 0.5f, 0.05f);
+    timer.StartTimer(3.0f, [&] { ++calls; }); // already running: keeps its time
+    game.Seconds(1.7f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(timer.Running());
+    game.Seconds(1.0f);
+    EXPECT_EQ(calls, 1);
+    timer.Reset();
+    EXPECT_FLOAT_EQ(timer.GetParts().ring->FillAmount(), 1.0f);
 }
 
 // What a circle of the path shows: its number, "..." or the present.

@@ -36,6 +36,7 @@ public:
 
     bool Running() const { return _running; }
     float Elapsed() const { return _elapsed; }
+    const Parts& GetParts() const { return _parts; }
 
     void Update() override;
 
