@@ -47,14 +47,14 @@ int Autoplay(const Options& options) {
     int won = 0, lost = 0;
     for (int i = 0; i < options.autoplayLevels; ++i) {
         const LevelAutoplay::Result r = autoplay.PlayLevel();
-        (r.won ? won : lost) += 1;
-        for (const LevelAutoplay::StageResult& s : r.stages)
-            std::printf("%s\n", LevelAutoplay::ToString(s).c_str());
-        std::fflush(stdout);
         if (r.stages.empty()) {
             std::fprintf(stderr, "krevolt: autoplay: nothing to play on the table\n");
             break;
         }
+        (r.won ? won : lost) += 1;
+        for (const LevelAutoplay::StageResult& s : r.stages)
+            std::printf("%s\n", LevelAutoplay::ToString(s).c_str());
+        std::fflush(stdout);
     }
     autoplay.Finish();
     std::printf("autoplay: %d won, %d lost\n", won, lost);

@@ -105,6 +105,8 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
                 // The stage on the table is a new one (or the level started again): its own clock.
                 blocked = false;
                 if (r.levelIndex < 0) r.levelIndex = levels.CurrentLevelIndex();
+                // A table without dominoes (a catalogue with nothing playable) has nothing to play.
+                if (!levels.CurrentGrid() || levels.CurrentGrid()->Cells().empty()) break;
                 StartStage();
             }
             if (ThrowPlay::Ready(_session)) {
@@ -118,7 +120,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
         }
         _session.Frame();
     }
-    if (!_levelOver) EndStage(false); // out of time: counts as lost
+    if (!_levelOver && _stageStarted) EndStage(false); // out of time: counts as lost
     _playing = nullptr;
     return r;
 }

@@ -1,0 +1,46 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<App::Options> Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "krevolt");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return App::Options::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(OptionsTest, LevelAndCatalogue) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        int startLevel;
+        std::string catalogue;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, 0, ""},
+        {{"--level", "7", "--catalogue", "levels/other.json"}, true, 7, "levels/other.json"},
+        {{"--autoplay", "13", "--level", "1"}, true, 1, ""},
+        {{"--level", "0"}, false, 0, ""},
+        {{"--level", "-2"}, false, 0, ""},
+        {{"--level", "two"}, false, 0, ""},
+        {{"--level"}, false, 0, ""},
+        {{"--catalogue"}, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto o = Parse(c.args);
+        ASSERT_EQ(o.has_value(), c.ok);
+        if (!o) continue;
+        EXPECT_EQ(o->startLevel, c.startLevel);
+        EXPECT_EQ(o->catalogue, c.catalogue);
+    }
+}
+
+} // namespace
