@@ -15,6 +15,7 @@ namespace App {
 namespace {
 // Frames the game may take to load the stored progress (it waits for the consent gate).
 constexpr int CountersFrames = 600;
+} // namespace
 
 // --level: the game goes to that level of the catalogue, as the developer level list does (the stored
 // progress is left as it is). False after a message when there is no such level.
@@ -35,6 +36,7 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     return true;
 }
 
+namespace {
 // Plays the catalogue's levels from the stored progress (or --level) on, one line per stage.
 int Autoplay(const Options& options) {
     GameSession session(options);
