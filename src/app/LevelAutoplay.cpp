@@ -55,6 +55,7 @@ void LevelAutoplay::StartStage() {
     _crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
     _history.clear();
     _readyFrames = 0;
+    _aimed = false;
 }
 
 void LevelAutoplay::EndStage(bool won) {
@@ -78,14 +79,13 @@ void LevelAutoplay::EndStage(bool won) {
     _playing->stages.push_back(s);
 }
 
-void LevelAutoplay::MakeThrow() {
+void LevelAutoplay::Aim() {
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
     const ThrowSearch::Found found = _search->Next(*levels.CurrentLevel(), levels.CurrentStage(), _history);
     // Without a copy to aim on, the ball goes straight down the table.
-    const App::Throw t = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
-    ThrowPlay::Drag(_session, t);
-    _history.push_back(t);
+    _aim = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
+    _aimed = true;
 }
 
 LevelAutoplay::Result LevelAutoplay::PlayLevel() {
@@ -110,9 +110,14 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
                 StartStage();
             }
             if (ThrowPlay::Ready(_session)) {
-                if (++_readyFrames >= ThrowPlay::SettleFrames) {
+                ++_readyFrames;
+                // The throw is searched once the ball has settled, and dragged after its wait.
+                if (!_aimed && _readyFrames >= ThrowPlay::SettleFrames) Aim();
+                if (_aimed && _readyFrames >= ThrowPlay::ReadyFrames(_aim)) {
                     _readyFrames = 0;
-                    MakeThrow();
+                    _aimed = false;
+                    ThrowPlay::Drag(_session, _aim);
+                    _history.push_back(_aim);
                 }
             } else {
                 _readyFrames = 0;

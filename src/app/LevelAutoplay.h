@@ -55,7 +55,7 @@ public:
     static std::string ToString(const StageResult& r);
 
 private:
-    void MakeThrow();
+    void Aim();
     void StartStage();
     void EndStage(bool won);
     float Now() const;
@@ -73,6 +73,8 @@ private:
     int _crystalsAtStart = 0;
     std::vector<App::Throw> _history; // throws made on the stage since it was (re)started
     int _readyFrames = 0;
+    App::Throw _aim; // the next throw, once searched
+    bool _aimed = false;
 };
 
 } // namespace App

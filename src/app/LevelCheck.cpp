@@ -86,6 +86,7 @@ double Rounded(float v, double per) {
 Json ThrowJson(const Throw& t, const std::array<float, 4>& screen) {
     Json j;
     j["drag"] = Json::array({Rounded(t.dx, 1000.0), Rounded(t.dz, 1000.0)});
+    if (t.wait > 0.0f) j["wait"] = Rounded(t.wait, 1000.0);
     j["screen"] = Json::array({Json::array({Rounded(screen[0], 10.0), Rounded(screen[1], 10.0)}),
                                Json::array({Rounded(screen[2], 10.0), Rounded(screen[3], 10.0)})});
     return j;
@@ -122,7 +123,8 @@ std::optional<std::vector<Throw>> ThrowsOf(const Json& record) {
         if (!t.is_object() || !t.contains("drag") || !t["drag"].is_array() || t["drag"].size() != 2 ||
             !t["drag"][0].is_number() || !t["drag"][1].is_number())
             return std::nullopt;
-        throws.push_back({t["drag"][0].get<float>(), t["drag"][1].get<float>()});
+        if (t.contains("wait") && !t["wait"].is_number()) return std::nullopt;
+        throws.push_back({t["drag"][0].get<float>(), t["drag"][1].get<float>(), t.value("wait", 0.0f)});
     }
     return throws;
 }

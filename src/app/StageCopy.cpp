@@ -13,6 +13,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
+#include "playfield/ObstacleMover.h"
 #include "startup/GameSceneContext.h"
 
 #include <cstdlib>
@@ -118,6 +119,7 @@ StageCopy::Layout StageCopy::LayoutOf(int stage) {
         _layout.tableMax = b.Max();
     }
     _layout.tries = grid.TryCount();
+    _layout.moving = !grid.Object().GetComponentsInChildren<Grid::ObstacleMover>().empty();
     _layout.bonus = grid.IsBonusLevel();
     return _layout;
 }
@@ -169,7 +171,7 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws) {
         const bool ready = RunUntil(
             [&] {
                 readyFrames = ThrowPlay::Ready(*_session) ? readyFrames + 1 : 0;
-                return readyFrames >= ThrowPlay::SettleFrames;
+                return readyFrames >= ThrowPlay::ReadyFrames(t);
             },
             BallFrames);
         if (!ready) break;

@@ -41,6 +41,7 @@ public:
         Platform::Vector3 tableMin, tableMax; // the table's extent
         int tries = 0;
         bool bonus = false;
+        bool moving = false; // walls that move on the stage
     };
     Layout LayoutOf(int stage);
     // Whether a finger can make the drag on stage `stage`: both ends on screen, the release over the

@@ -7,6 +7,8 @@ namespace App {
 struct Throw {
     float dx = 0.0f;
     float dz = 0.0f;
+    // Seconds the finger waits once the ball stands ready (moving walls make the moment matter).
+    float wait = 0.0f;
 
     bool operator==(const Throw&) const = default;
 };

@@ -8,6 +8,8 @@
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
 
+#include <cmath>
+
 namespace App {
 
 bool ThrowPlay::Ready(GameSession& session) {
@@ -20,6 +22,10 @@ bool ThrowPlay::Ready(GameSession& session) {
     if (grid->IsCellsFalling() || levels.IsBallCreationPending()) return false;
     if (scene->CameraService().IsMoving() || !session.Script().Done()) return false;
     return !session.InterfaceCovers(BallDrag(*scene->Camera()).ScreenOf(ball->StartPoint()));
+}
+
+int ThrowPlay::ReadyFrames(const Throw& t) {
+    return SettleFrames + (t.wait > 0.0f ? static_cast<int>(std::lround(t.wait * 60.0f)) : 0);
 }
 
 void ThrowPlay::Drag(GameSession& session, const Throw& t) {

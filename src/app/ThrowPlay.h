@@ -17,6 +17,8 @@ struct ThrowPlay {
     // A ball stands on the current stage, not yet thrown, with the camera still, no throw being judged
     // and nothing on screen over it.
     static bool Ready(GameSession& session);
+    // Frames a ball stands ready before the throw `t` is dragged.
+    static int ReadyFrames(const Throw& t);
     // Scripts the drag on the session's pointer (it plays over the next frames).
     static void Drag(GameSession& session, const Throw& t);
 };

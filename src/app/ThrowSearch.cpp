@@ -97,9 +97,12 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     throws.emplace_back();
     float bestAngle = 0.0f;
     int leastDown = static_cast<int>(layout.dominoes.size());
+    float wait = 0.0f; // of the throws tried next
     auto play = [&](float degrees, Throw& t, ThrowOutcome& o) {
         t = DragFor(degrees);
-        if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= MaxTries) return false;
+        t.wait = wait;
+        if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= (layout.moving ? MaxTriesMoving : MaxTries))
+            return false;
         throws.back() = t;
         o = PlayOn(copy, level, stage, throws, before);
         ++found.tries;
@@ -173,6 +176,17 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
         // Playing moved the camera about (shakes, resets): the finger's view is the stage's again.
         copy.LayoutOf(stage);
         if (tryAngle(around - step) || tryAngle(around + step)) return found;
+    }
+    // Moving walls: the same directions a little later, when the walls stand elsewhere.
+    if (layout.moving && !narrow) {
+        copy.LayoutOf(stage);
+        for (int w = 1; w <= WaitSteps; ++w) {
+            wait = WaitStep * static_cast<float>(w);
+            if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WidestAngle, WidestAngle)))
+                return found;
+            for (int i = 0; i < CoarseSteps; i += 2)
+                if (tryAngle(lo + coarse * static_cast<float>(i))) return found;
+        }
     }
     return result();
 }

@@ -26,6 +26,11 @@ public:
     static constexpr int WideSteps = 29;
     // Most stage plays one throw may cost.
     static constexpr int MaxTries = 64;
+    // With moving walls the moment counts too: waits of WaitStep seconds, WaitSteps of them, are tried
+    // over every other coarse direction when nothing else clears the stage.
+    static constexpr float WaitStep = 0.4f;
+    static constexpr int WaitSteps = 5;
+    static constexpr int MaxTriesMoving = MaxTries + WaitSteps * (CoarseSteps / 2 + 2) * 3;
     // A clearing throw must also clear when turned this much either way, degrees.
     static constexpr float RobustDegrees = 0.5f;
     // Drag lengths tried from the longest down, so the release stays over the table and on screen.
