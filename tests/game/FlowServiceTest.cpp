@@ -42,6 +42,7 @@ int LevelWithStages(Levels::LevelService& levels, int stages) {
 
 TEST(FlowServiceTest, VerdictsRaiseTheirEventsInOrder) {
     LevelRig rig;
+    rig.WithoutScreenFlow();
     Levels::GameFlowService& flow = rig.Flow();
     EXPECT_TRUE(flow.CountersLoaded());
     const int level = LevelWithStages(rig.Levels(), 2);

@@ -12,6 +12,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
+#include "screens/GameFlowController.h"
+#include "screens/UiScene.h"
 #include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
 #include "support/TempDataFolder.h"
@@ -61,6 +63,13 @@ public:
         Frames(6);
         for (int i = 0; i < 900 && Ball() && _session->InterfaceCovers(ScreenOfBall()); ++i)
             _session->Frame();
+    }
+    // Once the interface is in, no screen answers the flow's verdicts any more (the between-stages screen
+    // would start the next stage, the loss screen pause the flow, the victory screen catch the pointer):
+    // for tests that drive the flow and the throws themselves.
+    void WithoutScreenFlow() {
+        if (!_session->WaitForUi()) ADD_FAILURE() << "the interface did not load";
+        if (auto* ui = _session->Composition().Ui()) ui->FlowController().Object().SetActive(false);
     }
     Ball::ClickBall* Ball() { return Levels().CurrentBall(); }
     Platform::Vector2 ScreenOfBall() {

@@ -221,6 +221,7 @@ TEST(LevelServiceTest, ABonusLevelPlacesABallShortlyAfterEachThrow) {
 
 TEST(LevelServiceTest, AnOrdinaryLevelPlacesTheNextBallAfterTheTurn) {
     LevelRig rig;
+    rig.WithoutScreenFlow();
     Levels::LevelService& levels = rig.Levels();
     const int ordinary = FirstLevel(levels, false);
     rig.Flow().GoToLevel(ordinary);
