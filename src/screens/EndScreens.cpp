@@ -278,9 +278,14 @@ void BuildVictory(ScreenBuild& build) {
     Platform::Text& victory = KeyText(build, "VictoryText", c, "victory", 140, UiTheme::Gold());
     Centre(Rect(victory.Object()), {0.5f, 0.88f}, {1000, 170});
     parts.victoryText = &victory.Object();
-    Platform::Text& bonusTitle = KeyText(build, "BonusText", c, "bonus_level", 120, UiTheme::Gold());
-    Centre(Rect(bonusTitle.Object()), {0.5f, 0.88f}, {1000, 170});
-    parts.bonusText = &bonusTitle.Object();
+    Platform::RectTransform& bonusText = Node(engine, "BonusText", c, {0.5f, 0.85f}, {1000, 280});
+    Platform::Text& bonusTitle =
+        KeyText(build, "Title", bonusText.Object(), "bonus_level", 120, UiTheme::Gold());
+    Centre(Rect(bonusTitle.Object()), {0.5f, 0.7f}, {1000, 170});
+    Platform::Text& stars = UiTheme::Label(engine, "Stars", bonusText.Object(),
+                                           "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85", 90, UiTheme::Gold());
+    Centre(Rect(stars.Object()), {0.5f, 0.18f}, {600, 110});
+    parts.bonusText = &bonusText.Object();
 
     Platform::Text& lvl = KeyText(build, "LvlText", c, "level", 64);
     lvl.SetAlignment(Platform::Text::HAlign::Right, Platform::Text::VAlign::Middle);
@@ -305,6 +310,7 @@ void BuildVictory(ScreenBuild& build) {
     parts.centerImage = &center;
     parts.particles = Confetti(engine, center.Object());
     Circle(engine, "Ring", center.Object(), Color(1, 1, 1, 0.18f), 400);
+    parts.bonusRing = &Circle(engine, "BonusRing", center.Object(), UiTheme::Gold(), 400).Object();
     Platform::Image& fill = Circle(engine, "MaskFill", center.Object(), Color::FromHex(0x29B6F6), 400);
     fill.SetFillMethod(Platform::Image::FillMethod::Vertical);
     fill.SetFillOrigin(Platform::Image::FillOrigin::Start);

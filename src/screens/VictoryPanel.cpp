@@ -61,6 +61,7 @@ void VictoryPanel::OnOpening() {
     if (_parts.maskFill) _parts.maskFill->Object().SetActive(!bonus);
     Show(_parts.bonusProgress, !bonus);
     Show(_parts.bonusText, bonus);
+    Show(_parts.bonusRing, bonus);
 
     const int toBonus = _services.levels ? _services.levels->LevelsToBonus() : 0;
     Show(_parts.bonusActivated, toBonus <= 1);

@@ -52,6 +52,7 @@ public:
         Platform::SceneObject* lvlText = nullptr;
         Platform::SceneObject* levelNumberText = nullptr;
         Platform::SceneObject* bonusText = nullptr;
+        Platform::SceneObject* bonusRing = nullptr; // the badge's rim after a bonus level
         Platform::CanvasGroup* thanksText = nullptr;
         Platform::SceneObject* levelsToBonusText = nullptr;
         Platform::SceneObject* bonusActivated = nullptr;

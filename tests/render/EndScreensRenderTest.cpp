@@ -69,12 +69,12 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
     session.Composition().DeviceInfo().SetScreenSize(w, h);
     Platform::Renderer renderer(session.Engine(), *backend);
     Platform::UiSystem ui(session.Engine(), backend.get());
+    // Only the last frame is drawn: the screens' animations run on the game's clock either way.
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
             session.Frame();
-            ui.Update();
-            renderer.Render(&ui.DrawList());
-        }
+        ui.Update();
+        renderer.Render(&ui.DrawList());
     };
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     auto save = [&](const std::string& name) {
