@@ -378,13 +378,12 @@ void BuildVictory(ScreenBuild& build) {
 CircleTimer& BuildCircleTimer(Platform::Engine& engine, Platform::SceneObject& parent) {
     Platform::Image& back = Circle(engine, "CircleTimer", parent, UiTheme::Scrim(), 150);
     auto& group = back.Object().AddComponent<Platform::CanvasGroup>();
-    // A radial fill sweeps a square: the square inside the circle.
-    Platform::Image& ring = Platform::UiFactory::CreateImage(engine, "Ring", back.Object(), UiTheme::Gold());
-    ring.SetRaycastTarget(false);
-    ring.SetFillMethod(Platform::Image::FillMethod::Radial360);
+    // The time left drains from the top of a disc (a radial fill would sweep a square, not a circle).
+    Platform::Image& ring = Circle(engine, "Ring", back.Object(), UiTheme::Gold(), 124);
+    ring.SetFillMethod(Platform::Image::FillMethod::Vertical);
+    ring.SetFillOrigin(Platform::Image::FillOrigin::Start);
     ring.SetFillAmount(1.0f);
-    Centre(Rect(ring.Object()), {0.5f, 0.5f}, {100, 100});
-    Platform::Text& seconds = UiTheme::Label(engine, "Seconds", back.Object(), "", 60, UiTheme::Ink());
+    Platform::Text& seconds = UiTheme::Label(engine, "Seconds", back.Object(), "", 64, UiTheme::Ink());
     Rect(seconds.Object()).Stretch();
     return back.Object().AddComponent<CircleTimer>(CircleTimer::Parts{&ring, &seconds, &group});
 }

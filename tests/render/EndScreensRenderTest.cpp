@@ -3,11 +3,14 @@
 #include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
@@ -15,6 +18,7 @@
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
+#include "screens/controls/CircleTimer.h"
 #include "startup/GameSceneContext.h"
 #include "support/TempDataFolder.h"
 
@@ -115,9 +119,17 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
         flow.StartNextStage();
         frames(120);
     }
-    panels.Open<Screens::LoosePanel>();
+    auto& loose = panels.Open<Screens::LoosePanel>();
     frames(90);
     save("loose");
+    // No advertisement is available yet: the video skip as it will show once one is.
+    loose.GetParts().videoButton->Object().SetActive(true);
+    loose.GetParts().timerButton->Object().SetActive(true);
+    loose.GetParts().videoImage->SetActive(true);
+    loose.GetParts().videoText->SetActive(true);
+    loose.GetParts().timer->StartTimer(5.0f, {});
+    frames(75);
+    save("loose-video");
     closeAll();
 
     for (int i = 0; i < levels.LevelsCount(); ++i)
@@ -128,9 +140,16 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
         }
     ASSERT_TRUE(levels.IsBonusLevel());
     frames(90);
-    panels.Open<Screens::VictoryPanel>();
+    auto& victory = panels.Open<Screens::VictoryPanel>();
     frames(150);
     save("victory-bonus");
+    // The crystal multiplier offer as it will show once a rewarded video is available.
+    victory.GetParts().videoButton->Object().SetActive(true);
+    victory.GetParts().continueButton->SetActive(false);
+    victory.GetParts().thanksText->Object().SetActive(true);
+    victory.GetParts().thanksText->SetAlpha(1.0f);
+    frames(2);
+    save("victory-bonus-video");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EndScreensRender,

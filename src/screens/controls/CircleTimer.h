@@ -13,12 +13,12 @@ class Text;
 
 namespace Screens {
 
-// A countdown ring: the seconds left in the middle, the ring emptying clockwise as time runs out, and
-// a callback when it has run out.
+// A countdown ring: the seconds left in the middle, the ring's fill emptying as time runs out, and a
+// callback when it has run out.
 class CircleTimer : public Platform::Component {
 public:
     struct Parts {
-        Platform::Image* ring = nullptr; // radial fill, 1 at the start
+        Platform::Image* ring = nullptr; // filled image, 1 at the start
         Platform::Text* text = nullptr;
         Platform::CanvasGroup* group = nullptr;
     };
