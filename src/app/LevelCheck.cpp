@@ -145,7 +145,8 @@ For every stage of the catalogue (the game's own unless --catalogue), or of the 
 finds with the real physics throws that win it within its tries (on a bonus stage, that bring every
 domino down if any can), as a finger makes them: pressed on the ball, let go over the table. The throws
 go into the solutions file (solutions.json beside the catalogue unless --solutions), one record per
-stage document with each throw's drag on the table and on screen; records of other stages are kept.
+stage document with each throw's drag on the table and on screen; a catalogue's file keeps only its
+stages, documents named join the records already there.
   --replay     only play the stored throws back; fails when a stage is no longer won by them (or, on
                a bonus stage, fewer dominoes fall than stored)
 )";
@@ -332,10 +333,13 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     }
 
     if (!replay) {
-        // Every record in key order, the new ones over the old.
+        // Every record in key order, the new ones over the old. A catalogue's check keeps only the
+        // catalogue's stages (a stage left out or renamed leaves no stale record); named documents
+        // join the others.
         std::map<std::string, Json> all;
-        for (auto it = stored.begin(); it != stored.end(); ++it)
-            all[it.key()] = it.value();
+        if (catalogueFile.empty())
+            for (auto it = stored.begin(); it != stored.end(); ++it)
+                all[it.key()] = it.value();
         for (auto& [key, record] : found)
             all[key] = record;
         const fs::path temp = fs::path(solutionsFile.string() + ".tmp");
