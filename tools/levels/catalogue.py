@@ -293,13 +293,18 @@ def s_wall_around(name, m=False, c='3DA35D', gems=0, length=10):
     return s.file()
 
 
-def s_bank(name, m=False, c='6A4C93', gems=0, hard=False):
-    """The row hides behind a short wall; the ball banks off a wall at the far side of the table. The
-    hard one has a straight side wall and a window of a few degrees."""
+def s_bank(name, m=False, c='6A4C93', gems=0, hard=None):
+    """The row hides behind a short wall; the ball banks off a wall at the far side of the table.
+    hard='steep': off a long wall nearly along the table; hard='narrow': off a straight side wall, with
+    a window of a few degrees."""
     s = Stage(name)
-    if hard:
-        s.row(*mz([(2.0, -2.4), (-5.0, -2.4)], m), color=c)
+    if hard == 'narrow':
+        s.row(*mz([(1.5, -2.2), (-5.5, -2.2)], m), color=c)
         s.obstacle('Wall', mz([(7.0, 3.4)], m)[0], rotation=90.0, scale='1,1,2')
+        s.obstacle('Wall', mz([(4.8, -1.5)], m)[0], scale='1,1,0.8')
+    elif hard == 'steep':
+        s.row(*mz([(2.0, -2.4), (-5.0, -2.4)], m), color=c)
+        s.obstacle('Wall', mz([(7.0, 3.3)], m)[0], rotation=-80.0 if m else 80.0, scale='1,1,2')
         s.obstacle('Wall', mz([(4.5, -1.5)], m)[0], scale='1,1,0.9')
     else:
         s.row(*mz([(3.0, -2.4), (-4.0, -2.4)], m), color=c)
@@ -311,10 +316,12 @@ def s_bank(name, m=False, c='6A4C93', gems=0, hard=False):
 
 
 def s_moving(name, m=False, c='219EBC', gems=0, length=14, z=0.0):
-    """A wall slides across the ball's line in front of the row: the throw waits for the gap."""
+    """A wall slides across the ball's line in front of the row: the throw waits for the gap. Its
+    travel is off the line by a domino's length (on the side where the swing starts), so the line is
+    open for part of every swing."""
     s = Stage(name)
     s.row((5.0, z), (5.0 - 0.5 * length, z), color=c)
-    s.obstacle('MovingWall', (7.2, z))
+    s.obstacle('MovingWall', (7.2, z - 1.0))
     if gems:
         s.crystals(on_path([(4.5, z), (5.0 - 0.5 * length, z)], [(i + 0.5) / gems for i in range(gems)]))
     return s.file()
@@ -484,7 +491,7 @@ def levels():
     level(s_split('l30_split_wide3', shape='wide', c=C[8], to='FFFFFF', gems=4, key=True),
           s_spiral('l30_spiral_f', m=True, c=C[9], gems=5, turns=1.5), s_bank('l30_bank_e', c=C[10], gems=2),
           s_wall_around('l30_wall_f', m=True, c=C[11], length=12))
-    level(s_bank('l31_bank_f', hard=True, m=True, c=C[0], gems=3), s_diamond('l31_diamond_f', width=2.4, length=10.5,
+    level(s_bank('l31_bank_f', hard='narrow', m=True, c=C[0], gems=3), s_diamond('l31_diamond_f', width=2.4, length=10.5,
                                                                  c=C[1], to='FFFFFF', gems=3),
           s_twin('l31_twin_e', c=C[2], c2=C[3], gems=3), s_bomb('l31_bomb_h', c=C[4], c2=C[5], gems=3))
     level(s_moving('l32_moving_f', m=True, c=C[6], z=-0.6, length=16, gems=4), s_heart('l32_heart_e', c=C[7]),
@@ -499,7 +506,7 @@ def levels():
           s_picture('l34_star_pic', 'star', origin_x=5.0, gems=[(6.6, 0.0), (2.0, 0.0)]), bonus=True)
     # 35-42: the finale: every trick, five-stage levels.
     level(s_bomb('l35_bomb_i', m=True, c=C[2], c2=C[3], second='wave', gems=5),
-          s_bank('l35_bank_g', hard=True, c=C[4], gems=3), s_diamond('l35_diamond_g', width=2.0, length=10.0, c=C[5],
+          s_bank('l35_bank_g', hard='steep', c=C[4], gems=3), s_diamond('l35_diamond_g', width=2.0, length=10.0, c=C[5],
                                                          key=True),
           s_wave('l35_wave_g', amp=2.4, waves=1.5, c=C[6], to='FFFFFF', gems=6),
           s_moving('l35_moving_g', c=C[7], length=14, gems=3))
@@ -507,13 +514,13 @@ def levels():
                                                                                   shape='wide', m=True,
                                                                                   c=C[10], gems=4),
           s_long('l36_long_g', c=C[11], m=True, gems=6), s_wall_around('l36_wall_h', m=True, c=C[0], gems=2))
-    level(s_bank('l37_bank_h', hard=True, c=C[1], gems=3), s_bomb('l37_bomb_j', c=C[2], c2=C[3], second='wave', gems=4),
+    level(s_bank('l37_bank_h', hard='narrow', c=C[1], gems=3), s_bomb('l37_bomb_j', c=C[2], c2=C[3], second='wave', gems=4),
           s_spiral('l37_spiral_h', m=True, c=C[4], to='FFFFFF', gems=5, turns=1.5),
           s_moving('l37_moving_h', c=C[5], z=0.7, length=18, gems=4))
     level(s_heart('l38_heart_f', c=C[6]), s_twin('l38_twin_g', c=C[7], c2=C[8], gems=3),
           s_diamond('l38_diamond_h', width=2.8, length=10.0, c=C[9], gems=3, tail=2.5, key=True),
           s_wall_around('l38_wall_i', c=C[10], gems=3, length=18), s_slalom('l38_slalom_e', c=C[11]))
-    level(s_split('l39_split_y4', c=C[0], to='FFFFFF', gems=4), s_bank('l39_bank_i', hard=True, m=True, c=C[1], gems=3),
+    level(s_split('l39_split_y4', c=C[0], to='FFFFFF', gems=4), s_bank('l39_bank_i', hard='steep', m=True, c=C[1], gems=3),
           s_long('l39_long_h', c=C[2], key=True, gems=6, kind='CameraMover'), s_bomb('l39_bomb_k', m=True, c=C[3], c2=C[4], gems=4))
     level(s_picture('l40_rainbow_pic', 'rainbow', gems=[(6.6, 0.0), (3.0, -3.0), (3.0, 3.0)]),
           s_field('l40_field_g', rows=8, length=18, c=None, to=None, gems=24),
@@ -529,7 +536,7 @@ def levels():
                                                                                      width=3.0, length=10.5,
                                                                                      c=C[0], to='FFFFFF',
                                                                                      gems=4),
-          s_bomb('l42_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l42_bank_j', hard=True, c=C[3], gems=3),
+          s_bomb('l42_bomb_l', c=C[1], c2=C[2], second='wave', gems=5), s_bank('l42_bank_j', hard='narrow', c=C[3], gems=3),
           s_long('l42_long_i', c=C[4], m=True, key=True, gems=6))
     return L
 
