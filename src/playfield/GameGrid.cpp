@@ -75,8 +75,10 @@ void GameGrid::Init(const GameGridDeps& deps) {
 
 void GameGrid::Awake() {
     FindHolder();
-    _cells = Object().GetComponentsInChildren<Cell>();
-    _obstacles = Object().GetComponentsInChildren<Obstacle>();
+    // A grid made while a scene is built wakes after it was loaded, perhaps hidden (a later stage of
+    // the level): its pieces count whether or not they are active yet.
+    _cells = Object().GetComponentsInChildren<Cell>(true);
+    _obstacles = Object().GetComponentsInChildren<Obstacle>(true);
 }
 
 void GameGrid::FindHolder() {

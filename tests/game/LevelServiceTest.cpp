@@ -154,6 +154,9 @@ TEST(LevelServiceTest, StoredProgressChoosesTheStartingLevel) {
         EXPECT_EQ(rig.Levels().CurrentLevelIndex(), c.expected);
         EXPECT_EQ(rig.Levels().Trajectories(), c.trajectories);
         EXPECT_EQ(rig.Flow().LevelsPassed(), stored);
+        // The level is built while the scene loads, its later stages hidden: each still knows its dominoes.
+        for (const Grid::GameGrid* grid : rig.Levels().Grids())
+            EXPECT_FALSE(grid->Cells().empty()) << grid->Object().Name();
     }
 }
 
