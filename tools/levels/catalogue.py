@@ -317,11 +317,11 @@ def s_bank(name, m=False, c='6A4C93', gems=0, hard=None):
 
 def s_moving(name, m=False, c='219EBC', gems=0, length=14, z=0.0):
     """A wall slides across the ball's line in front of the row: the throw waits for the gap. Its
-    travel is off the line by a domino's length (on the side where the swing starts), so the line is
-    open for part of every swing."""
+    swing starts two units off the line (kept on the table) and crosses the line only at its far end,
+    so the line is open for most of every swing."""
     s = Stage(name)
     s.row((5.0, z), (5.0 - 0.5 * length, z), color=c)
-    s.obstacle('MovingWall', (7.2, z - 1.0))
+    s.obstacle('MovingWall', (7.2, max(z - 2.0, -2.4)))
     if gems:
         s.crystals(on_path([(4.5, z), (5.0 - 0.5 * length, z)], [(i + 0.5) / gems for i in range(gems)]))
     return s.file()
