@@ -3,39 +3,9 @@
 #   cmake -DGENERATOR=... -DEXPECTED=... -DWORKDIR=... -P CheckSounds.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var GENERATOR EXPECTED WORKDIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../CheckGenerated.cmake)
 
-file(REMOVE_RECURSE ${WORKDIR})
-execute_process(COMMAND ${GENERATOR} ${WORKDIR} RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${GENERATOR} failed: ${result}")
-endif()
-
-file(GLOB generated RELATIVE ${WORKDIR} ${WORKDIR}/*.wav)
-file(GLOB committed RELATIVE ${EXPECTED} ${EXPECTED}/*.wav)
-list(SORT generated)
-list(SORT committed)
-if(NOT generated STREQUAL committed)
-  message(FATAL_ERROR "clip sets differ\n  generated: ${generated}\n  committed: ${committed}\n"
-                      "Run the 'sounds' target and commit assets/sounds.")
-endif()
-
-set(stale "")
-foreach(name ${generated})
-  file(SHA256 ${WORKDIR}/${name} made)
-  file(SHA256 ${EXPECTED}/${name} kept)
-  if(NOT made STREQUAL kept)
-    list(APPEND stale ${name})
-  endif()
-endforeach()
-if(stale)
-  message(FATAL_ERROR "committed clips differ from the generator's output: ${stale}\n"
-                      "Run the 'sounds' target and commit assets/sounds.")
-endif()
+check_generated(*.wav clips sounds assets/sounds)
 
 # Clips played by name, and one clip of each group the game draws from.
 set(required victory loose button ballStart collect glass rewardOpen crate closeChest error purchase money)
