@@ -2,7 +2,9 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsBody.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -436,3 +438,97 @@ TEST_F(PhysicsWorldTest, BadInputIsReportedAndSurvived) {
 }
 
 } // namespace
+
+#include <algorithm>
+// Stage switches and ball changes mix these between two steps: bodies leaving and coming back, turning
+// into triggers, resized, re-layered and destroyed while their pairs touch. Whatever the order, a step
+// must publish only bodies still alive (under ASan a destroyed one would also be read after free).
+TEST_F(PhysicsWorldTest, ChangesBetweenStepsNeverPublishADestroyedBody) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        PhysicsWorld w;
+        std::mt19937 rng(seed);
+        std::vector<PhysicsBody*> live;
+        auto make = [&](unsigned kind) {
+            BodyDesc d;
+            const float x = static_cast<float>(rng() % 6) * 0.6f - 1.5f;
+            if (kind == 0) {
+                d.type = BodyType::Static;
+                d.halfExtents = {4.0f, 0.5f, 4.0f};
+                d.position = {0.0f, -1.0f, 0.0f};
+            } else if (kind == 1) {
+                d.halfExtents = {0.1f, 0.5f, 0.3f};
+                d.position = {x, 0.0f, 0.0f};
+                d.mass = 1.0f;
+            } else {
+                d.shape = BodyShape::Sphere;
+                d.radius = 0.3f;
+                d.position = {x, 0.0f, 0.5f};
+                d.isTrigger = rng() % 2 != 0;
+                d.type = rng() % 2 != 0 ? BodyType::Rigid : BodyType::Static;
+            }
+            d.enabled = rng() % 4 != 0;
+            live.push_back(w.CreateBody(d));
+        };
+        auto step = [&] {
+            w.Step(kStep);
+            for (const ContactEvent& e : w.Events()) {
+                const bool alive = std::find(live.begin(), live.end(), e.a) != live.end() &&
+                                   std::find(live.begin(), live.end(), e.b) != live.end();
+                ASSERT_TRUE(alive) << "seed " << seed;
+            }
+        };
+        for (unsigned k = 0; k < 8; ++k)
+            make(k % 3);
+        for (int op = 0; op < 150; ++op) {
+            if (live.empty()) make(rng() % 3);
+            PhysicsBody* b = live[rng() % live.size()];
+            switch (rng() % 16) {
+            case 0:
+                b->SetTrigger(!b->IsTrigger());
+                break;
+            case 1:
+                b->SetEnabled(!b->Enabled());
+                break;
+            case 2:
+                w.DestroyBody(b);
+                live.erase(std::find(live.begin(), live.end(), b));
+                break;
+            case 3:
+                make(rng() % 3);
+                break;
+            case 4:
+                if (b->Shape() == BodyShape::Sphere)
+                    b->SetRadius(0.2f + static_cast<float>(rng() % 5) * 0.3f);
+                break;
+            case 5:
+                b->SetPosition({static_cast<float>(rng() % 6) * 0.6f - 1.5f, 0.0f, 0.0f});
+                break;
+            case 6:
+                w.Prewarm();
+                break;
+            case 7:
+                if (b->IsDynamic() || b->IsKinematic()) b->SetKinematic(!b->IsKinematic());
+                break;
+            case 8:
+                b->SetDetectCollisions(!b->DetectCollisions());
+                break;
+            case 9:
+                b->SetLayer(static_cast<int>(rng() % 3));
+                break;
+            case 10:
+                w.SetLayerCollision(static_cast<int>(rng() % 3), static_cast<int>(rng() % 3), rng() % 2 != 0);
+                break;
+            case 11:
+                if (b->IsDynamic()) b->SetVelocity({static_cast<float>(rng() % 3) - 1.0f, 0.0f, 0.0f});
+                break;
+            case 12:
+                for (int k = 0; k < 40; ++k)
+                    step();
+                break;
+            default:
+                step();
+                break;
+            }
+        }
+    }
+}

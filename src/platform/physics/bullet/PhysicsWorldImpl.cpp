@@ -381,7 +381,6 @@ void PhysicsWorld::Impl::Step(float dt) {
         Log::Warning("PhysicsWorld: step length must be positive");
         return;
     }
-    graveyard.clear();
     events.clear();
     stepDt = dt;
     for (auto& body : bodies) {
@@ -399,10 +398,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     CollectTransitions();
     if (settings.settling) SettlePass(dt);
     PublishEvents();
+    // Freed only once the transitions are published: until then a pending event may still name a
+    // body destroyed since the last step, and its liveness is read from the body itself.
+    graveyard.clear();
 }
 
 void PhysicsWorld::Impl::Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b,
                               const btPersistentManifold* m) {
+    // A destroyed body's pairs end silently, whatever releases their manifolds afterwards.
+    if (a->destroyed || b->destroyed) return;
     ContactEvent e;
     e.type = type;
     bool swap = a->id > b->id;
@@ -474,9 +478,12 @@ void PhysicsWorld::Impl::PublishEvents() {
     // stage just loaded brings a thousand contacts at once. The key and event buffers keep their
     // capacity, so steady steps allocate nothing.
     pendingOrder.clear();
-    for (std::size_t i = 0; i < pending.size(); ++i)
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        // Destroyed since it was raised: the body is still in the graveyard, its pairs end silently.
+        if (pending[i].a->State().destroyed || pending[i].b->State().destroyed) continue;
         pendingOrder.emplace_back((std::uint64_t{pending[i].a->Id()} << 32) | pending[i].b->Id(),
                                   static_cast<std::uint32_t>(i));
+    }
     std::sort(pendingOrder.begin(), pendingOrder.end());
     pendingSorted.clear();
     for (const auto& [key, index] : pendingOrder)
