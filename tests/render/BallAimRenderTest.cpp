@@ -1,33 +1,18 @@
-#include "XvfbDisplay.h"
+#include "RenderGame.h"
+
 #include "app/BallDrag.h"
-#include "app/GameSession.h"
 #include "ball/ClickBall.h"
 #include "ball/DirectionIndicator.h"
 #include "ball/TrajectorySimulation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/ui/UiSystem.h"
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
 #include "support/BallStage.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
-
 // A row, and a guide path from the ball bending towards it.
 std::string Stage() {
     TestSupport::StageText text;
@@ -43,29 +28,15 @@ std::string Stage() {
 } // namespace
 
 TEST(BallAim, MidDragShowsTheRubberBandThePathPreviewAndTheGuidePath) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(540, 960);
+    GlWindow gl;
+    if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
-    TestSupport::TempDataFolder data;
-    App::Options options;
-    options.dataDir = data.Path().string();
-    App::GameSession session(options);
+    RenderGame game(*gl.backend);
+    game.Start();
+    App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForGameScene());
-    Platform::Renderer renderer(session.Engine(), *backend);
-    Platform::UiSystem ui(session.Engine(), backend.get());
-    auto frame = [&] {
-        session.Frame();
-        ui.Update();
-        renderer.Render(&ui.DrawList());
-    };
+    auto frame = [&] { game.Frames(1); };
     Grid::GameGrid& grid = session.Composition().GameScene()->GridFactory().Create();
     grid.Deserialize(Stage(), "", "", true, false, "aim-stage.json");
     grid.Reset();
@@ -85,7 +56,6 @@ TEST(BallAim, MidDragShowsTheRubberBandThePathPreviewAndTheGuidePath) {
     EXPECT_TRUE(indicator.Showed());
     EXPECT_TRUE(indicator.Trajectory()->FirstLine()->Enabled());
     EXPECT_GT(indicator.Alpha(), 0.99f);
-    const std::string file = OutputPath("ball_mid_drag.png");
-    ASSERT_TRUE(backend->SaveScreenshotPng(file));
-    std::printf("mid-drag screenshot: %s\n", file.c_str());
+    ASSERT_TRUE(game.Save("ball_mid_drag.png"));
+    std::printf("mid-drag screenshot: %s\n", OutputPath("ball_mid_drag.png").c_str());
 }

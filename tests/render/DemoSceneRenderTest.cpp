@@ -35,7 +35,7 @@ TEST_P(DemoSceneRender, PutsSkyTableAndDominoesWhereTheCameraProjectsThem) {
     ASSERT_EQ(width, size.width);
     ASSERT_EQ(height, size.height);
     const std::string file =
-        OutputDir() + "/demo_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+        OutputPath("demo_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
     ASSERT_TRUE(backend->SaveScreenshotPng(file));
 
     // Sky: the top rows carry the gradient's first colour, untouched by the scene.
@@ -135,7 +135,7 @@ TEST_F(GlRender, SolidColourClearShowsTheBackgroundColour) {
 TEST_F(GlRender, ScreenshotIsAReadablePngOfTheFrame) {
     BuildDemoScene(*engine);
     Frames(1);
-    const std::string file = OutputDir() + "/screenshot_roundtrip.png";
+    const std::string file = OutputPath("screenshot_roundtrip.png");
     ASSERT_TRUE(backend->SaveScreenshotPng(file));
     auto image = Texture::LoadPng(file);
     ASSERT_TRUE(image);

@@ -1,17 +1,13 @@
-#include "XvfbDisplay.h"
-#include "app/GameSession.h"
+#include "RenderGame.h"
+
 #include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
@@ -20,23 +16,13 @@
 #include "screens/VictoryPanel.h"
 #include "screens/controls/CircleTimer.h"
 #include "startup/GameSceneContext.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
 
 class EndScreensRender : public ::testing::TestWithParam<std::pair<int, int>> {};
 
@@ -46,19 +32,13 @@ class EndScreensRender : public ::testing::TestWithParam<std::pair<int, int>> {}
 // stages, victory on an ordinary level (with the bonus path) and on a bonus level, and the loss
 // screen with the pay button.
 TEST_P(EndScreensRender, EachScreenOverTheTable) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     const auto [w, h] = GetParam();
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(w, h);
+    GlWindow gl;
+    if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
-    TestSupport::TempDataFolder data;
+    RenderGame game(*gl.backend);
+    const TestSupport::TempDataFolder& data = game.data;
     {
         Platform::KeyValueStore store(data.Path());
         store.SetInt("levelsPassed", 4);
@@ -66,24 +46,13 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
         store.Flush();
         std::ofstream(data.Path() / "remote-settings.json") << R"({"payCrystalsOnLoose": true})";
     }
-    App::Options options;
-    options.dataDir = data.Path().string();
-    options.levels = true;
-    App::GameSession session(options);
+    game.options.levels = true;
+    game.Start();
+    App::GameSession& session = game.Session();
     session.Composition().DeviceInfo().SetScreenSize(w, h);
-    Platform::Renderer renderer(session.Engine(), *backend);
-    Platform::UiSystem ui(session.Engine(), backend.get());
-    // Only the last frame is drawn: the screens' animations run on the game's clock either way.
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            session.Frame();
-        ui.Update();
-        renderer.Render(&ui.DrawList());
-    };
+    auto frames = [&](int n) { game.Frames(n); };
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    auto save = [&](const std::string& name) {
-        EXPECT_TRUE(backend->SaveScreenshotPng(OutputPath("B-" + name + "-" + size + ".png")));
-    };
+    auto save = [&](const std::string& name) { EXPECT_TRUE(game.Save("B-" + name + "-" + size + ".png")); };
 
     ASSERT_TRUE(session.WaitForUi());
     frames(240); // past the splash

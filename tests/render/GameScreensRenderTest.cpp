@@ -1,21 +1,15 @@
-#include "XvfbDisplay.h"
-#include "app/GameSession.h"
+#include "RenderGame.h"
+
 #include "platform/assets/AssetPaths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/ui/UiSystem.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -39,49 +33,28 @@ struct Shot {
     }
 };
 
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
-
 class GameScreens : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 } // namespace
 
 TEST_P(GameScreens, SplashThenTheTableWithItsDominoes) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     const auto [w, h] = GetParam();
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(w, h);
+    GlWindow gl;
+    if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
-    TestSupport::TempDataFolder data;
-    App::Options options;
-    options.dataDir = data.Path().string();
-    App::GameSession session(options);
-    Platform::Renderer renderer(session.Engine(), *backend);
-    Platform::UiSystem ui(session.Engine(), backend.get());
+    RenderGame game(*gl.backend);
+    game.Start();
+    App::GameSession& session = game.Session();
     auto frame = [&](Shot& shot) {
-        session.Frame();
-        ui.Update();
-        renderer.Render(&ui.DrawList());
-        ASSERT_TRUE(backend->ReadPixels(shot.pixels, shot.width, shot.height));
+        game.Frames(1);
+        ASSERT_TRUE(gl.backend->ReadPixels(shot.pixels, shot.width, shot.height));
     };
 
     Shot splash;
     for (int i = 0; i < 30; ++i)
         frame(splash);
-    backend->SaveScreenshotPng(
-        OutputPath("game_splash_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+    game.Save("game_splash_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     ASSERT_EQ(splash.width, w);
     // The splash covers the screen: its blue fills the upper half, the white title sits across the middle.
     const Platform::Color splashBlue = Platform::Color::FromHex(0x7CC4F4);
@@ -92,8 +65,7 @@ TEST_P(GameScreens, SplashThenTheTableWithItsDominoes) {
     Shot table;
     for (int i = 0; i < 300; ++i)
         frame(table);
-    backend->SaveScreenshotPng(
-        OutputPath("game_table_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+    game.Save("game_table_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     EXPECT_LT(table.CountNear(Platform::Color::White(), 0.02f, h * 3 / 10, h * 45 / 100), 20)
         << "the splash is gone";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XvfbDisplay.h"
+#include "RenderGame.h"
 
 #include "platform/core/Color.h"
 #include "platform/core/Engine.h"
@@ -11,24 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // A hidden window with the OpenGL backend, an engine and a frame renderer; skips when no display exists.
 class GlFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
-        Platform::WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        window = Platform::SdlWindow::Create(o);
-        if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-        backend = Platform::GlRenderBackend::Create(*window);
+        if (const std::string why = gl.Open(); !why.empty()) GTEST_SKIP() << why;
+        backend = std::move(gl.backend);
         ASSERT_TRUE(backend) << "the OpenGL backend did not start";
         engine = std::make_unique<Platform::Engine>();
         renderer = std::make_unique<Platform::Renderer>(*engine, *backend);
@@ -37,7 +29,7 @@ protected:
         renderer.reset();
         engine.reset();
         backend.reset();
-        window.reset();
+        gl.window.reset();
     }
 
     // Runs frames and renders them; the last one is then readable.
@@ -63,17 +55,7 @@ protected:
         return std::sqrt(dr * dr + dg * dg + db * db);
     }
 
-    // Folder for the images the tests write, next to the test program.
-    static std::string OutputDir() {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::filesystem::path dir =
-            (ec ? std::filesystem::current_path() : exe.parent_path()) / "render_output";
-        std::filesystem::create_directories(dir, ec);
-        return dir.string();
-    }
-
-    std::unique_ptr<Platform::SdlWindow> window;
+    GlWindow gl;
     std::unique_ptr<Platform::GlRenderBackend> backend;
     std::unique_ptr<Platform::Engine> engine;
     std::unique_ptr<Platform::Renderer> renderer;

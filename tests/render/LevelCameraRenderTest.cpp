@@ -1,6 +1,6 @@
-#include "XvfbDisplay.h"
+#include "RenderGame.h"
+
 #include "app/BallDrag.h"
-#include "app/GameSession.h"
 #include "ball/ClickBall.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraService.h"
@@ -8,29 +8,14 @@
 #include "levels/LevelService.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/ui/UiSystem.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
 #include "startup/Splashstrap.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
-
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
 
 int LevelWith(Levels::LevelService& levels, const std::function<bool(const Levels::Level&)>& wanted) {
     for (int i = 0; i < levels.LevelsCount(); ++i)
@@ -47,35 +32,23 @@ Levels::CameraMover* MoverOf(Grid::GameGrid& grid) {
 // The camera between stages and after a camera mover, as the player sees them (the pictures are for
 // looking at; the test checks where the camera stands when each is taken).
 TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(540, 960);
+    GlWindow gl;
+    if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
-    TestSupport::TempDataFolder data;
-    App::Options options;
-    options.dataDir = data.Path().string();
-    options.levels = true;
-    App::GameSession session(options);
+    RenderGame game(*gl.backend);
+    game.options.levels = true;
+    game.Start();
+    App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForUi());
     Installers::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::LevelService& levels = *scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::CameraService& camera = scene.CameraService();
-    Platform::Renderer renderer(session.Engine(), *backend);
-    Platform::UiSystem ui(session.Engine(), backend.get());
     auto shoot = [&](const std::string& name) {
-        ui.Update();
-        renderer.Render(&ui.DrawList());
-        const std::string file = OutputPath(name);
-        ASSERT_TRUE(backend->SaveScreenshotPng(file));
-        std::printf("%s\n", file.c_str());
+        game.Draw();
+        ASSERT_TRUE(game.Save(name));
+        std::printf("%s\n", OutputPath(name).c_str());
     };
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i)

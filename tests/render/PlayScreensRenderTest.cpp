@@ -1,17 +1,13 @@
-#include "XvfbDisplay.h"
+#include "RenderGame.h"
+
 #include "app/BallDrag.h"
-#include "app/GameSession.h"
 #include "ball/ClickBall.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UiSystem.h"
 #include "screens/BottomPanel.h"
 #include "screens/LevelPanel.h"
 #include "screens/MainPanel.h"
@@ -20,23 +16,13 @@
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
 #include "startup/GameSceneContext.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
 
 struct Pixels {
     std::vector<std::uint8_t> rgba;
@@ -62,21 +48,14 @@ class PlayScreensRender : public ::testing::TestWithParam<std::pair<int, int>> {
 // Every play screen over the table, written out to look at; the bars leave the ball and the table
 // clear, the start screen tints the lower screen by the level's scheme.
 TEST_P(PlayScreensRender, EachScreenOverTheTable) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
     const auto [w, h] = GetParam();
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(w, h);
+    GlWindow gl;
+    if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
-    TestSupport::TempDataFolder data;
+    RenderGame game(*gl.backend);
     {
-        Platform::KeyValueStore store(data.Path());
+        Platform::KeyValueStore store(game.data.Path());
         store.SetInt("levelsPassed", 2);
         store.SetInt("collected", 125);
         store.Flush();
@@ -88,26 +67,18 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
             Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
         }
     } restore;
-    App::Options options;
-    options.dataDir = data.Path().string();
-    options.levels = true;
-    App::GameSession session(options);
+    game.options.levels = true;
+    game.Start();
+    App::GameSession& session = game.Session();
     session.Composition().DeviceInfo().SetScreenSize(w, h);
-    Platform::Renderer renderer(session.Engine(), *backend);
-    Platform::UiSystem ui(session.Engine(), backend.get());
     Pixels shot;
     // Runs frames and draws only the last, which is then readable.
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            session.Frame();
-        ui.Update();
-        renderer.Render(&ui.DrawList());
-        ASSERT_TRUE(backend->ReadPixels(shot.rgba, shot.width, shot.height));
+        game.Frames(n);
+        ASSERT_TRUE(gl.backend->ReadPixels(shot.rgba, shot.width, shot.height));
     };
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    auto save = [&](const std::string& name) {
-        backend->SaveScreenshotPng(OutputPath("A-" + name + "-" + size + ".png"));
-    };
+    auto save = [&](const std::string& name) { game.Save("A-" + name + "-" + size + ".png"); };
 
     ASSERT_TRUE(session.WaitForUi());
     frames(240); // past the splash

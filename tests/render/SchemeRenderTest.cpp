@@ -1,32 +1,17 @@
-#include "XvfbDisplay.h"
+#include "RenderGame.h"
+
 #include "app/BallDrag.h"
-#include "app/GameSession.h"
 #include "ball/ClickBall.h"
 #include "ball/DirectionIndicator.h"
 #include "levels/SchemeLibrary.h"
 #include "levels/SchemeService.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/ui/UiSystem.h"
 #include "playfield/GameGrid.h"
 #include "startup/GameSceneContext.h"
 #include "support/BallStage.h"
-#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
-std::string OutputPath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path dir =
-        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "render_output";
-    std::filesystem::create_directories(dir, ec);
-    return (dir / name).string();
-}
-
 float Distance(Platform::Color a, const std::uint8_t* rgb) {
     const float dr = a.r - static_cast<float>(rgb[0]) / 255.0f,
                 dg = a.g - static_cast<float>(rgb[1]) / 255.0f,
@@ -38,27 +23,17 @@ float Distance(Platform::Color a, const std::uint8_t* rgb) {
 // Every scheme mid-drag, with a wall on its table: the screenshots are for looking at; the test checks the
 // sky shows the scheme's own picture once it has faded in.
 TEST(SchemeRender, EachSchemeShowsItsSkyTableAndAim) {
-    std::string why;
-    if (!XvfbDisplay::Ensure(why)) GTEST_SKIP() << why;
-    Platform::WindowOptions wo;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = Platform::SdlWindow::Create(wo);
-    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    auto backend = Platform::GlRenderBackend::Create(*window);
-    ASSERT_TRUE(backend);
-    backend->SetRenderSize(540, 960);
+    GlWindow gl;
+    if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
 
     for (const char* name : {"Default", "Sunset", "Mint", "Night"}) {
         SCOPED_TRACE(name);
-        TestSupport::TempDataFolder data;
-        App::Options options;
-        options.dataDir = data.Path().string();
-        App::GameSession session(options);
+        RenderGame game(*gl.backend);
+        game.Start();
+        App::GameSession& session = game.Session();
         ASSERT_TRUE(session.WaitForGameScene());
         Installers::GameSceneContext& scene = *session.Composition().GameScene();
-        Platform::Renderer renderer(session.Engine(), *backend);
-        Platform::UiSystem ui(session.Engine(), backend.get());
         const Levels::Scheme& scheme = scene.SchemeLibrary().Get(name);
         scene.Schemes().SetScheme(scheme);
         TestSupport::StageText text;
@@ -80,18 +55,17 @@ TEST(SchemeRender, EachSchemeShowsItsSkyTableAndAim) {
         while (session.Script().RemainingFrames() > 1)
             session.Frame();
         // Only the frame looked at is drawn: software GL is slow.
-        ui.Update();
-        renderer.Render(&ui.DrawList());
+        game.Draw();
         EXPECT_TRUE(scene.Indicator().Showed());
         EXPECT_EQ(scene.Indicator().GetColor(), scheme.IndicatorColor());
-        const std::string file = OutputPath(std::string("scheme_") + name + ".png");
-        ASSERT_TRUE(backend->SaveScreenshotPng(file));
-        std::printf("%s mid-drag: %s\n", name, file.c_str());
+        const std::string file = std::string("scheme_") + name + ".png";
+        ASSERT_TRUE(game.Save(file));
+        std::printf("%s mid-drag: %s\n", name, OutputPath(file).c_str());
 
         // The top corner is sky: the picture's own top corner, whatever scheme came before.
         std::vector<std::uint8_t> px;
         int w = 0, h = 0;
-        ASSERT_TRUE(backend->ReadPixels(px, w, h));
+        ASSERT_TRUE(gl.backend->ReadPixels(px, w, h));
         ASSERT_GT(w, 8);
         const std::uint8_t* corner = &px[(static_cast<std::size_t>(4) * static_cast<std::size_t>(w) + 4) * 4];
         EXPECT_LT(Distance(scheme.Background()->GetPixel(0, 0), corner), 0.01f);
