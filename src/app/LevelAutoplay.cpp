@@ -7,8 +7,10 @@
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "playfield/GameGrid.h"
+#include "playfield/ObstacleMover.h"
 #include "startup/GameSceneContext.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace App {
@@ -63,6 +65,8 @@ void LevelAutoplay::EndStage(bool won) {
     _stageStarted = false;
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
+    if (!won && !_history.empty())
+        _lost[{levels.CurrentLevelIndex(), levels.CurrentStage()}].push_back(_history);
     StageResult s;
     s.level = scene.FlowService().LevelsPassed() + 1;
     s.stage = levels.CurrentStage() + 1;
@@ -82,7 +86,21 @@ void LevelAutoplay::EndStage(bool won) {
 void LevelAutoplay::Aim() {
     Installers::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
-    const ThrowSearch::Found found = _search->Next(*levels.CurrentLevel(), levels.CurrentStage(), _history);
+    ThrowSearch::InGame game;
+    // The walls move on the application clock, whatever the copy's clock says: their phase now.
+    if (const Grid::GameGrid* grid = levels.CurrentGrid()) {
+        const float now = _session.Engine().GetTime().AppTime();
+        for (const Grid::ObstacleMover* m : grid->Object().GetComponentsInChildren<Grid::ObstacleMover>())
+            game.moverElapsed.push_back(now - m->StartTime());
+    }
+    const auto lost = _lost.find({levels.CurrentLevelIndex(), levels.CurrentStage()});
+    if (lost != _lost.end())
+        for (const std::vector<App::Throw>& attempt : lost->second)
+            if (attempt.size() > _history.size() &&
+                std::equal(_history.begin(), _history.end(), attempt.begin()))
+                game.avoid.push_back(attempt[_history.size()]);
+    const ThrowSearch::Found found =
+        _search->Next(*levels.CurrentLevel(), levels.CurrentStage(), _history, nullptr, &game);
     // Without a copy to aim on, the ball goes straight down the table.
     _aim = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
     _aimed = true;

@@ -6,8 +6,10 @@
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace App {
@@ -75,6 +77,9 @@ private:
     int _readyFrames = 0;
     App::Throw _aim; // the next throw, once searched
     bool _aimed = false;
+    // The throws of every lost attempt at a stage, by catalogue index and stage: the search avoids
+    // repeating a throw that lost after the same throws before it.
+    std::map<std::pair<int, int>, std::vector<std::vector<App::Throw>>> _lost;
 };
 
 } // namespace App

@@ -149,7 +149,17 @@ bool StageCopy::FingerCanMake(const Throw& t) const {
     return onScreen(fx, fy) && onScreen(tx, ty) && overTable;
 }
 
-ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws) {
+void StageCopy::AlignMovers(const std::vector<float>& elapsed) {
+    const Grid::GameGrid* grid = _session->Composition().GameScene()->LevelService()->CurrentGrid();
+    if (!grid) return;
+    const float now = _session->Engine().GetTime().AppTime();
+    const auto movers = grid->Object().GetComponentsInChildren<Grid::ObstacleMover>();
+    for (std::size_t i = 0; i < movers.size() && i < elapsed.size(); ++i)
+        movers[i]->SetStartTime(now - elapsed[i]);
+}
+
+ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
+                             const std::vector<float>* moverElapsed) {
     ThrowOutcome o;
     if (!_ready || !SwitchTo(stage)) return o;
     Installers::GameSceneContext& scene = *_session->Composition().GameScene();
@@ -166,11 +176,15 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws) {
     const auto winSub = flow.OnStageWin.Subscribe([&won] { won = true; });
     const auto lossSub = flow.OnStageLoose.Subscribe([&lost] { lost = true; });
     const auto nextSub = flow.OnNextTry.Subscribe([&next] { next = true; });
-    for (const Throw& t : throws) {
+    for (std::size_t k = 0; k < throws.size(); ++k) {
+        const Throw& t = throws[k];
+        const bool align = moverElapsed && k + 1 == throws.size();
         int readyFrames = 0;
         const bool ready = RunUntil(
             [&] {
                 readyFrames = ThrowPlay::Ready(*_session) ? readyFrames + 1 : 0;
+                // The moment the game searched its throw at: the ball settled, the wait still ahead.
+                if (align && readyFrames == ThrowPlay::SettleFrames) AlignMovers(*moverElapsed);
                 return readyFrames >= ThrowPlay::ReadyFrames(t);
             },
             BallFrames);

@@ -31,8 +31,11 @@ public:
     const Levels::Level& Level() const { return _level; }
     int Stages() const;
     // Plays the throws on stage `stage` from its start, each after the previous one was judged; stops
-    // when the stage is decided.
-    ThrowOutcome Play(int stage, const std::vector<Throw>& throws);
+    // when the stage is decided. With `moverElapsed` (seconds each of the stage's moving walls has
+    // moved, in their order on the grid), the walls are set to that phase when the last throw's ball
+    // stands ready, so that its wait finds them where they will be in the game that gave the phases.
+    ThrowOutcome Play(int stage, const std::vector<Throw>& throws,
+                      const std::vector<float>* moverElapsed = nullptr);
 
     // Where the ball of stage `stage` stands and the stage's dominoes, for aiming.
     struct Layout {
@@ -52,6 +55,7 @@ public:
 
 private:
     bool SwitchTo(int stage);
+    void AlignMovers(const std::vector<float>& elapsed);
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     Levels::Level _level;

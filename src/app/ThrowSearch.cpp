@@ -59,8 +59,9 @@ Throw ThrowSearch::DragFor(float degrees) const {
 
 ThrowOutcome ThrowSearch::PlayOn(StageCopy& copy, const Levels::Level& level, int stage,
                                  const std::vector<Throw>& throws,
-                                 const std::vector<std::vector<Throw>>* before) {
-    if (!before) return copy.Play(stage, throws);
+                                 const std::vector<std::vector<Throw>>* before,
+                                 const std::vector<float>* moverElapsed) {
+    if (!before) return copy.Play(stage, throws, moverElapsed);
     // Exactly what ReplayLevel does up to this stage, on a copy of its own.
     StageCopy fresh(_game, level);
     for (std::size_t j = 0; j < before->size() && static_cast<int>(j) < stage; ++j)
@@ -69,16 +70,21 @@ ThrowOutcome ThrowSearch::PlayOn(StageCopy& copy, const Levels::Level& level, in
             fresh.Play(static_cast<int>(j), (*before)[j]);
         }
     fresh.LayoutOf(stage);
-    return fresh.Play(stage, throws);
+    return fresh.Play(stage, throws, moverElapsed);
 }
 
 ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
-                                     const std::vector<std::vector<Throw>>* before) {
+                                     const std::vector<std::vector<Throw>>* before, const InGame* game) {
     Found found;
     StageCopy& copy = CopyOf(level);
     if (!copy.Ready() || stage < 0 || stage >= copy.Stages()) return found;
     StageCopy::Layout layout = copy.LayoutOf(stage);
     if (layout.dominoes.empty()) return found;
+    const std::vector<float>* moverElapsed =
+        game && layout.moving && !game->moverElapsed.empty() ? &game->moverElapsed : nullptr;
+    auto avoided = [game](const Throw& t) {
+        return game && std::find(game->avoid.begin(), game->avoid.end(), t) != game->avoid.end();
+    };
 
     auto angleTo = [&layout](Platform::Vector3 p) {
         const Platform::Vector3 v = p - layout.ball;
@@ -104,7 +110,7 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
         if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= (layout.moving ? MaxTriesMoving : MaxTries))
             return false;
         throws.back() = t;
-        o = PlayOn(copy, level, stage, throws, before);
+        o = PlayOn(copy, level, stage, throws, before, moverElapsed);
         ++found.tries;
         leastDown = std::min(leastDown, o.down);
         return true;
@@ -118,6 +124,9 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     auto tryAngle = [&](float degrees) {
         Throw t;
         ThrowOutcome o;
+        Throw candidate = DragFor(degrees);
+        candidate.wait = wait;
+        if (avoided(candidate)) return false;
         if (!play(degrees, t, o)) return false;
         if (o.Cleared()) {
             bool robust = true;

@@ -50,6 +50,15 @@ public:
         bool valid = false;
     };
 
+    // What the game on the table adds to a search for its next throw.
+    struct InGame {
+        // Seconds each moving wall of the stage has moved, in the grid's order, now that the ball
+        // stands ready: the copy's walls are set to the same phase before the wait of a throw.
+        std::vector<float> moverElapsed;
+        // Throws that already lost this stage after the same history: another one is sought.
+        std::vector<Throw> avoid;
+    };
+
     explicit ThrowSearch(Options game);
     ~ThrowSearch();
     ThrowSearch(const ThrowSearch&) = delete;
@@ -57,9 +66,10 @@ public:
 
     // The best next throw on stage `stage` of `level` after `history`. With `before`, each try is
     // played on a fresh copy after the earlier stages' throws in `before`, just as ReplayLevel plays
-    // them, so that a replay gives the very outcome found (slower: a copy per try).
+    // them, so that a replay gives the very outcome found (slower: a copy per try). With `game`, the
+    // search aims for the game's own stage as it stands (see InGame).
     Found Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
-               const std::vector<std::vector<Throw>>* before = nullptr);
+               const std::vector<std::vector<Throw>>* before = nullptr, const InGame* game = nullptr);
     // Throws one after the other until the stage is cleared or its tries are used.
     Solution Solve(const Levels::Level& level, int stage,
                    const std::vector<std::vector<Throw>>* before = nullptr);
@@ -83,7 +93,8 @@ private:
     Throw DragFor(float degrees) const;
     StageCopy& CopyOf(const Levels::Level& level);
     ThrowOutcome PlayOn(StageCopy& copy, const Levels::Level& level, int stage,
-                        const std::vector<Throw>& throws, const std::vector<std::vector<Throw>>* before);
+                        const std::vector<Throw>& throws, const std::vector<std::vector<Throw>>* before,
+                        const std::vector<float>* moverElapsed);
     static bool Better(const ThrowOutcome& a, const ThrowOutcome& b);
 
     Options _game;

@@ -22,6 +22,8 @@ public:
     // Where the body is sent at application time `now`.
     Platform::Vector3 TargetAt(float now) const;
     float StartTime() const { return _startTime; }
+    // Sets the phase: the body stands where it would had it started moving at application time `t`.
+    void SetStartTime(float t) { _startTime = t; }
 
     void Awake() override;
     void FixedUpdate() override;
