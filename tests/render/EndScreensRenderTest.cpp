@@ -5,7 +5,6 @@
 #include "levels/LevelService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "screens/InterstagePanel.h"
@@ -38,14 +37,8 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
     ASSERT_TRUE(gl.backend);
 
     RenderGame game(*gl.backend);
-    const TestSupport::TempDataFolder& data = game.data;
-    {
-        Platform::KeyValueStore store(data.Path());
-        store.SetInt("levelsPassed", 4);
-        store.SetInt("collected", 340);
-        store.Flush();
-        std::ofstream(data.Path() / "remote-settings.json") << R"({"payCrystalsOnLoose": true})";
-    }
+    game.StoreProgress(4, 340);
+    std::ofstream(game.data.Path() / "remote-settings.json") << R"({"payCrystalsOnLoose": true})";
     game.options.levels = true;
     game.Start();
     App::GameSession& session = game.Session();

@@ -6,7 +6,6 @@
 #include "levels/LevelService.h"
 #include "platform/render/Screen.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Toggle.h"
 #include "screens/BottomPanel.h"
 #include "screens/LevelPanel.h"
@@ -54,12 +53,7 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
     ASSERT_TRUE(gl.backend);
 
     RenderGame game(*gl.backend);
-    {
-        Platform::KeyValueStore store(game.data.Path());
-        store.SetInt("levelsPassed", 2);
-        store.SetInt("collected", 125);
-        store.Flush();
-    }
+    game.StoreProgress(2, 125);
     // The camera takes its aspect, and with it the tablet layout, from the screen when the game starts.
     Platform::Screen::SetSize(w, h);
     struct RestoreScreen {

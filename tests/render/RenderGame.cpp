@@ -2,6 +2,8 @@
 
 #include "XvfbDisplay.h"
 
+#include "platform/store/KeyValueStore.h"
+
 #include <filesystem>
 
 std::string OutputPath(const std::string& name) {
@@ -27,6 +29,13 @@ std::string GlWindow::Open(int width, int height) {
 
 RenderGame::RenderGame(Platform::GlRenderBackend& backend) : _backend(backend) {
     options.dataDir = data.Path().string();
+}
+
+void RenderGame::StoreProgress(int levelsPassed, int collected) {
+    Platform::KeyValueStore store(data.Path());
+    store.SetInt("levelsPassed", levelsPassed);
+    store.SetInt("collected", collected);
+    store.Flush();
 }
 
 void RenderGame::Start() {

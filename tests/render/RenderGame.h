@@ -29,6 +29,7 @@ public:
     explicit RenderGame(Platform::GlRenderBackend& backend);
 
     // Stored progress and settings go into `data` and `options` before Start().
+    void StoreProgress(int levelsPassed, int collected);
     void Start();
     App::GameSession& Session() { return *_session; }
 
