@@ -1,0 +1,84 @@
+#include "app/StageCopy.h"
+#include "LevelRig.h"
+#include "app/ThrowSearch.h"
+#include "levels/LevelCatalogue.h"
+#include "platform/assets/AssetPaths.h"
+#include "support/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TestSupport::LevelRig;
+
+// A level of one stage: the catalogue's first moving-wall stage with its wall swinging right across
+// the ball's line, so that the moment of a throw decides whether the wall stops the ball.
+Levels::Level WallOnTheLine(const TestSupport::TempDataFolder& folder) {
+    std::ifstream in(Platform::AssetPaths::Resolve("levels/l15_moving_a.json"), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::string stage = s.str();
+    const std::string from = R"("x":7.2,"y":0.1,"z":-2.0)";
+    const std::size_t at = stage.find(from);
+    if (at != std::string::npos) stage.replace(at, from.size(), R"("x":7.2,"y":0.1,"z":0.0)");
+    folder.Write("wall.json", stage);
+    folder.Write("catalogue.json", R"({"levels": [{"stages": ["wall.json"], "scheme": "Default"}]})");
+    const std::vector<Levels::Level> levels = Levels::LevelCatalogue::Load(folder.Path() / "catalogue.json");
+    return levels.empty() ? Levels::Level{} : levels.front();
+}
+
+// The throw the search finds for the game's phase of the walls goes the same way on another copy whose
+// clock ran on longer, once its walls are set to that phase: the moment of the throw is the game's.
+// Without the phase the copy's own clock decides, and some throw ends otherwise.
+TEST(StageCopyTest, AThrowFoundForTheGamesPhaseOfTheMovingWallsGoesTheSameWayAtThatPhase) {
+    LevelRig rig;
+    const TestSupport::TempDataFolder folder;
+    const Levels::Level level = WallOnTheLine(folder);
+    ASSERT_EQ(level.stages.size(), 1u);
+    App::ThrowSearch search(rig.GameOptions());
+    App::StageCopy later(rig.GameOptions(), level);
+    ASSERT_TRUE(later.Ready());
+    ASSERT_TRUE(later.LayoutOf(0).moving);
+    const std::vector<App::Throw> straight = {{0.9f, 0.0f, 0.0f}};
+    bool clockMatters = false;
+    for (const float phase : {0.0f, 0.5f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(phase);
+        App::ThrowSearch::InGame game;
+        game.moverElapsed.assign(1, phase);
+        const App::ThrowSearch::Found found = search.Next(level, 0, {}, nullptr, &game);
+        ASSERT_TRUE(found.valid);
+        // The copy's clock runs on by a throw first, at whatever phase its wall stands.
+        later.Play(0, straight);
+        const App::ThrowOutcome o = later.Play(0, {found.next}, &game.moverElapsed);
+        EXPECT_EQ(o.down, found.outcome.down);
+        EXPECT_EQ(o.won, found.outcome.won);
+        const App::ThrowOutcome a = later.Play(0, straight, &game.moverElapsed);
+        const App::ThrowOutcome b = later.Play(0, straight);
+        clockMatters = clockMatters || a.down != b.down;
+    }
+    EXPECT_TRUE(clockMatters);
+}
+
+// After a throw lost the stage in the game, the search gives another one for the same history.
+TEST(StageCopyTest, TheSearchGivesAnotherThrowThanOneThatLost) {
+    LevelRig rig;
+    const TestSupport::TempDataFolder folder;
+    const Levels::Level level = WallOnTheLine(folder);
+    ASSERT_EQ(level.stages.size(), 1u);
+    App::ThrowSearch search(rig.GameOptions());
+    App::ThrowSearch::InGame game;
+    game.moverElapsed.assign(1, 0.5f);
+    const App::ThrowSearch::Found first = search.Next(level, 0, {}, nullptr, &game);
+    ASSERT_TRUE(first.valid);
+    game.avoid.push_back(first.next);
+    const App::ThrowSearch::Found second = search.Next(level, 0, {}, nullptr, &game);
+    ASSERT_TRUE(second.valid);
+    EXPECT_NE(second.next, first.next);
+}
+
+} // namespace
