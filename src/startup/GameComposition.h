@@ -114,7 +114,7 @@ private:
     std::unique_ptr<Services::CrystalService> _crystals;
     std::unique_ptr<Services::SettingsService> _settingsService;
     std::unique_ptr<Platform::AudioDevice> _audio;
-    std::unique_ptr<Platform::AudioClipLibrary> _clips;
+    std::shared_ptr<const Platform::AudioClipLibrary> _clips; // shared with other games in the process
     std::unique_ptr<Sound::SoundSettings> _soundSettings;
     std::unique_ptr<Sound::SoundPool> _soundPool;
     std::unique_ptr<Sound::SoundManager> _soundManager;

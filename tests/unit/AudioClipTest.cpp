@@ -339,5 +339,22 @@ TEST_F(AudioClipLibraryTest, AMissingFolderIsAWarningAndLeavesTheLibraryEmpty) {
     EXPECT_NE(warnings_[0].find("nowhere"), std::string::npos);
 }
 
+// Games in one process share the decoded clips of a folder while any holds them; once none does, the
+// folder is read again, with what it holds then.
+TEST_F(AudioClipLibraryTest, SharedClipsAreDecodedOnceWhileHeldAndReadAgainAfter) {
+    Write("hit.wav", Wav(1, 48000, {1, 1}));
+    auto first = AudioClipLibrary::Shared(dir_, 48000);
+    Write("tone.wav", Wav(1, 48000, {1}));
+    auto second = AudioClipLibrary::Shared(dir_ / "." , 48000);
+    EXPECT_EQ(first.get(), second.get()) << "the same folder, however named";
+    EXPECT_EQ(second->Names(), (std::vector<std::string>{"hit"}));
+    const auto otherRate = AudioClipLibrary::Shared(dir_, 44100);
+    EXPECT_NE(otherRate.get(), first.get());
+    EXPECT_EQ(otherRate->SampleRate(), 44100);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(AudioClipLibrary::Shared(dir_, 48000)->Names(), (std::vector<std::string>{"hit", "tone"}));
+}
+
 } // namespace
 } // namespace Platform

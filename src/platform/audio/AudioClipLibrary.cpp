@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +20,22 @@ bool IsWav(const std::filesystem::path& path) {
 } // namespace
 
 AudioClipLibrary::AudioClipLibrary(int sampleRate) : sampleRate_(sampleRate) {}
+
+std::shared_ptr<const AudioClipLibrary> AudioClipLibrary::Shared(const std::filesystem::path& folder,
+                                                                 int sampleRate) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, std::weak_ptr<const AudioClipLibrary>> loaded;
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) key = folder;
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<const AudioClipLibrary>& slot = loaded[{key.string(), sampleRate}];
+    if (auto held = slot.lock()) return held;
+    auto library = std::make_shared<AudioClipLibrary>(sampleRate);
+    library->LoadFolder(folder);
+    slot = library;
+    return library;
+}
 
 std::size_t AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;

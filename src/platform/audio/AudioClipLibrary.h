@@ -22,6 +22,9 @@ public:
     // Loads every .wav file in the folder and its subfolders, in path order. Broken files are logged and
     // skipped; a name seen twice keeps the first clip. Returns how many clips were added.
     std::size_t LoadFolder(const std::filesystem::path& folder);
+    // The clips of a folder at a rate, loaded once and shared by every holder in the process while any
+    // holds them (several games in one process, such as the aiming bot's copies, decode the sounds once).
+    static std::shared_ptr<const AudioClipLibrary> Shared(const std::filesystem::path& folder, int sampleRate);
     // Adds a clip made in memory; false (with a warning) when the name is taken.
     bool Add(AudioClip clip);
 
