@@ -174,3 +174,56 @@ TEST_F(CoreFixture, PoolHandsOutParksAndGrows) {
     EXPECT_EQ(starts, 3) << "a pooled object starts once in its life";
     (void)c;
 }
+
+namespace {
+
+// Components with some of the frame hooks, writing each call to the log.
+class Updating : public Component {
+public:
+    explicit Updating(std::string id) : _id(std::move(id)) {}
+    void Update() override { g_log.push_back(_id + ":U"); }
+
+private:
+    std::string _id;
+};
+class LateUpdating : public Component {
+public:
+    explicit LateUpdating(std::string id) : _id(std::move(id)) {}
+    void LateUpdate() override { g_log.push_back(_id + ":L"); }
+
+private:
+    std::string _id;
+};
+class Hookless : public Component {};
+
+} // namespace
+
+// Components without frame hooks leave the frame's loops; the others keep being called in creation
+// order as components come and go around them.
+TEST_F(CoreFixture, FrameHooksKeepTheirOrderAsComponentsWithoutThemLeave) {
+    SceneObject& o = engine.CreateObject("o");
+    o.AddComponent<Hookless>();
+    o.AddComponent<Updating>("u1");
+    o.AddComponent<Hookless>();
+    o.AddComponent<LateUpdating>("l1");
+    auto& u2 = o.AddComponent<Updating>("u2");
+    o.AddComponent<Hookless>();
+    auto frame = [this] {
+        g_log.clear();
+        engine.RunFrame(1.0f / 60);
+        return g_log;
+    };
+    using Log = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Log{"u1:U", "u2:U", "l1:L"}));
+    EXPECT_EQ(frame(), (Log{"u1:U", "u2:U", "l1:L"}));
+    SceneObject& later = engine.CreateObject("later");
+    later.AddComponent<Hookless>();
+    later.AddComponent<Updating>("u3");
+    EXPECT_EQ(frame(), (Log{"u1:U", "u2:U", "u3:U", "l1:L"}));
+    u2.SetEnabled(false);
+    engine.Destroy(later); // at the end of the frame
+    EXPECT_EQ(frame(), (Log{"u1:U", "u3:U", "l1:L"}));
+    u2.SetEnabled(true);
+    o.AddComponent<LateUpdating>("l2");
+    EXPECT_EQ(frame(), (Log{"u1:U", "u2:U", "l1:L", "l2:L"}));
+}

@@ -45,9 +45,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The frame hooks' defaults note that the component has none of its own, so that the engine
+    // stops calling them: most components of a scene have no frame hooks.
+    virtual void Update() { _noUpdate = true; }
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -67,7 +69,11 @@ private:
     bool _started = false;
     bool _enabledCalled = false; // whether OnEnable ran last (OnEnable/OnDisable stay paired)
     bool _destroyed = false;
+    bool _noUpdate = false;
+    bool _noFixedUpdate = false;
+    bool _noLateUpdate = false;
     int _registryIndex = -1;
+    int _framedIndex = -1;
     std::vector<RoutineHandle> _routines;
 };
 

@@ -13,6 +13,7 @@ Engine::Engine(Settings settings)
       _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _components.reserve(4096);
+    _framed.reserve(4096);
 }
 
 Engine::~Engine() {
@@ -214,6 +215,8 @@ void Engine::FlushDestroyQueue() {
 void Engine::Register(Component& c) {
     c._registryIndex = static_cast<int>(_components.size());
     _components.push_back(&c);
+    c._framedIndex = static_cast<int>(_framed.size());
+    _framed.push_back(&c);
     if (_instantiating > 0)
         _pendingAwake.push_back(&c);
     else
@@ -227,6 +230,7 @@ void Engine::Unregister(Component& c) {
         _componentsHaveHoles = true;
     }
     c._registryIndex = -1;
+    DropFromFrames(c);
     std::erase(_pendingStart, &c);
     std::erase(_pendingAwake, &c);
     _physics->Forget(c);
@@ -275,6 +279,23 @@ void Engine::CompactComponents() {
     _componentsHaveHoles = false;
 }
 
+void Engine::DropFromFrames(Component& c) {
+    if (c._framedIndex >= 0 && c._framedIndex < static_cast<int>(_framed.size()) &&
+        _framed[static_cast<size_t>(c._framedIndex)] == &c) {
+        _framed[static_cast<size_t>(c._framedIndex)] = nullptr;
+        _framedHaveHoles = true;
+    }
+    c._framedIndex = -1;
+}
+
+void Engine::CompactFramed() {
+    if (!_framedHaveHoles) return;
+    std::erase(_framed, nullptr);
+    for (size_t i = 0; i < _framed.size(); ++i)
+        _framed[i]->_framedIndex = static_cast<int>(i);
+    _framedHaveHoles = false;
+}
+
 // ---- frame
 
 void Engine::StepPhysics(float deltaTime) {
@@ -289,8 +310,9 @@ void Engine::StepPhysics(float deltaTime) {
         _physicsAccumulator -= fixed;
         ++steps;
         _time.inFixedStep = true;
-        ForEachComponent([](Component& c) {
-            if (c._started && c.IsActiveAndEnabled()) c.FixedUpdate();
+        ForEachFramed([this](Component& c) {
+            if (!c._noFixedUpdate && c._started && c.IsActiveAndEnabled()) c.FixedUpdate();
+            if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) DropFromFrames(c);
         });
         _physics->Step(static_cast<float>(fixed));
         _time.inFixedStep = false;
@@ -306,18 +328,20 @@ void Engine::RunFrame(float deltaTime) {
     RunStarts();
     StepPhysics(deltaTime);
     RunStarts();
-    ForEachComponent([](Component& c) {
-        if (c._started && c.IsActiveAndEnabled()) c.Update();
+    ForEachFramed([](Component& c) {
+        if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) c.Update();
     });
     for (size_t i = 0; i < _frameHooks.size(); ++i)
         _frameHooks[i]();
     _routines.Tick(_time.time);
     _tweens->Update(deltaTime);
-    ForEachComponent([](Component& c) {
-        if (c._started && c.IsActiveAndEnabled()) c.LateUpdate();
+    ForEachFramed([this](Component& c) {
+        if (!c._noLateUpdate && c._started && c.IsActiveAndEnabled()) c.LateUpdate();
+        if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) DropFromFrames(c);
     });
     FlushDestroyQueue();
     CompactComponents();
+    CompactFramed();
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -143,6 +143,14 @@ private:
     void StepPhysics(float deltaTime);
     void FlushDestroyQueue();
     void CompactComponents();
+    void DropFromFrames(Component& c);
+    void CompactFramed();
+    template <typename F>
+    void ForEachFramed(F&& f) {
+        const size_t n = _framed.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = _framed[i]) f(*c);
+    }
 
     Settings _settings;
     Time _time;
@@ -159,6 +167,10 @@ private:
 
     std::vector<Component*> _components; // registry; null slots compacted at frame end
     bool _componentsHaveHoles = false;
+    // The registry less the components known to have no frame hook, in the same order: the frame's
+    // loops go over these only.
+    std::vector<Component*> _framed;
+    bool _framedHaveHoles = false;
     std::vector<Component*> _pendingAwake;
     std::vector<Component*> _pendingStart;
     std::vector<SceneObject*> _destroyQueue;
