@@ -21,7 +21,8 @@ constexpr int FinishFrames = 60 * 15;
 } // namespace
 
 LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
-    : _session(session), _pilot(session), _search(std::make_unique<ThrowSearch>(options)) {
+    : _session(session), _pilot(session), _search(std::make_unique<ThrowSearch>(options)),
+      _stored(StoredThrows::Load(StoredThrows::FileFor(options.catalogue))) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) EndStage(true);
@@ -99,8 +100,10 @@ void LevelAutoplay::Aim() {
             if (attempt.size() > _history.size() &&
                 std::equal(_history.begin(), _history.end(), attempt.begin()))
                 game.avoid.push_back(attempt[_history.size()]);
-    const ThrowSearch::Found found =
-        _search->Next(*levels.CurrentLevel(), levels.CurrentStage(), _history, nullptr, &game);
+    const Levels::Level& level = *levels.CurrentLevel();
+    const auto stage = static_cast<std::size_t>(levels.CurrentStage());
+    if (stage < level.stageFiles.size()) game.stored = _stored.Of(level.stageFiles[stage]);
+    const ThrowSearch::Found found = _search->Next(level, levels.CurrentStage(), _history, nullptr, &game);
     // Without a copy to aim on, the ball goes straight down the table.
     _aim = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
     _aimed = true;

@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/ScreenPilot.h"
+#include "app/StoredThrows.h"
 #include "app/Throw.h"
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
@@ -65,6 +66,7 @@ private:
     GameSession& _session;
     ScreenPilot _pilot;
     std::unique_ptr<ThrowSearch> _search;
+    StoredThrows _stored; // the catalogue's, tried before a search
     Platform::Subscription _stageChanging = 0;
     Platform::Subscription _levelChanging = 0;
     Platform::Subscription _loose = 0;

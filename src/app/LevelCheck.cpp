@@ -1,6 +1,7 @@
 #include "app/LevelCheck.h"
 
 #include "app/Options.h"
+#include "app/StoredThrows.h"
 #include "app/ThrowSearch.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -114,21 +115,6 @@ std::string SolutionsText(const std::map<std::string, Json>& stages) {
     return text;
 }
 
-// The stored throws of one stage, or nothing when the record is not one.
-std::optional<std::vector<Throw>> ThrowsOf(const Json& record) {
-    if (!record.is_object() || !record.contains("throws") || !record["throws"].is_array())
-        return std::nullopt;
-    std::vector<Throw> throws;
-    for (const Json& t : record["throws"]) {
-        if (!t.is_object() || !t.contains("drag") || !t["drag"].is_array() || t["drag"].size() != 2 ||
-            !t["drag"][0].is_number() || !t["drag"][1].is_number())
-            return std::nullopt;
-        if (t.contains("wait") && !t["wait"].is_number()) return std::nullopt;
-        throws.push_back({t["drag"][0].get<float>(), t["drag"][1].get<float>(), t.value("wait", 0.0f)});
-    }
-    return throws;
-}
-
 std::string Describe(const ThrowOutcome& o) {
     std::ostringstream s;
     s << (o.won ? "won" : "not won") << " with " << o.throws << (o.throws == 1 ? " throw" : " throws") << ", "
@@ -189,7 +175,8 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     if (catalogueFile.empty() && documents.empty())
         catalogueFile = Platform::AssetPaths::Resolve("levels/catalogue.json");
     if (solutionsFile.empty())
-        solutionsFile = (catalogueFile.empty() ? fs::path(".") : catalogueFile.parent_path()) / SolutionsName;
+        solutionsFile = catalogueFile.empty() ? fs::path(".") / StoredThrows::FileName
+                                             : StoredThrows::FileFor(catalogueFile);
 
     // Everything is read first: a file that cannot be read stops the check before anything is played.
     std::vector<Levels::Level> levels;
@@ -268,7 +255,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         std::vector<int> storedDown(throws.size(), 0);
         for (const StageRef* s : refs) {
             if (!stored.contains(s->key)) continue;
-            const auto record = ThrowsOf(stored[s->key]);
+            const auto record = StoredThrows::ThrowsOf(stored[s->key]);
             if (!record)
                 return Fail(solutionsFile.string(), "the record of " + s->key + " is not a list of throws");
             throws[static_cast<std::size_t>(s->stage)] = *record;

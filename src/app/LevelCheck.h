@@ -18,7 +18,6 @@ public:
     static constexpr int Ok = 0;
     static constexpr int Failed = 1; // a stage not won, or a file that cannot be read
     static constexpr int BadUsage = 2;
-    static constexpr const char* SolutionsName = "solutions.json";
 
     LevelCheck(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
     // The arguments after "check".

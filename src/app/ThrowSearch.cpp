@@ -73,6 +73,28 @@ ThrowOutcome ThrowSearch::PlayOn(StageCopy& copy, const Levels::Level& level, in
     return fresh.Play(stage, throws, moverElapsed);
 }
 
+bool ThrowSearch::TakeStored(StageCopy& copy, const Levels::Level& level, int stage,
+                             const std::vector<Throw>& history, const InGame& game,
+                             const std::vector<float>* moverElapsed, Found& found) {
+    const std::vector<Throw>& stored = *game.stored;
+    const std::size_t k = history.size();
+    if (k >= stored.size() || !std::equal(history.begin(), history.end(), stored.begin())) return false;
+    const Throw& next = stored[k];
+    if (std::find(game.avoid.begin(), game.avoid.end(), next) != game.avoid.end() || !copy.FingerCanMake(next))
+        return false;
+    if (!level.IsBonusLevel()) {
+        std::vector<Throw> throws = history;
+        throws.push_back(next);
+        const ThrowOutcome o = PlayOn(copy, level, stage, throws, nullptr, moverElapsed);
+        ++found.tries;
+        if (!o.Cleared() && (k + 1 >= stored.size() || o.decided)) return false;
+        found.outcome = o;
+    }
+    found.valid = true;
+    found.next = next;
+    return true;
+}
+
 ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
                                      const std::vector<std::vector<Throw>>* before, const InGame* game) {
     Found found;
@@ -85,6 +107,12 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     auto avoided = [game](const Throw& t) {
         return game && std::find(game->avoid.begin(), game->avoid.end(), t) != game->avoid.end();
     };
+
+    if (game && game->stored) {
+        if (TakeStored(copy, level, stage, history, *game, moverElapsed, found)) return found;
+        // Playing moved the camera about (shakes, resets): the finger's view is the stage's again.
+        if (found.tries > 0) copy.LayoutOf(stage);
+    }
 
     auto angleTo = [&layout](Platform::Vector3 p) {
         const Platform::Vector3 v = p - layout.ball;

@@ -57,6 +57,9 @@ public:
         std::vector<float> moverElapsed;
         // Throws that already lost this stage after the same history: another one is sought.
         std::vector<Throw> avoid;
+        // The throws the level check stored for the stage, if any: the next of them is tried first
+        // while the throws so far follow them (see Next).
+        const std::vector<Throw>* stored = nullptr;
     };
 
     explicit ThrowSearch(Options game);
@@ -67,7 +70,9 @@ public:
     // The best next throw on stage `stage` of `level` after `history`. With `before`, each try is
     // played on a fresh copy after the earlier stages' throws in `before`, just as ReplayLevel plays
     // them, so that a replay gives the very outcome found (slower: a copy per try). With `game`, the
-    // search aims for the game's own stage as it stands (see InGame).
+    // search aims for the game's own stage as it stands (see InGame); a stored next throw is taken
+    // without a search when it clears the copy (or keeps to a stored line of throws that has not ended
+    // the stage), and on a bonus stage, which is won whatever falls, without playing it.
     Found Next(const Levels::Level& level, int stage, const std::vector<Throw>& history,
                const std::vector<std::vector<Throw>>* before = nullptr, const InGame* game = nullptr);
     // Throws one after the other until the stage is cleared or its tries are used.
@@ -96,6 +101,9 @@ private:
                         const std::vector<Throw>& throws, const std::vector<std::vector<Throw>>* before,
                         const std::vector<float>* moverElapsed);
     static bool Better(const ThrowOutcome& a, const ThrowOutcome& b);
+    // The game's stored next throw, when it may be taken (see Next); its outcome on the copy in `found`.
+    bool TakeStored(StageCopy& copy, const Levels::Level& level, int stage, const std::vector<Throw>& history,
+                    const InGame& game, const std::vector<float>* moverElapsed, Found& found);
 
     Options _game;
     std::unique_ptr<StageCopy> _copy;

@@ -1,5 +1,6 @@
 #include "app/StageCopy.h"
 #include "LevelRig.h"
+#include "app/StoredThrows.h"
 #include "app/ThrowSearch.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -79,6 +80,57 @@ TEST(StageCopyTest, TheSearchGivesAnotherThrowThanOneThatLost) {
     const App::ThrowSearch::Found second = search.Next(level, 0, {}, nullptr, &game);
     ASSERT_TRUE(second.valid);
     EXPECT_NE(second.next, first.next);
+}
+
+// The level check's stored throws come before a search: one that clears the copy is taken after that
+// one play; one that misses there, or that already lost in the game, leaves the search to find
+// another; on a bonus stage, won whatever falls, the stored line is given as it stands, none played.
+TEST(StageCopyTest, AStoredThrowIsTakenWhenItClearsTheCopyAndOnABonusStageAsItStands) {
+    LevelRig rig;
+    const std::vector<Levels::Level> levels =
+        Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json"));
+    const App::StoredThrows stored = App::StoredThrows::Load(App::StoredThrows::FileFor(""));
+    ASSERT_GE(levels.size(), 4u);
+    const Levels::Level& first = levels[0];
+    const std::vector<App::Throw>* winning = stored.Of(first.stageFiles.front());
+    ASSERT_NE(winning, nullptr);
+    ASSERT_EQ(winning->size(), 1u);
+    App::ThrowSearch search(rig.GameOptions());
+
+    App::ThrowSearch::InGame game;
+    game.stored = winning;
+    App::ThrowSearch::Found found = search.Next(first, 0, {}, nullptr, &game);
+    ASSERT_TRUE(found.valid);
+    EXPECT_EQ(found.next, winning->front());
+    EXPECT_EQ(found.tries, 1);
+    EXPECT_TRUE(found.outcome.Cleared());
+
+    const std::vector<App::Throw> aside = {{0.78f, -0.45f, 0.0f}}; // 30 degrees off the row
+    for (const bool lostInGame : {false, true}) {
+        SCOPED_TRACE(lostInGame ? "lost in the game" : "misses on the copy");
+        game = {};
+        game.stored = lostInGame ? winning : &aside;
+        if (lostInGame) game.avoid.push_back(winning->front());
+        found = search.Next(first, 0, {}, nullptr, &game);
+        ASSERT_TRUE(found.valid);
+        EXPECT_TRUE(found.outcome.Cleared());
+        EXPECT_NE(found.next, game.stored->front());
+        EXPECT_GT(found.tries, 1);
+    }
+
+    const Levels::Level& bonus = levels[3];
+    ASSERT_TRUE(bonus.IsBonusLevel());
+    const std::vector<App::Throw>* line = stored.Of(bonus.stageFiles.front());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->size(), 3u);
+    game = {};
+    game.stored = line;
+    for (std::size_t k = 0; k < line->size(); ++k) {
+        found = search.Next(bonus, 0, std::vector<App::Throw>(line->begin(), line->begin() + k), nullptr, &game);
+        ASSERT_TRUE(found.valid);
+        EXPECT_EQ(found.next, (*line)[k]);
+        EXPECT_EQ(found.tries, 0);
+    }
 }
 
 } // namespace
