@@ -12,8 +12,8 @@ Engine::Engine(Settings settings)
     : _settings(settings), _defaultRandom(settings.seed), _random(&_defaultRandom),
       _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
-    _components.reserve(4096);
-    _framed.reserve(4096);
+    _components.Reserve(4096);
+    _framed.Reserve(4096);
 }
 
 Engine::~Engine() {
@@ -213,10 +213,8 @@ void Engine::FlushDestroyQueue() {
 // ---- components
 
 void Engine::Register(Component& c) {
-    c._registryIndex = static_cast<int>(_components.size());
-    _components.push_back(&c);
-    c._framedIndex = static_cast<int>(_framed.size());
-    _framed.push_back(&c);
+    _components.Add(c);
+    _framed.Add(c);
     if (_instantiating > 0)
         _pendingAwake.push_back(&c);
     else
@@ -224,13 +222,8 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::Unregister(Component& c) {
-    if (c._registryIndex >= 0 && c._registryIndex < static_cast<int>(_components.size()) &&
-        _components[static_cast<size_t>(c._registryIndex)] == &c) {
-        _components[static_cast<size_t>(c._registryIndex)] = nullptr;
-        _componentsHaveHoles = true;
-    }
-    c._registryIndex = -1;
-    DropFromFrames(c);
+    _components.Remove(c);
+    _framed.Remove(c);
     std::erase(_pendingStart, &c);
     std::erase(_pendingAwake, &c);
     _physics->Forget(c);
@@ -271,31 +264,6 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::CompactComponents() {
-    if (!_componentsHaveHoles) return;
-    std::erase(_components, nullptr);
-    for (size_t i = 0; i < _components.size(); ++i)
-        _components[i]->_registryIndex = static_cast<int>(i);
-    _componentsHaveHoles = false;
-}
-
-void Engine::DropFromFrames(Component& c) {
-    if (c._framedIndex >= 0 && c._framedIndex < static_cast<int>(_framed.size()) &&
-        _framed[static_cast<size_t>(c._framedIndex)] == &c) {
-        _framed[static_cast<size_t>(c._framedIndex)] = nullptr;
-        _framedHaveHoles = true;
-    }
-    c._framedIndex = -1;
-}
-
-void Engine::CompactFramed() {
-    if (!_framedHaveHoles) return;
-    std::erase(_framed, nullptr);
-    for (size_t i = 0; i < _framed.size(); ++i)
-        _framed[i]->_framedIndex = static_cast<int>(i);
-    _framedHaveHoles = false;
-}
-
 // ---- frame
 
 void Engine::StepPhysics(float deltaTime) {
@@ -310,9 +278,9 @@ void Engine::StepPhysics(float deltaTime) {
         _physicsAccumulator -= fixed;
         ++steps;
         _time.inFixedStep = true;
-        ForEachFramed([this](Component& c) {
+        _framed.ForEach([this](Component& c) {
             if (!c._noFixedUpdate && c._started && c.IsActiveAndEnabled()) c.FixedUpdate();
-            if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) DropFromFrames(c);
+            if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) _framed.Remove(c);
         });
         _physics->Step(static_cast<float>(fixed));
         _time.inFixedStep = false;
@@ -328,20 +296,20 @@ void Engine::RunFrame(float deltaTime) {
     RunStarts();
     StepPhysics(deltaTime);
     RunStarts();
-    ForEachFramed([](Component& c) {
+    _framed.ForEach([](Component& c) {
         if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) c.Update();
     });
     for (size_t i = 0; i < _frameHooks.size(); ++i)
         _frameHooks[i]();
     _routines.Tick(_time.time);
     _tweens->Update(deltaTime);
-    ForEachFramed([this](Component& c) {
+    _framed.ForEach([this](Component& c) {
         if (!c._noLateUpdate && c._started && c.IsActiveAndEnabled()) c.LateUpdate();
-        if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) DropFromFrames(c);
+        if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) _framed.Remove(c);
     });
     FlushDestroyQueue();
-    CompactComponents();
-    CompactFramed();
+    _components.Compact();
+    _framed.Compact();
 }
 
 void Engine::SetApplicationPaused(bool paused) {

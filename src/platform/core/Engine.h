@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/ComponentList.h"
 #include "platform/core/Event.h"
 #include "platform/core/IRandom.h"
 #include "platform/core/RoutineScheduler.h"
@@ -124,9 +125,7 @@ public:
     // Iteration helpers for the subsystems: every live component, in creation order.
     template <typename F>
     void ForEachComponent(F&& f) {
-        const size_t n = _components.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = _components[i]) f(*c);
+        _components.ForEach(f);
     }
 
 private:
@@ -142,15 +141,6 @@ private:
     void RunStarts();
     void StepPhysics(float deltaTime);
     void FlushDestroyQueue();
-    void CompactComponents();
-    void DropFromFrames(Component& c);
-    void CompactFramed();
-    template <typename F>
-    void ForEachFramed(F&& f) {
-        const size_t n = _framed.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = _framed[i]) f(*c);
-    }
 
     Settings _settings;
     Time _time;
@@ -165,12 +155,11 @@ private:
     std::map<std::string, std::function<void(Scene&)>, std::less<>> _sceneBuilders;
     std::vector<std::shared_ptr<SceneLoadOperation>> _pendingLoads;
 
-    std::vector<Component*> _components; // registry; null slots compacted at frame end
-    bool _componentsHaveHoles = false;
+    // The registry: every live component, in creation order.
+    ComponentList<Component, &Component::_registryIndex> _components;
     // The registry less the components known to have no frame hook, in the same order: the frame's
     // loops go over these only.
-    std::vector<Component*> _framed;
-    bool _framedHaveHoles = false;
+    ComponentList<Component, &Component::_framedIndex> _framed;
     std::vector<Component*> _pendingAwake;
     std::vector<Component*> _pendingStart;
     std::vector<SceneObject*> _destroyQueue;
