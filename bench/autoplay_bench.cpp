@@ -13,30 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "support/SummaryFlag.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "krevolt-autoplay-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 struct Run {
     int levels = 0;
@@ -49,7 +31,7 @@ Run g_run;
 
 void AutoplayCatalogue(benchmark::State& state) {
     for (auto _ : state) {
-        const TempFolder data;
+        const BenchSupport::TempFolder data{"krevolt-autoplay-bench"};
         App::Options options;
         options.headless = true;
         options.levels = true;

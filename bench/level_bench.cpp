@@ -16,38 +16,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "support/AllocationCounter.h"
 #include "support/SummaryFlag.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f; // one physics step
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "krevolt-level-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 // One game, shared by the benchmarks.
 struct Game {
-    TempFolder data;
+    BenchSupport::TempFolder data{"krevolt-level-bench"};
     Platform::Engine engine{Platform::Engine::Settings{0.02f, 4, 1}};
     std::unique_ptr<Installers::GameComposition> composition;
 

@@ -25,6 +25,7 @@
 
 #include "support/DominoLayouts.h"
 #include "support/SummaryFlag.h"
+#include "support/TempFolder.h"
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "support/AllocationCounter.h"
@@ -116,27 +115,9 @@ int CountDown(const std::vector<Grid::Cell*>& cells) {
     return n;
 }
 
-// A data folder of the benchmark's own, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        _path = std::filesystem::temp_directory_path() /
-                ("krevolt-playfield-bench-" + std::to_string(static_cast<long>(::getpid())));
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 Result Run(const std::vector<Placement>& layout) {
     Result r;
-    TempFolder data;
+    BenchSupport::TempFolder data{"krevolt-playfield-bench"};
     Platform::Engine engine(Platform::Engine::Settings{0.02f, 4, 1});
     Installers::GameComposition::Options options;
     options.dataDir = data.Path();
