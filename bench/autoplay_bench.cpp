@@ -68,12 +68,7 @@ void AutoplayCatalogue(benchmark::State& state) {
 BENCHMARK(AutoplayCatalogue)->Name("autoplay")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    const bool summary = BenchSupport::TakeSummaryFlag(argc, argv, args);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool summary = BenchSupport::RunBenchmarks(argc, argv);
     if (summary && g_run.wallSeconds > 0.0)
         std::printf("scene=autoplay levels=%d won=%d stage_s=%.1f game_s=%.1f wall_s=%.2f rtf=%.1f\n",
                     g_run.levels, g_run.won, g_run.stageSeconds, g_run.gameSeconds, g_run.wallSeconds,

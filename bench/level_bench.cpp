@@ -181,12 +181,7 @@ BENCHMARK(SwitchStage)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(SteadyFrames)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    const bool summary = BenchSupport::TakeSummaryFlag(argc, argv, args);
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool summary = BenchSupport::RunBenchmarks(argc, argv);
     if (g_steadyAllocations >= 0)
         std::printf("steady frames with a level on the table: %d frames, %lld heap allocations\n",
                     g_steadyFrames, g_steadyAllocations);

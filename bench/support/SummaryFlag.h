@@ -1,6 +1,7 @@
 #pragma once
 // `--summary`: the benchmarks end with one machine-readable line per scene when it is given.
 
+#include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,17 @@ inline bool TakeSummaryFlag(int argc, char** argv, std::vector<char*>& rest) {
         else
             rest.push_back(argv[i]);
     }
+    return summary;
+}
+
+// Runs the registered benchmarks with the arguments less --summary; true when --summary was given.
+inline bool RunBenchmarks(int argc, char** argv) {
+    std::vector<char*> args;
+    const bool summary = TakeSummaryFlag(argc, argv, args);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return summary;
 }
 

@@ -249,7 +249,7 @@ void IntegrationService::AdWatchedEvent(AdType type, AdReason reason) {
     if (!_shareAnalytics || !_deps.analytics) return;
     std::string reasonText(AdReasonName(reason));
     if (reason == AdReason::MarketCrystalsReward && _deps.remoteSettings)
-        reasonText += "+" + std::to_string(_deps.remoteSettings->RewardCrystalsOnWatchInMarket());
+        reasonText.append("+").append(std::to_string(_deps.remoteSettings->RewardCrystalsOnWatchInMarket()));
     const float now = Now();
     const float fromPrevious = _lastAdvTime > 0.0f ? now - _lastAdvTime : -1.0f;
     Report("Ad_Watched", {{"type", std::string(AdTypeName(type))},
