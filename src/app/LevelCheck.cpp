@@ -176,7 +176,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         catalogueFile = Platform::AssetPaths::Resolve("levels/catalogue.json");
     if (solutionsFile.empty())
         solutionsFile = catalogueFile.empty() ? fs::path(".") / StoredThrows::FileName
-                                             : StoredThrows::FileFor(catalogueFile);
+                                              : StoredThrows::FileFor(catalogueFile);
 
     // Everything is read first: a file that cannot be read stops the check before anything is played.
     std::vector<Levels::Level> levels;

@@ -80,7 +80,8 @@ bool ThrowSearch::TakeStored(StageCopy& copy, const Levels::Level& level, int st
     const std::size_t k = history.size();
     if (k >= stored.size() || !std::equal(history.begin(), history.end(), stored.begin())) return false;
     const Throw& next = stored[k];
-    if (std::find(game.avoid.begin(), game.avoid.end(), next) != game.avoid.end() || !copy.FingerCanMake(next))
+    if (std::find(game.avoid.begin(), game.avoid.end(), next) != game.avoid.end() ||
+        !copy.FingerCanMake(next))
         return false;
     if (!level.IsBonusLevel()) {
         std::vector<Throw> throws = history;

@@ -96,7 +96,8 @@ void VictoryPanel::OnOpening() {
             _video = _parts.videoButton->AddListener([this] { WatchVideo(); });
         }
         if (_parts.multText && _services.crystals)
-            _parts.multText->SetText("x" + std::to_string(_services.crystals->MultiplyCoof()));
+            _parts.multText->SetText(
+                std::string("x").append(std::to_string(_services.crystals->MultiplyCoof())));
         if (Platform::CanvasGroup* thanks = _parts.thanksText) {
             thanks->Object().SetActive(true);
             thanks->SetAlpha(0.0f);
@@ -196,7 +197,7 @@ void VictoryPanel::CountCrystals(int from, int to, bool plus) {
     _count = _services.async->StartRoutine(CountingText(
         GetEngine(),
         [text, bounce, plus, last](int value) {
-            text->SetText(plus ? "+" + std::to_string(value) : std::to_string(value));
+            text->SetText(plus ? std::string("+").append(std::to_string(value)) : std::to_string(value));
             // A bounce per new number: restarting it every frame would keep the icon still.
             if (bounce && value != *last) bounce->SetTrigger("Collected");
             *last = value;

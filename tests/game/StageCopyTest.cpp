@@ -126,7 +126,8 @@ TEST(StageCopyTest, AStoredThrowIsTakenWhenItClearsTheCopyAndOnABonusStageAsItSt
     game = {};
     game.stored = line;
     for (std::size_t k = 0; k < line->size(); ++k) {
-        found = search.Next(bonus, 0, std::vector<App::Throw>(line->begin(), line->begin() + k), nullptr, &game);
+        found =
+            search.Next(bonus, 0, std::vector<App::Throw>(line->begin(), line->begin() + k), nullptr, &game);
         ASSERT_TRUE(found.valid);
         EXPECT_EQ(found.next, (*line)[k]);
         EXPECT_EQ(found.tries, 0);

@@ -345,7 +345,7 @@ TEST_F(AudioClipLibraryTest, SharedClipsAreDecodedOnceWhileHeldAndReadAgainAfter
     Write("hit.wav", Wav(1, 48000, {1, 1}));
     auto first = AudioClipLibrary::Shared(dir_, 48000);
     Write("tone.wav", Wav(1, 48000, {1}));
-    auto second = AudioClipLibrary::Shared(dir_ / "." , 48000);
+    auto second = AudioClipLibrary::Shared(dir_ / ".", 48000);
     EXPECT_EQ(first.get(), second.get()) << "the same folder, however named";
     EXPECT_EQ(second->Names(), (std::vector<std::string>{"hit"}));
     const auto otherRate = AudioClipLibrary::Shared(dir_, 44100);

@@ -24,7 +24,8 @@ public:
     std::size_t LoadFolder(const std::filesystem::path& folder);
     // The clips of a folder at a rate, loaded once and shared by every holder in the process while any
     // holds them (several games in one process, such as the aiming bot's copies, decode the sounds once).
-    static std::shared_ptr<const AudioClipLibrary> Shared(const std::filesystem::path& folder, int sampleRate);
+    static std::shared_ptr<const AudioClipLibrary> Shared(const std::filesystem::path& folder,
+                                                          int sampleRate);
     // Adds a clip made in memory; false (with a warning) when the name is taken.
     bool Add(AudioClip clip);
 
