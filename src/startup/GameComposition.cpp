@@ -132,8 +132,8 @@ void GameComposition::ComposeLevels() {
 }
 
 void GameComposition::ComposeSound() {
-    _clips =
-        Platform::AudioClipLibrary::Shared(Platform::AssetPaths::Resolve("sounds"), _audio->Mixer().SampleRate());
+    _clips = Platform::AudioClipLibrary::Shared(Platform::AssetPaths::Resolve("sounds"),
+                                                _audio->Mixer().SampleRate());
     _soundSettings = std::make_unique<Sound::SoundSettings>(Sound::SoundSettings::FromLibrary(*_clips));
     _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
