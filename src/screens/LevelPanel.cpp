@@ -35,7 +35,7 @@ void LevelPanel::OnOpen() {
         Close(SHOWN_SECONDS);
 }
 
-void LevelPanel::OnClosing() {
+void LevelPanel::OnClose() {
     _parameters.Unregister();
 }
 

@@ -25,7 +25,7 @@ public:
 protected:
     void OnOpening() override;
     void OnOpen() override;
-    void OnClosing() override;
+    void OnClose() override;
 
 private:
     ScreenServices& _services;

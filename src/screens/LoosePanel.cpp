@@ -60,11 +60,7 @@ void LoosePanel::BeforeOpen() {
 void LoosePanel::OnOpening() {
     Group().SetBlocksRaycasts(true);
     if (_services.sound) _services.sound->MusicLevel(false);
-    if (_services.localisation) {
-        _parameters = _services.localisation->RegisterParameterSource(
-            [this](std::string_view name) { return Parameter(name); });
-        _services.localisation->LocaliseAll();
-    }
+    _parameters.Register(_services.localisation, [this](std::string_view name) { return Parameter(name); });
 
     _timerAvail = true;
     if (_parts.replayButton)
@@ -252,8 +248,6 @@ void LoosePanel::Pay() {
 
 void LoosePanel::OnClosing() {
     Group().SetBlocksRaycasts(false);
-    if (_services.localisation && _parameters) _services.localisation->UnregisterParameterSource(_parameters);
-    _parameters = 0;
     if (_parts.againButton) _parts.againButton->SetInteractable(false);
     Show(_parts.looseDot, false);
     if (_services.flow) _services.flow->UnpauseGameFlow();
@@ -267,6 +261,7 @@ void LoosePanel::OnClosing() {
 }
 
 void LoosePanel::OnClose() {
+    _parameters.Unregister();
     if (_parts.replayButton)
         if (Platform::Button* replay = _parts.replayButton()) replay->SetInteractable(true);
     if (_parts.timer) _parts.timer->Reset();

@@ -2,9 +2,9 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
-#include "platform/services/ILocalisation.h"
 #include "platform/tween/Tween.h"
 #include "screens/Panel.h"
+#include "screens/elements/LocalisationParameters.h"
 #include "screens/elements/TapPulse.h"
 
 #include <functional>
@@ -100,7 +100,7 @@ private:
     bool _timerAvail = false;
     bool isRetryInProgress = false;
     bool _skipRequested = false;
-    Platform::ILocalisation::ParameterSourceId _parameters = 0;
+    LocalisationParameters _parameters;
     Platform::Subscription _again = 0;
     Platform::Subscription _video = 0;
     Platform::Subscription _timerClick = 0;

@@ -207,7 +207,6 @@ void StartPanel::OnOpen() {
 
 void StartPanel::OnClosing() {
     DisconnectSwitches();
-    _parameters.Unregister();
     // The table is playable while the screen fades out.
     Group().SetBlocksRaycasts(false);
     if (_services.sound) _services.sound->MusicLevel(true);
@@ -215,6 +214,7 @@ void StartPanel::OnClosing() {
 
 void StartPanel::OnClose() {
     _subscriptions.Clear();
+    _parameters.Unregister();
 }
 
 void StartPanel::DisconnectSwitches() {

@@ -44,8 +44,7 @@ bool VictoryPanel::IsBonusLevel() const {
 
 std::optional<std::string> VictoryPanel::Parameter(std::string_view name) const {
     if (name == "PLAYERPERCENT") return std::to_string(reach);
-    if (name == "WINSTOBONUS" && _services.levels)
-        return std::to_string(_services.levels->LevelsToBonus() - 1);
+    if (name == "WINSTOBONUS" && _services.levels) return std::to_string(_winsToBonus);
     return std::nullopt;
 }
 
@@ -64,6 +63,7 @@ void VictoryPanel::OnOpening() {
     Show(_parts.bonusRing, bonus);
 
     const int toBonus = _services.levels ? _services.levels->LevelsToBonus() : 0;
+    _winsToBonus = toBonus - 1;
     Show(_parts.bonusActivated, toBonus <= 1);
     Show(_parts.levelsToBonusText, toBonus > 1);
     if (!bonus && _parts.bonusLevelController && _services.levels)
@@ -75,11 +75,7 @@ void VictoryPanel::OnOpening() {
     // A records curve that runs past 100 would give a negative share: no block rather than a wrong one.
     Show(_parts.records, reach > 0);
 
-    if (_services.localisation) {
-        _parameters = _services.localisation->RegisterParameterSource(
-            [this](std::string_view name) { return Parameter(name); });
-        _services.localisation->LocaliseAll();
-    }
+    _parameters.Register(_services.localisation, [this](std::string_view name) { return Parameter(name); });
     if (_services.sound) {
         _services.sound->MusicLevel(false);
         _services.sound->PlaySound("victory");
@@ -254,10 +250,12 @@ void VictoryPanel::DisconnectButtons() {
     _tap = _video = 0;
 }
 
+void VictoryPanel::OnClose() {
+    _parameters.Unregister();
+}
+
 void VictoryPanel::OnClosing() {
     Group().SetBlocksRaycasts(false);
-    if (_services.localisation && _parameters) _services.localisation->UnregisterParameterSource(_parameters);
-    _parameters = 0;
     TweenMask(0.0f, 1.0f);
     DisconnectButtons();
     FadeBackground(0.0f, 0.0f);

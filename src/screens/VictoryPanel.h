@@ -2,10 +2,10 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
-#include "platform/services/ILocalisation.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "screens/Panel.h"
+#include "screens/elements/LocalisationParameters.h"
 #include "screens/elements/TapPulse.h"
 
 #include <functional>
@@ -79,6 +79,7 @@ protected:
     void OnOpening() override;
     void OnOpen() override;
     void OnClosing() override;
+    void OnClose() override;
 
 private:
     bool IsBonusLevel() const;
@@ -97,7 +98,8 @@ private:
     int reach = 0;
     bool _adsWatched = false;
     bool _videoRequested = false;
-    Platform::ILocalisation::ParameterSourceId _parameters = 0;
+    int _winsToBonus = 0; // as the screen opened: the level moves on while it fades out
+    LocalisationParameters _parameters;
     Platform::Subscription _tap = 0;
     Platform::Subscription _video = 0;
     Platform::Subscription _adWatched = 0;

@@ -203,12 +203,19 @@ TEST(EndScreensTest, VictoryCountsTheLevelsCrystalsAndContinuesToTheNextLevel) {
     EXPECT_EQ(parts.levelNumber->GetText(), "5");
     EXPECT_FALSE(parts.videoButton->Object().ActiveSelf()) << "no advertisement yet";
     EXPECT_TRUE(parts.continueButton->ActiveSelf());
+    const Platform::Text& toBonus = *parts.levelsToBonusText->GetComponentInChildren<Platform::Text>();
+    const std::string toBonusText = toBonus.GetText();
+    EXPECT_EQ(toBonusText.find('{'), std::string::npos) << toBonusText;
 
     // Tap: the next level behind the start screen.
     game.TapScreen();
     EXPECT_EQ(game.Flow().LevelsPassed(), 5);
     EXPECT_FALSE(game.Panels().IsOpen<Screens::VictoryPanel>());
     EXPECT_TRUE(game.Panels().IsOpen<Screens::StartPanel>());
+    // The start screen opening asked every text again while the victory fades out: the victory's keep
+    // what they said, though the level has moved on.
+    EXPECT_TRUE(parts.levelsToBonusText->ActiveInHierarchy());
+    EXPECT_EQ(toBonus.GetText(), toBonusText);
     EXPECT_EQ(game.Crystals().CollectedOnLevel(), 0);
     EXPECT_EQ(game.Crystals().CollectedCount(), 23) << "the level's crystals stay in the wallet";
 }

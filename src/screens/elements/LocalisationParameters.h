@@ -4,9 +4,9 @@
 
 namespace Screens {
 
-// A screen's answers to the placeholders of its texts, registered while the screen is open.
-// Registering asks every text to fetch itself again; unregistering does not, so a closing screen
-// fades out with its filled-in texts rather than raw placeholders.
+// A screen's answers to the placeholders of its texts, registered from its opening until it has
+// closed. Registering asks every text to fetch itself again, a closing screen's too: a screen keeps
+// answering while it fades out, so that another one opening meanwhile leaves it no raw placeholder.
 class LocalisationParameters {
 public:
     LocalisationParameters() = default;
