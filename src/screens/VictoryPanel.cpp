@@ -19,6 +19,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
+#include "screens/elements/LocalizedText.h"
 #include "screens/controls/BonusLevelController.h"
 #include "screens/elements/CountingText.h"
 #include "sound/SoundManager.h"
@@ -64,6 +65,9 @@ void VictoryPanel::OnOpening() {
 
     const int toBonus = _services.levels ? _services.levels->LevelsToBonus() : 0;
     _winsToBonus = toBonus - 1;
+    if (_parts.levelsToBonusText)
+        if (auto* caption = _parts.levelsToBonusText->GetComponent<LocalizedText>())
+            caption->SetKey(_winsToBonus == 1 ? "level_to_bonus" : "levels_to_bonus");
     Show(_parts.bonusActivated, toBonus <= 1);
     Show(_parts.levelsToBonusText, toBonus > 1);
     if (!bonus && _parts.bonusLevelController && _services.levels)

@@ -237,11 +237,13 @@ TEST(EndScreensTest, VictoryBlocksFollowTheLevel) {
         int level; // catalogue position, levels passed
         bool records, bonusActivated, bonus;
         const char* winsToBonus;
+        const char* caption; // the levels-to-bonus line, when shown
     } const cases[] = {
-        {0, false, false, false, "2"}, // below the records' first level
-        {2, true, true, false, "0"},   // just before a bonus level
-        {4, true, false, false, "4"},
-        {9, true, false, true, "-1"}, // a bonus level itself
+        {0, false, false, false, "2", "2 LEVELS TO BONUS"}, // below the records' first level
+        {1, false, false, false, "1", "1 LEVEL TO BONUS"},
+        {2, true, true, false, "0", nullptr}, // just before a bonus level
+        {4, true, false, false, "4", "4 LEVELS TO BONUS"},
+        {9, true, false, true, "-1", nullptr}, // a bonus level itself
     };
     EndScreens game;
     for (const Case& c : cases) {
@@ -264,6 +266,9 @@ TEST(EndScreensTest, VictoryBlocksFollowTheLevel) {
         if (!c.bonus) {
             EXPECT_EQ(parts.bonusActivated->ActiveSelf(), c.bonusActivated);
             EXPECT_EQ(parts.levelsToBonusText->ActiveSelf(), !c.bonusActivated);
+            if (c.caption) {
+                EXPECT_EQ(parts.levelsToBonusText->GetComponent<Platform::Text>()->GetText(), c.caption);
+            }
         }
         EXPECT_EQ(parts.bonusText->ActiveSelf(), c.bonus);
         EXPECT_EQ(parts.victoryText->ActiveSelf(), !c.bonus);
