@@ -19,9 +19,9 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
-#include "screens/elements/LocalizedText.h"
 #include "screens/controls/BonusLevelController.h"
 #include "screens/elements/CountingText.h"
+#include "screens/elements/LocalizedText.h"
 #include "sound/SoundManager.h"
 
 #include <string>
