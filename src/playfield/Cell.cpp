@@ -146,8 +146,18 @@ void Cell::StepFlash() {
 void Cell::Update() {
     if (_flash.running) StepFlash();
     const Platform::Transform& t = GetTransform();
-    const Vector3 e = t.EulerAngles();
     const Vector3 p = t.Position();
+    // Off the table a domino would fall on for ever, every frame a movement that keeps the throw
+    // going to its time limit: it is held where it is, out of sight, until the stage is set up again.
+    if (p.y < OffTableHeight) {
+        if (_rigidbody && !_rigidbody->IsKinematic()) {
+            _rigidbody->SetVelocity({});
+            _rigidbody->SetAngularVelocity({});
+            _rigidbody->SetKinematic(true);
+        }
+        return;
+    }
+    const Vector3 e = t.EulerAngles();
     const bool moved = std::fabs(e.z - _initialAngle) > fallTolerance ||
                        std::fabs(p.y - _initialYpos) > moveTolerance ||
                        std::fabs(p.x - _initialXpos) > moveTolerance;

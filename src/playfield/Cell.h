@@ -32,6 +32,8 @@ public:
     static constexpr float ReportAllTime = 0.6f;
     // Past this pitch (raw [0, 360) degrees) a lying domino keeps reporting its movements.
     static constexpr float PitchedOver = 30.0f;
+    // Below this height (world units) a domino has dropped off the table, as the ball's own rule has it.
+    static constexpr float OffTableHeight = -5.0f;
     // The flash of a domino whose file gives no emission colour.
     static constexpr Platform::Color DefaultFlash{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 

@@ -96,6 +96,39 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
     }
 }
 
+// A domino knocked off the table would fall on for ever and report a movement every frame: it is held
+// below the table instead, counted as fallen, and the throw is judged after its cool-off rather than at
+// its time limit. Set up again, it stands in its place and plays as before.
+TEST(GridPlay, ADominoKnockedOffTheTableIsHeldBelowItAndTheThrowEndsAfterItsCoolOff) {
+    PlayStage play;
+    Grid::GameGrid& grid = play.Load(PlayStageText().Row(3).Domino(-9.0f, 3.0f).Tries(3));
+    Grid::Cell& flung = *grid.Cells().front();
+    const Platform::Vector3 place = flung.GetTransform().Position();
+    const float thrown = play.Now();
+    play.Throw(false);
+    // Over the side rail, pitched over as it goes, so that it reports every movement.
+    flung.GetTransform().SetRotation(Platform::Quaternion::AngleAxis(-60.0f, Platform::Vector3::Right()));
+    flung.GetRigidbody()->SetVelocity({0.0f, 3.0f, 12.0f});
+    ASSERT_TRUE(play.RunUntilVerdict(30.0f));
+    EXPECT_EQ(play.Verdicts(), "N");
+    EXPECT_LT(play.VerdictTime(0) - thrown, 10.0f) << "judged at the time limit";
+    EXPECT_TRUE(grid.IsFalled(&flung));
+    const float y = flung.GetTransform().Position().y;
+    EXPECT_LT(y, Grid::Cell::OffTableHeight);
+    play.Run(10.0f);
+    EXPECT_FLOAT_EQ(flung.GetTransform().Position().y, y) << "held, not falling on";
+
+    play.Restart();
+    play.Run(0.5f);
+    EXPECT_NEAR(flung.GetTransform().Position().x, place.x, 0.01f);
+    EXPECT_NEAR(flung.GetTransform().Position().z, place.z, 0.01f);
+    EXPECT_FALSE(flung.GetRigidbody()->IsKinematic());
+    EXPECT_EQ(Standing(grid), 4);
+    play.Throw();
+    ASSERT_TRUE(play.RunUntilVerdict(20.0f));
+    EXPECT_EQ(grid.FalledCount(), 3) << "the row falls again, the far one stands";
+}
+
 TEST(GridPlay, DominosLeftCountDecidesWinNextTryAndLossThroughTheLastTry) {
     // Six fall in a chain; two stand far away.
     const auto stage = [](int tries) {
