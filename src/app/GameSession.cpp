@@ -65,7 +65,8 @@ Platform::SceneObject* GameSession::InterfaceAt(Platform::Vector2 screenPoint) {
 void GameSession::UseInterface(Platform::UiSystem& ui, float dpi) {
     _interface = &ui;
     _events = std::make_unique<Platform::EventSystem>(_pointer, ui);
-    _events->SetScreenDpi(dpi);
+    // A display that does not tell its density (a virtual one) keeps the default drag threshold.
+    if (dpi > 0.0f) _events->SetScreenDpi(dpi);
 }
 
 void GameSession::Frame() {

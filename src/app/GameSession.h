@@ -57,7 +57,7 @@ public:
     // The interface element that would take a press there, or null.
     Platform::SceneObject* InterfaceAt(Platform::Vector2 screenPoint);
     // The window's interface in place of the session's own: the scripted pointer's taps and drags then go
-    // through the window's event system, as the mouse's do.
+    // through the window's event system, as the mouse's do. `dpi` 0: the display does not tell.
     void UseInterface(Platform::UiSystem& ui, float dpi);
     Platform::EventSystem& Events() { return *_events; }
     // Runs at the end of every Frame() (the window shows the frame there).
