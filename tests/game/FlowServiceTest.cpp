@@ -1,3 +1,4 @@
+#include "FlowEvents.h"
 #include "LevelRig.h"
 #include "app/LevelAutoplay.h"
 
@@ -14,21 +15,7 @@ using TestSupport::LevelRig;
 struct EventLog {
     std::vector<std::string> events;
     void Listen(Levels::GameFlowService& flow) {
-        auto add = [this](const char* name) {
-            return [this, name](const Levels::LevelEventArgs& e) {
-                events.push_back(std::string(name) + (e.IsWin ? "+win" : "") + (e.IsFirst ? "+first" : ""));
-            };
-        };
-        flow.OnLevelChanging.Subscribe(add("LevelChanging"));
-        flow.OnStageChanging.Subscribe(add("StageChanging"));
-        flow.OnLevelChange.Subscribe(add("LevelChange"));
-        flow.OnStageChange.Subscribe(add("StageChange"));
-        flow.OnLoose.Subscribe(add("Loose"));
-        flow.OnTryAgain.Subscribe(add("TryAgain"));
-        flow.OnNextTry.Subscribe([this] { events.push_back("NextTry"); });
-        flow.OnBallSetted.Subscribe([this](Ball::ClickBall&) { events.push_back("BallSetted"); });
-        flow.OnBallFired.Subscribe(add("BallFired"));
-        flow.OnLevelFinished.Subscribe([this] { events.push_back("LevelFinished"); });
+        TestSupport::NoteFlowEvents(flow, [this](std::string event) { events.push_back(std::move(event)); });
     }
 };
 

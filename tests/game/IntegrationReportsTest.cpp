@@ -1,3 +1,4 @@
+#include "FlowEvents.h"
 #include "LevelRig.h"
 #include "economy/CrystalService.h"
 #include "platform/json/JsonReader.h"
@@ -41,21 +42,7 @@ class EventOrder {
 public:
     EventOrder(Levels::GameFlowService& flow, const std::filesystem::path& analyticsFile)
         : _lines(analyticsFile) {
-        auto note = [this](const char* name) {
-            return [this, name](const Levels::LevelEventArgs& e) {
-                Note(std::string(name) + (e.IsWin ? "+win" : "") + (e.IsFirst ? "+first" : ""));
-            };
-        };
-        flow.OnLevelChanging.Subscribe(note("LevelChanging"));
-        flow.OnStageChanging.Subscribe(note("StageChanging"));
-        flow.OnLevelChange.Subscribe(note("LevelChange"));
-        flow.OnStageChange.Subscribe(note("StageChange"));
-        flow.OnLoose.Subscribe(note("Loose"));
-        flow.OnTryAgain.Subscribe(note("TryAgain"));
-        flow.OnBallFired.Subscribe(note("BallFired"));
-        flow.OnNextTry.Subscribe([this] { Note("NextTry"); });
-        flow.OnBallSetted.Subscribe([this](Ball::ClickBall&) { Note("BallSetted"); });
-        flow.OnLevelFinished.Subscribe([this] { Note("LevelFinished"); });
+        TestSupport::NoteFlowEvents(flow, [this](std::string event) { Note(std::move(event)); });
     }
     // What happened since the last call.
     std::vector<std::string> Take() {
