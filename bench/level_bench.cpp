@@ -31,14 +31,14 @@ constexpr float kStep = 0.02f; // one physics step
 struct Game {
     BenchSupport::TempFolder data{"krevolt-level-bench"};
     Platform::Engine engine{Platform::Engine::Settings{0.02f, 4, 1}};
-    std::unique_ptr<Installers::GameComposition> composition;
+    std::unique_ptr<Startup::GameComposition> composition;
 
     Game() {
-        Installers::GameComposition::Options options;
+        Startup::GameComposition::Options options;
         options.dataDir = data.Path();
         options.headless = true;
         options.playLevels = true;
-        composition = std::make_unique<Installers::GameComposition>(engine, options);
+        composition = std::make_unique<Startup::GameComposition>(engine, options);
         composition->Start();
         for (int i = 0; i < 600 && !composition->GameScene(); ++i)
             engine.RunFrame(kFrame);
@@ -55,16 +55,16 @@ Game& TheGame() {
 
 // A stage of `count` dominoes in rows of 20, 0.5 apart, across the middle of the table.
 std::string BlockStage(int count) {
-    Grid::SerializedGrid grid;
+    Playfield::SerializedGrid grid;
     for (int i = 0; i < count; ++i) {
-        Grid::SerializedCell cell;
+        Playfield::SerializedCell cell;
         cell.coords = {-12.0f + 0.5f * static_cast<float>(i % 20),
                        -2.25f + 0.5f * static_cast<float>(i / 20 % 10), 0.0f};
         cell.color = {0.3f, 0.6f, 0.9f, 1.0f};
         grid.cells.push_back(cell);
     }
     grid.tryCount = 3;
-    return Grid::WriteLevelDocument(grid);
+    return Playfield::WriteLevelDocument(grid);
 }
 
 Levels::Level FiveStagesOf200() {

@@ -107,10 +107,10 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-int CountDown(const std::vector<Grid::Cell*>& cells) {
+int CountDown(const std::vector<Playfield::Cell*>& cells) {
     const float cosDown = std::cos(kDownTilt / 57.2957795f);
     int n = 0;
-    for (const Grid::Cell* c : cells)
+    for (const Playfield::Cell* c : cells)
         if (Vector3::Dot(c->GetTransform().Rotation() * Vector3::Up(), Vector3::Up()) < cosDown) ++n;
     return n;
 }
@@ -119,10 +119,10 @@ Result Run(const std::vector<Placement>& layout) {
     Result r;
     BenchSupport::TempFolder data{"krevolt-playfield-bench"};
     Platform::Engine engine(Platform::Engine::Settings{0.02f, 4, 1});
-    Installers::GameComposition::Options options;
+    Startup::GameComposition::Options options;
     options.dataDir = data.Path();
     options.headless = true;
-    Installers::GameComposition game(engine, options);
+    Startup::GameComposition game(engine, options);
     game.Start();
     for (int i = 0; i < 600 && !game.GameScene(); ++i)
         engine.RunFrame(kFrame);
@@ -130,7 +130,7 @@ Result Run(const std::vector<Placement>& layout) {
         std::fprintf(stderr, "playfield_bench: the game scene did not load\n");
         return r;
     }
-    Installers::GameSceneContext& scene = *game.GameScene();
+    Startup::GameSceneContext& scene = *game.GameScene();
 
     // Registered before the stage: its Update is the first after the physics phase.
     FrameProbe& first = engine.CreateObject("FirstProbe").AddComponent<FrameProbe>();
@@ -148,7 +148,7 @@ Result Run(const std::vector<Placement>& layout) {
     floor.AddComponent<Platform::BoxCollider>(Vector3{maxX - minX + 8.0f, 1.0f, maxZ - minZ + 8.0f})
         .SetMaterial({"GroundPlane", domino.tableFriction, domino.tableRestitution});
 
-    Grid::GameGrid& grid = scene.GridFactory().Create();
+    Playfield::GameGrid& grid = scene.GridFactory().Create();
     grid.Deserialize(Document(layout), "", "", false, false, "bench-stage.json");
     // Registered after the stage: its FixedUpdate is the last before each step, its Update the last.
     FrameProbe& last = engine.CreateObject("LastProbe").AddComponent<FrameProbe>();
@@ -161,11 +161,11 @@ Result Run(const std::vector<Placement>& layout) {
     engine.RunFrame(kFrame);
     engine.RunFrame(kFrame);
 
-    const std::vector<Grid::Cell*>& cells = grid.Cells();
+    const std::vector<Playfield::Cell*>& cells = grid.Cells();
     r.total = static_cast<int>(cells.size());
     grid.BallFired();
     r.throws = 1;
-    Grid::Cell& tipped = *cells.front();
+    Playfield::Cell& tipped = *cells.front();
     const Vector3 along = tipped.GetTransform().Rotation() * Vector3::Right();
     tipped.GetRigidbody()->AddVelocityChangeAtPosition(
         along * 1.5f, tipped.GetTransform().TransformPoint({0.0f, 0.4f, 0.0f}));

@@ -43,10 +43,10 @@ struct Rig {
     Platform::AudioClipLibrary library{44100};
     Platform::KeyValueStore store{folder};
     Platform::NullHaptics haptics;
-    Services::SettingsService settingsService{store, haptics};
+    Economy::SettingsService settingsService{store, haptics};
     Platform::MainThreadDispatcher dispatcher;
     Platform::FileRemoteSettings remote{folder / "remote-settings.json", dispatcher};
-    Settings::RemoteSettingsHandler remoteSettings{remote, store};
+    Remote::RemoteSettingsHandler remoteSettings{remote, store};
     Sound::SoundSettings settings;
     Sound::SoundPool pool{engine, device.Mixer()};
     Sound::SoundManager* sound = nullptr;

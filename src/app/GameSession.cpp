@@ -27,8 +27,8 @@
 namespace App {
 
 namespace {
-Installers::GameComposition::Options CompositionOptions(const Options& o) {
-    Installers::GameComposition::Options c;
+Startup::GameComposition::Options CompositionOptions(const Options& o) {
+    Startup::GameComposition::Options c;
     c.dataDir = o.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(o.dataDir);
     c.remoteSettingsFile = o.remoteSettings;
     c.logging = o.log;
@@ -44,10 +44,10 @@ GameSession::GameSession(const Options& options) : GameSession(options, {}, true
 GameSession::GameSession(const Options& options, std::vector<Levels::Level> catalogue, bool interface)
     : _engine(Platform::Engine::Settings{0.02f, 4, options.seed}) {
     if (!options.assetsDir.empty()) Platform::AssetPaths::SetRoot(options.assetsDir);
-    Installers::GameComposition::Options composition = CompositionOptions(options);
+    Startup::GameComposition::Options composition = CompositionOptions(options);
     composition.catalogue = std::move(catalogue);
     composition.interface = interface;
-    _composition = std::make_unique<Installers::GameComposition>(_engine, std::move(composition));
+    _composition = std::make_unique<Startup::GameComposition>(_engine, std::move(composition));
     _composition->Start();
     _ui = std::make_unique<Platform::UiSystem>(_engine);
     _interface = _ui.get();
@@ -96,7 +96,7 @@ bool GameSession::WaitForUi(int maxFrames) {
 }
 
 Ball::ClickBall* GameSession::PlaceBall() {
-    Installers::GameSceneContext* scene = _composition->GameScene();
+    Startup::GameSceneContext* scene = _composition->GameScene();
     if (!scene || !scene->BallFactory() || !_grid || !_grid->Table()) {
         Platform::Log::Warning("no ball placed: no stage with a table is loaded");
         return nullptr;
@@ -116,7 +116,7 @@ Ball::ClickBall* GameSession::PlaceBall() {
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
     ball->SetStartPoint();
     scene->Indicator().SetBall(ball);
-    Grid::GameGrid* grid = _grid;
+    Playfield::GameGrid* grid = _grid;
     ball->OnFired.Subscribe([grid](Ball::ClickBall&, const Ball::FireArgs&) { grid->BallFired(); });
     ball->OnOutTable.Subscribe([grid](Ball::ClickBall&) { grid->OutTable(); });
     _ball = ball;
@@ -139,10 +139,10 @@ bool GameSession::LoadStage(const std::string& file) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return false;
     }
-    Grid::GameGrid& grid = _composition->GameScene()->GridFactory().Create();
+    Playfield::GameGrid& grid = _composition->GameScene()->GridFactory().Create();
     try {
         grid.Deserialize(*text, "", "", true, false, std::filesystem::path(file).filename().string());
-    } catch (const Grid::LevelDocumentError& e) {
+    } catch (const Playfield::LevelDocumentError& e) {
         std::fprintf(stderr, "krevolt: %s: not a stage document: %s\n", file.c_str(), e.what());
         _engine.DestroyImmediate(grid.Object());
         return false;
@@ -155,7 +155,7 @@ bool GameSession::LoadStage(const std::string& file) {
 
 void GameSession::TipFirstDomino() {
     if (!_grid || _grid->Cells().empty()) return;
-    Grid::Cell& first = *_grid->Cells().front();
+    Playfield::Cell& first = *_grid->Cells().front();
     Platform::Rigidbody* body = first.GetRigidbody();
     if (!body) return;
     // A push near the top, towards smaller x (the way a ball is thrown).

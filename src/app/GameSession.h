@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 class GameGrid;
 }
 namespace Ball {
@@ -42,7 +42,7 @@ public:
     // Pushes the stage's first domino over, as a ball would.
     void TipFirstDomino();
     // Plays on a grid loaded elsewhere (tests build their own stages).
-    void AdoptGrid(Grid::GameGrid& grid) { _grid = &grid; }
+    void AdoptGrid(Playfield::GameGrid& grid) { _grid = &grid; }
     // A new ball at the start of the current stage's table, ready to be dragged; the old one hides.
     Ball::ClickBall* PlaceBall();
     // Plays the scripted pointer (if it has steps) through the event system, then runs the frame.
@@ -64,8 +64,8 @@ public:
     void SetAfterFrame(std::function<void()> afterFrame) { _afterFrame = std::move(afterFrame); }
 
     Platform::Engine& Engine() { return _engine; }
-    Installers::GameComposition& Composition() { return *_composition; }
-    Grid::GameGrid* Grid() const { return _grid; }
+    Startup::GameComposition& Composition() { return *_composition; }
+    Playfield::GameGrid* Grid() const { return _grid; }
     float FrameDelta() const { return 1.0f / 60.0f; }
 
     // --screen: opens the named screens once the interface is in (Frame does; a window's own loop calls it).
@@ -73,8 +73,8 @@ public:
 
 private:
     Platform::Engine _engine;
-    std::unique_ptr<Installers::GameComposition> _composition;
-    Grid::GameGrid* _grid = nullptr;
+    std::unique_ptr<Startup::GameComposition> _composition;
+    Playfield::GameGrid* _grid = nullptr;
     Ball::ClickBall* _ball = nullptr;
     Platform::Pointer _pointer;
     Platform::ScriptedPointer _script{_pointer};

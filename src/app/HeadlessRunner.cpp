@@ -21,7 +21,7 @@ constexpr int CountersFrames = 600;
 // progress is left as it is). False after a message when there is no such level.
 bool StartAtLevel(GameSession& session, const Options& options) {
     if (options.startLevel <= 0) return true;
-    Installers::GameSceneContext& scene = *session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::LevelService& levels = *scene.LevelService();
     for (int i = 0; i < CountersFrames && !flow.CountersLoaded(); ++i)

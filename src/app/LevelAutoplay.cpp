@@ -40,7 +40,7 @@ LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
 }
 
 LevelAutoplay::~LevelAutoplay() {
-    if (Installers::GameSceneContext* scene = _session.Composition().GameScene()) {
+    if (Startup::GameSceneContext* scene = _session.Composition().GameScene()) {
         scene->FlowService().OnStageChanging.Unsubscribe(_stageChanging);
         scene->FlowService().OnLevelChanging.Unsubscribe(_levelChanging);
         scene->FlowService().OnLoose.Unsubscribe(_loose);
@@ -54,7 +54,7 @@ float LevelAutoplay::Now() const {
 void LevelAutoplay::StartStage() {
     _stageStarted = true;
     _stageStart = Now();
-    const Services::CrystalService* crystals = _session.Composition().Crystals();
+    const Economy::CrystalService* crystals = _session.Composition().Crystals();
     _crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
     _history.clear();
     _readyFrames = 0;
@@ -64,7 +64,7 @@ void LevelAutoplay::StartStage() {
 void LevelAutoplay::EndStage(bool won) {
     if (!_playing || !_stageStarted) return;
     _stageStarted = false;
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
     if (!won && !_history.empty())
         _lost[{levels.CurrentLevelIndex(), levels.CurrentStage()}].push_back(_history);
@@ -73,25 +73,25 @@ void LevelAutoplay::EndStage(bool won) {
     s.stage = levels.CurrentStage() + 1;
     s.stages = levels.StagesCount();
     s.won = won;
-    if (const Grid::GameGrid* grid = levels.CurrentGrid()) {
+    if (const Playfield::GameGrid* grid = levels.CurrentGrid()) {
         s.throws = grid->BallsFired();
         s.down = grid->FalledCount();
         s.dominoes = static_cast<int>(grid->Cells().size());
     }
-    const Services::CrystalService* crystals = _session.Composition().Crystals();
+    const Economy::CrystalService* crystals = _session.Composition().Crystals();
     s.crystals = (crystals ? crystals->CollectedCount() : 0) - _crystalsAtStart;
     s.simSeconds = Now() - _stageStart;
     _playing->stages.push_back(s);
 }
 
 void LevelAutoplay::Aim() {
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session.Composition().GameScene();
     const Levels::LevelService& levels = *scene.LevelService();
     ThrowSearch::InGame game;
     // The walls move on the application clock, whatever the copy's clock says: their phase now.
-    if (const Grid::GameGrid* grid = levels.CurrentGrid()) {
+    if (const Playfield::GameGrid* grid = levels.CurrentGrid()) {
         const float now = _session.Engine().GetTime().AppTime();
-        for (const Grid::ObstacleMover* m : grid->Object().GetComponentsInChildren<Grid::ObstacleMover>())
+        for (const Playfield::ObstacleMover* m : grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
             game.moverElapsed.push_back(now - m->StartTime());
     }
     const auto lost = _lost.find({levels.CurrentLevelIndex(), levels.CurrentStage()});
@@ -110,7 +110,7 @@ void LevelAutoplay::Aim() {
 }
 
 LevelAutoplay::Result LevelAutoplay::PlayLevel() {
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session.Composition().GameScene();
     Levels::LevelService& levels = *scene.LevelService();
     Result r;
     _playing = &r;

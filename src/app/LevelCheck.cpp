@@ -205,8 +205,8 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto text = ReadFile(doc);
             if (!text) return Fail(doc.string(), "cannot be read");
             try {
-                Grid::ParseLevelDocument(*text, doc.string());
-            } catch (const Grid::LevelDocumentError& e) {
+                Playfield::ParseLevelDocument(*text, doc.string());
+            } catch (const Playfield::LevelDocumentError& e) {
                 return Fail(doc.string(), std::string("not a stage document: ") + e.what());
             }
             std::error_code ec;

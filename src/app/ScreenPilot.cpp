@@ -51,7 +51,7 @@ ScreenPilot::ScreenPilot(GameSession& session) : _session(session) {
 }
 
 ScreenPilot::~ScreenPilot() {
-    if (Installers::GameSceneContext* scene = _session.Composition().GameScene()) {
+    if (Startup::GameSceneContext* scene = _session.Composition().GameScene()) {
         Levels::GameFlowService& flow = scene->FlowService();
         flow.OnStageChanging.Unsubscribe(_stageChanging);
         flow.OnLevelChanging.Unsubscribe(_levelChanging);
@@ -123,7 +123,7 @@ const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
 }
 
 void ScreenPilot::MoveOnDirectly(Step step) {
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
     Screens::UiScene* ui = _session.Composition().Ui();
     Platform::Log::Warning("screen pilot: the game did not move on by its screens; moving it on directly");
@@ -170,7 +170,7 @@ void ScreenPilot::Frame() {
         ++_taps;
     }
 
-    Installers::GameSceneContext& scene = *_session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session.Composition().GameScene();
     const float waited = now - _since;
     switch (_step) {
     case Step::Idle:

@@ -109,9 +109,9 @@ StageCopy::Layout StageCopy::LayoutOf(int stage) {
     _layout = Layout{};
     if (!_ready || !SwitchTo(stage)) return _layout;
     const Levels::LevelService& levels = *_session->Composition().GameScene()->LevelService();
-    const Grid::GameGrid& grid = *levels.CurrentGrid();
+    const Playfield::GameGrid& grid = *levels.CurrentGrid();
     if (const Ball::ClickBall* ball = levels.CurrentBall()) _layout.ball = ball->StartPoint();
-    for (const Grid::Cell* cell : grid.Cells())
+    for (const Playfield::Cell* cell : grid.Cells())
         _layout.dominoes.push_back(cell->GetTransform().Position());
     if (grid.Table()) {
         const Platform::Bounds b = grid.Table()->Bounds();
@@ -119,7 +119,7 @@ StageCopy::Layout StageCopy::LayoutOf(int stage) {
         _layout.tableMax = b.Max();
     }
     _layout.tries = grid.TryCount();
-    _layout.moving = !grid.Object().GetComponentsInChildren<Grid::ObstacleMover>().empty();
+    _layout.moving = !grid.Object().GetComponentsInChildren<Playfield::ObstacleMover>().empty();
     _layout.bonus = grid.IsBonusLevel();
     return _layout;
 }
@@ -150,10 +150,10 @@ bool StageCopy::FingerCanMake(const Throw& t) const {
 }
 
 void StageCopy::AlignMovers(const std::vector<float>& elapsed) {
-    const Grid::GameGrid* grid = _session->Composition().GameScene()->LevelService()->CurrentGrid();
+    const Playfield::GameGrid* grid = _session->Composition().GameScene()->LevelService()->CurrentGrid();
     if (!grid) return;
     const float now = _session->Engine().GetTime().AppTime();
-    const auto movers = grid->Object().GetComponentsInChildren<Grid::ObstacleMover>();
+    const auto movers = grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>();
     for (std::size_t i = 0; i < movers.size() && i < elapsed.size(); ++i)
         movers[i]->SetStartTime(now - elapsed[i]);
 }
@@ -162,12 +162,12 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
                              const std::vector<float>* moverElapsed) {
     ThrowOutcome o;
     if (!_ready || !SwitchTo(stage)) return o;
-    Installers::GameSceneContext& scene = *_session->Composition().GameScene();
+    Startup::GameSceneContext& scene = *_session->Composition().GameScene();
     Levels::LevelService& levels = *scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
-    const Grid::GameGrid& grid = *levels.CurrentGrid();
+    const Playfield::GameGrid& grid = *levels.CurrentGrid();
     const float start = _session->Engine().GetTime().SceneTime();
-    Services::CrystalService* crystals = _session->Composition().Crystals();
+    Economy::CrystalService* crystals = _session->Composition().Crystals();
     const int crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
     o.dominoes = static_cast<int>(grid.Cells().size());
     o.bonus = grid.IsBonusLevel();

@@ -6,12 +6,12 @@
 
 namespace App {
 
-StageSummary StageSummary::Of(const Grid::GameGrid& grid) {
+StageSummary StageSummary::Of(const Playfield::GameGrid& grid) {
     StageSummary s;
     s.dominoes = static_cast<int>(grid.Cells().size());
     s.crystals = static_cast<int>(grid.Crystals().size());
     s.obstacles = static_cast<int>(grid.Obstacles().size());
-    for (const Grid::Cell* cell : grid.Cells()) {
+    for (const Playfield::Cell* cell : grid.Cells()) {
         const Platform::Vector3 up = cell->GetTransform().Up();
         if (up.y > 0.8660254f) ++s.standing; // cos 30
     }

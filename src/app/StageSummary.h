@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Grid {
+namespace Playfield {
 class GameGrid;
 }
 
@@ -16,7 +16,7 @@ struct StageSummary {
     int standing = 0;
 
     // A domino stands while it leans less than 30 degrees from upright.
-    static StageSummary Of(const Grid::GameGrid& grid);
+    static StageSummary Of(const Playfield::GameGrid& grid);
     std::string ToString() const;
 };
 

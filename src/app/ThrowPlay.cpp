@@ -13,11 +13,11 @@
 namespace App {
 
 bool ThrowPlay::Ready(GameSession& session) {
-    Installers::GameSceneContext* scene = session.Composition().GameScene();
+    Startup::GameSceneContext* scene = session.Composition().GameScene();
     if (!scene || !scene->LevelService()) return false;
     const Levels::LevelService& levels = *scene->LevelService();
     const Ball::ClickBall* ball = levels.CurrentBall();
-    const Grid::GameGrid* grid = levels.CurrentGrid();
+    const Playfield::GameGrid* grid = levels.CurrentGrid();
     if (!ball || ball->IsFired() || ball->IsHiding() || !grid || grid->Cells().empty()) return false;
     if (grid->IsCellsFalling() || levels.IsBallCreationPending()) return false;
     if (scene->CameraService().IsMoving() || !session.Script().Done()) return false;
@@ -29,7 +29,7 @@ int ThrowPlay::ReadyFrames(const Throw& t) {
 }
 
 void ThrowPlay::Drag(GameSession& session, const Throw& t) {
-    Installers::GameSceneContext& scene = *session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *session.Composition().GameScene();
     const Platform::Vector3 from = scene.LevelService()->CurrentBall()->StartPoint();
     BallDrag(*scene.Camera())
         .Script(session.Script(), from, from + Platform::Vector3{t.dx, 0.0f, t.dz}, DragFrames);

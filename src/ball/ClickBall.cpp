@@ -35,7 +35,7 @@ Platform::Routine SetMassAfter(Platform::Rigidbody* body, float seconds, float m
 } // namespace
 
 void ClickBall::Init(DirectionIndicator* indicator_, Levels::CameraService* camService,
-                     const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera,
+                     const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
                      Sound::SoundManager* soundManager, Platform::IHaptics* haptics) {
     indicator = indicator_;
     _camService = camService;
@@ -204,17 +204,17 @@ void ClickBall::CountFirstHit(const Platform::Collision& collision) {
     }
     if ((other.CompareTag("wall") || other.CompareTag("movingWall")) && _soundManager)
         _soundManager->WallHit(v);
-    if (auto* obstacle = other.GetComponent<Grid::Obstacle>()) obstacle->Activate("ball");
+    if (auto* obstacle = other.GetComponent<Playfield::Obstacle>()) obstacle->Activate("ball");
 }
 
 void ClickBall::OnTriggerEnter(Platform::Collider& other) {
     if (!_fired) return;
     Platform::SceneObject& o = other.Object();
     if (o.CompareTag("crystal")) {
-        if (auto* crystal = o.GetComponentInParent<Grid::Crystal>()) crystal->Collect();
+        if (auto* crystal = o.GetComponentInParent<Playfield::Crystal>()) crystal->Collect();
         return;
     }
-    if (auto* obstacle = o.GetComponentInParent<Grid::Obstacle>()) obstacle->Activate("ball");
+    if (auto* obstacle = o.GetComponentInParent<Playfield::Obstacle>()) obstacle->Activate("ball");
 }
 
 void ClickBall::Hide() {

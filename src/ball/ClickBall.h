@@ -25,7 +25,7 @@ class TrailRenderer;
 namespace Levels {
 class CameraService;
 }
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
@@ -52,7 +52,7 @@ public:
     static constexpr float PushSpeed = 4.0f;
 
     void Init(DirectionIndicator* indicator, Levels::CameraService* camService,
-              const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera,
+              const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
               Sound::SoundManager* soundManager, Platform::IHaptics* haptics);
     // What the template sets on the component.
     void SetParts(Platform::MeshRenderer* renderer, std::vector<Platform::TrailRenderer*> trails,
@@ -110,7 +110,7 @@ protected:
     DirectionIndicator* indicator = nullptr;
     Platform::Gradient trailColor;
     Levels::CameraService* _camService = nullptr;
-    const Settings::RemoteSettingsHandler* _settings = nullptr;
+    const Remote::RemoteSettingsHandler* _settings = nullptr;
     Platform::Camera* _camera = nullptr;
     std::vector<BallHelper*> _helpers;
     Platform::Rigidbody* _rigidbody = nullptr;

@@ -12,7 +12,7 @@ class SceneObject;
 namespace Levels {
 class CameraService;
 }
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
@@ -30,7 +30,7 @@ public:
     struct Deps {
         DirectionIndicator* indicator = nullptr;
         Levels::CameraService* camService = nullptr;
-        const Settings::RemoteSettingsHandler* settings = nullptr;
+        const Remote::RemoteSettingsHandler* settings = nullptr;
         Platform::Camera* camera = nullptr;
         Sound::SoundManager* soundManager = nullptr;
         Platform::IHaptics* haptics = nullptr;

@@ -41,7 +41,7 @@ void DirectionIndicator::SetParts(const Parts& parts) {
     trajectory = parts.trajectory;
 }
 
-void DirectionIndicator::Init(const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera) {
+void DirectionIndicator::Init(const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera) {
     _settings = settings;
     _camera = camera;
     if (trajectory) trajectory->Init(settings);

@@ -13,7 +13,7 @@ class LineRenderer;
 class SpriteRenderer;
 class Transform;
 } // namespace Platform
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
@@ -42,7 +42,7 @@ public:
         TrajectorySimulation* trajectory = nullptr;
     };
     void SetParts(const Parts& parts);
-    void Init(const Settings::RemoteSettingsHandler* settings, Platform::Camera* camera);
+    void Init(const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera);
 
     void SetBall(ClickBall* ball);
     ClickBall* CurrentBall() const { return ball; }
@@ -61,7 +61,7 @@ public:
     Platform::Vector3 EndPoint() const { return _endPoint; }
     Platform::Transform* BallTransform() const { return _ballTransform; }
     TrajectorySimulation* Trajectory() const { return trajectory; }
-    const Settings::RemoteSettingsHandler* RemoteSettings() const { return _settings; }
+    const Remote::RemoteSettingsHandler* RemoteSettings() const { return _settings; }
     Platform::Camera* GetCamera() const { return _camera; }
     // How visible the band is, 0 to 1.
     float Alpha() const { return _alpha; }
@@ -84,7 +84,7 @@ private:
     Platform::Transform* middleSprite = nullptr;
     Platform::SpriteRenderer* mask = nullptr;
     TrajectorySimulation* trajectory = nullptr;
-    const Settings::RemoteSettingsHandler* _settings = nullptr;
+    const Remote::RemoteSettingsHandler* _settings = nullptr;
     Platform::Vector3 _maskSize{1, 1, 1};
     Platform::Transform* _ballTransform = nullptr;
     Platform::SpriteRenderer* _indicatorSprite = nullptr;

@@ -35,7 +35,7 @@ void TrajectorySimulation::SetParts(Platform::LineRenderer* first, Platform::Lin
     _trajectoryCurve = std::move(curve);
 }
 
-void TrajectorySimulation::Init(const Settings::RemoteSettingsHandler* settings) {
+void TrajectorySimulation::Init(const Remote::RemoteSettingsHandler* settings) {
     _settings = settings;
     const float width = settings ? settings->TrajectoryWidth() : 0.1f;
     for (Platform::LineRenderer* line : {firstLine, secondLine})

@@ -9,7 +9,7 @@ namespace Platform {
 class Collider;
 class LineRenderer;
 } // namespace Platform
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
@@ -26,7 +26,7 @@ public:
 
     void SetParts(Platform::LineRenderer* first, Platform::LineRenderer* second, DirectionIndicator* owner,
                   PowerCurve curve);
-    void Init(const Settings::RemoteSettingsHandler* settings);
+    void Init(const Remote::RemoteSettingsHandler* settings);
     void SetColor(Platform::Color color) { _color = color; }
 
     const PowerCurve& Curve() const { return _trajectoryCurve; }
@@ -51,7 +51,7 @@ private:
     float segmentScale = 1.0f;
     Platform::Collider* _hitObject = nullptr;
     Platform::Color _color = Platform::Color::White();
-    const Settings::RemoteSettingsHandler* _settings = nullptr;
+    const Remote::RemoteSettingsHandler* _settings = nullptr;
     bool _bounceShown = false;
 };
 

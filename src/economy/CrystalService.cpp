@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace Services {
+namespace Economy {
 namespace {
 constexpr const char* CollectedKey = "collected";
 
@@ -18,7 +18,7 @@ std::int32_t Clamp(std::int64_t value) {
 }
 } // namespace
 
-CrystalService::CrystalService(Settings::RemoteSettingsHandler& settings, Platform::KeyValueStore& store)
+CrystalService::CrystalService(Remote::RemoteSettingsHandler& settings, Platform::KeyValueStore& store)
     : _settings(settings), _store(store) {}
 
 std::int32_t CrystalService::MultiplyCoof() const {
@@ -85,4 +85,4 @@ void CrystalService::UpdateCrystalsCount() {
     _store.SetInt(CollectedKey, _collectedCount);
 }
 
-} // namespace Services
+} // namespace Economy

@@ -8,18 +8,18 @@
 namespace Platform {
 class KeyValueStore;
 }
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
-namespace Services {
+namespace Economy {
 
 // The crystal balance and the crystals picked up on the current level and stage. The balance is kept
 // under "collected", written at level changes, purchases, instant grants and resets; the store is
 // flushed by the callers that need it durable. Sums stop at the int range rather than wrapping.
-class CrystalService : public Utils::IInitializable {
+class CrystalService : public Util::IInitializable {
 public:
-    CrystalService(Settings::RemoteSettingsHandler& settings, Platform::KeyValueStore& store);
+    CrystalService(Remote::RemoteSettingsHandler& settings, Platform::KeyValueStore& store);
 
     // Raised with the new balance whenever it grows or is spent through Buy.
     Platform::Event<std::int32_t> OnCrystalCollected;
@@ -51,8 +51,8 @@ private:
     std::int32_t _collectedCount = 0;
     std::int32_t _collectedOnLevel = 0;
     std::int32_t _collectedOnStage = 0;
-    Settings::RemoteSettingsHandler& _settings;
+    Remote::RemoteSettingsHandler& _settings;
     Platform::KeyValueStore& _store;
 };
 
-} // namespace Services
+} // namespace Economy

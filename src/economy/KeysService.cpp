@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace Services {
+namespace Economy {
 
 void KeysService::CollectKey() {
     if (_keysCollected < std::numeric_limits<std::int32_t>::max()) ++_keysCollected;
@@ -12,4 +12,4 @@ void KeysService::CollectKey() {
     OnKeyCollected.Raise(_keysCollected);
 }
 
-} // namespace Services
+} // namespace Economy

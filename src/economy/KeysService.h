@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace Services {
+namespace Economy {
 
 // The keys picked up on the table. Keeping them between runs and opening the reward chest join with
 // the chest rules; for now the count lives in memory.
@@ -20,4 +20,4 @@ private:
     std::int32_t _keysCollected = 0;
 };
 
-} // namespace Services
+} // namespace Economy

@@ -4,7 +4,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "util/BoolText.h"
 
-namespace Services {
+namespace Economy {
 
 SettingsService::SettingsService(Platform::KeyValueStore& store, Platform::IHaptics& haptics)
     : _store(store), _haptics(haptics) {}
@@ -15,9 +15,9 @@ void SettingsService::Initialize() {
 }
 
 void SettingsService::LoadPrefs() {
-    _isVibrationOn = Utils::BoolText::Parse(_store.GetString("vibration", "true"));
-    _isSoundOn = Utils::BoolText::Parse(_store.GetString("sound", "true"));
-    _isMusicOn = Utils::BoolText::Parse(_store.GetString("music", "true"));
+    _isVibrationOn = Util::BoolText::Parse(_store.GetString("vibration", "true"));
+    _isSoundOn = Util::BoolText::Parse(_store.GetString("sound", "true"));
+    _isMusicOn = Util::BoolText::Parse(_store.GetString("music", "true"));
 }
 
 void SettingsService::ApplyPrefs() {
@@ -25,9 +25,9 @@ void SettingsService::ApplyPrefs() {
 }
 
 void SettingsService::SavePrefs() {
-    _store.SetString("vibration", Utils::BoolText::ToText(_isVibrationOn));
-    _store.SetString("sound", Utils::BoolText::ToText(_isSoundOn));
-    _store.SetString("music", Utils::BoolText::ToText(_isMusicOn));
+    _store.SetString("vibration", Util::BoolText::ToText(_isVibrationOn));
+    _store.SetString("sound", Util::BoolText::ToText(_isSoundOn));
+    _store.SetString("music", Util::BoolText::ToText(_isMusicOn));
 }
 
 void SettingsService::VibrationOn(bool isOn) {
@@ -52,4 +52,4 @@ void SettingsService::MusicOn(bool isOn) {
     MusicUpdated.Raise(isOn);
 }
 
-} // namespace Services
+} // namespace Economy

@@ -8,12 +8,12 @@ class IHaptics;
 class KeyValueStore;
 } // namespace Platform
 
-namespace Services {
+namespace Economy {
 
 // The player's switches for vibration, sound effects and music, kept as "True"/"False" under
 // "vibration", "sound" and "music". The vibration switch is handed to the haptics service, which drops
 // every request while it is off.
-class SettingsService : public Utils::IInitializable {
+class SettingsService : public Util::IInitializable {
 public:
     SettingsService(Platform::KeyValueStore& store, Platform::IHaptics& haptics);
 
@@ -42,4 +42,4 @@ private:
     bool _isMusicOn = false;
 };
 
-} // namespace Services
+} // namespace Economy

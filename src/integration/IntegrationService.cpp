@@ -67,7 +67,7 @@ float IntegrationService::Now() const {
 }
 
 AdType IntegrationService::ReasonToType(AdReason reason) const {
-    const Settings::RemoteSettingsHandler* remote = _deps.remoteSettings;
+    const Remote::RemoteSettingsHandler* remote = _deps.remoteSettings;
     switch (reason) {
     case AdReason::SpecialPresent:
         return AdType::Rewarded;

@@ -17,7 +17,7 @@ namespace Platform {
 class Engine;
 class KeyValueStore;
 } // namespace Platform
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
@@ -29,7 +29,7 @@ namespace Integration {
 //
 // No advertising library is linked yet: every placement answers "not available", nothing is shown and
 // the banner stays hidden.
-class IntegrationService : public Utils::IInitializable {
+class IntegrationService : public Util::IInitializable {
 public:
     static constexpr const char* PLACEMENT = "main_screen";
     static constexpr const char* NO_ADS = "NoAds";
@@ -38,7 +38,7 @@ public:
         Platform::Engine* engine = nullptr; // seconds since start, for the time between advertisements
         Platform::IEventAnalytics* analytics = nullptr;
         Platform::KeyValueStore* store = nullptr;
-        const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
+        const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
         std::string appVersion;   // sent as "version" with the events
         std::string analyticsKey; // a build setting; empty when the analytics service needs none
     };

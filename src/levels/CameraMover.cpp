@@ -47,7 +47,7 @@ void CameraMover::Activate(std::string_view tag) {
     if (tag != FallenTag || _isActivated) return;
     _isActivated = true;
     if (!_cameraService || !_levelService) return;
-    Grid::GameGrid* grid = _levelService->CurrentGrid();
+    Playfield::GameGrid* grid = _levelService->CurrentGrid();
     if (!grid || !grid->Table()) return;
     Move(*_cameraService, *grid->Table(), time);
 }

@@ -19,7 +19,7 @@ class LevelService;
 // An invisible box on the table: the first fallen domino inside it sends the camera to a wider view
 // of the current stage over `time` seconds, so the end of a long chain stays in sight. This kind
 // shows the end of the table; the other kinds override Move.
-class CameraMover : public Grid::Obstacle {
+class CameraMover : public Playfield::Obstacle {
 public:
     static constexpr std::string_view FallenTag = "falledDomino";
 

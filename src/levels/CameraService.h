@@ -17,7 +17,7 @@ namespace Levels {
 
 // Owns the scene camera's placement: frames a stage's table, tells where the ball starts, moves the
 // camera between stages and to the wider views the camera movers ask for, and shakes it on hits.
-class CameraService : public Utils::IInitializable, public Utils::ITickable {
+class CameraService : public Util::IInitializable, public Util::ITickable {
 public:
     void Init(Platform::Camera* camera);
     // Backs the camera away along its view for the screen's aspect.

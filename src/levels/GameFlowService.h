@@ -16,7 +16,7 @@ class KeyValueStore;
 namespace Ball {
 class ClickBall;
 }
-namespace Services {
+namespace Economy {
 class CrystalService;
 }
 namespace Integration {
@@ -30,7 +30,7 @@ class LevelService;
 // The game flow: keeps the progress counters and turns the grid's verdicts and the screens' commands
 // into calls on the level service and into events. Its presence tells the play field that the game is
 // playing rather than being edited.
-class GameFlowService : public Utils::IInitializable {
+class GameFlowService : public Util::IInitializable {
 public:
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
     static constexpr const char* STEPS_PASSED = "stepsPassed";
@@ -41,7 +41,7 @@ public:
     struct Deps {
         Platform::Engine* engine = nullptr;
         LevelService* levelService = nullptr;
-        Services::CrystalService* crystals = nullptr;
+        Economy::CrystalService* crystals = nullptr;
         Platform::KeyValueStore* store = nullptr;
         Platform::Component* asyncProcessor = nullptr; // waits for the consent gate
         bool isFirstStart = false;

@@ -15,7 +15,7 @@ struct Level {
     std::vector<std::string> stageFiles;
     // The same documents as read when the catalogue was loaded (null where not parsed, empty for a
     // level made in code): loads use them instead of parsing the text again.
-    std::vector<std::shared_ptr<const Grid::SerializedGrid>> parsedStages;
+    std::vector<std::shared_ptr<const Playfield::SerializedGrid>> parsedStages;
     bool isBrightScene = false;
     float stageSpacing = 25.0f;
     float cameraMoveTime = 1.0f;

@@ -27,11 +27,11 @@ void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& 
             Warn(file, where + ": stage " + stageFile.string() + " cannot be read; left out");
             continue;
         }
-        std::shared_ptr<const Grid::SerializedGrid> parsed;
+        std::shared_ptr<const Playfield::SerializedGrid> parsed;
         try {
-            parsed = std::make_shared<const Grid::SerializedGrid>(
-                Grid::ParseLevelDocument(*text, stageFile.string()));
-        } catch (const Grid::LevelDocumentError& e) {
+            parsed = std::make_shared<const Playfield::SerializedGrid>(
+                Playfield::ParseLevelDocument(*text, stageFile.string()));
+        } catch (const Playfield::LevelDocumentError& e) {
             Warn(file, where + ": stage " + stageFile.string() + " is not a stage document (" + e.what() +
                            "); left out");
             continue;

@@ -73,21 +73,21 @@ void LevelService::Load(const Level& level, bool trajectories) {
     const std::string obstaclesPostfix = scheme ? scheme->obstaclesPostfix : std::string();
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
-        Grid::GameGrid& grid = _deps.gridFactory->Create();
+        Playfield::GameGrid& grid = _deps.gridFactory->Create();
         // Every stage but the first waits hidden. Built hidden, its dominoes never enter the physics
         // world on the way.
         if (!_grids.empty()) grid.Object().SetActive(false);
         const std::string source = i < level.stageFiles.size() ? level.stageFiles[i] : "stage";
         try {
             // The catalogue's parsed copy when there is one: the text is not parsed again.
-            if (const Grid::SerializedGrid* parsed =
+            if (const Playfield::SerializedGrid* parsed =
                     i < level.parsedStages.size() ? level.parsedStages[i].get() : nullptr)
                 grid.Deserialize(*parsed, tablePostfix, obstaclesPostfix, trajectories, level.isBonusLevel,
                                  source);
             else
                 grid.Deserialize(level.stages[i], tablePostfix, obstaclesPostfix, trajectories,
                                  level.isBonusLevel, source);
-        } catch (const Grid::LevelDocumentError& e) {
+        } catch (const Playfield::LevelDocumentError& e) {
             Platform::Log::Warning(std::string("stage ") + source + " left out: " + e.what());
             _deps.engine->DestroyImmediate(grid.Object());
             continue;
@@ -100,14 +100,14 @@ void LevelService::Load(const Level& level, bool trajectories) {
     }
     if (_grids.empty()) {
         // Every stage was checked when the catalogue loaded; this only guards against a change since.
-        Grid::GameGrid& grid = _deps.gridFactory->Create();
+        Playfield::GameGrid& grid = _deps.gridFactory->Create();
         grid.Deserialize("{}", tablePostfix, obstaclesPostfix, false, level.isBonusLevel, "empty");
         _grids.push_back(&grid);
     }
     _currentLevel = &level;
     _currentStage = 0;
     _previousStage = 0;
-    Grid::GameGrid& first = *_grids.front();
+    Playfield::GameGrid& first = *_grids.front();
     first.Reset();
     first.StartPlaying();
     CreateBall();
@@ -158,9 +158,9 @@ void LevelService::SetTestLevel(Level level) {
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         if (level.parsedStages[i]) continue;
         try {
-            level.parsedStages[i] = std::make_shared<const Grid::SerializedGrid>(Grid::ParseLevelDocument(
+            level.parsedStages[i] = std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
                 level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
-        } catch (const Grid::LevelDocumentError&) {
+        } catch (const Playfield::LevelDocumentError&) {
         }
     }
     _testLevel = std::move(level);
@@ -176,7 +176,7 @@ void LevelService::LoadSpecialLevel() {
 
 void LevelService::ClearGrids() {
     CancelPending();
-    for (Grid::GameGrid* grid : _grids) {
+    for (Playfield::GameGrid* grid : _grids) {
         grid->Dispose();
         // Gone from the physics world at once rather than at the end of the frame: the next level's
         // first table stands in the same place, and its dominoes must not meet the old one.
@@ -192,7 +192,7 @@ void LevelService::CancelPending() {
 }
 
 void LevelService::MoveCameraToStage(int index, std::function<void()> done) {
-    Grid::GameGrid* grid = _grids[static_cast<std::size_t>(index)];
+    Playfield::GameGrid* grid = _grids[static_cast<std::size_t>(index)];
     if (!_deps.cameraService || !grid->Table()) {
         if (done) done();
         return;
@@ -205,8 +205,8 @@ void LevelService::MoveCameraToStage(int index, std::function<void()> done) {
 void LevelService::SwitchStage(int index) {
     Platform::Log::Dev("switching stage");
     _previousStage = _currentStage;
-    if (Grid::GameGrid* current = CurrentGrid()) current->StopPlaying();
-    Grid::GameGrid& next = *_grids[static_cast<std::size_t>(index)];
+    if (Playfield::GameGrid* current = CurrentGrid()) current->StopPlaying();
+    Playfield::GameGrid& next = *_grids[static_cast<std::size_t>(index)];
     next.Object().SetActive(true);
     next.Reset();
     if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
@@ -216,7 +216,7 @@ void LevelService::SwitchStage(int index) {
     CreateBall();
     MoveCameraToStage(index, [this] {
         GiveBallToIndicator();
-        if (Grid::GameGrid* grid = CurrentGrid()) grid->StartPlaying();
+        if (Playfield::GameGrid* grid = CurrentGrid()) grid->StartPlaying();
         if (_currentStage != _previousStage && _previousStage >= 0 && _previousStage < StagesCount())
             _grids[static_cast<std::size_t>(_previousStage)]->Object().SetActive(false);
         StageSwitched.Raise();
@@ -231,7 +231,7 @@ bool LevelService::NextStage() {
 
 void LevelService::ResetStage() {
     if (_currentStage < 0 || _currentStage >= StagesCount()) _currentStage = 0;
-    Grid::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
+    Playfield::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
     grid.Reset();
     if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
     _ballRoutine = 0;
@@ -246,7 +246,7 @@ void LevelService::NextTry() {
         for (Ball::ClickBall* ball : _balls)
             if (ball != _ball) ball->Hide();
     }
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     if (!grid || grid->IsLastTry()) return;
     if (!_ball || !_ball->IsFired()) return;
     _ball->Hide();
@@ -254,13 +254,13 @@ void LevelService::NextTry() {
     if (_ballSpawnDelay) StartDelayedBallCreation();
 }
 
-Grid::GameGrid* LevelService::CurrentGrid() const {
+Playfield::GameGrid* LevelService::CurrentGrid() const {
     if (_currentStage < 0 || _currentStage >= StagesCount()) return nullptr;
     return _grids[static_cast<std::size_t>(_currentStage)];
 }
 
 Ball::ClickBall* LevelService::MakeBall() {
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     if (!_deps.ballFactory || !_deps.ballTemplate || !grid || !grid->Table()) return nullptr;
     Vector3 at = _deps.cameraService ? _deps.cameraService->BallTablePoint(*grid->Table())
                                      : grid->GetTransform().Position();
@@ -284,7 +284,7 @@ void LevelService::CreateBall() {
     _firedSubscription =
         _ball->OnFired.Subscribe([this](Ball::ClickBall&, const Ball::FireArgs&) { BallFired(); });
     _outSubscription = _ball->OnOutTable.Subscribe([this](Ball::ClickBall&) {
-        if (Grid::GameGrid* grid = CurrentGrid()) grid->OutTable();
+        if (Playfield::GameGrid* grid = CurrentGrid()) grid->OutTable();
     });
     _outSubscribed = true;
     _balls.push_back(_ball);
@@ -293,7 +293,7 @@ void LevelService::CreateBall() {
 }
 
 void LevelService::BallFired() {
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     if (grid) grid->BallFired();
     if (!_ballSpawnDelay && grid && !grid->IsLastTry()) {
         Platform::Log::Dev("spawning ball with no delay");
@@ -348,7 +348,7 @@ void LevelService::GiveBallToIndicator() {
 
 void LevelService::ClearKeys(bool keepRandomStage) {
     const int r = _deps.engine->Random().Range(0, StagesCount());
-    for (Grid::GameGrid* grid : _grids)
+    for (Playfield::GameGrid* grid : _grids)
         grid->Reset();
     _grids[static_cast<std::size_t>(r)]->ActivateKeys();
     for (int i = 0; i < StagesCount(); ++i)
@@ -356,14 +356,14 @@ void LevelService::ClearKeys(bool keepRandomStage) {
 }
 
 void LevelService::GodMode(bool isOn) {
-    for (Grid::GameGrid* grid : _grids)
+    for (Playfield::GameGrid* grid : _grids)
         grid->GodMode(isOn);
 }
 
 void LevelService::ConstraintToggle(bool isOn) {
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     if (!grid) return;
-    for (Grid::Cell* cell : grid->Cells())
+    for (Playfield::Cell* cell : grid->Cells())
         if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
 }
 
@@ -372,12 +372,12 @@ void LevelService::ResetData() {
 }
 
 int LevelService::TryCount() const {
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     return grid ? grid->TryCount() : 0;
 }
 
 int LevelService::BallsFired() const {
-    Grid::GameGrid* grid = CurrentGrid();
+    Playfield::GameGrid* grid = CurrentGrid();
     return grid ? grid->BallsFired() : 0;
 }
 

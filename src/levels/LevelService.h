@@ -17,16 +17,16 @@ class Engine;
 class KeyValueStore;
 class ObjectTemplate;
 } // namespace Platform
-namespace Grid {
+namespace Playfield {
 class GameGrid;
 class GameGridFactory;
-} // namespace Grid
+} // namespace Playfield
 namespace Ball {
 class ClickBall;
 class ClickBallFactory;
 class DirectionIndicator;
 } // namespace Ball
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
@@ -39,16 +39,16 @@ class SchemeService;
 // Owns the level catalogue and what is on the table: loads a level (one grid per stage, side by side
 // along x), switches stages with a camera move, creates and clears the player's ball, and answers
 // questions about the current level.
-class LevelService : public Utils::IInitializable {
+class LevelService : public Util::IInitializable {
 public:
     struct Deps {
         Platform::Engine* engine = nullptr;
-        Grid::GameGridFactory* gridFactory = nullptr;
+        Playfield::GameGridFactory* gridFactory = nullptr;
         Ball::ClickBallFactory* ballFactory = nullptr;
         const Platform::ObjectTemplate* ballTemplate = nullptr;
         CameraService* cameraService = nullptr;
         Ball::DirectionIndicator* indicator = nullptr;
-        const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
+        const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
         Platform::KeyValueStore* store = nullptr;
         Platform::Component* asyncProcessor = nullptr; // runs the delayed ball creation
         // The look of each level and its table and obstacle variants; without them stages are plain.
@@ -75,7 +75,7 @@ public:
     void ResetStage();
     void NextTry();
     bool IsNextStageAvailable() const { return _currentStage + 1 < StagesCount(); }
-    Grid::GameGrid* CurrentGrid() const;
+    Playfield::GameGrid* CurrentGrid() const;
     void GoToLevel(int index);
     // The developer's test level, outside the catalogue: set it, then load it with guide paths.
     void SetTestLevel(Level level);
@@ -96,7 +96,7 @@ public:
     int LevelsFromBonus() const;
     const Level* CurrentLevel() const { return _currentLevel; }
     const std::vector<Level>& Levels() const { return _levels; }
-    const std::vector<Grid::GameGrid*>& Grids() const { return _grids; }
+    const std::vector<Playfield::GameGrid*>& Grids() const { return _grids; }
     const std::vector<Ball::ClickBall*>& Balls() const { return _balls; }
     Ball::ClickBall* CurrentBall() const { return _ball; }
     bool Trajectories() const { return _trajectories; }
@@ -126,7 +126,7 @@ private:
     std::vector<Level> _levels;
     std::list<const Level*> _levelsQueue;
     Level _testLevel;
-    std::vector<Grid::GameGrid*> _grids;
+    std::vector<Playfield::GameGrid*> _grids;
     std::vector<Ball::ClickBall*> _balls;
     const Level* _currentLevel = nullptr;
     int _currentStage = 0;

@@ -121,14 +121,14 @@ void SchemeLibrary::RegisterPlainVariants(Platform::TemplateRegistry& registry) 
     std::set<std::string> postfixes;
     for (const auto& [name, scheme] : _schemes)
         for (const std::string* p : {&scheme.tablePostfix, &scheme.obstaclesPostfix}) {
-            std::string q = Utils::StringExt::ToLower(Utils::StringExt::RemoveAll(*p, "Bright"));
+            std::string q = Util::StringExt::ToLower(Util::StringExt::RemoveAll(*p, "Bright"));
             if (!q.empty()) postfixes.insert(std::move(q));
         }
     if (postfixes.empty()) return;
     std::set<std::string> names;
     std::vector<const Platform::ObjectTemplate*> plain;
     for (const Platform::ObjectTemplate* t : registry.All()) {
-        std::string lower = Utils::StringExt::ToLower(t->Name());
+        std::string lower = Util::StringExt::ToLower(t->Name());
         if (std::none_of(postfixes.begin(), postfixes.end(),
                          [&lower](const std::string& q) { return EndsWith(lower, q); }))
             plain.push_back(t);
@@ -136,14 +136,14 @@ void SchemeLibrary::RegisterPlainVariants(Platform::TemplateRegistry& registry) 
     }
     for (const auto& [schemeName, scheme] : _schemes)
         for (const std::string* p : {&scheme.tablePostfix, &scheme.obstaclesPostfix}) {
-            const std::string postfix = Utils::StringExt::RemoveAll(*p, "Bright");
-            const std::string lower = Utils::StringExt::ToLower(postfix);
+            const std::string postfix = Util::StringExt::RemoveAll(*p, "Bright");
+            const std::string lower = Util::StringExt::ToLower(postfix);
             if (postfix.empty() || !postfixes.count(lower)) continue;
             postfixes.erase(lower); // each postfix once, spelled as its first scheme spells it
             bool restyles = false;
             for (const Platform::ObjectTemplate* t : plain) {
                 const std::string variant = t->Name() + postfix;
-                if (names.count(Utils::StringExt::ToLower(variant))) {
+                if (names.count(Util::StringExt::ToLower(variant))) {
                     restyles = true;
                     continue;
                 }

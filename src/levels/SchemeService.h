@@ -20,7 +20,7 @@ namespace Levels {
 
 // Applies a level's visual scheme: the scene light's colour and intensity, a cross-fade of the sky to the
 // scheme's picture and the aim's colour.
-class SchemeService : public Utils::IInitializable {
+class SchemeService : public Util::IInitializable {
 public:
     struct Deps {
         Platform::TweenManager* tweens = nullptr;

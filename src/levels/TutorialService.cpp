@@ -8,7 +8,7 @@
 
 namespace Levels {
 
-void TutorialService::SetGrid(Grid::GameGrid* grid) {
+void TutorialService::SetGrid(Playfield::GameGrid* grid) {
     _trajectories.clear();
     _gridLife.reset();
     if (grid) {

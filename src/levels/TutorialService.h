@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 class GameGrid;
 }
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 class Trajectory;
 }
 
@@ -19,10 +19,10 @@ namespace Levels {
 // the direction of the first one for the hint's animation.
 class TutorialService {
 public:
-    using Trajectories = std::vector<Grid::Trajectory::Trajectory*>;
+    using Trajectories = std::vector<Playfield::Trajectory::Trajectory*>;
 
     // A grid started playing: its guide paths become the current ones.
-    void SetGrid(Grid::GameGrid* grid);
+    void SetGrid(Playfield::GameGrid* grid);
     bool IsTutorAvail() const { return !Current().empty(); }
     // The normalised first segment of the first guide path, as drawn; zero without one.
     Platform::Vector3 GetDirection() const;

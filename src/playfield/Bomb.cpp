@@ -13,7 +13,7 @@
 #include "sound/SoundManager.h"
 #include "util/FloatExt.h"
 
-namespace Grid {
+namespace Playfield {
 
 void Bomb::SetParts(const Parts& parts) {
     particles = parts.explosion;
@@ -60,7 +60,7 @@ void Bomb::Activate(std::string_view tag) {
     if (_haptics) _haptics->HeavyImpact();
     SetVisible(false);
     if (_cameraService) _cameraService->Shake(byBall ? BallShake : DominoShake, ShakeTime, 1.0f);
-    const float pan = Utils::FloatExt::Map(GetTransform().Position().z, -4.0f, 4.0f, -1.0f, 1.0f);
+    const float pan = Util::FloatExt::Map(GetTransform().Position().z, -4.0f, 4.0f, -1.0f, 1.0f);
     if (_soundManager) {
         _soundManager->Crystall(pan);
         _soundManager->Bomb(pan);
@@ -76,4 +76,4 @@ void Bomb::Reset() {
     }
 }
 
-} // namespace Grid
+} // namespace Playfield

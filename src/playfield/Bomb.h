@@ -18,7 +18,7 @@ namespace Sound {
 class SoundManager;
 }
 
-namespace Grid {
+namespace Playfield {
 
 class ParticleStarter;
 
@@ -75,4 +75,4 @@ private:
     int _lastPushed = 0;
 };
 
-} // namespace Grid
+} // namespace Playfield

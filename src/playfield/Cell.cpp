@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Color;
 using Platform::Quaternion;
@@ -196,4 +196,4 @@ void Cell::OnTriggerEnter(Platform::Collider& other) {
     if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::Domino);
 }
 
-} // namespace Grid
+} // namespace Playfield

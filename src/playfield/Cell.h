@@ -16,7 +16,7 @@ class BoxCollider;
 class MeshRenderer;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 class GameGrid;
 
@@ -127,4 +127,4 @@ private:
     void StepFlash();
 };
 
-} // namespace Grid
+} // namespace Playfield

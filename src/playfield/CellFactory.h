@@ -7,7 +7,7 @@ namespace Platform {
 class ObjectTemplate;
 }
 
-namespace Grid {
+namespace Playfield {
 
 class GameGrid;
 
@@ -23,4 +23,4 @@ private:
     Platform::MemoryPool<Cell> _pool;
 };
 
-} // namespace Grid
+} // namespace Playfield

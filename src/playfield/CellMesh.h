@@ -2,9 +2,9 @@
 
 #include "platform/core/Component.h"
 
-namespace Grid {
+namespace Playfield {
 
 // Marks a domino's visible mesh. It has no behaviour; nothing looks it up.
 class CellMesh : public Platform::Component {};
 
-} // namespace Grid
+} // namespace Playfield

@@ -2,7 +2,7 @@
 
 #include "platform/core/Color.h"
 
-namespace Grid {
+namespace Playfield {
 
 // Colour corrector for loaded dominoes: pure reds become the palette's red.
 class ColorMatcher {
@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace Grid
+} // namespace Playfield

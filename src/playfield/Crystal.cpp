@@ -9,7 +9,7 @@
 #include "sound/SoundManager.h"
 #include "util/FloatExt.h"
 
-namespace Grid {
+namespace Playfield {
 
 void Crystal::Place(Platform::Vector3 position, Platform::Color color, Platform::Transform& root) {
     Object().SetParent(&root.Object(), true);
@@ -27,7 +27,7 @@ void Crystal::OnSpawned(Platform::Vector3 position, Platform::Color color, Platf
 }
 
 void Crystal::Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
-                        Services::CrystalService* crystalService, Sound::SoundManager* soundManager) {
+                        Economy::CrystalService* crystalService, Sound::SoundManager* soundManager) {
     Place(position, color, root);
     _crystalService = crystalService;
     _soundManager = soundManager;
@@ -59,7 +59,7 @@ void Crystal::OnDestroy() {
 
 void Crystal::Collect() {
     if (_isCollected) return;
-    const float pan = Utils::FloatExt::Map(GetTransform().Position().z, -3.33f, 3.33f, -1.0f, 1.0f);
+    const float pan = Util::FloatExt::Map(GetTransform().Position().z, -3.33f, 3.33f, -1.0f, 1.0f);
     if (_soundManager) _soundManager->Crystall(pan);
     if (_system) _system->Play();
     _isCollected = true;
@@ -91,4 +91,4 @@ void Crystal::Reset() {
     if (_light) _light->SetActive(true);
 }
 
-} // namespace Grid
+} // namespace Playfield

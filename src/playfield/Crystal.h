@@ -10,19 +10,19 @@ class MeshRenderer;
 class ParticleSystem;
 } // namespace Platform
 
-namespace Services {
+namespace Economy {
 class CrystalService;
 }
 namespace Sound {
 class SoundManager;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // A crystal on the table, collected by the ball or by falling dominoes. Pooled.
 class Crystal : public Platform::Component {
 public:
-    void Init(Services::CrystalService* crystalService, Sound::SoundManager* soundManager) {
+    void Init(Economy::CrystalService* crystalService, Sound::SoundManager* soundManager) {
         _crystalService = crystalService;
         _soundManager = soundManager;
     }
@@ -32,7 +32,7 @@ public:
     void Dispose();
     // The editing tool's placement: the same bookkeeping without Reset.
     void Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
-                   Services::CrystalService* crystalService, Sound::SoundManager* soundManager);
+                   Economy::CrystalService* crystalService, Sound::SoundManager* soundManager);
     void Reset();
     // Picked up by the ball or a falling domino; once until the next Reset.
     void Collect();
@@ -64,9 +64,9 @@ protected:
     Platform::Vector3 _initialScale{1, 1, 1};
     Platform::Color _color;
     bool _isCollected = false;
-    Services::CrystalService* _crystalService = nullptr;
+    Economy::CrystalService* _crystalService = nullptr;
     Platform::MemoryPool<Crystal>* _pool = nullptr;
     Sound::SoundManager* _soundManager = nullptr;
 };
 
-} // namespace Grid
+} // namespace Playfield

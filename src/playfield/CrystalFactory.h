@@ -10,7 +10,7 @@ namespace Platform {
 class ObjectTemplate;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // Crystals from a pool of the crystal template, parked under "CrystalsPool".
 class CrystalFactory {
@@ -29,4 +29,4 @@ private:
     Platform::MemoryPool<Crystal> _pool;
 };
 
-} // namespace Grid
+} // namespace Playfield

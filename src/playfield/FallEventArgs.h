@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Grid {
+namespace Playfield {
 
 // Payload of a domino's fall report; it carries nothing, so one shared instance serves every report.
 struct FallEventArgs {
@@ -8,4 +8,4 @@ struct FallEventArgs {
 };
 inline const FallEventArgs FallEventArgs::Empty{};
 
-} // namespace Grid
+} // namespace Playfield

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 class Cell;
 
@@ -55,4 +55,4 @@ private:
     int _count = 0;
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -31,7 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Quaternion;
 using Platform::Vector3;
@@ -101,7 +101,7 @@ void GameGrid::DestroyListed(bool onlyExisting) {
 
 void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePostfix) {
     std::string name = grid.tablePrefab.empty() ? std::string("TableMain")
-                                                : Utils::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
+                                                : Util::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
     name += tablePostfix;
     tablePrefab = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
     if (!tablePrefab) return; // no table on this stage; Table keeps its value
@@ -304,7 +304,7 @@ void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
 }
 
 void GameGrid::CountFall(Cell& cell) {
-    using Utils::FloatExt::Map;
+    using Util::FloatExt::Map;
     if (_deps.haptics) _deps.haptics->Selection();
     Platform::Rigidbody* body = cell.GetRigidbody();
     if (_previousFall && body)
@@ -378,7 +378,7 @@ std::string GameGrid::Serialize() {
         const Platform::Transform& t = o->GetTransform();
         grid.obstacles.push_back(
             {t.Position(), t.LocalScale(), t.Rotation(), o->color, o->time,
-             Utils::StringExt::TrimEnd(Utils::StringExt::RemoveBetween(o->Object().Name(), '(', ')'))});
+             Util::StringExt::TrimEnd(Util::StringExt::RemoveBetween(o->Object().Name(), '(', ')'))});
     }
     for (Crystal* c : _crystals)
         grid.crystals.push_back({c->GetTransform().Position(), c->Color()});
@@ -515,4 +515,4 @@ void GameGrid::ForgetCell(Cell& cell) {
     IndexCells();
 }
 
-} // namespace Grid
+} // namespace Playfield

@@ -27,18 +27,18 @@ class TutorialService;
 namespace Ball {
 class DirectionIndicator;
 }
-namespace Services {
+namespace Economy {
 class CrystalService;
 class KeysService;
-} // namespace Services
-namespace Settings {
+} // namespace Economy
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
 class SoundManager;
 }
 
-namespace Grid {
+namespace Playfield {
 
 class Cell;
 class Crystal;
@@ -57,7 +57,7 @@ class TrajectoryFactory;
 struct GameGridDeps {
     PrefabsHolder* holder = nullptr;
     const GridSettings* settings = nullptr;
-    const Utils::CommonSettings* commonSettings = nullptr;
+    const Util::CommonSettings* commonSettings = nullptr;
     Levels::GameFlowService* flowService = nullptr; // none in the editing tool
     CrystalFactory* crystalFactory = nullptr;
     ColorMatcher* colorMatcher = nullptr;
@@ -66,10 +66,10 @@ struct GameGridDeps {
     Trajectory::TrajectoryFactory* trajectoryFactory = nullptr;
     Levels::CameraService* cameraService = nullptr;
     // Play-time collaborators; each may be missing (the grid then skips what it would ask of it).
-    Services::CrystalService* crystalService = nullptr;
+    Economy::CrystalService* crystalService = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
-    const Settings::RemoteSettingsHandler* remoteSettings = nullptr;
-    Services::KeysService* keysService = nullptr;
+    const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
+    Economy::KeysService* keysService = nullptr;
     Levels::TutorialService* tutorialService = nullptr;
     Sound::SoundManager* soundManager = nullptr;
     Platform::IHaptics* haptics = nullptr;
@@ -89,7 +89,7 @@ public:
     void Init(const GameGridDeps& deps);
 
     // --- play
-    // Loads a document. Throws Grid::LevelDocumentError (naming `source`) before anything changes
+    // Loads a document. Throws Playfield::LevelDocumentError (naming `source`) before anything changes
     // when the text is not a level document.
     void Deserialize(const std::string& json, const std::string& tablePostfix,
                      const std::string& obstaclePostfix, bool trajectories, bool isBonus,
@@ -208,4 +208,4 @@ private:
     int _fallSounds = 0;
 };
 
-} // namespace Grid
+} // namespace Playfield

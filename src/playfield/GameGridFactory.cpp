@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 
-namespace Grid {
+namespace Playfield {
 
 GameGrid& GameGridFactory::Create() {
     Platform::SceneObject& o = _engine.CreateObject("GameGrid", nullptr, &_scene);
@@ -14,4 +14,4 @@ GameGrid& GameGridFactory::Create() {
     return grid;
 }
 
-} // namespace Grid
+} // namespace Playfield

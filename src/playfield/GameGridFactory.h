@@ -7,7 +7,7 @@ class Engine;
 class Scene;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 // Each call makes a new, empty object carrying a new grid, given its collaborators.
 class GameGridFactory {
@@ -23,4 +23,4 @@ private:
     GameGridDeps _deps;
 };
 
-} // namespace Grid
+} // namespace Playfield

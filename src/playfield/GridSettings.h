@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Grid {
+namespace Playfield {
 
 // Settings of the play field from the game settings record.
 struct GridSettings {
@@ -12,4 +12,4 @@ struct GridSettings {
     bool ballSpawnDelay = false;
 };
 
-} // namespace Grid
+} // namespace Playfield

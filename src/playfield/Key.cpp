@@ -9,7 +9,7 @@
 #include "platform/tween/TweenManager.h"
 #include "sound/SoundManager.h"
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Color;
 using Platform::Vector3;
@@ -129,4 +129,4 @@ void Key::OnDestroy() {
     if (_glowMaterial) tweens.KillTweensOf(_glowMaterial);
 }
 
-} // namespace Grid
+} // namespace Playfield

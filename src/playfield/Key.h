@@ -11,14 +11,14 @@ class MeshRenderer;
 class ParticleSystem;
 class Transform;
 } // namespace Platform
-namespace Services {
+namespace Economy {
 class KeysService;
 }
 namespace Sound {
 class SoundManager;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // A key on the table: bobs and glows while it waits, and counts towards the reward chest once when
 // the ball or a falling domino touches it.
@@ -31,7 +31,7 @@ public:
     static constexpr float HideGlowTime = 0.3f;
     static constexpr float EmissionPeak = 2.0f;
 
-    void Init(Services::KeysService* keysService, Sound::SoundManager* soundManager) {
+    void Init(Economy::KeysService* keysService, Sound::SoundManager* soundManager) {
         _keysService = keysService;
         _soundManager = soundManager;
     }
@@ -73,8 +73,8 @@ private:
     float _emissionMult = 1.0f;
     bool _isCollected = false;
     bool _secondReset = false;
-    Services::KeysService* _keysService = nullptr;
+    Economy::KeysService* _keysService = nullptr;
     Sound::SoundManager* _soundManager = nullptr;
 };
 
-} // namespace Grid
+} // namespace Playfield

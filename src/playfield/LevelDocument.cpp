@@ -2,7 +2,7 @@
 
 #include "platform/json/JsonRecord.h"
 
-namespace Grid {
+namespace Playfield {
 namespace {
 using Platform::JsonReader;
 using Platform::OrderedJson;
@@ -121,4 +121,4 @@ std::string WriteLevelDocument(const SerializedGrid& grid) {
     return Platform::DumpCompact(document);
 }
 
-} // namespace Grid
+} // namespace Playfield

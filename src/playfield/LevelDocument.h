@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Grid {
+namespace Playfield {
 
 // A level document that could not be read. The message names the source and the member, e.g.
 // "stage_03.json: cells[4].coords.x: expected a number, found a string".
@@ -23,4 +23,4 @@ SerializedGrid ParseLevelDocument(std::string_view json, std::string_view source
 // Compact text holding all six root members and every member of every record, in record order.
 std::string WriteLevelDocument(const SerializedGrid& grid);
 
-} // namespace Grid
+} // namespace Playfield

@@ -2,10 +2,10 @@
 
 #include "platform/core/SceneObject.h"
 
-namespace Grid {
+namespace Playfield {
 
 bool Obstacle::IsKey() const {
     return origin && origin->Name().find("Key") != std::string::npos;
 }
 
-} // namespace Grid
+} // namespace Playfield

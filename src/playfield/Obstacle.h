@@ -9,7 +9,7 @@ namespace Platform {
 class SceneObject;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // Who touched an obstacle, as passed to Activate.
 namespace ObstacleTouch {
@@ -38,4 +38,4 @@ public:
     bool IsKey() const;
 };
 
-} // namespace Grid
+} // namespace Playfield

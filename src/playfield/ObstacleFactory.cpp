@@ -7,10 +7,10 @@
 #include "playfield/PrefabsHolder.h"
 #include "util/StringExt.h"
 
-namespace Grid {
+namespace Playfield {
 
 std::string ObstacleFactory::TemplateName(const SerializedObstacle& obstacle, const std::string& postfix) {
-    return Utils::StringExt::RemoveAll(obstacle.prefabName, "(Clone)") + postfix;
+    return Util::StringExt::RemoveAll(obstacle.prefabName, "(Clone)") + postfix;
 }
 
 Obstacle* ObstacleFactory::Create(Platform::SceneObject& root, const SerializedObstacle& obstacle,
@@ -41,4 +41,4 @@ Obstacle* ObstacleFactory::Create(Platform::SceneObject& root, const SerializedO
     return o;
 }
 
-} // namespace Grid
+} // namespace Playfield

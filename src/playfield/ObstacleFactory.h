@@ -10,7 +10,7 @@ class Engine;
 class SceneObject;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 class Obstacle;
 class PrefabsHolder;
@@ -36,4 +36,4 @@ private:
     Injector _injector;
 };
 
-} // namespace Grid
+} // namespace Playfield

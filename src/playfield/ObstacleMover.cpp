@@ -4,7 +4,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace Grid {
+namespace Playfield {
 
 void ObstacleMover::Awake() {
     _startTime = GetEngine().GetTime().AppTime();
@@ -33,4 +33,4 @@ void ObstacleMover::FixedUpdate() {
     _rigidbody->MovePosition(TargetAt(GetEngine().GetTime().AppTime()));
 }
 
-} // namespace Grid
+} // namespace Playfield

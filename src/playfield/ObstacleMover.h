@@ -9,7 +9,7 @@ class Rigidbody;
 class Transform;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 // Moves an obstacle's body back and forth between two marks, along a curve, on the application clock
 // (so that the motion does not restart with a stage).
@@ -38,4 +38,4 @@ private:
     float _startTime = 0.0f;
 };
 
-} // namespace Grid
+} // namespace Playfield

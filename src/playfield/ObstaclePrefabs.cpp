@@ -3,21 +3,21 @@
 #include "platform/core/ObjectTemplate.h"
 #include "util/StringExt.h"
 
-namespace Grid {
+namespace Playfield {
 
 void ObstaclePrefabs::BuildDictionary() {
     _byLowerName.clear();
     for (const auto* t : obstacles)
-        if (t) _byLowerName[Utils::StringExt::ToLower(t->Name())] = t; // a later name wins
+        if (t) _byLowerName[Util::StringExt::ToLower(t->Name())] = t; // a later name wins
     _built = true;
 }
 
 const Platform::ObjectTemplate* ObstaclePrefabs::PrefabByName(const std::string& name) {
     if (!_built) BuildDictionary();
-    auto it = _byLowerName.find(Utils::StringExt::ToLower(name));
+    auto it = _byLowerName.find(Util::StringExt::ToLower(name));
     if (it != _byLowerName.end()) return it->second;
-    it = _byLowerName.find(Utils::StringExt::ToLower(Utils::StringExt::RemoveAll(name, "Bright")));
+    it = _byLowerName.find(Util::StringExt::ToLower(Util::StringExt::RemoveAll(name, "Bright")));
     return it != _byLowerName.end() ? it->second : nullptr;
 }
 
-} // namespace Grid
+} // namespace Playfield

@@ -8,7 +8,7 @@ namespace Platform {
 class ObjectTemplate;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // The template registry of tables, obstacles, keys, bombs and the guide path. Lookups ignore case and
 // fall back to the name without "Bright".
@@ -27,4 +27,4 @@ private:
     std::map<std::string, const Platform::ObjectTemplate*> _byLowerName;
 };
 
-} // namespace Grid
+} // namespace Playfield

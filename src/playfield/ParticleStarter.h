@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 // Several particle systems played together as one effect.
 class ParticleStarter : public Platform::Component {
@@ -30,4 +30,4 @@ private:
     std::vector<Platform::ParticleSystem*> _systems;
 };
 
-} // namespace Grid
+} // namespace Playfield

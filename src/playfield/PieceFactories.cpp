@@ -3,7 +3,7 @@
 #include "playfield/CrystalFactory.h"
 #include "playfield/GameGrid.h"
 
-namespace Grid {
+namespace Playfield {
 
 CellFactory::CellFactory(Platform::Engine& engine, const Platform::ObjectTemplate& cellTemplate)
     : _pool(engine, "CellsPool", InitialSize,
@@ -34,4 +34,4 @@ Crystal& CrystalFactory::Create(Platform::Vector3 position, Platform::Color colo
     return _pool.Spawn(position, color, parent);
 }
 
-} // namespace Grid
+} // namespace Playfield

@@ -14,7 +14,7 @@
 #include "playfield/ObstacleMover.h"
 #include "playfield/ParticleStarter.h"
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Color;
 using Platform::ParticleSystem;
@@ -188,4 +188,4 @@ void PlayPieceTemplates::RegisterAll(Platform::TemplateRegistry& registry) {
          }});
 }
 
-} // namespace Grid
+} // namespace Playfield

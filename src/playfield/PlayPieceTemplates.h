@@ -10,7 +10,7 @@ class Mesh;
 class ParticleSystem;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 // Registers the pieces that act in play: "Key", "Bomb" and the moving wall "MovingWall" (tagged
 // "movingWall", moved by an ObstacleMover between two marks across the table).
@@ -36,4 +36,4 @@ private:
         _wallMaterial;
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -24,7 +24,7 @@
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Color;
 using Platform::JsonReader;
@@ -279,4 +279,4 @@ void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {
          }});
 }
 
-} // namespace Grid
+} // namespace Playfield

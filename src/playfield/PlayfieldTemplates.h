@@ -16,7 +16,7 @@ class Material;
 class Mesh;
 } // namespace Platform
 
-namespace Grid {
+namespace Playfield {
 
 // The look and physics of the play-field pieces, from assets/records/templates.json.
 struct PieceRecords {
@@ -75,4 +75,4 @@ private:
     std::shared_ptr<Platform::Material> _dominoMaterial, _crystalMaterial, _shadowMaterial, _lineMaterial;
 };
 
-} // namespace Grid
+} // namespace Playfield

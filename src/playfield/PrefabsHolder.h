@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "playfield/ObstaclePrefabs.h"
 
-namespace Grid {
+namespace Playfield {
 
 // Scene component that gives the grids access to the template registry.
 class PrefabsHolder : public Platform::Component {
@@ -18,4 +18,4 @@ private:
     ObstaclePrefabs* _obstaclePrefabs;
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 // The records of a level file, one document per stage. Member order is the order in the file.
 // Defaults are what a reader gives a member the file leaves out: zeros, empty lists and text, and no
@@ -59,4 +59,4 @@ struct SerializedGrid {
     std::string tablePrefab;
 };
 
-} // namespace Grid
+} // namespace Playfield

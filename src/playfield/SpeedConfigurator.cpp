@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UiAnimator.h"
 
-namespace Grid {
+namespace Playfield {
 
 void SpeedConfigurator::Setup(float speedMult, Platform::UiAnimator* animator) {
     _speedMult = speedMult;
@@ -15,4 +15,4 @@ void SpeedConfigurator::Start() {
     if (_animator) _animator->SetFloat(SpeedParameter, _speedMult);
 }
 
-} // namespace Grid
+} // namespace Playfield

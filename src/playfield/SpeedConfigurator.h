@@ -6,7 +6,7 @@ namespace Platform {
 class UiAnimator;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // Gives an object's animation its speed: sets the animator's "SpeedMult" at creation.
 class SpeedConfigurator : public Platform::Component {
@@ -24,4 +24,4 @@ private:
     Platform::UiAnimator* _animator = nullptr;
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -4,7 +4,7 @@
 
 // Built-in values of the remote tuning values: what the remote-settings service is asked for as its
 // default, and, where it differs, what the stored copy starts from before any pass has run.
-namespace Settings::RemoteDefaults {
+namespace Remote::RemoteDefaults {
 
 inline constexpr int RewardCrystalsOnWatchInMarket = 500;
 inline constexpr int GiftBallLevelsInterval = 9;
@@ -59,4 +59,4 @@ inline constexpr std::string_view PresentMinutes = "6,30,180";
 inline constexpr std::string_view RewardCrystals = "50,75,100,150,200,250,300,350";
 inline constexpr int SpecPresentNLevels = 5;
 
-} // namespace Settings::RemoteDefaults
+} // namespace Remote::RemoteDefaults

@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace Settings {
+namespace Remote {
 namespace D = RemoteDefaults;
 using Platform::Log;
 
@@ -213,7 +213,7 @@ std::optional<std::string> RemoteSettingsHandler::RemoteText(std::string_view ke
 std::optional<RemoteSettingsHandler::IntList>
 RemoteSettingsHandler::RemoteIntList(std::string_view key, std::string_view text) const {
     std::string badItem;
-    auto list = Utils::ListText::ParseInts(text, &badItem);
+    auto list = Util::ListText::ParseInts(text, &badItem);
     if (!list)
         Log::Warning("remote settings: \"" + std::string(key) + "\": item \"" + badItem +
                      "\" is not a decimal int; keeping the previous list");
@@ -247,9 +247,9 @@ void RemoteSettingsHandler::ApplyBool(bool& field, std::string_view key, bool re
                                       std::string_view message) {
     const auto value = RemoteBool(key, remoteDefault);
     if (!value || *value == field) return;
-    Log::Dev(Format(message, Utils::BoolText::ToText(*value)));
+    Log::Dev(Format(message, Util::BoolText::ToText(*value)));
     if (_setImmediately) field = *value;
-    _store.SetString(key, Utils::BoolText::ToText(*value));
+    _store.SetString(key, Util::BoolText::ToText(*value));
 }
 
 void RemoteSettingsHandler::ApplyIntList(IntList& field, std::string_view key, std::string_view remoteDefault,
@@ -258,7 +258,7 @@ void RemoteSettingsHandler::ApplyIntList(IntList& field, std::string_view key, s
     if (!text) return;
     auto list = RemoteIntList(key, *text);
     if (!list || *list == field) return;
-    const std::string joined = Utils::ListText::Join(*list);
+    const std::string joined = Util::ListText::Join(*list);
     Log::Dev(Format(message, joined));
     _store.SetString(key, joined);
     if (_setImmediately) field = std::move(*list);
@@ -268,9 +268,9 @@ void RemoteSettingsHandler::ApplyTextList(TextList& field, std::string_view key,
                                           std::string_view remoteDefault, std::string_view message) {
     const auto text = RemoteText(key, remoteDefault);
     if (!text) return;
-    auto list = Utils::ListText::Split(*text);
+    auto list = Util::ListText::Split(*text);
     if (list == field) return;
-    const std::string joined = Utils::ListText::Join(list);
+    const std::string joined = Util::ListText::Join(list);
     Log::Dev(Format(message, joined));
     _store.SetString(key, joined);
     if (_setImmediately) field = std::move(list);
@@ -305,22 +305,22 @@ void RemoteSettingsHandler::ApplySilently(std::int32_t& field, std::string_view 
 // --- stored copies ---
 
 bool RemoteSettingsHandler::StoredBool(std::string_view key, bool storedDefault) const {
-    return Utils::BoolText::Parse(_store.GetString(key, Utils::BoolText::ToText(storedDefault)));
+    return Util::BoolText::Parse(_store.GetString(key, Util::BoolText::ToText(storedDefault)));
 }
 
 RemoteSettingsHandler::IntList RemoteSettingsHandler::StoredIntList(std::string_view key,
                                                                     std::string_view storedDefault) const {
     const std::string text = _store.GetString(key, storedDefault);
     std::string badItem;
-    if (auto list = Utils::ListText::ParseInts(text, &badItem)) return std::move(*list);
+    if (auto list = Util::ListText::ParseInts(text, &badItem)) return std::move(*list);
     Log::Warning("stored settings: \"" + std::string(key) + "\": item \"" + badItem +
                  "\" is not a decimal int; using the built-in list");
-    return *Utils::ListText::ParseInts(storedDefault);
+    return *Util::ListText::ParseInts(storedDefault);
 }
 
 RemoteSettingsHandler::TextList RemoteSettingsHandler::StoredTextList(std::string_view key,
                                                                       std::string_view storedDefault) const {
-    return Utils::ListText::Split(_store.GetString(key, storedDefault));
+    return Util::ListText::Split(_store.GetString(key, storedDefault));
 }
 
-} // namespace Settings
+} // namespace Remote

@@ -13,7 +13,7 @@ class IRemoteSettings;
 class KeyValueStore;
 } // namespace Platform
 
-namespace Settings {
+namespace Remote {
 
 // Every tuning value of the game. Each value starts from its stored copy (the last known value), is
 // refreshed from the remote-settings service by an update pass, and is stored again whenever it
@@ -167,4 +167,4 @@ private:
     bool _setImmediately = false;
 };
 
-} // namespace Settings
+} // namespace Remote

@@ -216,7 +216,7 @@ void LoosePanel::SkipAnswered(bool watched) {
 }
 
 void LoosePanel::Pay() {
-    Services::CrystalService* crystals = _services.crystals;
+    Economy::CrystalService* crystals = _services.crystals;
     if (!crystals || !_isOpen) return;
     const int before = crystals->CollectedCount();
     if (!crystals->PayCrystals()) return;

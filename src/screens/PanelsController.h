@@ -13,7 +13,7 @@ namespace Screens {
 // Opens and closes the screens of the "UI" scene by kind (the panel's class) and keeps the record of
 // open requests: one entry per Open, one removed per Close, so a screen asked for twice stays counted
 // open until both askers have closed it.
-class PanelsController : public Utils::IInitializable {
+class PanelsController : public Util::IInitializable {
 public:
     // Every panel of the scene, inactive ones included. Two panels of one class are a composition error.
     explicit PanelsController(const std::vector<Panel*>& panels);

@@ -16,12 +16,12 @@ class TutorialService;
 class SchemeService;
 class RecordsService;
 } // namespace Levels
-namespace Services {
+namespace Economy {
 class CrystalService;
 class SettingsService;
 class KeysService;
-} // namespace Services
-namespace Settings {
+} // namespace Economy
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
@@ -52,10 +52,10 @@ struct ScreenServices {
     Levels::TutorialService* tutorial = nullptr;
     Levels::SchemeService* schemes = nullptr;
     Levels::RecordsService* records = nullptr;
-    Services::CrystalService* crystals = nullptr;
-    Services::SettingsService* settings = nullptr;
-    Services::KeysService* keys = nullptr;
-    Settings::RemoteSettingsHandler* remote = nullptr;
+    Economy::CrystalService* crystals = nullptr;
+    Economy::SettingsService* settings = nullptr;
+    Economy::KeysService* keys = nullptr;
+    Remote::RemoteSettingsHandler* remote = nullptr;
     Sound::SoundManager* sound = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
     Integration::IntegrationService* integration = nullptr;

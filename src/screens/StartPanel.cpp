@@ -181,7 +181,7 @@ void StartPanel::OnOpening() {
     _greenGradient->SetActive(bright);
     _redGradient->SetActive(!bright);
 
-    if (Services::SettingsService* settings = _services.settings) {
+    if (Economy::SettingsService* settings = _services.settings) {
         _vibration->SetIsOnWithoutNotify(settings->IsVibrationOn());
         _sound->SetIsOnWithoutNotify(settings->IsSoundOn());
         _music->SetIsOnWithoutNotify(settings->IsMusicOn());

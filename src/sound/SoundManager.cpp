@@ -25,8 +25,8 @@ bool Contains(const std::string& name, std::string_view word) {
 } // namespace
 
 SoundManager::SoundManager(SoundPool& soundFactory, const SoundSettings& settings,
-                           const Settings::RemoteSettingsHandler& remoteSettings,
-                           Services::SettingsService& settingsService, Platform::IRandom& random)
+                           const Remote::RemoteSettingsHandler& remoteSettings,
+                           Economy::SettingsService& settingsService, Platform::IRandom& random)
     : _soundFactory(soundFactory), _settings(settings), _remoteSettings(remoteSettings),
       _settingsService(settingsService), _random(random) {
     s_instance = this;
@@ -132,7 +132,7 @@ void SoundManager::FallDomino(float pan, float volume, float pitch) {
     if (!_settingsService.IsSoundOn() || _fallsCount >= MaxFalls) return;
     const Platform::AudioClip* clip = Pick(_fallClips, FallWord);
     if (clip == nullptr) return;
-    const float shifted = Utils::FloatExt::Map(pitch, 0.0f, 1.0f, 0.6f, 1.2f);
+    const float shifted = Util::FloatExt::Map(pitch, 0.0f, 1.0f, 0.6f, 1.2f);
     // Only the head of a chain is worth a voice of its own; the rest give way to other sounds first.
     const int priority = _fallsCount <= 2 ? 1 : 250;
     AudioEntity& voice = PlaySound(*clip, priority, {}, volume, pan, shifted);
@@ -201,7 +201,7 @@ void SoundManager::Bomb(float pan) {
 }
 
 const Platform::AudioClip* SoundManager::Pick(const ClipList& clips, std::string_view word) {
-    if (std::optional<const Platform::AudioClip*> clip = Utils::ExtentionMethods::GetRandom(clips))
+    if (std::optional<const Platform::AudioClip*> clip = Util::ExtentionMethods::GetRandom(clips))
         return *clip;
     ReportMissing(word, "no clip whose name contains \"", word, "\"; those sounds are silent");
     return nullptr;

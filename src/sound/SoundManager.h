@@ -15,10 +15,10 @@ namespace Platform {
 class AudioClip;
 class IRandom;
 } // namespace Platform
-namespace Services {
+namespace Economy {
 class SettingsService;
 }
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 
@@ -31,7 +31,7 @@ class SoundSettings;
 // Every sound effect of the game and the looping music, each played on a pooled voice. Effects obey
 // the player's sound switch as they start; the music follows the music switch, the remote music
 // volume, and pauses while an advertisement plays. Main thread only.
-class SoundManager : public Utils::IInitializable {
+class SoundManager : public Util::IInitializable {
 public:
     // Categories are chosen by a clip's name containing these words (case-sensitive).
     static constexpr std::string_view FallWord = "fall";
@@ -48,8 +48,8 @@ public:
 
     // `random` draws the effect volumes; clips are drawn with the shared generator of GetRandom.
     SoundManager(SoundPool& soundFactory, const SoundSettings& settings,
-                 const Settings::RemoteSettingsHandler& remoteSettings,
-                 Services::SettingsService& settingsService, Platform::IRandom& random);
+                 const Remote::RemoteSettingsHandler& remoteSettings,
+                 Economy::SettingsService& settingsService, Platform::IRandom& random);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -118,8 +118,8 @@ private:
 
     SoundPool& _soundFactory;
     const SoundSettings& _settings;
-    const Settings::RemoteSettingsHandler& _remoteSettings;
-    Services::SettingsService& _settingsService;
+    const Remote::RemoteSettingsHandler& _remoteSettings;
+    Economy::SettingsService& _settingsService;
     Platform::IRandom& _random;
     ClipList _fallClips, _borders, _walls, _crystalls, _bombs;
     std::map<std::string, const Platform::AudioClip*, std::less<>> _clips;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 
-namespace Installers {
+namespace Startup {
 
 // Runner of timed routines for plain services: one component on an object that lives as long as the
 // process. Destroying it does nothing.
@@ -13,4 +13,4 @@ public:
     void Destroy() {}
 };
 
-} // namespace Installers
+} // namespace Startup

@@ -2,11 +2,11 @@
 
 #include "platform/core/Engine.h"
 
-namespace Installers {
+namespace Startup {
 
 void Bootstrap::Start() {
     GetEngine().LoadSceneAsync("UI", true);
     if (_runAdvertising) _runAdvertising();
 }
 
-} // namespace Installers
+} // namespace Startup

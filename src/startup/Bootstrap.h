@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace Installers {
+namespace Startup {
 
 // A second, smaller start-up: on its first frame it asks for the "UI" scene (without waiting for it)
 // and starts the advertising service.
@@ -18,4 +18,4 @@ private:
     std::function<void()> _runAdvertising;
 };
 
-} // namespace Installers
+} // namespace Startup

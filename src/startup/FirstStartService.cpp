@@ -2,11 +2,11 @@
 
 #include "platform/store/KeyValueStore.h"
 
-namespace Services {
+namespace Economy {
 
 void FirstStartService::Initialize() {
     _isFirstStart = _store.GetInt("FirstRun", -1) == -1;
     _store.SetInt("FirstRun", 1);
 }
 
-} // namespace Services
+} // namespace Economy

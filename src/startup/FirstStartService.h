@@ -6,10 +6,10 @@ namespace Platform {
 class KeyValueStore;
 }
 
-namespace Services {
+namespace Economy {
 
 // Tells whether this is the first start: "FirstRun" was absent when Initialize ran.
-class FirstStartService : public Utils::IInitializable {
+class FirstStartService : public Util::IInitializable {
 public:
     explicit FirstStartService(Platform::KeyValueStore& store) : _store(store) {}
     void Initialize() override;
@@ -20,4 +20,4 @@ private:
     bool _isFirstStart = false;
 };
 
-} // namespace Services
+} // namespace Economy

@@ -26,7 +26,7 @@
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
 
-namespace Installers {
+namespace Startup {
 
 GameComposition::GameComposition(Platform::Engine& engine, Options options)
     : _engine(engine), _options(std::move(options)), _project(engine, _options.dataDir),
@@ -41,7 +41,7 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
                                                                 : _options.remoteSettingsFile;
     _remote = std::make_unique<Platform::FileRemoteSettings>(
         remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
-    _remoteSettings = std::make_unique<Settings::RemoteSettingsHandler>(*_remote, _project.Store());
+    _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
@@ -94,8 +94,8 @@ void GameComposition::ComposeIntegration() {
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _gameScene = std::make_unique<GameSceneContext>(_project, _settings, scene);
-    _crystals = std::make_unique<Services::CrystalService>(*_remoteSettings, _project.Store());
-    _settingsService = std::make_unique<Services::SettingsService>(_project.Store(), *_haptics);
+    _crystals = std::make_unique<Economy::CrystalService>(*_remoteSettings, _project.Store());
+    _settingsService = std::make_unique<Economy::SettingsService>(_project.Store(), *_haptics);
     StartOrder& order = _project.Order();
     order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
     order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
@@ -168,4 +168,4 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     _project.Order().InitializePending();
 }
 
-} // namespace Installers
+} // namespace Startup

@@ -22,7 +22,7 @@ namespace Platform {
 class AudioDevice;
 class AudioClipLibrary;
 } // namespace Platform
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
@@ -30,10 +30,10 @@ class SoundManager;
 class SoundPool;
 class SoundSettings;
 } // namespace Sound
-namespace Services {
+namespace Economy {
 class CrystalService;
 class SettingsService;
-} // namespace Services
+} // namespace Economy
 
 namespace Screens {
 class UiScene;
@@ -42,7 +42,7 @@ namespace Integration {
 class IntegrationService;
 }
 
-namespace Installers {
+namespace Startup {
 
 class GameSceneContext;
 class Splashstrap;
@@ -76,9 +76,9 @@ public:
     GameSceneContext* GameScene() { return _gameScene.get(); }
     Splashstrap* Splash() { return _splash; }
     Platform::Localisation& Localisation() { return *_localisation; }
-    Services::CrystalService* Crystals() { return _crystals.get(); }
-    Services::SettingsService* PlayerSettings() { return _settingsService.get(); }
-    Settings::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
+    Economy::CrystalService* Crystals() { return _crystals.get(); }
+    Economy::SettingsService* PlayerSettings() { return _settingsService.get(); }
+    Remote::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
     Platform::IHaptics& Haptics() { return *_haptics; }
     // Screen size, density and folders; the window runner keeps the screen size current.
     Platform::DesktopDeviceInfo& DeviceInfo() { return *_deviceInfo; }
@@ -106,13 +106,13 @@ private:
     std::unique_ptr<Platform::IHaptics> _haptics;
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
-    std::unique_ptr<Settings::RemoteSettingsHandler> _remoteSettings;
+    std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<Platform::IWallClock> _wallClock;
     std::unique_ptr<Platform::IEventAnalytics> _eventAnalytics;
     std::unique_ptr<Integration::IntegrationService> _integration;
     std::unique_ptr<GameSceneContext> _gameScene;
-    std::unique_ptr<Services::CrystalService> _crystals;
-    std::unique_ptr<Services::SettingsService> _settingsService;
+    std::unique_ptr<Economy::CrystalService> _crystals;
+    std::unique_ptr<Economy::SettingsService> _settingsService;
     std::unique_ptr<Platform::AudioDevice> _audio;
     std::shared_ptr<const Platform::AudioClipLibrary> _clips; // shared with other games in the process
     std::unique_ptr<Sound::SoundSettings> _soundSettings;
@@ -122,4 +122,4 @@ private:
     Splashstrap* _splash = nullptr;
 };
 
-} // namespace Installers
+} // namespace Startup

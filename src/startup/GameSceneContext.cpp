@@ -17,7 +17,7 @@
 #include "startup/GameSettings.h"
 #include "startup/ProjectContext.h"
 
-namespace Installers {
+namespace Startup {
 
 using Platform::Color;
 using Platform::Quaternion;
@@ -27,11 +27,11 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                    Platform::Scene& scene) {
     Platform::Engine& engine = project.Engine();
     engine.StartSceneClock();
-    Grid::Trajectory::Trajectory::IsPlaying() = true;
+    Playfield::Trajectory::Trajectory::IsPlaying() = true;
 
-    Grid::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
-    _pieces = std::make_unique<Grid::PlayfieldTemplates>(
-        Grid::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
+    Playfield::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
+    _pieces = std::make_unique<Playfield::PlayfieldTemplates>(
+        Playfield::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
                                  Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
@@ -40,14 +40,14 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     _schemes = Levels::SchemeLibrary::Load(Platform::AssetPaths::Resolve("records/schemes"),
                                            Platform::AssetPaths::Resolve("textures"));
     _schemes.RegisterPlainVariants(_templates);
-    _prefabs = std::make_unique<Grid::ObstaclePrefabs>(_templates.All());
+    _prefabs = std::make_unique<Playfield::ObstaclePrefabs>(_templates.All());
 
     BuildStage(scene);
     _indicator = &_ballTemplates.BuildIndicator(
         engine, scene, Ball::PowerCurve::Load(Platform::AssetPaths::Resolve("records/power_curve.json")));
     _worldRaycaster = std::make_unique<Ball::Helpers::WorldRaycaster>(engine.Physics(), _camera);
     auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
-                       .AddComponent<Grid::PrefabsHolder>(_prefabs.get());
+                       .AddComponent<Playfield::PrefabsHolder>(_prefabs.get());
 
     _cameraService.Init(_camera);
     _schemeService.Init({&engine.Tweens(), _light, _indicator, _sky});
@@ -58,12 +58,12 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     const Platform::ObjectTemplate* crystal = _templates.Find(settings.gridSettings.crystalPrefab);
     if (!domino) domino = _templates.Find("Domino");
     if (!crystal) crystal = _templates.Find("Crystal");
-    _cellFactory = std::make_unique<Grid::CellFactory>(engine, *domino);
-    _crystalFactory = std::make_unique<Grid::CrystalFactory>(engine, *crystal);
-    _obstacleFactory = std::make_unique<Grid::ObstacleFactory>(engine, holder);
-    _trajectoryFactory = std::make_unique<Grid::Trajectory::TrajectoryFactory>(
+    _cellFactory = std::make_unique<Playfield::CellFactory>(engine, *domino);
+    _crystalFactory = std::make_unique<Playfield::CrystalFactory>(engine, *crystal);
+    _obstacleFactory = std::make_unique<Playfield::ObstacleFactory>(engine, holder);
+    _trajectoryFactory = std::make_unique<Playfield::Trajectory::TrajectoryFactory>(
         engine, *_templates.Find("Trajectory"), *_templates.Find("TrajectoryPoint"));
-    Grid::GameGridDeps deps;
+    Playfield::GameGridDeps deps;
     deps.holder = &holder;
     deps.settings = &settings.gridSettings;
     deps.commonSettings = &settings.commonSettings;
@@ -77,13 +77,13 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     deps.keysService = &_keysService;
     deps.tutorialService = &_tutorialService;
     deps.indicator = _indicator;
-    _gridFactory = std::make_unique<Grid::GameGridFactory>(engine, scene, deps);
+    _gridFactory = std::make_unique<Playfield::GameGridFactory>(engine, scene, deps);
     // The pools fill while the scene loads, not during play.
     _cellFactory->Pool().Prewarm();
     _crystalFactory->Pool().Prewarm();
 }
 
-void GameSceneContext::BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
+void GameSceneContext::BindBall(const Remote::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
                                 Sound::SoundManager* soundManager) {
     _indicator->Init(&settings, _camera);
     // Until a visual scheme gives its own, the aim wears the game's blue.
@@ -99,7 +99,7 @@ void GameSceneContext::BindBall(const Settings::RemoteSettingsHandler& settings,
 }
 
 void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
-                                  const Settings::RemoteSettingsHandler& settings,
+                                  const Remote::RemoteSettingsHandler& settings,
                                   Platform::KeyValueStore& store, Platform::Component& asyncProcessor,
                                   bool loadAtStart) {
     Levels::LevelService::Deps deps;
@@ -118,27 +118,27 @@ void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
     _levelService = std::make_unique<Levels::LevelService>(deps, std::move(catalogue));
 }
 
-void GameSceneContext::BindPlayfield(Services::CrystalService& crystals,
-                                     const Settings::RemoteSettingsHandler& settings,
+void GameSceneContext::BindPlayfield(Economy::CrystalService& crystals,
+                                     const Remote::RemoteSettingsHandler& settings,
                                      Platform::IHaptics& haptics, Sound::SoundManager* soundManager) {
-    Grid::GameGridDeps& deps = _gridFactory->Deps();
+    Playfield::GameGridDeps& deps = _gridFactory->Deps();
     deps.crystalService = &crystals;
     deps.remoteSettings = &settings;
     deps.haptics = &haptics;
     deps.soundManager = soundManager;
-    auto injectCrystal = [&crystals, soundManager](Grid::Crystal& c) { c.Init(&crystals, soundManager); };
+    auto injectCrystal = [&crystals, soundManager](Playfield::Crystal& c) { c.Init(&crystals, soundManager); };
     if (Platform::SceneObject* pooled = _crystalFactory->Pool().Group())
-        for (Grid::Crystal* c : pooled->GetComponentsInChildren<Grid::Crystal>(true))
+        for (Playfield::Crystal* c : pooled->GetComponentsInChildren<Playfield::Crystal>(true))
             injectCrystal(*c);
     _crystalFactory->SetInjector(injectCrystal);
     Levels::CameraService* camera = &_cameraService;
-    Services::KeysService* keys = &_keysService;
+    Economy::KeysService* keys = &_keysService;
     _obstacleFactory->SetInjector([this, camera, keys, soundManager, &haptics](Platform::SceneObject& o) {
         for (Levels::CameraMover* mover : o.GetComponentsInChildren<Levels::CameraMover>(true))
             mover->Init(camera, _levelService.get(), &_flowService);
-        for (Grid::Key* key : o.GetComponentsInChildren<Grid::Key>(true))
+        for (Playfield::Key* key : o.GetComponentsInChildren<Playfield::Key>(true))
             key->Init(keys, soundManager);
-        for (Grid::Bomb* bomb : o.GetComponentsInChildren<Grid::Bomb>(true))
+        for (Playfield::Bomb* bomb : o.GetComponentsInChildren<Playfield::Bomb>(true))
             bomb->Init(camera, soundManager, &haptics);
     });
 }
@@ -171,4 +171,4 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     _sky = &engine.CreateObject("Sky", nullptr, &scene).AddComponent<Platform::Sky>(std::move(sky));
 }
 
-} // namespace Installers
+} // namespace Startup

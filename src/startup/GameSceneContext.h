@@ -37,7 +37,7 @@ class IHaptics;
 class KeyValueStore;
 class Component;
 } // namespace Platform
-namespace Settings {
+namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
@@ -47,11 +47,11 @@ namespace Ball {
 class DirectionIndicator;
 }
 
-namespace Services {
+namespace Economy {
 class CrystalService;
 }
 
-namespace Installers {
+namespace Startup {
 
 class ProjectContext;
 struct GameSettings;
@@ -64,9 +64,9 @@ public:
     GameSceneContext(const GameSceneContext&) = delete;
     GameSceneContext& operator=(const GameSceneContext&) = delete;
 
-    Grid::GameGridFactory& GridFactory() { return *_gridFactory; }
-    Grid::CellFactory& Cells() { return *_cellFactory; }
-    Grid::CrystalFactory& Crystals() { return *_crystalFactory; }
+    Playfield::GameGridFactory& GridFactory() { return *_gridFactory; }
+    Playfield::CellFactory& Cells() { return *_cellFactory; }
+    Playfield::CrystalFactory& Crystals() { return *_crystalFactory; }
     Platform::TemplateRegistry& Templates() { return _templates; }
     Levels::CameraService& CameraService() { return _cameraService; }
     Platform::Camera* Camera() const { return _camera; }
@@ -76,12 +76,12 @@ public:
     const Levels::SchemeLibrary& SchemeLibrary() const { return _schemes; }
     Levels::RecordsService& Records() { return *_recordsService; }
     Platform::Light* Light() const { return _light; }
-    Services::KeysService& Keys() { return _keysService; }
-    Grid::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
+    Economy::KeysService& Keys() { return _keysService; }
+    Playfield::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
 
     // The play field's collaborators from the other groups, once they exist: grids, crystals, keys
     // and bombs made from then on get them, and so do the crystals already pooled.
-    void BindPlayfield(Services::CrystalService& crystals, const Settings::RemoteSettingsHandler& settings,
+    void BindPlayfield(Economy::CrystalService& crystals, const Remote::RemoteSettingsHandler& settings,
                        Platform::IHaptics& haptics, Sound::SoundManager* soundManager);
     Ball::DirectionIndicator& Indicator() { return *_indicator; }
     // Null until BindBall.
@@ -90,12 +90,12 @@ public:
     Ball::Helpers::WorldRaycaster& WorldRaycaster() { return *_worldRaycaster; }
 
     // The ball's collaborators from the other groups, once they exist.
-    void BindBall(const Settings::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
+    void BindBall(const Remote::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
                   Sound::SoundManager* soundManager);
 
     // The level service over the catalogue, once the ball can be made (after BindBall). With
     // loadAtStart off the table stays empty until a level is asked for.
-    void BindLevels(std::vector<Levels::Level> catalogue, const Settings::RemoteSettingsHandler& settings,
+    void BindLevels(std::vector<Levels::Level> catalogue, const Remote::RemoteSettingsHandler& settings,
                     Platform::KeyValueStore& store, Platform::Component& asyncProcessor, bool loadAtStart);
     // Null until BindLevels.
     Levels::LevelService* LevelService() { return _levelService.get(); }
@@ -104,17 +104,17 @@ private:
     void BuildStage(Platform::Scene& scene);
 
     Platform::TemplateRegistry _templates;
-    std::unique_ptr<Grid::PlayfieldTemplates> _pieces;
-    std::unique_ptr<Grid::ObstaclePrefabs> _prefabs;
-    Grid::ColorMatcher _colorMatcher;
+    std::unique_ptr<Playfield::PlayfieldTemplates> _pieces;
+    std::unique_ptr<Playfield::ObstaclePrefabs> _prefabs;
+    Playfield::ColorMatcher _colorMatcher;
     Levels::CameraService _cameraService;
     Levels::GameFlowService _flowService;
     Levels::TutorialService _tutorialService;
     Levels::SchemeLibrary _schemes;
     Levels::SchemeService _schemeService;
     std::unique_ptr<Levels::RecordsService> _recordsService;
-    Services::KeysService _keysService;
-    Grid::PlayPieceTemplates _playPieces;
+    Economy::KeysService _keysService;
+    Playfield::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;
     Platform::Light* _light = nullptr;
     Platform::Sky* _sky = nullptr;
@@ -122,12 +122,12 @@ private:
     Ball::DirectionIndicator* _indicator = nullptr;
     std::unique_ptr<Ball::ClickBallFactory> _ballFactory;
     std::unique_ptr<Ball::Helpers::WorldRaycaster> _worldRaycaster;
-    std::unique_ptr<Grid::CellFactory> _cellFactory;
-    std::unique_ptr<Grid::CrystalFactory> _crystalFactory;
-    std::unique_ptr<Grid::ObstacleFactory> _obstacleFactory;
-    std::unique_ptr<Grid::Trajectory::TrajectoryFactory> _trajectoryFactory;
-    std::unique_ptr<Grid::GameGridFactory> _gridFactory;
+    std::unique_ptr<Playfield::CellFactory> _cellFactory;
+    std::unique_ptr<Playfield::CrystalFactory> _crystalFactory;
+    std::unique_ptr<Playfield::ObstacleFactory> _obstacleFactory;
+    std::unique_ptr<Playfield::Trajectory::TrajectoryFactory> _trajectoryFactory;
+    std::unique_ptr<Playfield::GameGridFactory> _gridFactory;
     std::unique_ptr<Levels::LevelService> _levelService;
 };
 
-} // namespace Installers
+} // namespace Startup

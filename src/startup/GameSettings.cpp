@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace Installers {
+namespace Startup {
 
 namespace {
 using Platform::JsonReader;
@@ -66,4 +66,4 @@ GameSettings GameSettings::Load(const std::filesystem::path& file) {
     return FromJson(*text, file.filename().string());
 }
 
-} // namespace Installers
+} // namespace Startup

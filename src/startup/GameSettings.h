@@ -5,16 +5,16 @@
 
 #include <filesystem>
 
-namespace Installers {
+namespace Startup {
 
 // The settings records of the game (assets/records/settings.json), validated when loaded.
 struct GameSettings {
-    Utils::CommonSettings commonSettings;
-    Grid::GridSettings gridSettings;
+    Util::CommonSettings commonSettings;
+    Playfield::GridSettings gridSettings;
 
     // A missing or broken file, or a bad value, is reported by file and member; its defaults stay.
     static GameSettings Load(const std::filesystem::path& file);
     static GameSettings FromJson(std::string_view text, const std::string& source);
 };
 
-} // namespace Installers
+} // namespace Startup

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "startup/AsyncProcessor.h"
 
-namespace Installers {
+namespace Startup {
 
 ProjectContext::ProjectContext(Platform::Engine& engine, const std::filesystem::path& dataDir)
     : _engine(engine), _store(dataDir), _firstStart(_store) {
@@ -26,4 +26,4 @@ ProjectContext::ProjectContext(Platform::Engine& engine, const std::filesystem::
 
 ProjectContext::~ProjectContext() = default;
 
-} // namespace Installers
+} // namespace Startup

@@ -13,7 +13,7 @@ class Engine;
 class SceneObject;
 } // namespace Platform
 
-namespace Installers {
+namespace Startup {
 
 class AsyncProcessor;
 
@@ -30,7 +30,7 @@ public:
     Platform::KeyValueStore& Store() { return _store; }
     Platform::MainThreadDispatcher& Dispatcher() { return _dispatcher; }
     AsyncProcessor& Async() { return *_async; }
-    Services::FirstStartService& FirstStart() { return _firstStart; }
+    Economy::FirstStartService& FirstStart() { return _firstStart; }
     StartOrder& Order() { return _order; }
 
 private:
@@ -38,14 +38,14 @@ private:
     Platform::KeyValueStore _store;
     Platform::MainThreadDispatcher _dispatcher;
     // The queue is drained as a ticked service of this group.
-    struct DispatcherTick : Utils::ITickable {
+    struct DispatcherTick : Util::ITickable {
         Platform::MainThreadDispatcher& dispatcher;
         explicit DispatcherTick(Platform::MainThreadDispatcher& d) : dispatcher(d) {}
         void Tick() override { dispatcher.Tick(); }
     } _dispatcherTick{_dispatcher};
     AsyncProcessor* _async = nullptr; // component on a process-long object
-    Services::FirstStartService _firstStart;
+    Economy::FirstStartService _firstStart;
     StartOrder _order;
 };
 
-} // namespace Installers
+} // namespace Startup

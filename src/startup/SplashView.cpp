@@ -10,7 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
-namespace Installers {
+namespace Startup {
 
 using Platform::Color;
 using Platform::UiFactory;
@@ -64,4 +64,4 @@ SplashView SplashView::Build(Platform::Engine& engine, Platform::ILocalisation* 
     return view;
 }
 
-} // namespace Installers
+} // namespace Startup

@@ -8,7 +8,7 @@ class Slider;
 class ILocalisation;
 } // namespace Platform
 
-namespace Installers {
+namespace Startup {
 
 // The splash screen: the title on a soft gradient, a rounded progress bar, all under one canvas group.
 struct SplashView {
@@ -19,4 +19,4 @@ struct SplashView {
     static SplashView Build(Platform::Engine& engine, Platform::ILocalisation* localisation);
 };
 
-} // namespace Installers
+} // namespace Startup

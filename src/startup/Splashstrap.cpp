@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace Installers {
+namespace Startup {
 
 using Platform::Routine;
 using Platform::WaitForSeconds;
@@ -72,4 +72,4 @@ Routine Splashstrap::HideSplash() {
     if (_hooks.playMusicOnStart) _hooks.playMusicOnStart();
 }
 
-} // namespace Installers
+} // namespace Startup

@@ -10,7 +10,7 @@ class Slider;
 class SceneObject;
 } // namespace Platform
 
-namespace Installers {
+namespace Startup {
 
 // The splash scene's start-up: loads the game scene and then the interface scene additively, and
 // fades the splash out once both are in and at least `_delay` seconds have passed; then the music.
@@ -48,4 +48,4 @@ private:
     Hooks _hooks;
 };
 
-} // namespace Installers
+} // namespace Startup

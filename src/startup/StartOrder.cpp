@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Installers {
+namespace Startup {
 
 namespace {
 bool Before(int orderA, int bindingA, int orderB, int bindingB) {
@@ -10,7 +10,7 @@ bool Before(int orderA, int bindingA, int orderB, int bindingB) {
 }
 } // namespace
 
-void StartOrder::Add(Utils::IInitializable* initializable, Utils::ITickable* tickable, int order,
+void StartOrder::Add(Util::IInitializable* initializable, Util::ITickable* tickable, int order,
                      std::string name) {
     if (!initializable && !tickable) return;
     Entry e{initializable, tickable, order, _binding++, std::move(name)};
@@ -41,4 +41,4 @@ void StartOrder::Tick() {
         _ticking[i].tickable->Tick();
 }
 
-} // namespace Installers
+} // namespace Startup

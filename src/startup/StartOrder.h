@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Installers {
+namespace Startup {
 
 // The fixed start order of the services. Adding a service is one line in its group: Add(service, order).
 namespace StartOrderOf {
@@ -22,10 +22,10 @@ inline constexpr int PanelsController = 10;
 // that order. A service may be initializable, tickable or both.
 class StartOrder {
 public:
-    void Add(Utils::IInitializable* initializable, Utils::ITickable* tickable, int order, std::string name);
+    void Add(Util::IInitializable* initializable, Util::ITickable* tickable, int order, std::string name);
     template <typename T>
     void Add(T& service, int order, std::string name) {
-        Add(dynamic_cast<Utils::IInitializable*>(&service), dynamic_cast<Utils::ITickable*>(&service), order,
+        Add(dynamic_cast<Util::IInitializable*>(&service), dynamic_cast<Util::ITickable*>(&service), order,
             std::move(name));
     }
     // Initializes every service added since the last call (a group at a time), in order.
@@ -36,8 +36,8 @@ public:
 
 private:
     struct Entry {
-        Utils::IInitializable* initializable;
-        Utils::ITickable* tickable;
+        Util::IInitializable* initializable;
+        Util::ITickable* tickable;
         int order;
         int binding;
         std::string name;
@@ -48,4 +48,4 @@ private:
     int _binding = 0;
 };
 
-} // namespace Installers
+} // namespace Startup

@@ -2,7 +2,7 @@
 
 #include "util/StringExt.h"
 
-namespace Utils::BoolText {
+namespace Util::BoolText {
 
 bool Parse(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -15,4 +15,4 @@ std::string ToText(bool value) {
     return value ? "True" : "False";
 }
 
-} // namespace Utils::BoolText
+} // namespace Util::BoolText

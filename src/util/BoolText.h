@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Booleans kept as text in the stored settings: written "True"/"False", read back case-insensitively.
-namespace Utils::BoolText {
+namespace Util::BoolText {
 
 // True only for "true" in any letter case (surrounding white space allowed); any other text is false.
 bool Parse(std::string_view text);
@@ -12,4 +12,4 @@ bool Parse(std::string_view text);
 // "True" or "False".
 std::string ToText(bool value);
 
-} // namespace Utils::BoolText
+} // namespace Util::BoolText

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace Utils::ColorExt {
+namespace Util::ColorExt {
 
 int Truncate(float value) {
     // 2^31 is exactly representable; anything at or beyond it (or NaN) does not fit.
@@ -22,4 +22,4 @@ bool Compare(Platform::Color a, Platform::Color b) {
     return same(a.r, b.r) && same(a.g, b.g) && same(a.b, b.b);
 }
 
-} // namespace Utils::ColorExt
+} // namespace Util::ColorExt

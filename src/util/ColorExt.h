@@ -2,7 +2,7 @@
 
 #include "platform/core/Color.h"
 
-namespace Utils::ColorExt {
+namespace Util::ColorExt {
 
 // Coarse colour equality: red, green and blue truncated to integers must agree in their low 29 bits;
 // alpha is ignored. Every colour whose channels all lie in [0, 1) is equal to black by this test.
@@ -12,4 +12,4 @@ bool Compare(Platform::Color a, Platform::Color b);
 // int, as the processor's own conversion does, instead of undefined behaviour.
 int Truncate(float value);
 
-} // namespace Utils::ColorExt
+} // namespace Util::ColorExt

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Utils {
+namespace Util {
 
 // Common values from the game settings record.
 struct CommonSettings {
@@ -11,4 +11,4 @@ struct CommonSettings {
     bool showDevMenuAnyway = false;
 };
 
-} // namespace Utils
+} // namespace Util

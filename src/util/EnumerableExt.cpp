@@ -1,6 +1,6 @@
 #include "util/EnumerableExt.h"
 
-namespace Utils::ExtentionMethods {
+namespace Util::ExtentionMethods {
 namespace {
 Platform::SeededRandom g_default(0x5eed);
 Platform::IRandom* g_shared = &g_default;
@@ -13,4 +13,4 @@ void SetSharedRandom(Platform::IRandom* rng) {
     g_shared = rng ? rng : &g_default;
 }
 
-} // namespace Utils::ExtentionMethods
+} // namespace Util::ExtentionMethods

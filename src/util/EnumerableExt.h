@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace Utils {
+namespace Util {
 
 namespace EnumerableExt {
 
@@ -39,4 +39,4 @@ std::optional<T> GetRandom(const std::vector<T>& list) {
 
 } // namespace ExtentionMethods
 
-} // namespace Utils
+} // namespace Util

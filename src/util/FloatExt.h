@@ -1,10 +1,10 @@
 #pragma once
 
-namespace Utils::FloatExt {
+namespace Util::FloatExt {
 
 // Linear map of value from [leftMin, leftMax] onto [rightMin, rightMax], unclamped.
 inline float Map(float value, float leftMin, float leftMax, float rightMin, float rightMax) {
     return (value - leftMin) * (rightMax - rightMin) / (leftMax - leftMin) + rightMin;
 }
 
-} // namespace Utils::FloatExt
+} // namespace Util::FloatExt

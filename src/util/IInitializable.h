@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Utils {
+namespace Util {
 
 // A service with start-up work, called once by the composition in its start order.
 class IInitializable {
@@ -16,4 +16,4 @@ public:
     virtual void Tick() = 0;
 };
 
-} // namespace Utils
+} // namespace Util

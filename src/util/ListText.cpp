@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace Utils::ListText {
+namespace Util::ListText {
 
 std::vector<std::string> Split(std::string_view text) {
     std::vector<std::string> items;
@@ -63,4 +63,4 @@ std::optional<std::vector<std::int32_t>> ParseInts(std::string_view text, std::s
     return values;
 }
 
-} // namespace Utils::ListText
+} // namespace Util::ListText

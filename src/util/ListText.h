@@ -8,7 +8,7 @@
 
 // Lists kept as one text: items joined by a single comma, no escaping. Splitting cuts at every comma,
 // so empty items survive and the empty text is a list of one empty item.
-namespace Utils::ListText {
+namespace Util::ListText {
 
 std::vector<std::string> Split(std::string_view text);
 
@@ -22,4 +22,4 @@ std::optional<std::int32_t> ParseInt(std::string_view item);
 // Every item parsed with ParseInt; nothing when one fails, with that item put in `badItem`.
 std::optional<std::vector<std::int32_t>> ParseInts(std::string_view text, std::string* badItem = nullptr);
 
-} // namespace Utils::ListText
+} // namespace Util::ListText

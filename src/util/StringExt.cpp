@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace Utils::StringExt {
+namespace Util::StringExt {
 
 std::string RemoveBetween(std::string_view s, char begin, char end) {
     std::string out;
@@ -44,4 +44,4 @@ std::string TrimEnd(std::string_view s) {
     return std::string(s.substr(0, n));
 }
 
-} // namespace Utils::StringExt
+} // namespace Util::StringExt

@@ -38,7 +38,7 @@ struct Record {
     }
 };
 
-int Standing(Grid::GameGrid& grid) {
+int Standing(Playfield::GameGrid& grid) {
     return App::StageSummary::Of(grid).standing;
 }
 
@@ -138,7 +138,7 @@ TEST(BallHits, TheFirstDominoStopsTheBallAndPushesItsNeighboursOnlyOnce) {
     EXPECT_LT(rig.Ball().Body()->Velocity().Magnitude(), 1.0f);
 
     // Another domino meets the ball: nothing pushes it.
-    Grid::Cell& other = *rig.Grid().Cells()[3];
+    Playfield::Cell& other = *rig.Grid().Cells()[3];
     Platform::Rigidbody& body = *other.GetRigidbody();
     body.SetVelocity({0.0f, 0.0f, 1.25f});
     Platform::Collision contact;
@@ -168,7 +168,7 @@ TEST(BallHits, AWallFirstAndThenADominoGiveOneHitAndTheDominoIsStillPushed) {
     EXPECT_FALSE(rig.Ball().HittedCell());
 
     // The domino contact that follows still pushes, and raises no second hit.
-    Grid::Cell& domino = *rig.Grid().Cells()[0];
+    Playfield::Cell& domino = *rig.Grid().Cells()[0];
     rig.Ball().GetTransform().SetPosition(domino.GetTransform().Position() + Vector3{0.6f, 0.0f, 0.0f});
     Platform::Collision contact;
     contact.object = &domino.Object();

@@ -34,7 +34,7 @@ TEST(CameraServiceTest, FramingPointsBackTheCameraAwayForTheAspect) {
                           {0.75f, 36.0f, true, false},
                           {0.45f, 39.667f, false, true}};
     GameRig rig;
-    Grid::GameGrid& grid = rig.Load(R"({"cells":[],"tryCount":3,"tablePrefab":"TableMain"})");
+    Playfield::GameGrid& grid = rig.Load(R"({"cells":[],"tryCount":3,"tablePrefab":"TableMain"})");
     grid.GetTransform().SetPosition({-25.0f, 0.0f, 0.0f});
     const Platform::MeshRenderer& table = *grid.Table();
     Platform::Camera& camera = *rig.Scene().Camera();
@@ -139,8 +139,8 @@ int LevelWithMover(Levels::LevelService& levels) {
     return -1;
 }
 
-Levels::CameraMover* MoverOf(Grid::GameGrid& grid) {
-    for (Grid::Obstacle* o : grid.Obstacles())
+Levels::CameraMover* MoverOf(Playfield::GameGrid& grid) {
+    for (Playfield::Obstacle* o : grid.Obstacles())
         if (auto* mover = dynamic_cast<Levels::CameraMover*>(o)) return mover;
     return nullptr;
 }
@@ -153,7 +153,7 @@ TEST(CameraServiceTest, AFallenDominoInAMoverWidensTheViewOnce) {
         ASSERT_GE(level, 0);
         rig.Flow().GoToLevel(level);
         rig.Frames(70);
-        Grid::GameGrid& grid = *rig.Levels().CurrentGrid();
+        Playfield::GameGrid& grid = *rig.Levels().CurrentGrid();
         Levels::CameraMover* mover = MoverOf(grid);
         ASSERT_NE(mover, nullptr);
         if (paused) rig.Flow().PauseGameFlow();

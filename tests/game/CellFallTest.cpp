@@ -28,7 +28,7 @@ struct LoneDomino {
         play.Run(0.5f); // the first frames take the baseline
         home = cell.GetTransform().Position();
         cell.OnFall.Subscribe(
-            [this](Grid::Cell*, const Grid::FallEventArgs&) { reports.push_back(this->play.Now()); });
+            [this](Playfield::Cell*, const Playfield::FallEventArgs&) { reports.push_back(this->play.Now()); });
     }
     // One frame with the domino placed at `offset` from where it stood, turned by `rotation`.
     void FrameAt(Vector3 offset, Quaternion rotation = Quaternion::Identity()) {
@@ -43,7 +43,7 @@ struct LoneDomino {
     }
 
     PlayStage& play;
-    Grid::Cell& cell;
+    Playfield::Cell& cell;
     Vector3 home;
     std::vector<float> reports;
 };
@@ -119,7 +119,7 @@ TEST(CellFall, WhatTheFallTestReports) {
                       1e-5f);
         }
         if (c.lateReports >= 0 && !domino.reports.empty()) {
-            const int late = domino.ReportsAfter(domino.reports.front() + Grid::Cell::ReportAllTime + Frame);
+            const int late = domino.ReportsAfter(domino.reports.front() + Playfield::Cell::ReportAllTime + Frame);
             if (c.lateReports == 0)
                 EXPECT_EQ(late, 0);
             else
@@ -129,7 +129,7 @@ TEST(CellFall, WhatTheFallTestReports) {
 }
 
 TEST(CellFall, TheFlashColoursOfAFallingDomino) {
-    const Color yellow = Grid::Cell::DefaultFlash;
+    const Color yellow = Playfield::Cell::DefaultFlash;
     struct Case {
         const char* name;
         const char* emission;
@@ -153,7 +153,7 @@ TEST(CellFall, TheFlashColoursOfAFallingDomino) {
         SCOPED_TRACE(c.name);
         PlayStage play;
         LoneDomino domino(play, c.emission, c.colorAfterFall);
-        Grid::Cell& cell = domino.cell;
+        Playfield::Cell& cell = domino.cell;
         const Color own = cell.Color();
         const Color standing = c.colorAfterFall ? Color::White() : own;
         EXPECT_EQ(cell.ShownColor(), standing);
@@ -174,7 +174,7 @@ TEST(CellFall, TheFlashColoursOfAFallingDomino) {
             EXPECT_EQ(cell.ShownColor(), standing);
             EXPECT_EQ(cell.ShownEmission(), Color::Black());
         }
-        play.Run(Grid::Cell::FlashTime + 0.1f);
+        play.Run(Playfield::Cell::FlashTime + 0.1f);
         EXPECT_EQ(cell.ShownColor(), c.playing ? own : standing) << "after the flash";
         EXPECT_EQ(cell.ShownEmission(), Color::Black());
         EXPECT_EQ(cell.IsFlashing(), c.playing) << "a domino flashes once until its next reset";

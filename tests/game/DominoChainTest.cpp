@@ -17,7 +17,7 @@ std::string ReadStage(const char* name) {
 TEST(DominoChain, ARowOfThirtyStandsStillThenFallsToTheEndWhenTheFirstIsPushed) {
     GameRig rig;
     ASSERT_TRUE(rig.Session().LoadStage(Platform::AssetPaths::Resolve("levels/row30.json").string()));
-    Grid::GameGrid& grid = *rig.Session().Grid();
+    Playfield::GameGrid& grid = *rig.Session().Grid();
     ASSERT_EQ(grid.Cells().size(), 30u);
     std::vector<Platform::Vector3> start;
     for (auto* c : grid.Cells())

@@ -101,7 +101,7 @@ public:
     Screens::PanelsController& Panels() { return Ui().Panels(); }
     Levels::GameFlowService& Flow() { return _session->Composition().GameScene()->FlowService(); }
     Levels::LevelService& Levels() { return *_session->Composition().GameScene()->LevelService(); }
-    Services::CrystalService& Crystals() { return *Ui().Services().crystals; }
+    Economy::CrystalService& Crystals() { return *Ui().Services().crystals; }
     float InterstageDelay() { return _session->Composition().RemoteSettings().InterstageDelay(); }
 
     void Frames(int n) {

@@ -15,9 +15,9 @@ using TestSupport::PlayStageText;
 namespace {
 constexpr float Frame = 1.0f / 60.0f;
 
-int Standing(Grid::GameGrid& grid) {
+int Standing(Playfield::GameGrid& grid) {
     int n = 0;
-    for (Grid::Cell* c : grid.Cells())
+    for (Playfield::Cell* c : grid.Cells())
         if (c->GetTransform().Position().y > -0.1f && std::fabs(c->GetTransform().EulerAngles().z) < 20.0f)
             ++n;
     return n;
@@ -26,13 +26,13 @@ int Standing(Grid::GameGrid& grid) {
 
 TEST(GridPlay, APushedRowFallsToTheEndAndTheGridReportsTheWinOnce) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(12));
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(12));
     play.Throw();
     ASSERT_TRUE(play.RunUntilVerdict(10.0f));
     EXPECT_EQ(play.Verdicts(), "W");
     EXPECT_EQ(grid.FalledCount(), 12);
     EXPECT_EQ(grid.FallSoundsPlayed(), 12) << "one fall sound per domino, not per report";
-    for (Grid::Cell* c : grid.Cells())
+    for (Playfield::Cell* c : grid.Cells())
         EXPECT_EQ(c->Object().Tag(), "falledDomino");
     play.Run(5.0f);
     EXPECT_EQ(play.Verdicts(), "W") << "the win is announced once";
@@ -61,7 +61,7 @@ TEST(GridPlay, AThrowThatKnocksNothingOverIsJudgedAfterItsCoolOff) {
 TEST(GridPlay, AChainIsJudgedOneSecondAfterItsLastFallReport) {
     PlayStage play;
     // Two standing far away keep the stage from being won, so the throw is judged.
-    Grid::GameGrid& grid =
+    Playfield::GameGrid& grid =
         play.Load(PlayStageText().Row(20).Domino(-9.0f, 3.0f).Domino(-9.0f, -3.0f).Tries(3));
     play.Throw();
     ASSERT_TRUE(play.RunUntilVerdict(20.0f));
@@ -80,13 +80,13 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bonus ? "bonus stage" : "normal stage");
         PlayStage play;
-        Grid::GameGrid& grid = play.Load(PlayStageText().Row(2).Domino(-6.0f).Tries(3), c.bonus);
-        Grid::Cell& restless = *grid.Cells().front();
+        Playfield::GameGrid& grid = play.Load(PlayStageText().Row(2).Domino(-6.0f).Tries(3), c.bonus);
+        Playfield::Cell& restless = *grid.Cells().front();
         const float thrown = play.Now();
         play.Throw(false);
         // A domino that keeps reporting (as one lying pitched over and being pushed about does).
         for (int i = 0; i < static_cast<int>((c.limit + 5.0f) * 60.0f) && play.Verdicts().empty(); ++i) {
-            restless.OnFall.Raise(&restless, Grid::FallEventArgs::Empty);
+            restless.OnFall.Raise(&restless, Playfield::FallEventArgs::Empty);
             play.Session().Frame();
         }
         ASSERT_EQ(play.Verdicts(), "N");
@@ -101,8 +101,8 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
 // its time limit. Set up again, it stands in its place and plays as before.
 TEST(GridPlay, ADominoKnockedOffTheTableIsHeldBelowItAndTheThrowEndsAfterItsCoolOff) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(3).Domino(-9.0f, 3.0f).Tries(3));
-    Grid::Cell& flung = *grid.Cells().front();
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(3).Domino(-9.0f, 3.0f).Tries(3));
+    Playfield::Cell& flung = *grid.Cells().front();
     const Platform::Vector3 place = flung.GetTransform().Position();
     const float thrown = play.Now();
     play.Throw(false);
@@ -114,7 +114,7 @@ TEST(GridPlay, ADominoKnockedOffTheTableIsHeldBelowItAndTheThrowEndsAfterItsCool
     EXPECT_LT(play.VerdictTime(0) - thrown, 10.0f) << "judged at the time limit";
     EXPECT_TRUE(grid.IsFalled(&flung));
     const float y = flung.GetTransform().Position().y;
-    EXPECT_LT(y, Grid::Cell::OffTableHeight);
+    EXPECT_LT(y, Playfield::Cell::OffTableHeight);
     play.Run(10.0f);
     EXPECT_FLOAT_EQ(flung.GetTransform().Position().y, y) << "held, not falling on";
 
@@ -152,7 +152,7 @@ TEST(GridPlay, DominosLeftCountDecidesWinNextTryAndLossThroughTheLastTry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayStage play("{\"dominosLeftCount\": " + std::to_string(c.dominosLeft) + "}");
-        Grid::GameGrid& grid = play.Load(stage(c.tries), c.bonus);
+        Playfield::GameGrid& grid = play.Load(stage(c.tries), c.bonus);
         const std::string expected = c.verdicts;
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(grid.IsLastTry(), false);
@@ -168,7 +168,7 @@ TEST(GridPlay, DominosLeftCountDecidesWinNextTryAndLossThroughTheLastTry) {
 
 TEST(GridPlay, GodModeLiftsTheTryLimitAndRestoresTheFilesCount) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(2).Tries(2));
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(2).Tries(2));
     grid.GodMode(true);
     EXPECT_EQ(grid.TryCount(), 10000);
     grid.SetTryCount(5);
@@ -178,14 +178,14 @@ TEST(GridPlay, GodModeLiftsTheTryLimitAndRestoresTheFilesCount) {
 
 TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(10).Domino(-9.0f, 3.0f).Tries(3));
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(10).Domino(-9.0f, 3.0f).Tries(3));
     std::vector<float> masses; // in the order the grid counted them
-    std::vector<const Grid::Cell*> seen;
+    std::vector<const Playfield::Cell*> seen;
     auto runWatching = [&] {
         for (int i = 0; i < 15 * 60; ++i) {
             const size_t verdicts = play.Verdicts().size();
             play.Session().Frame();
-            for (Grid::Cell* c : grid.Cells())
+            for (Playfield::Cell* c : grid.Cells())
                 if (grid.IsFalled(c) && std::find(seen.begin(), seen.end(), c) == seen.end()) {
                     seen.push_back(c);
                     masses.push_back(c->GetRigidbody()->Mass());
@@ -200,7 +200,7 @@ TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
     EXPECT_FLOAT_EQ(masses[0], 2.0f) << "the first counted on a new stage keeps its own mass";
     for (size_t i = 1; i < masses.size(); ++i)
         EXPECT_NEAR(masses[i], masses[i - 1] + 0.024f, 1e-5f);
-    for (Grid::Cell* c : grid.Cells())
+    for (Playfield::Cell* c : grid.Cells())
         EXPECT_FLOAT_EQ(c->GetRigidbody()->Mass(), 2.0f) << "the judgement sets every mass back";
 
     // A retry: the chain goes on from the last domino counted before.
@@ -220,11 +220,11 @@ TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
     for (const Case& c : caps) {
         play.Restart();
         play.Throw(false);
-        Grid::Cell* first = grid.Cells()[0];
-        Grid::Cell* second = grid.Cells()[1];
-        first->OnFall.Raise(first, Grid::FallEventArgs::Empty);
+        Playfield::Cell* first = grid.Cells()[0];
+        Playfield::Cell* second = grid.Cells()[1];
+        first->OnFall.Raise(first, Playfield::FallEventArgs::Empty);
         first->GetRigidbody()->SetMass(c.previous);
-        second->OnFall.Raise(second, Grid::FallEventArgs::Empty);
+        second->OnFall.Raise(second, Playfield::FallEventArgs::Empty);
         EXPECT_NEAR(second->GetRigidbody()->Mass(), c.expected, 1e-5f) << "after " << c.previous;
         ASSERT_TRUE(play.RunUntilVerdict(5.0f));
     }
@@ -233,7 +233,7 @@ TEST(GridPlay, TheChainGrowsHeavierUpToItsCapAndGoesOnAfterARetry) {
 TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
     PlayStage play;
     // z (coords.y) runs from 0 to 2: pan -1 to 1.
-    Grid::GameGrid& grid = play.Load(PlayStageText()
+    Playfield::GameGrid& grid = play.Load(PlayStageText()
                                          .Domino(4.0f, 0.0f, 0.0f, "0.2,0.2,0.2,1")
                                          .Domino(3.0f, 2.0f, 0.0f, "1,0.1,0.1,1")
                                          .Domino(2.0f, 1.0f, 0.0f, "0.5,0.5,0.5,1")
@@ -244,8 +244,8 @@ TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
         float pan, pitch;
     } cases[] = {{0, -1.0f, 0.2f + 1.0f / 6.0f}, {1, 1.0f, 1.0f}, {2, 0.0f, 0.5f + 0.5f}};
     for (const Case& c : cases) {
-        Grid::Cell* cell = grid.Cells()[c.index];
-        cell->OnFall.Raise(cell, Grid::FallEventArgs::Empty);
+        Playfield::Cell* cell = grid.Cells()[c.index];
+        cell->OnFall.Raise(cell, Playfield::FallEventArgs::Empty);
         EXPECT_NEAR(grid.LastFallSound().pan, c.pan, 1e-5f) << c.index;
         EXPECT_NEAR(grid.LastFallSound().pitch, c.pitch, 1e-5f) << c.index;
     }
@@ -254,16 +254,16 @@ TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
 
 TEST(GridPlay, AStageWhoseDominoesShareOneLinePlaysItsFallsCentred) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(3).Tries(2));
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(3).Tries(2));
     ASSERT_EQ(grid.MinZ(), grid.MaxZ());
     play.Throw(false);
-    grid.Cells()[1]->OnFall.Raise(grid.Cells()[1], Grid::FallEventArgs::Empty);
+    grid.Cells()[1]->OnFall.Raise(grid.Cells()[1], Playfield::FallEventArgs::Empty);
     EXPECT_EQ(grid.LastFallSound().pan, 0.0f);
 }
 
 TEST(GridPlay, ADominoThatFallsAfterTheJudgementIsNeitherCountedNorHeard) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(4).Tries(3));
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(4).Tries(3));
     play.Throw(false);
     ASSERT_TRUE(play.RunUntilVerdict(5.0f));
     play.Push(*grid.Cells().front());
@@ -272,19 +272,19 @@ TEST(GridPlay, ADominoThatFallsAfterTheJudgementIsNeitherCountedNorHeard) {
     EXPECT_EQ(grid.FalledCount(), 0);
     EXPECT_EQ(grid.FallSoundsPlayed(), 0);
     EXPECT_EQ(play.Verdicts(), "N");
-    for (Grid::Cell* c : grid.Cells())
+    for (Playfield::Cell* c : grid.Cells())
         EXPECT_EQ(c->Object().Tag(), "domino");
 }
 
 TEST(GridPlay, AFallingDominoCollectsACrystalOnceAndTheWalletGrowsByOne) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText().Row(6).Crystal(4.0f - 2.5f - 0.7f, 0.0f).Tries(2));
-    Services::CrystalService& wallet = *play.Session().Composition().Crystals();
+    Playfield::GameGrid& grid = play.Load(PlayStageText().Row(6).Crystal(4.0f - 2.5f - 0.7f, 0.0f).Tries(2));
+    Economy::CrystalService& wallet = *play.Session().Composition().Crystals();
     const int before = wallet.CollectedCount();
     play.Throw();
     play.Run(5.0f);
     ASSERT_EQ(grid.Crystals().size(), 1u);
-    Grid::Crystal& crystal = *grid.Crystals().front();
+    Playfield::Crystal& crystal = *grid.Crystals().front();
     EXPECT_TRUE(crystal.IsCollected());
     EXPECT_EQ(wallet.CollectedCount(), before + 1);
     EXPECT_EQ(wallet.CollectedOnStage(), 1);
@@ -295,34 +295,34 @@ TEST(GridPlay, AFallingDominoCollectsACrystalOnceAndTheWalletGrowsByOne) {
 
 TEST(GridPlay, AFallingDominoCollectsAKey) {
     PlayStage play;
-    Grid::GameGrid& grid =
+    Playfield::GameGrid& grid =
         play.Load(PlayStageText().Row(6).Obstacle("Key", 4.0f - 2.5f - 0.8f, 0.1f, 0.0f).Tries(2));
-    Services::KeysService& keys = play.Scene().Keys();
+    Economy::KeysService& keys = play.Scene().Keys();
     const int before = keys.KeysCollected();
     ASSERT_EQ(grid.Obstacles().size(), 1u);
-    auto* key = dynamic_cast<Grid::Key*>(grid.Obstacles().front());
+    auto* key = dynamic_cast<Playfield::Key*>(grid.Obstacles().front());
     ASSERT_NE(key, nullptr);
     play.Throw();
     play.Run(5.0f);
     EXPECT_TRUE(key->IsCollected());
     EXPECT_EQ(keys.KeysCollected(), before + 1);
-    key->Activate(Grid::ObstacleTouch::Ball);
+    key->Activate(Playfield::ObstacleTouch::Ball);
     EXPECT_EQ(keys.KeysCollected(), before + 1) << "once until the next reset";
 }
 
 TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
     PlayStage play;
     // A short row runs into the bomb; three stand beside it, one of them already counted as down.
-    Grid::GameGrid& grid = play.Load(PlayStageText()
+    Playfield::GameGrid& grid = play.Load(PlayStageText()
                                          .Row(4)
                                          .Obstacle("Bomb", 4.0f - 1.5f - 0.7f, 0.1f, 0.0f)
                                          .Domino(1.8f, 1.2f, 90.0f)
                                          .Domino(1.8f, -1.2f, 90.0f)
                                          .Domino(1.0f, 1.6f, 90.0f)
                                          .Tries(2));
-    auto* bomb = dynamic_cast<Grid::Bomb*>(grid.Obstacles().front());
+    auto* bomb = dynamic_cast<Playfield::Bomb*>(grid.Obstacles().front());
     ASSERT_NE(bomb, nullptr);
-    Grid::Cell& spared = *grid.Cells()[6];
+    Playfield::Cell& spared = *grid.Cells()[6];
     const Platform::Vector3 sparedAt = spared.GetTransform().Position();
     play.Throw();
     spared.Object().SetTag("falledDomino");
@@ -333,12 +333,12 @@ TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
         EXPECT_LT(grid.Cells()[i]->GetTransform().Position().y, -0.1f)
             << "domino " << i << " was blasted over";
     EXPECT_LT(Platform::Vector3::Distance(spared.GetTransform().Position(), sparedAt), 1e-3f);
-    EXPECT_EQ(play.Scene().CameraService().LastShake().intensity, Grid::Bomb::DominoShake);
+    EXPECT_EQ(play.Scene().CameraService().LastShake().intensity, Playfield::Bomb::DominoShake);
 }
 
 TEST(GridPlay, ResetAfterAPlayedStagePutsEverythingBackAndAReplayGivesTheSameResult) {
     PlayStage play;
-    Grid::GameGrid& grid = play.Load(PlayStageText()
+    Playfield::GameGrid& grid = play.Load(PlayStageText()
                                          .Row(8)
                                          .Domino(0.0f, 1.5f, 30.0f, "0.2,0.6,1,1", "0,1,0,0.5", true)
                                          .Crystal(4.0f - 3.5f - 0.7f, 0.0f)
@@ -356,7 +356,7 @@ TEST(GridPlay, ResetAfterAPlayedStagePutsEverythingBackAndAReplayGivesTheSameRes
     };
     auto take = [&grid] {
         Snapshot s;
-        for (Grid::Cell* c : grid.Cells()) {
+        for (Playfield::Cell* c : grid.Cells()) {
             s.positions.push_back(c->GetTransform().Position());
             s.rotations.push_back(c->GetTransform().Rotation());
             s.tags.push_back(c->Object().Tag());
@@ -364,17 +364,17 @@ TEST(GridPlay, ResetAfterAPlayedStagePutsEverythingBackAndAReplayGivesTheSameRes
             s.colors.push_back(c->ShownEmission());
             s.masses.push_back(c->GetRigidbody()->Mass());
         }
-        for (Grid::Crystal* c : grid.Crystals()) {
+        for (Playfield::Crystal* c : grid.Crystals()) {
             s.positions.push_back(c->GetTransform().Position());
             s.scales.push_back(c->GetTransform().LocalScale());
             s.flags.push_back(c->IsCollected());
         }
-        for (Grid::Obstacle* o : grid.Obstacles()) {
+        for (Playfield::Obstacle* o : grid.Obstacles()) {
             s.positions.push_back(o->GetTransform().Position());
             s.rotations.push_back(o->GetTransform().Rotation());
             s.scales.push_back(o->GetTransform().LocalScale());
-            if (auto* k = dynamic_cast<Grid::Key*>(o)) s.flags.push_back(k->IsCollected());
-            if (auto* b = dynamic_cast<Grid::Bomb*>(o)) s.flags.push_back(b->isActivated);
+            if (auto* k = dynamic_cast<Playfield::Key*>(o)) s.flags.push_back(k->IsCollected());
+            if (auto* b = dynamic_cast<Playfield::Bomb*>(o)) s.flags.push_back(b->isActivated);
         }
         return s;
     };

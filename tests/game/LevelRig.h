@@ -45,7 +45,7 @@ public:
     App::GameSession& Session() { return *_session; }
     const App::Options& GameOptions() const { return _options; }
     Platform::Engine& Engine() { return _session->Engine(); }
-    Installers::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
+    Startup::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
     Levels::LevelService& Levels() { return *Scene().LevelService(); }
     Levels::GameFlowService& Flow() { return Scene().FlowService(); }
     Levels::CameraService& Camera() { return Scene().CameraService(); }

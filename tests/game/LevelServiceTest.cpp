@@ -83,7 +83,7 @@ TEST(LevelServiceTest, ALevelLaysItsStagesSideBySideWithOnlyTheFirstActive) {
     const float spacing = levels.CurrentLevel()->stageSpacing;
     ASSERT_EQ(levels.StagesCount(), 3);
     for (int i = 0; i < 3; ++i) {
-        Grid::GameGrid& grid = *levels.Grids()[static_cast<std::size_t>(i)];
+        Playfield::GameGrid& grid = *levels.Grids()[static_cast<std::size_t>(i)];
         EXPECT_FLOAT_EQ(grid.GetTransform().Position().x, -spacing * static_cast<float>(i));
         EXPECT_EQ(grid.Object().ActiveSelf(), i == 0) << "stage " << i;
     }
@@ -155,7 +155,7 @@ TEST(LevelServiceTest, StoredProgressChoosesTheStartingLevel) {
         EXPECT_EQ(rig.Levels().Trajectories(), c.trajectories);
         EXPECT_EQ(rig.Flow().LevelsPassed(), stored);
         // The level is built while the scene loads, its later stages hidden: each still knows its dominoes.
-        for (const Grid::GameGrid* grid : rig.Levels().Grids())
+        for (const Playfield::GameGrid* grid : rig.Levels().Grids())
             EXPECT_FALSE(grid->Cells().empty()) << grid->Object().Name();
     }
 }
@@ -198,7 +198,7 @@ TEST(LevelServiceTest, ABonusLevelPlacesABallShortlyAfterEachThrow) {
     ASSERT_GE(bonus, 0);
     rig.Flow().GoToLevel(bonus);
     rig.Frames(70);
-    for (Grid::GameGrid* grid : levels.Grids())
+    for (Playfield::GameGrid* grid : levels.Grids())
         EXPECT_EQ(grid->TryCount(), 3);
     std::vector<Ball::ClickBall*> set;
     levels.BallSetted.Subscribe([&set](Ball::ClickBall& b) { set.push_back(&b); });
@@ -229,7 +229,7 @@ TEST(LevelServiceTest, AnOrdinaryLevelPlacesTheNextBallAfterTheTurn) {
     const int ordinary = FirstLevel(levels, false);
     rig.Flow().GoToLevel(ordinary);
     rig.Frames(70);
-    Grid::GameGrid& grid = *levels.CurrentGrid();
+    Playfield::GameGrid& grid = *levels.CurrentGrid();
     const int tries = grid.TryCount();
     ASSERT_GE(tries, 2);
     int set = 0;
@@ -299,13 +299,13 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
     EXPECT_EQ(levels.BallsFired(), 0);
     EXPECT_FALSE(levels.CurrentBall()->IsFired());
     levels.GodMode(true);
-    for (Grid::GameGrid* grid : levels.Grids())
-        EXPECT_EQ(grid->TryCount(), Grid::GameGrid::GodTryCount);
+    for (Playfield::GameGrid* grid : levels.Grids())
+        EXPECT_EQ(grid->TryCount(), Playfield::GameGrid::GodTryCount);
     levels.GodMode(false);
-    EXPECT_LT(levels.CurrentGrid()->TryCount(), Grid::GameGrid::GodTryCount);
+    EXPECT_LT(levels.CurrentGrid()->TryCount(), Playfield::GameGrid::GodTryCount);
     for (const bool on : {true, false}) {
         levels.ConstraintToggle(on);
-        for (Grid::Cell* cell : levels.CurrentGrid()->Cells())
+        for (Playfield::Cell* cell : levels.CurrentGrid()->Cells())
             EXPECT_EQ(cell->GetRigidbody()->Constraints(), on ? 96 : 0);
     }
     levels.ClearKeys(true); // no keys on these stages: nothing to keep, nothing breaks
@@ -340,7 +340,7 @@ TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoad
 
     // A level service over nothing playable stands a level of an empty table in.
     LevelRig rig;
-    Installers::GameSceneContext& scene = rig.Scene();
+    Startup::GameSceneContext& scene = rig.Scene();
     Levels::LevelService::Deps deps;
     deps.engine = &rig.Engine();
     deps.gridFactory = &scene.GridFactory();

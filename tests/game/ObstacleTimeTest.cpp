@@ -23,7 +23,7 @@ TEST(ObstacleTimeTest, AMoverWithoutATimeTakesTheDefaultTime) {
     } cases[] = {{"", 3.0f}, {R"("time":1.5,)", 1.5f}, {R"("time":0,)", 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
-        Grid::GameGrid& grid = rig.Load(StageWithMover(c.member));
+        Playfield::GameGrid& grid = rig.Load(StageWithMover(c.member));
         ASSERT_EQ(grid.Obstacles().size(), 1u);
         ASSERT_NE(dynamic_cast<Levels::CameraMover*>(grid.Obstacles().front()), nullptr);
         EXPECT_EQ(grid.Obstacles().front()->Time(), c.expected);

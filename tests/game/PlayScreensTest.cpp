@@ -155,7 +155,7 @@ TEST(PlayScreensTest, StartScreenStartsPlayOnlyForATapOutsideItsControls) {
 TEST(PlayScreensTest, StartScreenSwitchesDriveThePlayerSettings) {
     PlayScreens screens(1);
     auto& start = screens.Open<Screens::StartPanel>();
-    Services::SettingsService& settings = *screens.Ui().Services().settings;
+    Economy::SettingsService& settings = *screens.Ui().Services().settings;
     screens.Tap(start.SettingsSwitch().Object(), 20);
 
     struct Case {
@@ -219,7 +219,7 @@ TEST(PlayScreensTest, StartScreenShowsLevelBalanceAndSchemeBackground) {
     // Crystals coming in while it is open count up to the new balance.
     auto& start = screens.Open<Screens::StartPanel>();
     EXPECT_EQ(start.ScoreText().GetText(), "40");
-    Services::CrystalService& crystals = *screens.Ui().Services().crystals;
+    Economy::CrystalService& crystals = *screens.Ui().Services().crystals;
     crystals.PresentCrystals(7, false);
     screens.Rig().Frames(12 + 60); // the wait and half the count
     const int midway = std::stoi(start.ScoreText().GetText());

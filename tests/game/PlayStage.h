@@ -103,8 +103,8 @@ public:
         Flow().OnStageLoose.Clear();
     }
 
-    Grid::GameGrid& Load(const PlayStageText& stage, bool bonus = false) {
-        Grid::GameGrid& grid = Scene().GridFactory().Create();
+    Playfield::GameGrid& Load(const PlayStageText& stage, bool bonus = false) {
+        Playfield::GameGrid& grid = Scene().GridFactory().Create();
         grid.Deserialize(stage.Text(), "", "", false, bonus, "test-stage.json");
         _grid = &grid;
         Restart();
@@ -116,7 +116,7 @@ public:
         _grid->StartPlaying();
     }
     // A push near the top of a domino, towards smaller x, as a ball would give it.
-    void Push(Grid::Cell& cell, float speed = 1.5f) {
+    void Push(Playfield::Cell& cell, float speed = 1.5f) {
         const Platform::Vector3 top = cell.GetTransform().TransformPoint({0.0f, 0.4f, 0.0f});
         cell.GetRigidbody()->AddVelocityChangeAtPosition({-speed, 0.0f, 0.0f}, top);
     }
@@ -146,9 +146,9 @@ public:
 
     App::GameSession& Session() { return *_session; }
     Platform::Engine& Engine() { return _session->Engine(); }
-    Installers::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
+    Startup::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
     Levels::GameFlowService& Flow() { return Scene().FlowService(); }
-    Grid::GameGrid& Grid() { return *_grid; }
+    Playfield::GameGrid& Grid() { return *_grid; }
 
 private:
     struct Verdict {
@@ -157,7 +157,7 @@ private:
     };
     TempDataFolder _data;
     std::unique_ptr<App::GameSession> _session;
-    Grid::GameGrid* _grid = nullptr;
+    Playfield::GameGrid* _grid = nullptr;
     std::vector<Verdict> _verdicts;
 };
 

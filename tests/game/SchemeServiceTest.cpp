@@ -58,7 +58,7 @@ TEST(SchemeService, LevelsOfTwoSchemesChangeLightSkyAimAndTable) {
         EXPECT_EQ(light.color(), scheme.LightColor());
         EXPECT_FLOAT_EQ(light.Intensity(), scheme.LightIntense());
         EXPECT_EQ(rig.Scene().Indicator().GetColor(), scheme.IndicatorColor());
-        for (Grid::GameGrid* grid : levels.Grids()) {
+        for (Playfield::GameGrid* grid : levels.Grids()) {
             ASSERT_NE(grid->TablePrefab(), nullptr);
             EXPECT_EQ(grid->TablePrefab()->Name(), "TableMain" + scheme.TablePostfix());
         }
@@ -138,7 +138,7 @@ TEST(SchemeService, ObstaclesTakeTheSchemeVariantOrThePlainTemplate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);
         const Levels::Scheme& scheme = library.Get(c.scheme);
-        Grid::GameGrid& grid = rig.Scene().GridFactory().Create();
+        Playfield::GameGrid& grid = rig.Scene().GridFactory().Create();
         TestSupport::LogCapture log;
         grid.Deserialize(doc, scheme.TablePostfix(), scheme.ObstaclesPostfix(), false, false, "test.json");
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
@@ -162,7 +162,7 @@ TEST(SchemeService, EveryCatalogueLevelBuildsWithItsScheme) {
         levels.GoToLevel(i);
         EXPECT_NE(rig.Scene().SchemeLibrary().Find(level.scheme), nullptr);
         EXPECT_EQ(static_cast<std::size_t>(levels.StagesCount()), level.stages.size());
-        for (Grid::GameGrid* grid : levels.Grids())
+        for (Playfield::GameGrid* grid : levels.Grids())
             EXPECT_NE(grid->Table(), nullptr);
         for (const std::string& line : log.Warnings())
             ADD_FAILURE() << line;

@@ -56,23 +56,23 @@ TEST(StageLoading, TableNamesFallBackToTableMainIgnoringCloneAndBright) {
         {"tablemain", "NIGHT", "TableMainNight"},
     };
     for (auto c : cases) {
-        Grid::GameGrid& grid = rig.Load(Doc(Cell(0, 0), c.table), c.postfix);
+        Playfield::GameGrid& grid = rig.Load(Doc(Cell(0, 0), c.table), c.postfix);
         ASSERT_NE(grid.TablePrefab(), nullptr) << c.table << "+" << c.postfix;
         EXPECT_EQ(grid.TablePrefab()->Name(), c.expected) << c.table << "+" << c.postfix;
         EXPECT_NE(grid.Table(), nullptr);
     }
     TestSupport::LogCapture log;
-    Grid::GameGrid& none = rig.Load(Doc(Cell(0, 0), "NoSuchTable"));
+    Playfield::GameGrid& none = rig.Load(Doc(Cell(0, 0), "NoSuchTable"));
     EXPECT_EQ(none.TablePrefab(), nullptr) << "an unknown table leaves the stage without one";
     EXPECT_EQ(none.Cells().size(), 1u);
 }
 
 TEST(StageLoading, MinAndMaxZAlwaysIncludeZero) {
     GameRig rig;
-    Grid::GameGrid& positive = rig.Load(Doc(Cell(0, 1.5f) + "," + Cell(1, 2.5f)));
+    Playfield::GameGrid& positive = rig.Load(Doc(Cell(0, 1.5f) + "," + Cell(1, 2.5f)));
     EXPECT_EQ(positive.MinZ(), 0.0f);
     EXPECT_EQ(positive.MaxZ(), 2.5f);
-    Grid::GameGrid& negative = rig.Load(Doc(Cell(0, -1.5f) + "," + Cell(1, -0.5f)));
+    Playfield::GameGrid& negative = rig.Load(Doc(Cell(0, -1.5f) + "," + Cell(1, -0.5f)));
     EXPECT_EQ(negative.MinZ(), -1.5f);
     EXPECT_EQ(negative.MaxZ(), 0.0f);
 }
@@ -80,7 +80,7 @@ TEST(StageLoading, MinAndMaxZAlwaysIncludeZero) {
 TEST(StageLoading, RedsAreCorrectedAndDuplicatesBothLoad) {
     GameRig rig;
     // 0.8 as a 32-bit float is just above 0.8 in double precision: corrected too.
-    Grid::GameGrid& grid = rig.Load(Doc(Cell(0, 0, 0.9f, 0.05f, 0.05f) + "," + Cell(0, 0, 0.8f, 0.0f, 0.0f) +
+    Playfield::GameGrid& grid = rig.Load(Doc(Cell(0, 0, 0.9f, 0.05f, 0.05f) + "," + Cell(0, 0, 0.8f, 0.0f, 0.0f) +
                                         "," + Cell(1, 0, 0.8f, 0.1f, 0.0f)));
     ASSERT_EQ(grid.Cells().size(), 3u) << "two dominoes on the same spot both load";
     EXPECT_EQ(grid.Cells()[0]->Color(), Platform::Color(0.7f, 0, 0, 1));
@@ -90,7 +90,7 @@ TEST(StageLoading, RedsAreCorrectedAndDuplicatesBothLoad) {
 
 TEST(StageLoading, ObstacleScaleAtOrBelowOneHundredthKeepsTheTemplates) {
     GameRig rig;
-    Grid::GameGrid& grid = rig.Load(
+    Playfield::GameGrid& grid = rig.Load(
         Doc(Cell(0, 0), "",
             Obstacle("Wall(Clone)", 0.0f) + "," + Obstacle("Wall", 0.005f) + "," + Obstacle("Wall", 2.0f)));
     ASSERT_EQ(grid.Obstacles().size(), 3u);
@@ -104,27 +104,27 @@ TEST(StageLoading, ObstacleScaleAtOrBelowOneHundredthKeepsTheTemplates) {
 TEST(StageLoading, BrokenInputIsReportedAndTheRestLoads) {
     GameRig rig;
     TestSupport::LogCapture log;
-    Grid::GameGrid& grid = rig.Load(
+    Playfield::GameGrid& grid = rig.Load(
         Doc(Cell(0, 0) + "," + Cell(1, 0), "", Obstacle("NoSuchThing", 1) + "," + Obstacle("Wall", 1)));
     EXPECT_EQ(grid.Cells().size(), 2u);
     EXPECT_EQ(grid.Obstacles().size(), 1u) << "the unknown obstacle is skipped";
     EXPECT_EQ(log.Warnings({"test-stage.json", "NoSuchThing"}).size(), 1u);
 
-    Grid::GameGrid& other = rig.Load(Doc(Cell(2, 0)));
+    Playfield::GameGrid& other = rig.Load(Doc(Cell(2, 0)));
     EXPECT_THROW(other.Deserialize("{\"cells\": [ {\"coords\": 5} ]}", "", "", false, false, "broken.json"),
-                 Grid::LevelDocumentError);
+                 Playfield::LevelDocumentError);
     EXPECT_EQ(other.Cells().size(), 1u) << "a document that cannot be read changes nothing";
     EXPECT_THROW(other.Deserialize("not json at all", "", "", false, false, "garbage.json"),
-                 Grid::LevelDocumentError);
+                 Playfield::LevelDocumentError);
 }
 
 TEST(StageLoading, GuidePathsOnlyWhenAskedWithTheFirstPinnedToTheBall) {
     GameRig rig;
     const std::string paths = R"({"points":[{"pos":{"x":5,"y":3,"z":1}},{"pos":{"x":0,"y":3,"z":1}}]},)"
                               R"({"points":[{"pos":{"x":4,"y":0,"z":-1}},{"pos":{"x":1,"y":0,"z":-1}}]})";
-    Grid::GameGrid& without = rig.Load(Doc(Cell(0, 0), "", "", paths), "", false);
+    Playfield::GameGrid& without = rig.Load(Doc(Cell(0, 0), "", "", paths), "", false);
     EXPECT_TRUE(without.Trajectories().empty());
-    Grid::GameGrid& with = rig.Load(Doc(Cell(0, 0), "", "", paths), "", true);
+    Playfield::GameGrid& with = rig.Load(Doc(Cell(0, 0), "", "", paths), "", true);
     ASSERT_EQ(with.Trajectories().size(), 2u);
     const Vector3 ball = rig.Scene().CameraService().BallTablePoint(*with.Table());
     const auto* first = with.Trajectories()[0]->Points()[0];
@@ -132,7 +132,7 @@ TEST(StageLoading, GuidePathsOnlyWhenAskedWithTheFirstPinnedToTheBall) {
     EXPECT_NEAR(first->Pos().z, ball.z, 1e-4f);
     for (const auto* path : with.Trajectories())
         for (const auto* p : path->Points())
-            EXPECT_FLOAT_EQ(p->Pos().y, Grid::Trajectory::Trajectory::OffsetY);
+            EXPECT_FLOAT_EQ(p->Pos().y, Playfield::Trajectory::Trajectory::OffsetY);
     EXPECT_FLOAT_EQ(with.Trajectories()[1]->Points()[0]->Pos().x, 4.0f) << "only the first path is pinned";
 }
 
@@ -145,14 +145,14 @@ TEST(StageLoading, WritingALoadedSampleGivesTheSameDocument) {
         std::string doc = *text;
         while (!doc.empty() && (doc.back() == '\n' || doc.back() == '\r'))
             doc.pop_back();
-        Grid::Trajectory::Trajectory::IsPlaying() = true;
-        Grid::GameGrid& grid = rig.Load(doc, "", false);
+        Playfield::Trajectory::Trajectory::IsPlaying() = true;
+        Playfield::GameGrid& grid = rig.Load(doc, "", false);
         grid.Reset();
         // Guide paths were not built for play; writing back is the editing tool's part.
-        Grid::Trajectory::Trajectory::IsPlaying() = false;
-        Grid::SerializedGrid expected = Grid::ParseLevelDocument(doc, name);
-        Grid::SerializedGrid written = Grid::ParseLevelDocument(grid.Serialize(), name);
-        Grid::Trajectory::Trajectory::IsPlaying() = true;
+        Playfield::Trajectory::Trajectory::IsPlaying() = false;
+        Playfield::SerializedGrid expected = Playfield::ParseLevelDocument(doc, name);
+        Playfield::SerializedGrid written = Playfield::ParseLevelDocument(grid.Serialize(), name);
+        Playfield::Trajectory::Trajectory::IsPlaying() = true;
         expected.trajectories.clear();
         // A heading read back from a rotation may differ from the written one in its last bit; everything
         // else comes back exactly.
@@ -163,6 +163,6 @@ TEST(StageLoading, WritingALoadedSampleGivesTheSameDocument) {
                 << name << " domino " << i;
             written.cells[i].angle = expected.cells[i].angle;
         }
-        EXPECT_EQ(Grid::WriteLevelDocument(written), Grid::WriteLevelDocument(expected)) << name;
+        EXPECT_EQ(Playfield::WriteLevelDocument(written), Playfield::WriteLevelDocument(expected)) << name;
     }
 }

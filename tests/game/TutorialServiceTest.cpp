@@ -38,7 +38,7 @@ TEST(TutorialService, ThePlayingStageTellsWhetherItHasGuidePathsAndWhereTheFirst
         [&showed](const Levels::TutorialService::Trajectories& paths) { showed = paths.size(); });
     tutorial.OnTrajectoryHided.Subscribe([&hided] { ++hided; });
 
-    Grid::GameGrid& guided =
+    Playfield::GameGrid& guided =
         rig.Load(Doc(Path({{9, 0, 0}, {4.5f, 0, 1.5f}, {0, 0, 0}}) + "," + Path({{3, 0, 0}, {-3, 0, 0}})));
     guided.StartPlaying();
     EXPECT_EQ(showed, 2u);
@@ -46,7 +46,7 @@ TEST(TutorialService, ThePlayingStageTellsWhetherItHasGuidePathsAndWhereTheFirst
     // The first point is pinned to the ball's start; the hint points from there to the second point.
     const Vector3 start = guided.Trajectories().front()->Points().front()->Pos();
     const Vector3 expected =
-        (Vector3{4.5f, Grid::Trajectory::Trajectory::OffsetY, 1.5f} - start).Normalized();
+        (Vector3{4.5f, Playfield::Trajectory::Trajectory::OffsetY, 1.5f} - start).Normalized();
     const Vector3 direction = tutorial.GetDirection();
     EXPECT_NEAR(direction.x, expected.x, 1e-5f);
     EXPECT_NEAR(direction.y, 0.0f, 1e-5f);
@@ -66,7 +66,7 @@ TEST(TutorialService, ThePlayingStageTellsWhetherItHasGuidePathsAndWhereTheFirst
         SCOPED_TRACE(c.what);
         showed = 0;
         hided = 0;
-        Grid::GameGrid& grid = rig.Load(Doc(c.trajectories));
+        Playfield::GameGrid& grid = rig.Load(Doc(c.trajectories));
         grid.StartPlaying();
         EXPECT_EQ(tutorial.IsTutorAvail(), c.guided);
         EXPECT_EQ(showed, c.guided ? 1u : 0u);

@@ -37,7 +37,7 @@ TEST(BallAim, MidDragShowsTheRubberBandThePathPreviewAndTheGuidePath) {
     App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForGameScene());
     auto frame = [&] { game.Frames(1); };
-    Grid::GameGrid& grid = session.Composition().GameScene()->GridFactory().Create();
+    Playfield::GameGrid& grid = session.Composition().GameScene()->GridFactory().Create();
     grid.Deserialize(Stage(), "", "", true, false, "aim-stage.json");
     grid.Reset();
     session.AdoptGrid(grid);

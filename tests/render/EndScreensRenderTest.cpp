@@ -60,7 +60,7 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
     closeAll();
     Levels::GameFlowService& flow = session.Composition().GameScene()->FlowService();
     Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
-    Services::CrystalService& crystals = *session.Composition().Ui()->Services().crystals;
+    Economy::CrystalService& crystals = *session.Composition().Ui()->Services().crystals;
 
     panels.Open<Screens::TopPanel>();
     panels.Open<Screens::InterstagePanel>();

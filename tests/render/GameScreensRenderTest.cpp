@@ -72,14 +72,14 @@ TEST_P(GameScreens, SplashThenTheTableWithItsDominoes) {
     // Each domino lands where the camera puts it: its pixel is neither sky nor table.
     Platform::Camera* camera = session.Composition().GameScene()->Camera();
     ASSERT_NE(camera, nullptr);
-    Grid::GameGrid& grid = *session.Grid();
+    Playfield::GameGrid& grid = *session.Grid();
     const Platform::Vector3 tableCentre = grid.Table()->Bounds().center;
     const Platform::Vector3 onTable = camera->WorldToScreenPoint({tableCentre.x, -0.5f, 3.0f});
     const Platform::Color tableColour =
         table.At(static_cast<int>(onTable.x), h - 1 - static_cast<int>(onTable.y));
     EXPECT_GT(tableColour.r, tableColour.b) << "the warm table is under the camera";
     int visible = 0;
-    for (Grid::Cell* cell : grid.Cells()) {
+    for (Playfield::Cell* cell : grid.Cells()) {
         const Platform::Vector3 s = camera->WorldToScreenPoint(cell->GetTransform().Position());
         ASSERT_GT(s.z, 0.0f);
         ASSERT_GE(s.x, 0.0f);

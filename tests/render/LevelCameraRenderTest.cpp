@@ -23,8 +23,8 @@ int LevelWith(Levels::LevelService& levels, const std::function<bool(const Level
     return -1;
 }
 
-Levels::CameraMover* MoverOf(Grid::GameGrid& grid) {
-    for (Grid::Obstacle* o : grid.Obstacles())
+Levels::CameraMover* MoverOf(Playfield::GameGrid& grid) {
+    for (Playfield::Obstacle* o : grid.Obstacles())
         if (auto* mover = dynamic_cast<Levels::CameraMover*>(o)) return mover;
     return nullptr;
 }
@@ -41,7 +41,7 @@ TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
     game.Start();
     App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForUi());
-    Installers::GameSceneContext& scene = *session.Composition().GameScene();
+    Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::LevelService& levels = *scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::CameraService& camera = scene.CameraService();
@@ -80,14 +80,14 @@ TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
     // A long row through an end-of-table mover: the camera backs away to keep the chain's end in sight.
     const int withMover = LevelWith(levels, [](const Levels::Level& l) {
         if (l.parsedStages.empty() || !l.parsedStages.front()) return false;
-        for (const Grid::SerializedObstacle& o : l.parsedStages.front()->obstacles)
+        for (const Playfield::SerializedObstacle& o : l.parsedStages.front()->obstacles)
             if (o.prefabName == "CameraMover") return true;
         return false;
     });
     ASSERT_GE(withMover, 0);
     flow.GoToLevel(withMover);
     frames(70);
-    Grid::GameGrid& grid = *levels.CurrentGrid();
+    Playfield::GameGrid& grid = *levels.CurrentGrid();
     Levels::CameraMover* mover = MoverOf(grid);
     ASSERT_NE(mover, nullptr);
     Ball::ClickBall* ball = levels.CurrentBall();

@@ -33,13 +33,13 @@ TEST(SchemeRender, EachSchemeShowsItsSkyTableAndAim) {
         game.Start();
         App::GameSession& session = game.Session();
         ASSERT_TRUE(session.WaitForGameScene());
-        Installers::GameSceneContext& scene = *session.Composition().GameScene();
+        Startup::GameSceneContext& scene = *session.Composition().GameScene();
         const Levels::Scheme& scheme = scene.SchemeLibrary().Get(name);
         scene.Schemes().SetScheme(scheme);
         TestSupport::StageText text;
         text.Row(5.0f, 0.0f, 10);
         text.obstacles.push_back({"Wall", {-4.0f, 0.25f, 1.5f}, 20.0f});
-        Grid::GameGrid& grid = scene.GridFactory().Create();
+        Playfield::GameGrid& grid = scene.GridFactory().Create();
         grid.Deserialize(text.Json(), scheme.TablePostfix(), scheme.ObstaclesPostfix(), true, false,
                          "scheme-stage.json");
         grid.Reset();

@@ -77,7 +77,7 @@ public:
     }
     GameRig& Rig() { return _rig; }
     App::GameSession& Session() { return _rig.Session(); }
-    Grid::GameGrid& Grid() { return *_grid; }
+    Playfield::GameGrid& Grid() { return *_grid; }
     Ball::ClickBall& Ball() { return *_ball; }
     App::BallDrag Drag() { return App::BallDrag(*_rig.Scene().Camera()); }
     // Drags from the ball to a point `offset` from it on the table (the ball flies the other way),
@@ -98,7 +98,7 @@ public:
 
 private:
     GameRig _rig;
-    Grid::GameGrid* _grid = nullptr;
+    Playfield::GameGrid* _grid = nullptr;
     ::Ball::ClickBall* _ball = nullptr;
 };
 

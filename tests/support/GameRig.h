@@ -26,11 +26,11 @@ public:
     }
     App::GameSession& Session() { return *_session; }
     Platform::Engine& Engine() { return _session->Engine(); }
-    Installers::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
+    Startup::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
     // A new grid with a document loaded for play.
-    Grid::GameGrid& Load(const std::string& json, const std::string& tablePostfix = "",
+    Playfield::GameGrid& Load(const std::string& json, const std::string& tablePostfix = "",
                          bool trajectories = true) {
-        Grid::GameGrid& grid = Scene().GridFactory().Create();
+        Playfield::GameGrid& grid = Scene().GridFactory().Create();
         grid.Deserialize(json, tablePostfix, "", trajectories, false, "test-stage.json");
         return grid;
     }

@@ -99,10 +99,10 @@ public:
     Platform::Engine engine;
     Platform::KeyValueStore store;
     Platform::NullHaptics haptics;
-    Services::SettingsService settingsService;
+    Economy::SettingsService settingsService;
     Platform::MainThreadDispatcher dispatcher;
     Platform::FileRemoteSettings remote;
-    Settings::RemoteSettingsHandler remoteSettings;
+    Remote::RemoteSettingsHandler remoteSettings;
     Sound::SoundSettings soundSettings;
     Sound::SoundPool pool;
     std::unique_ptr<Sound::SoundManager> sound;

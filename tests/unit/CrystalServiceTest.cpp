@@ -16,8 +16,8 @@
 namespace {
 using Platform::FileRemoteSettings;
 using Platform::KeyValueStore;
-using Services::CrystalService;
-using Settings::RemoteSettingsHandler;
+using Economy::CrystalService;
+using Remote::RemoteSettingsHandler;
 using TestSupport::LogCapture;
 using TestSupport::TempDataFolder;
 

@@ -67,7 +67,7 @@ struct Rig {
     Platform::KeyValueStore store{data.Path()};
     Platform::FileRemoteSettings remoteSource{data.Path() / "remote-settings.json", dispatcher,
                                               data.Path() / Platform::FileRemoteSettings::CacheFileName};
-    Settings::RemoteSettingsHandler remote{remoteSource, store};
+    Remote::RemoteSettingsHandler remote{remoteSource, store};
     std::unique_ptr<IntegrationService> service;
 };
 

@@ -6,10 +6,10 @@
 #include <string>
 
 namespace {
-using Grid::LevelDocumentError;
-using Grid::ParseLevelDocument;
-using Grid::SerializedGrid;
-using Grid::WriteLevelDocument;
+using Playfield::LevelDocumentError;
+using Playfield::ParseLevelDocument;
+using Playfield::SerializedGrid;
+using Playfield::WriteLevelDocument;
 using Platform::Color;
 using Platform::Quaternion;
 using Platform::Vector3;

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <map>
 
-using Grid::BezierSpline;
+using Playfield::BezierSpline;
 using Platform::Color;
 using Platform::Vector3;
 
@@ -120,15 +120,15 @@ TEST(ColorExt, CompareTruncatesToIntegersAndIgnoresAlpha) {
         {Color{NAN, 0, 0, 1}, Color{INFINITY, 0, 0, 1}, true}, // both out of range, no undefined cast
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Utils::ColorExt::Compare(c.a, c.b), c.equal) << c.a.r << "," << c.a.g << "," << c.a.b;
+        EXPECT_EQ(Util::ColorExt::Compare(c.a, c.b), c.equal) << c.a.r << "," << c.a.g << "," << c.a.b;
 }
 
 class CurveGeneratorTest : public ::testing::Test {
 protected:
-    Grid::EditingSession session;
-    Grid::GameGrid& grid = session.NewGrid(3);
-    Grid::CurveGenerator& generator =
-        session.Engine().CreateObject("CurveGenerator").AddComponent<Grid::CurveGenerator>();
+    Playfield::EditingSession session;
+    Playfield::GameGrid& grid = session.NewGrid(3);
+    Playfield::CurveGenerator& generator =
+        session.Engine().CreateObject("CurveGenerator").AddComponent<Playfield::CurveGenerator>();
 };
 
 TEST_F(CurveGeneratorTest, EqualStepsAlongAStraightLineLookBack) {
@@ -145,13 +145,13 @@ TEST_F(CurveGeneratorTest, EqualStepsAlongAStraightLineLookBack) {
     }
     // Every one, the first too, stands across the row like a hand-laid row (yaw 0): thin along x and
     // falling towards -x, away from the ball.
-    for (const Grid::Cell* cell : cells) {
+    for (const Playfield::Cell* cell : cells) {
         EXPECT_NEAR(WrapDegrees(cell->Angle()), 0.0f, 0.01f);
         EXPECT_NEAR(cell->GetTransform().Right().x, 1.0f, 1e-4f);
     }
     generator.ClearGenerated();
     EXPECT_TRUE(generator.LastGenerated().empty());
-    EXPECT_TRUE(grid.Object().GetComponentInChildren<Grid::Cell>(true) == nullptr);
+    EXPECT_TRUE(grid.Object().GetComponentInChildren<Playfield::Cell>(true) == nullptr);
 }
 
 TEST_F(CurveGeneratorTest, AShortLastStepAtTheCurvesEndIsLeftOut) {
@@ -229,21 +229,21 @@ TEST_F(CurveGeneratorTest, ParameterStepsAndDegenerateCurvesEnd) {
 
 class GridGeneratorTest : public ::testing::Test {
 protected:
-    Grid::EditingSession session;
-    Grid::GameGrid& grid = session.NewGrid(3);
-    Grid::GridGenerator& generator =
-        session.Engine().CreateObject("GridGenerator").AddComponent<Grid::GridGenerator>();
+    Playfield::EditingSession session;
+    Playfield::GameGrid& grid = session.NewGrid(3);
+    Playfield::GridGenerator& generator =
+        session.Engine().CreateObject("GridGenerator").AddComponent<Playfield::GridGenerator>();
 
     void SetUp() override {
         generator.cellPrefab = session.Holder().PrefabByName("Domino");
         generator.cellsParent = &grid.GetTransform();
     }
     // The dominoes under the grid by their (column, row), with spacing 1 from the origin.
-    std::map<std::pair<int, int>, Grid::Cell*> Placed() {
-        std::vector<Grid::Cell*> cells;
-        grid.Object().GetComponentsInChildren<Grid::Cell>(cells, true);
-        std::map<std::pair<int, int>, Grid::Cell*> byPixel;
-        for (Grid::Cell* c : cells)
+    std::map<std::pair<int, int>, Playfield::Cell*> Placed() {
+        std::vector<Playfield::Cell*> cells;
+        grid.Object().GetComponentsInChildren<Playfield::Cell>(cells, true);
+        std::map<std::pair<int, int>, Playfield::Cell*> byPixel;
+        for (Playfield::Cell* c : cells)
             byPixel[{static_cast<int>(std::lround(c->Coords().x)),
                      static_cast<int>(std::lround(c->Coords().y))}] = c;
         return byPixel;
@@ -251,8 +251,8 @@ protected:
 };
 
 TEST_F(GridGeneratorTest, HalfAlphaPlacesADominoJustBelowDoesNot) {
-    EXPECT_TRUE(Grid::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.5f}));
-    EXPECT_FALSE(Grid::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.49f}));
+    EXPECT_TRUE(Playfield::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.5f}));
+    EXPECT_FALSE(Playfield::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.49f}));
     // In an 8-bit picture 0.5 lies between 127 and 128: 128 and up place, 127 (0.498) and 125 (0.49) do not.
     generator.picture = PictureBytes(4, 1, {255, 0, 0, 128, 255, 0, 0, 127, 255, 0, 0, 125, 0, 0, 255, 255});
     generator.width = 4;
@@ -284,7 +284,7 @@ TEST_F(GridGeneratorTest, PathFindingTurnsOnlyTheRegionOfTheCornerPixel) {
     // (1, 1) faces (0, 0) and (2, 2) faces (1, 1), towards -x and -z: a look yaw of 225 turned a quarter
     // back to 135, so that the thin local x runs along the diagonal and each falls towards the next.
     for (const auto& pixel : {std::pair{1, 1}, std::pair{2, 2}}) {
-        const Grid::Cell* cell = placed.at(pixel);
+        const Playfield::Cell* cell = placed.at(pixel);
         EXPECT_NEAR(WrapDegrees(cell->Angle()), 135.0f, 0.01f);
         const Platform::Vector3 thin = cell->GetTransform().Right(); // falls towards -x, away from (0, 0)
         EXPECT_NEAR(thin.x, -std::sqrt(0.5f), 1e-4f);
@@ -306,28 +306,28 @@ TEST_F(GridGeneratorTest, WithoutPathFindingNothingTurnsAndSpacingPlaces) {
     generator.spacingY = 3.0f;
     generator.angle = 10.0f;
     generator.GenerateGrid();
-    std::vector<Grid::Cell*> cells;
-    grid.Object().GetComponentsInChildren<Grid::Cell>(cells, true);
+    std::vector<Playfield::Cell*> cells;
+    grid.Object().GetComponentsInChildren<Playfield::Cell>(cells, true);
     ASSERT_EQ(cells.size(), 4u);
     // Columns first: (0,0), (0,1), (1,0), (1,1).
     EXPECT_NEAR(cells[1]->Coords().y, 3.0f, 1e-5f);
     EXPECT_NEAR(cells[2]->Coords().x, 2.0f, 1e-5f);
-    for (Grid::Cell* c : cells)
+    for (Playfield::Cell* c : cells)
         EXPECT_NEAR(WrapDegrees(c->Angle()), 10.0f, 0.01f);
 }
 
 TEST(GridGeneratorResize, NearestNeighbourKeepsHardEdges) {
     const Color R = Color::Red(), G = Color::Green(), B = Color::Blue(), W = Color::White();
     const auto source = Picture(2, 2, {R, G, B, W});
-    const auto big = Grid::GridGenerator::Resize(*source, 4, 4);
+    const auto big = Playfield::GridGenerator::Resize(*source, 4, 4);
     ASSERT_TRUE(big);
     EXPECT_TRUE(big->GetPixel(1, 1) == R);
     EXPECT_TRUE(big->GetPixel(2, 1) == G);
     EXPECT_TRUE(big->GetPixel(1, 2) == B);
     EXPECT_TRUE(big->GetPixel(3, 3) == W);
-    const auto small = Grid::GridGenerator::Resize(*big, 1, 1);
+    const auto small = Playfield::GridGenerator::Resize(*big, 1, 1);
     EXPECT_TRUE(small->GetPixel(0, 0) == W); // the centre pixel of the 4 x 4
-    EXPECT_EQ(Grid::GridGenerator::Resize(*source, 0, 3), nullptr);
+    EXPECT_EQ(Playfield::GridGenerator::Resize(*source, 0, 3), nullptr);
 }
 
 TEST(PicturePathFinder, BreadthFirstTreeOverTheStartColour) {
@@ -336,19 +336,19 @@ TEST(PicturePathFinder, BreadthFirstTreeOverTheStartColour) {
                                  {R, R, B, //
                                   R, B, R, //
                                   B, B, R});
-    Grid::PicturePathFinder finder;
+    Playfield::PicturePathFinder finder;
     finder.FindPath({0, 0}, *picture);
     const auto& graph = finder.Graph();
     ASSERT_EQ(graph.size(), 5u);
-    EXPECT_EQ(graph[0]->Pixel, (Grid::PixelPoint{0, 0}));
+    EXPECT_EQ(graph[0]->Pixel, (Playfield::PixelPoint{0, 0}));
     EXPECT_EQ(graph[0]->PreviousNode, nullptr);
     // Neighbours of (0, 0) in the candidate order: (0, 1) before (1, 0); then (2, 1) from (1, 0).
-    EXPECT_EQ(graph[1]->Pixel, (Grid::PixelPoint{0, 1}));
-    EXPECT_EQ(graph[2]->Pixel, (Grid::PixelPoint{1, 0}));
-    EXPECT_EQ(graph[3]->Pixel, (Grid::PixelPoint{2, 1}));
+    EXPECT_EQ(graph[1]->Pixel, (Playfield::PixelPoint{0, 1}));
+    EXPECT_EQ(graph[2]->Pixel, (Playfield::PixelPoint{1, 0}));
+    EXPECT_EQ(graph[3]->Pixel, (Playfield::PixelPoint{2, 1}));
     EXPECT_EQ(graph[3]->PreviousNode, graph[2]);
-    EXPECT_EQ(graph[4]->Pixel, (Grid::PixelPoint{2, 2}));
-    for (const Grid::PathNode* n : graph)
+    EXPECT_EQ(graph[4]->Pixel, (Playfield::PixelPoint{2, 2}));
+    for (const Playfield::PathNode* n : graph)
         EXPECT_TRUE(n->Color == R);
     EXPECT_EQ(finder.NodeAt({2, 0}), nullptr);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace {
-using namespace Utils;
+using namespace Util;
 
 TEST(ListText, SplitKeepsEveryItem) {
     using Items = std::vector<std::string>;

@@ -62,12 +62,12 @@ TEST(RandomSource, SeededIsRepeatableAndInRange) {
 }
 
 TEST(SharedHelpers, MapIsUnclamped) {
-    EXPECT_FLOAT_EQ(Utils::FloatExt::Map(0.0f, -3.33f, 3.33f, -1.0f, 1.0f), 0.0f);
-    EXPECT_FLOAT_EQ(Utils::FloatExt::Map(6.66f, -3.33f, 3.33f, -1.0f, 1.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Util::FloatExt::Map(0.0f, -3.33f, 3.33f, -1.0f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(Util::FloatExt::Map(6.66f, -3.33f, 3.33f, -1.0f, 1.0f), 2.0f);
 }
 
 TEST(SharedHelpers, RemoveBetweenDropsEveryShortestRun) {
-    using Utils::StringExt::RemoveBetween;
+    using Util::StringExt::RemoveBetween;
     struct Case {
         const char* in;
         const char* out;
@@ -85,7 +85,7 @@ TEST(SharedHelpers, ShuffleIsAPermutationAndRoughlyUniform) {
     SeededRandom rng(7);
     std::map<std::vector<int>, int> seen;
     for (int i = 0; i < 6000; ++i) {
-        auto p = Utils::EnumerableExt::Shuffle(std::vector<int>{1, 2, 3}, rng);
+        auto p = Util::EnumerableExt::Shuffle(std::vector<int>{1, 2, 3}, rng);
         auto sorted = p;
         std::sort(sorted.begin(), sorted.end());
         ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3}));
@@ -94,5 +94,5 @@ TEST(SharedHelpers, ShuffleIsAPermutationAndRoughlyUniform) {
     EXPECT_EQ(seen.size(), 6u);
     for (auto& [perm, count] : seen)
         EXPECT_NEAR(count, 1000, 150);
-    EXPECT_FALSE(Utils::ExtentionMethods::GetRandom(std::vector<int>{}).has_value());
+    EXPECT_FALSE(Util::ExtentionMethods::GetRandom(std::vector<int>{}).has_value());
 }

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::FileRemoteSettings;
 using Platform::KeyValueStore;
-using Settings::RemoteSettingsHandler;
+using Remote::RemoteSettingsHandler;
 using TestSupport::LogCapture;
 using TestSupport::TempDataFolder;
 using IntList = RemoteSettingsHandler::IntList;

@@ -147,7 +147,7 @@ TEST(SchemeLibrary, PiecesASchemeDoesNotRestyleAreFoundUnderItsPostfix) {
     EXPECT_EQ(log.Warnings({"Mint", "plain ones stand in"}).size(), 1u) << "nothing is restyled for Mint";
     EXPECT_TRUE(log.Warnings({"Night"}).empty());
 
-    Grid::ObstaclePrefabs prefabs(registry.All());
+    Playfield::ObstaclePrefabs prefabs(registry.All());
     Platform::Engine engine;
     auto built = [&](const char* asked) {
         const Platform::ObjectTemplate* t = prefabs.PrefabByName(asked);

@@ -13,7 +13,7 @@
 namespace {
 using Platform::KeyValueStore;
 using Platform::NullHaptics;
-using Services::SettingsService;
+using Economy::SettingsService;
 using TestSupport::TempDataFolder;
 
 class SettingsServiceTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace Platform;
-using Installers::Splashstrap;
+using Startup::Splashstrap;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(Bootstrap, AsksForTheInterfaceSceneAndStartsAdvertisingOnItsFirstFrame) {
     Engine engine;
     engine.RegisterSceneBuilder("UI", [](Scene&) {});
     int runs = 0;
-    engine.CreateObject("Bootstrap").AddComponent<Installers::Bootstrap>([&runs] { ++runs; });
+    engine.CreateObject("Bootstrap").AddComponent<Startup::Bootstrap>([&runs] { ++runs; });
     EXPECT_EQ(runs, 0) << "nothing before the first frame";
     engine.RunFrame(1.0f / 60.0f);
     EXPECT_EQ(runs, 1);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-using namespace Installers;
+using namespace Startup;
 
 namespace {
 
 std::vector<std::string> g_calls;
 
-class FakeService : public Utils::IInitializable, public Utils::ITickable {
+class FakeService : public Util::IInitializable, public Util::ITickable {
 public:
     explicit FakeService(std::string name) : _name(std::move(name)) {}
     void Initialize() override { g_calls.push_back("init " + _name); }
@@ -24,7 +24,7 @@ private:
     std::string _name;
 };
 
-class InitOnly : public Utils::IInitializable {
+class InitOnly : public Util::IInitializable {
 public:
     void Initialize() override { g_calls.push_back("init only"); }
 };
@@ -69,7 +69,7 @@ TEST(FirstStartService, FirstRunMarkerIsReadThenWritten) {
     std::filesystem::remove_all(dir);
     {
         Platform::KeyValueStore store(dir);
-        Services::FirstStartService first(store);
+        Economy::FirstStartService first(store);
         first.Initialize();
         EXPECT_TRUE(first.IsFirstStart());
         EXPECT_EQ(store.GetInt("FirstRun", -1), 1);
@@ -77,7 +77,7 @@ TEST(FirstStartService, FirstRunMarkerIsReadThenWritten) {
     }
     {
         Platform::KeyValueStore store(dir);
-        Services::FirstStartService again(store);
+        Economy::FirstStartService again(store);
         again.Initialize();
         EXPECT_FALSE(again.IsFirstStart());
     }
@@ -85,7 +85,7 @@ TEST(FirstStartService, FirstRunMarkerIsReadThenWritten) {
         // The consent module writes the marker while the application group is composed, before this runs.
         Platform::KeyValueStore store(dir / "fresh");
         store.SetInt("FirstRun", 1);
-        Services::FirstStartService fresh(store);
+        Economy::FirstStartService fresh(store);
         fresh.Initialize();
         EXPECT_FALSE(fresh.IsFirstStart());
     }

@@ -18,7 +18,7 @@ ObjectTemplate Named(const std::string& name) {
 TEST(ObstaclePrefabs, LooksUpIgnoringCaseWithBrightFallback) {
     ObjectTemplate table = Named("TableMain"), tableDark = Named("TableMainDark"), wall = Named("Wall"),
                    wallBright = Named("WallBright"), later = Named("wall");
-    Grid::ObstaclePrefabs prefabs({&table, &tableDark, &wall, &wallBright});
+    Playfield::ObstaclePrefabs prefabs({&table, &tableDark, &wall, &wallBright});
     struct Case {
         const char* asked;
         const ObjectTemplate* expected;
@@ -31,12 +31,12 @@ TEST(ObstaclePrefabs, LooksUpIgnoringCaseWithBrightFallback) {
     for (auto c : cases)
         EXPECT_EQ(prefabs.PrefabByName(c.asked), c.expected) << c.asked;
 
-    Grid::ObstaclePrefabs collide({&wall, &later});
+    Playfield::ObstaclePrefabs collide({&wall, &later});
     EXPECT_EQ(collide.PrefabByName("WALL"), &later) << "when two names collide the later one wins";
 }
 
 TEST(ColorMatcher, ReplacesPureRedsWithThePaletteRed) {
-    Grid::ColorMatcher m;
+    Playfield::ColorMatcher m;
     struct Case {
         Color in, out;
     } cases[] = {

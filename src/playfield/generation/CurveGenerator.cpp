@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Vector3;
 
@@ -37,7 +37,7 @@ void CurveGenerator::PlaceByCurve() {
     const std::string prefabName = deps.settings ? deps.settings->cellPrefab : "Domino";
     const Platform::ObjectTemplate* prefab = deps.holder ? deps.holder->PrefabByName(prefabName) : nullptr;
     Platform::Engine& engine = _gameGrid->GetEngine();
-    const bool shade = equalSteps && !Utils::ColorExt::Compare(_colorTo, Platform::Color::Black());
+    const bool shade = equalSteps && !Util::ColorExt::Compare(_colorTo, Platform::Color::Black());
 
     float a = 0.0f;
     Cell* previous = nullptr;
@@ -93,4 +93,4 @@ void CurveGenerator::ClearGenerated() {
     _lastGenerated.clear();
 }
 
-} // namespace Grid
+} // namespace Playfield

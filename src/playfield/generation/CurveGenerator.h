@@ -10,7 +10,7 @@ namespace Platform {
 class Transform;
 }
 
-namespace Grid {
+namespace Playfield {
 
 class BezierSpline;
 class Cell;
@@ -55,4 +55,4 @@ private:
     std::vector<Cell*> _lastGenerated;
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -13,7 +13,7 @@ namespace Platform {
 class Engine;
 }
 
-namespace Grid {
+namespace Playfield {
 
 class GameGrid;
 class ObstaclePrefabs;
@@ -59,4 +59,4 @@ private:
     PrefabsHolder* _holder = nullptr;
 };
 
-} // namespace Grid
+} // namespace Playfield

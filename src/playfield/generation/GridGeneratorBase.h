@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 class Cell;
 
@@ -15,4 +15,4 @@ public:
     virtual Platform::Transform* CellsParent() const = 0;
 };
 
-} // namespace Grid
+} // namespace Playfield

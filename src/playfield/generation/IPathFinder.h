@@ -8,7 +8,7 @@ namespace Platform {
 class Texture;
 }
 
-namespace Grid {
+namespace Playfield {
 
 // Finds paths over a picture's pixels from a starting pixel.
 class IPathFinder {
@@ -19,4 +19,4 @@ public:
     virtual const std::vector<const PathNode*>& Graph() const = 0;
 };
 
-} // namespace Grid
+} // namespace Playfield

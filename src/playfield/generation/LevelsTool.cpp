@@ -22,7 +22,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace Grid {
+namespace Playfield {
 
 namespace fs = std::filesystem;
 using Platform::Color;
@@ -613,4 +613,4 @@ int LevelsTool::Format(const ToolArguments& a) {
     return result;
 }
 
-} // namespace Grid
+} // namespace Playfield

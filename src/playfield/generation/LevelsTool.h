@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 class EditingSession;
 class GameGrid;
@@ -52,4 +52,4 @@ private:
     std::ostream& _err;
 };
 
-} // namespace Grid
+} // namespace Playfield

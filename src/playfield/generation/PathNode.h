@@ -2,7 +2,7 @@
 
 #include "platform/core/Color.h"
 
-namespace Grid {
+namespace Playfield {
 
 // A pixel position in a picture.
 struct PixelPoint {
@@ -18,4 +18,4 @@ struct PathNode {
     PixelPoint Pixel;
 };
 
-} // namespace Grid
+} // namespace Playfield

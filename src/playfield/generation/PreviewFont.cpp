@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace Grid {
+namespace Playfield {
 
 namespace {
 
@@ -71,4 +71,4 @@ void PreviewFont::Draw(PreviewCanvas& canvas, int x, int y, std::string_view tex
     }
 }
 
-} // namespace Grid
+} // namespace Playfield

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Grid {
+namespace Playfield {
 
 class PreviewCanvas;
 
@@ -23,4 +23,4 @@ public:
                      Platform::Color color);
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace Grid {
+namespace Playfield {
 
 using Platform::Color;
 using Platform::Vector3;
@@ -296,4 +296,4 @@ PreviewCanvas StagePreview::LevelSheet(const std::vector<SheetLevel>& levels, co
     return sheet;
 }
 
-} // namespace Grid
+} // namespace Playfield

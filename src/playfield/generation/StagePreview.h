@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace Grid {
+namespace Playfield {
 
 struct PieceRecords;
 
@@ -38,4 +38,4 @@ public:
                                int columns, float pixelsPerUnit = DefaultPixelsPerUnit);
 };
 
-} // namespace Grid
+} // namespace Playfield

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 namespace {
 void RefuseDuringPlay() {
@@ -104,4 +104,4 @@ void Trajectory::DeletePoint(TrajectoryPoint*) {
     RefuseDuringPlay();
 }
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory

@@ -10,7 +10,7 @@ namespace Platform {
 class LineRenderer;
 }
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 class TrajectoryPoint;
 
@@ -49,4 +49,4 @@ private:
     std::vector<TrajectoryPoint*> _points;
 };
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory

@@ -5,7 +5,7 @@
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 Trajectory& TrajectoryFactory::Create(const SerializedTrajectory& record, Platform::Transform& parent) {
     Platform::SceneObject& o = _pathTemplate.Instantiate(_engine, &parent.Object());
@@ -25,4 +25,4 @@ TrajectoryPoint& TrajectoryFactory::CreatePoint(SerializedPoint& record, Platfor
     return point;
 }
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory

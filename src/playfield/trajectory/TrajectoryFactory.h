@@ -8,7 +8,7 @@ class ObjectTemplate;
 class Transform;
 } // namespace Platform
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 class Trajectory;
 class TrajectoryPoint;
@@ -28,4 +28,4 @@ private:
     const Platform::ObjectTemplate& _pointTemplate;
 };
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory

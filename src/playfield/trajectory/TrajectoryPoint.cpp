@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/LineRenderer.h"
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 void TrajectoryPoint::Construct(SerializedPoint* point, Platform::Transform& parent) {
     _point = point;
@@ -20,4 +20,4 @@ Platform::LineRenderer* TrajectoryPoint::Line() const {
     return Object().GetComponent<Platform::LineRenderer>();
 }
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory

@@ -7,7 +7,7 @@ namespace Platform {
 class LineRenderer;
 }
 
-namespace Grid::Trajectory {
+namespace Playfield::Trajectory {
 
 // One point of a guide path; its own line draws the segment to the next point.
 class TrajectoryPoint : public Platform::Component {
@@ -25,4 +25,4 @@ private:
     Platform::Transform* _parent = nullptr;
 };
 
-} // namespace Grid::Trajectory
+} // namespace Playfield::Trajectory
