@@ -15,6 +15,8 @@
 
 namespace Screens {
 
+using Elements::UiTheme;
+
 namespace {
 constexpr float PILL_WIDTH = 260.0f;
 constexpr float PILL_HEIGHT = 120.0f;

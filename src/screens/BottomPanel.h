@@ -40,7 +40,7 @@ private:
     ScreenServices& _services;
     Platform::RectTransform* _content = nullptr;
     Platform::Text* _ballCounter = nullptr;
-    Subscriptions _subscriptions;
+    Elements::Subscriptions _subscriptions;
 };
 
 } // namespace Screens

@@ -34,6 +34,17 @@
 
 namespace Screens {
 
+using Controls::BonusLevelController;
+using Controls::BonusLevelElement;
+using Controls::CircleTimer;
+using Controls::LooseDot;
+using Controls::ProgressController;
+using Controls::RestartButton;
+
+using Elements::LocalizedText;
+using Elements::SafeAreaFitter;
+using Elements::UiTheme;
+
 namespace {
 
 using Platform::Color;

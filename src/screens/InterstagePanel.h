@@ -50,7 +50,7 @@ private:
     bool _switching = false;
     bool _opened = false;
     Platform::Subscription _skip = 0;
-    TapPulse _tapPulse;
+    Elements::TapPulse _tapPulse;
 };
 
 } // namespace Screens

@@ -13,6 +13,8 @@
 
 namespace Screens {
 
+using Elements::UiTheme;
+
 void LevelPanel::Layout(Platform::Engine& engine) {
     Platform::Image& card = UiTheme::Card(engine, "Banner", Object(), UiTheme::Scrim(), 80);
     card.SetRaycastTarget(false);

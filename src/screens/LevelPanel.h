@@ -30,7 +30,7 @@ protected:
 private:
     ScreenServices& _services;
     Platform::Text* _title = nullptr;
-    LocalisationParameters _parameters;
+    Elements::LocalisationParameters _parameters;
 };
 
 } // namespace Screens

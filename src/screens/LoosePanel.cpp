@@ -29,6 +29,9 @@
 
 namespace Screens {
 
+using Elements::CountingText;
+using Elements::TapPulse;
+
 namespace {
 void Show(Platform::SceneObject* object, bool shown) {
     if (object) object->SetActive(shown);

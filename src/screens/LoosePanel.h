@@ -24,7 +24,9 @@ class UiAnimator;
 namespace Screens {
 
 struct ScreenServices;
+namespace Controls {
 class CircleTimer;
+}
 
 // The lost stage: tap anywhere to play the level again (after an interstitial when one is due), pay
 // crystals to replay the stage, or skip the level for a rewarded video. The game flow is paused from
@@ -35,7 +37,7 @@ public:
         Platform::Button* againButton = nullptr; // the whole screen
         Platform::Button* videoButton = nullptr;
         Platform::Button* timerButton = nullptr;
-        CircleTimer* timer = nullptr;
+        Controls::CircleTimer* timer = nullptr;
         Platform::CanvasGroup* tapText = nullptr;      // with the key picture
         Platform::CanvasGroup* tapTextNoKey = nullptr; // without it
         Platform::Button* payButton = nullptr;
@@ -100,7 +102,7 @@ private:
     bool _timerAvail = false;
     bool isRetryInProgress = false;
     bool _skipRequested = false;
-    LocalisationParameters _parameters;
+    Elements::LocalisationParameters _parameters;
     Platform::Subscription _again = 0;
     Platform::Subscription _video = 0;
     Platform::Subscription _timerClick = 0;
@@ -110,8 +112,8 @@ private:
     Platform::Tween _tapFade;
     Platform::Tween _keyFade;
     Platform::Tween _blurTween;
-    TapPulse _tapPulse;
-    TapPulse _tapPulseNoKey;
+    Elements::TapPulse _tapPulse;
+    Elements::TapPulse _tapPulseNoKey;
 };
 
 } // namespace Screens

@@ -18,6 +18,9 @@
 
 namespace Screens {
 
+using Elements::LocalizedText;
+using Elements::UiTheme;
+
 namespace {
 constexpr float CARD_WIDTH = 760.0f;
 constexpr float BUTTON_WIDTH = 620.0f;

@@ -30,6 +30,11 @@
 
 namespace Screens {
 
+using Elements::CountingText;
+using Elements::CrystalBalance;
+using Elements::TapCatcher;
+using Elements::UiTheme;
+
 namespace {
 constexpr float MENU_WIDTH = 720.0f;
 constexpr float ROW_HEIGHT = 150.0f;

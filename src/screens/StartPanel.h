@@ -22,7 +22,9 @@ class UiAnimator;
 namespace Screens {
 
 struct ScreenServices;
+namespace Elements {
 class TapCatcher;
+}
 
 // The screen before each level: a tap anywhere but on its controls starts play (the bars come up in
 // its place). It shows the level's number, the crystal balance and a settings drop-down with the
@@ -79,7 +81,7 @@ private:
     ScreenServices& _services;
     std::vector<Platform::RectTransform*> _ignoreClick;
     std::vector<Platform::CanvasGroup*> _ignoreGroups;
-    TapCatcher* _catcher = nullptr;
+    Elements::TapCatcher* _catcher = nullptr;
     Platform::UiAnimator* _crystalAnimator = nullptr;
     Platform::Text* _scoreText = nullptr;
     Platform::Text* _levelNumber = nullptr;
@@ -97,12 +99,12 @@ private:
     Platform::CanvasGroup* _settingsMenu = nullptr;
     int _oldCrystals = 0;
     bool _isClosing = false;
-    TapPulse _tapPulse;
+    Elements::TapPulse _tapPulse;
     Platform::RoutineHandle _count = 0;
     Platform::Tween _menuTween;
-    Subscriptions _subscriptions;       // kept until the fade-out ends
-    Subscriptions _switchSubscriptions; // dropped as soon as the screen starts closing
-    LocalisationParameters _parameters;
+    Elements::Subscriptions _subscriptions;       // kept until the fade-out ends
+    Elements::Subscriptions _switchSubscriptions; // dropped as soon as the screen starts closing
+    Elements::LocalisationParameters _parameters;
 };
 
 } // namespace Screens

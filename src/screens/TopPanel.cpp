@@ -26,6 +26,15 @@
 
 namespace Screens {
 
+using Controls::BonusBallsController;
+using Controls::ProgressController;
+using Controls::ProgressDot;
+using Controls::RestartButton;
+
+using Elements::CrystalBalance;
+using Elements::LocalizedText;
+using Elements::UiTheme;
+
 namespace {
 constexpr float ROW_GAP = 36.0f;
 constexpr float BADGE = 120.0f;

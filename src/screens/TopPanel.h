@@ -16,9 +16,15 @@ class UiAnimator;
 namespace Screens {
 
 struct ScreenServices;
+namespace Controls {
 class ProgressController;
+}
+namespace Controls {
 class BonusBallsController;
+}
+namespace Controls {
 class RestartButton;
+}
 
 // The bar over the play area: the level being played and the next one with the stage dots between
 // them (or, on a bonus level, the balls left), the crystal balance, the menu and restart buttons and
@@ -40,11 +46,11 @@ public:
     Platform::Text& NextLevelText() const { return *_nextLevelText; }
     Platform::Text& CrystalCountText() const { return *_crystalCountText; }
     Platform::SceneObject& BonusText() const { return *_bonusText; }
-    ProgressController& Progress() const { return *_progressController; }
-    BonusBallsController& BonusBalls() const { return *_bonusController; }
+    Controls::ProgressController& Progress() const { return *_progressController; }
+    Controls::BonusBallsController& BonusBalls() const { return *_bonusController; }
     Platform::Button& SkipButton() const { return *_skipByRewardedButton; }
     Platform::Button& MenuButton() const { return *_menuButton; }
-    RestartButton& Restart() const { return *_restartButton; }
+    Controls::RestartButton& Restart() const { return *_restartButton; }
 
 protected:
     void OnOpening() override;
@@ -60,15 +66,15 @@ private:
     Platform::Text* _nextLevelText = nullptr;
     Platform::Text* _crystalCountText = nullptr;
     Platform::UiAnimator* _crystallAnimator = nullptr;
-    ProgressController* _progressController = nullptr;
+    Controls::ProgressController* _progressController = nullptr;
     Platform::SceneObject* _progressRow = nullptr;
     Platform::SceneObject* _bonusText = nullptr;
-    BonusBallsController* _bonusController = nullptr;
+    Controls::BonusBallsController* _bonusController = nullptr;
     Platform::Button* _skipByRewardedButton = nullptr;
     Platform::Button* _menuButton = nullptr;
-    RestartButton* _restartButton = nullptr;
+    Controls::RestartButton* _restartButton = nullptr;
     std::function<bool()> _skipAvailable;
-    Subscriptions _subscriptions;
+    Elements::Subscriptions _subscriptions;
 };
 
 } // namespace Screens

@@ -13,6 +13,8 @@
 
 namespace Screens {
 
+using Elements::SafeAreaFitter;
+
 UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenServices& services)
     : _services(services) {
     _services.engine = &engine;

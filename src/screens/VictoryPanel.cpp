@@ -28,6 +28,9 @@
 
 namespace Screens {
 
+using Elements::CountingText;
+using Elements::LocalizedText;
+
 namespace {
 void Show(Platform::SceneObject* object, bool shown) {
     if (object) object->SetActive(shown);

@@ -26,7 +26,9 @@ class UiAnimator;
 namespace Screens {
 
 struct ScreenServices;
+namespace Controls {
 class BonusLevelController;
+}
 
 // The end of a won level: the level's crystals counted up, the share of players behind, the path to
 // the next bonus level (or, after a bonus level, an offer to multiply its crystals for a rewarded
@@ -44,7 +46,7 @@ public:
         Platform::Image* backgroundQuad = nullptr;
         Platform::UiAnimator* collectedAnimation = nullptr;
         Platform::Button* videoButton = nullptr;
-        BonusLevelController* bonusLevelController = nullptr;
+        Controls::BonusLevelController* bonusLevelController = nullptr;
         Platform::SceneObject* bonusProgress = nullptr; // the path with its caption
         Platform::SceneObject* records = nullptr;
         Platform::Text* multText = nullptr;
@@ -99,7 +101,7 @@ private:
     bool _adsWatched = false;
     bool _videoRequested = false;
     int _winsToBonus = 0; // as the screen opened: the level moves on while it fades out
-    LocalisationParameters _parameters;
+    Elements::LocalisationParameters _parameters;
     Platform::Subscription _tap = 0;
     Platform::Subscription _video = 0;
     Platform::Subscription _adWatched = 0;
@@ -108,7 +110,7 @@ private:
     Platform::Tween _mask;
     Platform::Tween _thanks;
     Platform::Sequence _videoPulse;
-    TapPulse _tapPulse;
+    Elements::TapPulse _tapPulse;
 };
 
 } // namespace Screens

@@ -324,7 +324,7 @@ TEST(EndScreensTest, CircleTimerCountsDownAndCallsBackOnce) {
     game.Flow().StageLoose();
     const Screens::LoosePanel::Parts& parts = game.Panels().GetPanel<Screens::LoosePanel>().GetParts();
     parts.timerButton->Object().SetActive(true); // as it shows with a video at hand
-    Screens::CircleTimer& timer = *parts.timer;
+    Screens::Controls::CircleTimer& timer = *parts.timer;
     int calls = 0;
     timer.StartTimer(3.0f, [&] { ++calls; });
     EXPECT_EQ(timer.GetParts().text->GetText(), "3");
@@ -342,7 +342,7 @@ TEST(EndScreensTest, CircleTimerCountsDownAndCallsBackOnce) {
 }
 
 // What a circle of the path shows: its number, "..." or the present.
-std::string Shown(const Screens::BonusLevelElement& e) {
+std::string Shown(const Screens::Controls::BonusLevelElement& e) {
     if (e.IsBonus()) return "present";
     if (e.IsThreeDots()) return "...";
     return std::to_string(e.LevelNumber());
@@ -373,10 +373,10 @@ TEST(EndScreensTest, BonusPathRunsFromTheLastBonusLevelToTheNext) {
         game.GoToLevel(c.level);
         auto& victory = game.Panels().Open<Screens::VictoryPanel>();
         game.Seconds(2.5f); // the pin's wait and jump
-        const Screens::BonusLevelController& path = *victory.GetParts().bonusLevelController;
+        const Screens::Controls::BonusLevelController& path = *victory.GetParts().bonusLevelController;
         std::vector<std::string> visible;
         std::vector<bool> passed;
-        for (const Screens::BonusLevelElement* e : path.Elements()) {
+        for (const Screens::Controls::BonusLevelElement* e : path.Elements()) {
             if (!e->Object().ActiveSelf()) continue;
             visible.push_back(Shown(*e));
             passed.push_back(e->IsPassed());
@@ -426,7 +426,7 @@ TEST(EndScreensTest, LossPausesTheFlowAndRestartGoesBackToTheFirstStage) {
     // The lost stage's dot on the top bar is marked.
     const Platform::SceneObject& dot = *loose.GetParts().looseDot;
     ASSERT_TRUE(dot.ActiveInHierarchy());
-    auto* progress = game.Session().Engine().FindObjectOfType<Screens::ProgressController>(false);
+    auto* progress = game.Session().Engine().FindObjectOfType<Screens::Controls::ProgressController>(false);
     ASSERT_NE(progress, nullptr);
     const Platform::Vector2 at = dot.GetComponent<Platform::RectTransform>()->CanvasRect().Center();
     EXPECT_NEAR(at.x, progress->ActiveDotPosition().x, 1.0f);

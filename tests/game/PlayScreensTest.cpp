@@ -101,16 +101,16 @@ private:
     LevelRig _rig;
 };
 
-std::vector<int> SelectedDots(const Screens::ProgressController& progress) {
+std::vector<int> SelectedDots(const Screens::Controls::ProgressController& progress) {
     std::vector<int> selected;
     for (int i = 0; i < progress.ShownDots(); ++i)
         if (progress.Dots()[static_cast<std::size_t>(i)]->IsSelected()) selected.push_back(i);
     return selected;
 }
 
-int ActiveDots(const Screens::ProgressController& progress) {
+int ActiveDots(const Screens::Controls::ProgressController& progress) {
     int n = 0;
-    for (const Screens::ProgressDot* dot : progress.Dots())
+    for (const Screens::Controls::ProgressDot* dot : progress.Dots())
         n += dot->Object().ActiveSelf() ? 1 : 0;
     return n;
 }
@@ -232,7 +232,7 @@ TEST(PlayScreensTest, StartScreenShowsLevelBalanceAndSchemeBackground) {
 
 TEST(PlayScreensTest, ProgressDotsGrowOnDemandAndNeverShrink) {
     PlayScreens screens(0);
-    Screens::ProgressController& progress = screens.Panel<Screens::TopPanel>().Progress();
+    Screens::Controls::ProgressController& progress = screens.Panel<Screens::TopPanel>().Progress();
     int most = static_cast<int>(progress.Dots().size());
     for (const int stages : {3, 5, 2, 4, 1, 0, 6}) {
         SCOPED_TRACE(stages);
@@ -262,7 +262,7 @@ TEST(PlayScreensTest, ProgressDotsFollowTheLevelsStages) {
     Levels::LevelService& levels = screens.Rig().Levels();
     const int stages = levels.StagesCount();
     Screens::TopPanel& top = screens.Open<Screens::TopPanel>();
-    Screens::ProgressController& progress = top.Progress();
+    Screens::Controls::ProgressController& progress = top.Progress();
     EXPECT_EQ(progress.ShownDots(), stages);
     EXPECT_EQ(SelectedDots(progress), std::vector<int>{0});
     EXPECT_EQ(top.CurrentLevelText().GetText(), "3");

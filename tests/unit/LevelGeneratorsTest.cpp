@@ -15,9 +15,9 @@
 #include <cmath>
 #include <map>
 
-using Playfield::BezierSpline;
 using Platform::Color;
 using Platform::Vector3;
+using Playfield::Generation::BezierSpline;
 
 namespace {
 
@@ -125,10 +125,10 @@ TEST(ColorExt, CompareTruncatesToIntegersAndIgnoresAlpha) {
 
 class CurveGeneratorTest : public ::testing::Test {
 protected:
-    Playfield::EditingSession session;
+    Playfield::Generation::EditingSession session;
     Playfield::GameGrid& grid = session.NewGrid(3);
-    Playfield::CurveGenerator& generator =
-        session.Engine().CreateObject("CurveGenerator").AddComponent<Playfield::CurveGenerator>();
+    Playfield::Generation::CurveGenerator& generator =
+        session.Engine().CreateObject("CurveGenerator").AddComponent<Playfield::Generation::CurveGenerator>();
 };
 
 TEST_F(CurveGeneratorTest, EqualStepsAlongAStraightLineLookBack) {
@@ -229,10 +229,10 @@ TEST_F(CurveGeneratorTest, ParameterStepsAndDegenerateCurvesEnd) {
 
 class GridGeneratorTest : public ::testing::Test {
 protected:
-    Playfield::EditingSession session;
+    Playfield::Generation::EditingSession session;
     Playfield::GameGrid& grid = session.NewGrid(3);
-    Playfield::GridGenerator& generator =
-        session.Engine().CreateObject("GridGenerator").AddComponent<Playfield::GridGenerator>();
+    Playfield::Generation::GridGenerator& generator =
+        session.Engine().CreateObject("GridGenerator").AddComponent<Playfield::Generation::GridGenerator>();
 
     void SetUp() override {
         generator.cellPrefab = session.Holder().PrefabByName("Domino");
@@ -251,8 +251,8 @@ protected:
 };
 
 TEST_F(GridGeneratorTest, HalfAlphaPlacesADominoJustBelowDoesNot) {
-    EXPECT_TRUE(Playfield::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.5f}));
-    EXPECT_FALSE(Playfield::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.49f}));
+    EXPECT_TRUE(Playfield::Generation::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.5f}));
+    EXPECT_FALSE(Playfield::Generation::GridGenerator::PlacesDomino(Color{1, 1, 1, 0.49f}));
     // In an 8-bit picture 0.5 lies between 127 and 128: 128 and up place, 127 (0.498) and 125 (0.49) do not.
     generator.picture = PictureBytes(4, 1, {255, 0, 0, 128, 255, 0, 0, 127, 255, 0, 0, 125, 0, 0, 255, 255});
     generator.width = 4;
@@ -319,15 +319,15 @@ TEST_F(GridGeneratorTest, WithoutPathFindingNothingTurnsAndSpacingPlaces) {
 TEST(GridGeneratorResize, NearestNeighbourKeepsHardEdges) {
     const Color R = Color::Red(), G = Color::Green(), B = Color::Blue(), W = Color::White();
     const auto source = Picture(2, 2, {R, G, B, W});
-    const auto big = Playfield::GridGenerator::Resize(*source, 4, 4);
+    const auto big = Playfield::Generation::GridGenerator::Resize(*source, 4, 4);
     ASSERT_TRUE(big);
     EXPECT_TRUE(big->GetPixel(1, 1) == R);
     EXPECT_TRUE(big->GetPixel(2, 1) == G);
     EXPECT_TRUE(big->GetPixel(1, 2) == B);
     EXPECT_TRUE(big->GetPixel(3, 3) == W);
-    const auto small = Playfield::GridGenerator::Resize(*big, 1, 1);
+    const auto small = Playfield::Generation::GridGenerator::Resize(*big, 1, 1);
     EXPECT_TRUE(small->GetPixel(0, 0) == W); // the centre pixel of the 4 x 4
-    EXPECT_EQ(Playfield::GridGenerator::Resize(*source, 0, 3), nullptr);
+    EXPECT_EQ(Playfield::Generation::GridGenerator::Resize(*source, 0, 3), nullptr);
 }
 
 TEST(PicturePathFinder, BreadthFirstTreeOverTheStartColour) {
@@ -336,19 +336,19 @@ TEST(PicturePathFinder, BreadthFirstTreeOverTheStartColour) {
                                  {R, R, B, //
                                   R, B, R, //
                                   B, B, R});
-    Playfield::PicturePathFinder finder;
+    Playfield::Generation::PicturePathFinder finder;
     finder.FindPath({0, 0}, *picture);
     const auto& graph = finder.Graph();
     ASSERT_EQ(graph.size(), 5u);
-    EXPECT_EQ(graph[0]->Pixel, (Playfield::PixelPoint{0, 0}));
+    EXPECT_EQ(graph[0]->Pixel, (Playfield::Generation::PixelPoint{0, 0}));
     EXPECT_EQ(graph[0]->PreviousNode, nullptr);
     // Neighbours of (0, 0) in the candidate order: (0, 1) before (1, 0); then (2, 1) from (1, 0).
-    EXPECT_EQ(graph[1]->Pixel, (Playfield::PixelPoint{0, 1}));
-    EXPECT_EQ(graph[2]->Pixel, (Playfield::PixelPoint{1, 0}));
-    EXPECT_EQ(graph[3]->Pixel, (Playfield::PixelPoint{2, 1}));
+    EXPECT_EQ(graph[1]->Pixel, (Playfield::Generation::PixelPoint{0, 1}));
+    EXPECT_EQ(graph[2]->Pixel, (Playfield::Generation::PixelPoint{1, 0}));
+    EXPECT_EQ(graph[3]->Pixel, (Playfield::Generation::PixelPoint{2, 1}));
     EXPECT_EQ(graph[3]->PreviousNode, graph[2]);
-    EXPECT_EQ(graph[4]->Pixel, (Playfield::PixelPoint{2, 2}));
-    for (const Playfield::PathNode* n : graph)
+    EXPECT_EQ(graph[4]->Pixel, (Playfield::Generation::PixelPoint{2, 2}));
+    for (const Playfield::Generation::PathNode* n : graph)
         EXPECT_TRUE(n->Color == R);
     EXPECT_EQ(finder.NodeAt({2, 0}), nullptr);
 }

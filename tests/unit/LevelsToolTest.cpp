@@ -17,7 +17,7 @@ struct Result {
 
 Result Tool(std::vector<std::string> args) {
     std::ostringstream out, err;
-    Playfield::LevelsTool tool(out, err);
+    Playfield::Generation::LevelsTool tool(out, err);
     Result r;
     r.code = tool.Run(args);
     r.out = out.str();
@@ -104,17 +104,17 @@ TEST_F(LevelsToolTest, BadInputIsOneLineNamingTheFileAndLeavesDocumentsAlone) {
 }
 
 TEST_F(LevelsToolTest, UsageErrorsAndHelp) {
-    EXPECT_EQ(Tool({}).code, Playfield::LevelsTool::BadUsage);
-    EXPECT_EQ(Tool({"sculpt"}).code, Playfield::LevelsTool::BadUsage);
+    EXPECT_EQ(Tool({}).code, Playfield::Generation::LevelsTool::BadUsage);
+    EXPECT_EQ(Tool({"sculpt"}).code, Playfield::Generation::LevelsTool::BadUsage);
     for (const char* command : {"curve", "picture", "add", "preview", "format"}) {
         const Result r = Tool({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.out.find(std::string("krevolt-levels ") + command), std::string::npos) << command;
     }
     const Result r = Tool({"curve", P("a.json"), "--points", "1,0", "--step", "0.5"});
-    EXPECT_EQ(r.code, Playfield::LevelsTool::BadUsage);
+    EXPECT_EQ(r.code, Playfield::Generation::LevelsTool::BadUsage);
     EXPECT_FALSE(std::filesystem::exists(P("a.json")));
-    EXPECT_EQ(Tool({"add", P("a.json"), "--at", "1,1"}).code, Playfield::LevelsTool::BadUsage);
+    EXPECT_EQ(Tool({"add", P("a.json"), "--at", "1,1"}).code, Playfield::Generation::LevelsTool::BadUsage);
 }
 
 TEST_F(LevelsToolTest, PictureAddPreviewAndFormatMakeACanonicalStage) {

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
         App::LevelCheck check(std::cout, std::cerr);
         return check.Run(std::vector<std::string>(args.begin() + 1, args.end()));
     }
-    Playfield::LevelsTool tool(std::cout, std::cerr);
+    Playfield::Generation::LevelsTool tool(std::cout, std::cerr);
     return tool.Run(args);
 }

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out =
         argc > 1 ? std::filesystem::path(argv[1]) : Platform::AssetPaths::Resolve("levels");
     std::filesystem::create_directories(out);
-    for (const auto& stage : Playfield::BuildSampleStages()) {
+    for (const auto& stage : Playfield::Generation::BuildSampleStages()) {
         std::ofstream file(out / stage.fileName, std::ios::binary);
         file << stage.document << '\n';
         if (!file) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 using Platform::Vector3;
 
@@ -94,4 +94,4 @@ Vector3 BezierSpline::MoveAlongSpline(float& t, float distance, int accuracy) co
     return GetPoint(t);
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

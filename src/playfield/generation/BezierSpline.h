@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // A chain of cubic Bézier segments. The curve parameter t runs from 0 to 1 over the whole chain, each
 // segment taking an equal share of it (so t is not proportional to length).
@@ -40,4 +40,4 @@ private:
     std::vector<Platform::Vector3> _points;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 using Platform::Vector3;
 
@@ -93,4 +93,4 @@ void CurveGenerator::ClearGenerated() {
     _lastGenerated.clear();
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

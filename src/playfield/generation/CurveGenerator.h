@@ -11,10 +11,13 @@ class Transform;
 }
 
 namespace Playfield {
-
-class BezierSpline;
 class Cell;
 class GameGrid;
+} // namespace Playfield
+
+namespace Playfield::Generation {
+
+class BezierSpline;
 
 // Lays a row of dominoes into a grid along a spline, each turned to face its predecessor (so that it
 // falls along the row); with equal steps they stand `step` apart along the curve and may shade from
@@ -55,4 +58,4 @@ private:
     std::vector<Cell*> _lastGenerated;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -11,7 +11,7 @@
 #include "playfield/PrefabsHolder.h"
 #include "playfield/trajectory/Trajectory.h"
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 EditingSession::EditingSession() : _engine(std::make_unique<Platform::Engine>()) {
     Trajectory::Trajectory::IsPlaying() = false;
@@ -82,4 +82,4 @@ bool EditingSession::AddGuide(GameGrid& grid, const std::vector<Platform::Vector
     return true;
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

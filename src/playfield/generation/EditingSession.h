@@ -14,12 +14,14 @@ class Engine;
 }
 
 namespace Playfield {
-
 class GameGrid;
 class ObstaclePrefabs;
 class PlayfieldTemplates;
 class PlayPieceTemplates;
 class PrefabsHolder;
+} // namespace Playfield
+
+namespace Playfield::Generation {
 
 // The level editor's world: an engine with the play-field templates and a template registry, and
 // grids without game flow, built and written with the editing operations.
@@ -59,4 +61,4 @@ private:
     PrefabsHolder* _holder = nullptr;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -7,7 +7,7 @@
 #include "playfield/Cell.h"
 #include "playfield/generation/CurveGenerator.h"
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 using Platform::Vector3;
 
@@ -81,4 +81,4 @@ std::vector<Cell*> GridGenerator::GenerateGrid() {
     return {};
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

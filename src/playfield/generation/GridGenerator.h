@@ -11,7 +11,7 @@ class ObjectTemplate;
 class Texture;
 } // namespace Platform
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // Lays a width x height block of dominoes under cellsParent, optionally coloured by a picture (its
 // transparent pixels leave gaps) and turned along the flood fill of the picture from pixel (0, 0), so
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<PicturePathFinder> _pathFinder;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

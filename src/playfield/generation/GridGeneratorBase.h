@@ -5,8 +5,10 @@
 #include <vector>
 
 namespace Playfield {
-
 class Cell;
+} // namespace Playfield
+
+namespace Playfield::Generation {
 
 // An editing-tool component that lays dominoes under a parent object.
 class GridGeneratorBase : public Platform::Component {
@@ -15,4 +17,4 @@ public:
     virtual Platform::Transform* CellsParent() const = 0;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

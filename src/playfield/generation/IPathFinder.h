@@ -8,7 +8,7 @@ namespace Platform {
 class Texture;
 }
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // Finds paths over a picture's pixels from a starting pixel.
 class IPathFinder {
@@ -19,4 +19,4 @@ public:
     virtual const std::vector<const PathNode*>& Graph() const = 0;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

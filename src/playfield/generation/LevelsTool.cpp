@@ -22,7 +22,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 namespace fs = std::filesystem;
 using Platform::Color;
@@ -613,4 +613,4 @@ int LevelsTool::Format(const ToolArguments& a) {
     return result;
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

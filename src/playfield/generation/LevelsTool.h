@@ -7,9 +7,12 @@
 #include <vector>
 
 namespace Playfield {
+class GameGrid;
+} // namespace Playfield
+
+namespace Playfield::Generation {
 
 class EditingSession;
-class GameGrid;
 class ToolArguments;
 
 // The level designer's command-line tool: lays dominoes along curves and from pictures, adds pieces,
@@ -52,4 +55,4 @@ private:
     std::ostream& _err;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

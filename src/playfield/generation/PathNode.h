@@ -2,7 +2,7 @@
 
 #include "platform/core/Color.h"
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // A pixel position in a picture.
 struct PixelPoint {
@@ -18,4 +18,4 @@ struct PathNode {
     PixelPoint Pixel;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

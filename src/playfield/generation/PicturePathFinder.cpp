@@ -2,7 +2,7 @@
 
 #include "platform/render/Texture.h"
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 void PicturePathFinder::FindPath(PixelPoint startingPoint, const Platform::Texture& texture) {
     _texture = &texture;
@@ -58,4 +58,4 @@ size_t PicturePathFinder::IndexOf(PixelPoint p) const {
     return static_cast<size_t>(p.y) * static_cast<size_t>(_width) + static_cast<size_t>(p.x);
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // Breadth-first flood fill over the pixels of the start pixel's colour, eight neighbours each, so the
 // graph is a tree whose links run back to the start: dominoes turned along it fall in a chain from there.
@@ -34,4 +34,4 @@ private:
     int _height = 0;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

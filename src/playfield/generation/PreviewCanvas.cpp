@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 namespace {
 
@@ -131,4 +131,4 @@ void PreviewCanvas::Blit(const PreviewCanvas& source, int x, int y) {
     }
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

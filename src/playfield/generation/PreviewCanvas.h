@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // A small software rasteriser for the editor's top-down previews: filled convex polygons and discs
 // with 4x4 supersampled edges, thick lines, and copies of other canvases. Rows run from the top.
@@ -39,4 +39,4 @@ private:
     std::vector<std::uint8_t> _rgba;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 namespace {
 
@@ -71,4 +71,4 @@ void PreviewFont::Draw(PreviewCanvas& canvas, int x, int y, std::string_view tex
     }
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

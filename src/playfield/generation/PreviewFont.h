@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 class PreviewCanvas;
 
@@ -23,4 +23,4 @@ public:
                      Platform::Color color);
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

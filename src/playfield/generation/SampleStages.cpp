@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 using Platform::Color;
 using Platform::Vector3;
@@ -98,4 +98,4 @@ std::vector<SampleStage> BuildSampleStages() {
     return {{"row30.json", Row(s)}, {"curve.json", Curve(s)}, {"block.json", Block(s)}};
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -7,7 +7,7 @@ namespace Platform {
 class Engine;
 }
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // The sample stages, laid out with the editing operations and written with Serialize: a straight row,
 // an S-curve, and a block with crystals, a wall and a guide path.
@@ -19,4 +19,4 @@ struct SampleStage {
 // Builds them in an editing session of its own (no game flow).
 std::vector<SampleStage> BuildSampleStages();
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 using Platform::Color;
 using Platform::Vector3;
@@ -296,4 +296,4 @@ PreviewCanvas StagePreview::LevelSheet(const std::vector<SheetLevel>& levels, co
     return sheet;
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

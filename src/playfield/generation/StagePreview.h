@@ -7,8 +7,10 @@
 #include <vector>
 
 namespace Playfield {
-
 struct PieceRecords;
+} // namespace Playfield
+
+namespace Playfield::Generation {
 
 // Draws a stage from above: +x to the right (the ball's end), +z downwards. The table, guide paths,
 // obstacles and walls, crystals, the dominoes as oriented rectangles in their colours, and the ball at
@@ -38,4 +40,4 @@ public:
                                int columns, float pixelsPerUnit = DefaultPixelsPerUnit);
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sstream>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<Platform::Color> ToolArguments::ParseColor(const std::string& text
     return Platform::Color::FromHex(value >> 8, static_cast<float>(value & 0xFF) / 255.0f);
 }
 
-} // namespace Playfield
+} // namespace Playfield::Generation

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Playfield {
+namespace Playfield::Generation {
 
 // The level tool's command line: plain arguments first, then options, each option taking the plain
 // tokens that follow it ("--points 1,0 2,1", "--path-finding").
@@ -39,4 +39,4 @@ private:
     std::vector<Option> _options;
 };
 
-} // namespace Playfield
+} // namespace Playfield::Generation

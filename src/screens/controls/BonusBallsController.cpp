@@ -7,7 +7,9 @@
 #include "platform/ui/UiFactory.h"
 #include "screens/elements/UiTheme.h"
 
-namespace Screens {
+namespace Screens::Controls {
+
+using Elements::UiTheme;
 
 void BonusBallsController::BonusBallElement::SetState(bool isFull) const {
     full->SetActive(isFull);
@@ -65,4 +67,4 @@ int BonusBallsController::FullCount() const {
     return n;
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -9,7 +9,7 @@ class Engine;
 class SceneObject;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Controls {
 
 // The balls left on a bonus level, drawn on the top bar as a row of ball pictures, full or empty.
 class BonusBallsController : public Platform::Component {
@@ -36,4 +36,4 @@ private:
     std::vector<BonusBallElement> _elements;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-namespace Screens {
+namespace Screens::Controls {
 
 namespace {
 Platform::Color FadeColor() {
@@ -173,4 +173,4 @@ Platform::Vector3 BonusLevelController::PinPlaceOver(const BonusLevelElement& el
     return {local.x - anchorOffset.x, local.y - anchorOffset.y, 0.0f};
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -14,7 +14,7 @@ class RectTransform;
 class SceneObject;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Controls {
 
 class BonusLevelElement;
 
@@ -71,4 +71,4 @@ private:
     const BonusLevelElement* _pinTarget = nullptr;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

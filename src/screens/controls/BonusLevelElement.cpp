@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace Screens {
+namespace Screens::Controls {
 
 namespace {
 Platform::Color PassedColor() {
@@ -60,4 +60,4 @@ void BonusLevelElement::Fade() {
                 .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -9,7 +9,7 @@ class Text;
 class SceneObject;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Controls {
 
 // One circle of the bonus path: a level number in a ring, or the present that stands for the bonus
 // level, or the "..." that stands for the levels left out of a long path.
@@ -47,4 +47,4 @@ private:
     Platform::Tween _fade;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

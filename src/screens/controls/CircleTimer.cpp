@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace Screens {
+namespace Screens::Controls {
 
 void CircleTimer::StartTimer(float seconds, std::function<void()> done) {
     _total = seconds;
@@ -74,4 +74,4 @@ void CircleTimer::Fade(float to, std::function<void()> done) {
     if (done) _fade.OnComplete(std::move(done));
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -11,7 +11,7 @@ class Image;
 class Text;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Controls {
 
 // A countdown ring: the seconds left in the middle, the ring's fill emptying as time runs out, and a
 // callback when it has run out.
@@ -52,4 +52,4 @@ private:
     Platform::Tween _fade;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

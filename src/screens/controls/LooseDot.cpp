@@ -5,7 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
-namespace Screens {
+namespace Screens::Controls {
 
 void LooseDot::OnEnable() {
     const bool placed = MoveToTarget();
@@ -28,4 +28,4 @@ bool LooseDot::MoveToTarget() {
     return true;
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

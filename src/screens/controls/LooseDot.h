@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-namespace Screens {
+namespace Screens::Controls {
 
 // Marks the lost stage on the top bar's stage dots: each time it becomes visible it moves over the
 // current stage's dot. `target` tells where that dot is, in canvas units, or nothing when the dots are
@@ -25,4 +25,4 @@ private:
     Target _target;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

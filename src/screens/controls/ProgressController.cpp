@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Screens {
+namespace Screens::Controls {
 
 ProgressController::ProgressController(ScreenServices& services, const Parts& parts)
     : _services(services), _parts(parts) {
@@ -110,4 +110,4 @@ void ProgressController::MoveLineToStage(int stage) {
     _activeDotPos = dot.CanvasRect().Center();
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

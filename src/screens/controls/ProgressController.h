@@ -14,8 +14,11 @@ class SceneObject;
 } // namespace Platform
 
 namespace Screens {
-
 struct ScreenServices;
+} // namespace Screens
+
+namespace Screens::Controls {
+
 class ProgressDot;
 
 // The stages of the level on the top bar: one dot per stage, the current one highlighted, and a line
@@ -60,7 +63,7 @@ private:
     float _initialWidth = 0.0f;
     Platform::Vector2 _activeDotPos;
     Platform::RoutineHandle _wait = 0;
-    Subscriptions _subscriptions;
+    Elements::Subscriptions _subscriptions;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -8,7 +8,9 @@
 #include "platform/ui/UiFactory.h"
 #include "screens/elements/UiTheme.h"
 
-namespace Screens {
+namespace Screens::Controls {
+
+using Elements::UiTheme;
 
 ProgressDot& ProgressDot::Create(Platform::Engine& engine, Platform::SceneObject& parent) {
     Platform::Image& dot =
@@ -67,4 +69,4 @@ void ProgressDot::Unselect(bool fade) {
                 .OnComplete([image] { image->Object().SetActive(false); });
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -9,7 +9,7 @@ class Image;
 class SceneObject;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Controls {
 
 // One stage on the top bar's progress row: a plain dot with a highlight (`selection`) drawn over it
 // while its stage is the one being played.
@@ -35,4 +35,4 @@ private:
     Platform::Tween _fade;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

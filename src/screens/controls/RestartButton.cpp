@@ -11,7 +11,7 @@
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
 
-namespace Screens {
+namespace Screens::Controls {
 
 void RestartButton::Awake() {
     _button = Object().GetComponent<Platform::Button>();
@@ -35,4 +35,4 @@ void RestartButton::Press() {
     OnRestarted.Raise();
 }
 
-} // namespace Screens
+} // namespace Screens::Controls

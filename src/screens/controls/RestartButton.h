@@ -8,8 +8,10 @@ class Button;
 }
 
 namespace Screens {
-
 struct ScreenServices;
+} // namespace Screens
+
+namespace Screens::Controls {
 
 // The play screen's restart: the loaded level is built again from its first stage. Sits on a button
 // and listens to it for as long as it lives.
@@ -30,4 +32,4 @@ private:
     Platform::Subscription _click = 0;
 };
 
-} // namespace Screens
+} // namespace Screens::Controls

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace Screens {
+namespace Screens::Elements {
 
 Platform::Routine CountingText(const Platform::Engine& engine, std::function<void(int)> write, int from,
                                int to, float duration, std::function<void()> done) {
@@ -20,4 +20,4 @@ Platform::Routine CountingText(const Platform::Engine& engine, std::function<voi
     if (done) done();
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

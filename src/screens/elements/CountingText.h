@@ -8,7 +8,7 @@ namespace Platform {
 class Engine;
 }
 
-namespace Screens {
+namespace Screens::Elements {
 
 // A number that counts from one value to another on screen: waits `delay`, then every frame for
 // `duration` seconds writes the integer part of the linear blend (the start value on the first frame),
@@ -21,4 +21,4 @@ Platform::Routine CountingText(const Platform::Engine& engine, std::function<voi
 // The wait before the counting starts.
 inline constexpr float COUNTING_DELAY = 0.2f;
 
-} // namespace Screens
+} // namespace Screens::Elements

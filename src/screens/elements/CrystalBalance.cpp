@@ -6,7 +6,7 @@
 #include "platform/ui/Text.h"
 #include "screens/elements/UiTheme.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 CrystalBalance CrystalBalance::Create(Platform::Engine& engine, Platform::SceneObject& parent, float inset) {
     CrystalBalance balance;
@@ -27,4 +27,4 @@ CrystalBalance CrystalBalance::Create(Platform::Engine& engine, Platform::SceneO
     return balance;
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

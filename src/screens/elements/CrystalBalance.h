@@ -8,7 +8,7 @@ class UiAnimator;
 class RectTransform;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Elements {
 
 // The crystal balance as the bars and the start screen show it: a dark pill with the crystal icon
 // and the count. The icon bounces on the "Collected" trigger of `animator`.
@@ -24,4 +24,4 @@ struct CrystalBalance {
     static CrystalBalance Create(Platform::Engine& engine, Platform::SceneObject& parent, float inset);
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

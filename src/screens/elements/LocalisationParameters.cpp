@@ -1,6 +1,6 @@
 #include "screens/elements/LocalisationParameters.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 void LocalisationParameters::Register(Platform::ILocalisation* localisation,
                                       Platform::ILocalisation::ParameterSource source) {
@@ -17,4 +17,4 @@ void LocalisationParameters::Unregister() {
     _localisation = nullptr;
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

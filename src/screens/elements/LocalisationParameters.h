@@ -2,7 +2,7 @@
 
 #include "platform/services/ILocalisation.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 // A screen's answers to the placeholders of its texts, registered from its opening until it has
 // closed. Registering asks every text to fetch itself again, a closing screen's too: a screen keeps
@@ -24,4 +24,4 @@ private:
     Platform::ILocalisation::ParameterSourceId _id = 0;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -4,7 +4,7 @@
 #include "platform/services/ILocalisation.h"
 #include "platform/ui/Text.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 LocalizedText::LocalizedText(Platform::ILocalisation* localisation, std::string key)
     : _localisation(localisation), _key(std::move(key)) {}
@@ -34,4 +34,4 @@ void LocalizedText::OnDisable() {
     _subscription = 0;
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -10,7 +10,7 @@ class ILocalisation;
 class Text;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Elements {
 
 // Keeps the Text on its object showing the localised string of a key: fetched when enabled and again
 // whenever the localisation asks every text to refresh (a language switch, a parameter change).
@@ -33,4 +33,4 @@ private:
     Platform::Subscription _subscription = 0;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

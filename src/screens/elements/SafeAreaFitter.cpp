@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 void SafeAreaFitter::Fit() {
     if (!_device) return;
@@ -28,4 +28,4 @@ void SafeAreaFitter::Fit() {
     rect->SetAnchoredPosition({0, 0});
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

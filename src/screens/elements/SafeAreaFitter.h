@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/services/IDeviceInfo.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 // Keeps the node on its object inside the device's safe area (notches, rounded corners, system bars),
 // as insets of its parent, the screen canvas. Checks once a frame; moves the node only on a change.
@@ -22,4 +22,4 @@ private:
     int _screenH = 0;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-namespace Screens {
+namespace Screens::Elements {
 
 // The event handlers a screen holds while it is open, dropped together when it closes (or goes).
 // The events must outlive the handlers; the services that raise them outlive every screen.
@@ -32,4 +32,4 @@ private:
     std::vector<std::function<void()>> _drop;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

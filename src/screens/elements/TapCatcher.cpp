@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/PointerEventData.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 void TapCatcher::OnPointerDown(const Platform::PointerEventData& data) {
     _position = data.pressPosition;
@@ -15,4 +15,4 @@ bool TapCatcher::PressedThisFrame() const {
     return _frame >= 0 && _frame == GetEngine().GetTime().frameCount;
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace Screens {
+namespace Screens::Elements {
 
 // A full-screen "tap anywhere" surface: remembers the last press that reached it (presses on buttons
 // drawn above it never do) and the frame it came in, so a screen can ask once per frame.
@@ -23,4 +23,4 @@ private:
     std::int64_t _frame = -1;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

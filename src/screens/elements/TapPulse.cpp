@@ -4,7 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/tween/TweenManager.h"
 
-namespace Screens {
+namespace Screens::Elements {
 
 void TapPulse::Start(Platform::Engine& engine, Platform::SceneObject& object) {
     if (_sequence.IsActive()) return;
@@ -22,4 +22,4 @@ void TapPulse::Start(Platform::Engine& engine, Platform::SceneObject& object) {
                     .SetTarget(Platform::TweenTarget{&object, object.Lifetime()});
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -7,7 +7,7 @@ class Engine;
 class SceneObject;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Elements {
 
 // The "tap to ..." invitation: the object's scale breathes to 1.05 over a second and back, forever.
 // Started the first time its screen opens and left running (it dies with the object).
@@ -24,4 +24,4 @@ private:
     Platform::Sequence _sequence;
 };
 
-} // namespace Screens
+} // namespace Screens::Elements

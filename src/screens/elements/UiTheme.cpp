@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace Screens {
+namespace Screens::Elements {
 
 using Platform::UiFactory;
 
@@ -130,4 +130,4 @@ Platform::UiAnimator& UiTheme::CollectedBounce(Platform::Engine& engine, Platfor
     return animator;
 }
 
-} // namespace Screens
+} // namespace Screens::Elements

@@ -16,7 +16,7 @@ class UiAnimator;
 class ILocalisation;
 } // namespace Platform
 
-namespace Screens {
+namespace Screens::Elements {
 
 // The look shared by every screen: one palette, two weights of one font, rounded shapes, and touch
 // targets no smaller than 48 device-independent pixels. Canvas units follow the 1080 x 1920 reference,
@@ -79,4 +79,4 @@ struct UiTheme {
     static Platform::UiAnimator& CollectedBounce(Platform::Engine& engine, Platform::SceneObject& object);
 };
 
-} // namespace Screens
+} // namespace Screens::Elements
