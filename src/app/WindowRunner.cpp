@@ -126,6 +126,8 @@ int Play(GameSession& session, WindowFrame& frame, const Options& options) {
             if (e.kind == Platform::PointerEvent::Kind::Up) pointer.OnUp(x, y);
         }
         events.Process();
+        for (int i = 0; i < input.backPresses; ++i)
+            session.Back();
 
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

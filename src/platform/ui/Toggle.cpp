@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
@@ -21,7 +22,10 @@ void Toggle::SetCheckmark(Graphic* graphic) {
 }
 
 void Toggle::RefreshCheckmark() {
-    if (_checkmark) _checkmark->SetEnabled(_isOn);
+    if (!_checkmark) return;
+    _checkmark->SetEnabled(_isOn);
+    // What is drawn over the checkmark (a switch's knob) goes with it.
+    if (&_checkmark->Object() != &Object()) _checkmark->Object().SetActive(_isOn);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

@@ -7,7 +7,8 @@ namespace Platform {
 
 class Graphic;
 
-// An on/off control: a tap flips it. The checkmark graphic, if any, is shown only while on.
+// An on/off control: a tap flips it. The checkmark graphic, if any, is shown only while on, and with it
+// everything under its object (unless it sits on the toggle's own object).
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     bool IsOn() const { return _isOn; }
