@@ -62,7 +62,8 @@ Platform::Toggle& UiTheme::Switch(Platform::Engine& engine, std::string name, Pl
     Platform::Image& offKnob = Card(engine, "Knob", track.Object(), Platform::Color::White(), KNOB * 0.5f);
     offKnob.SetRaycastTarget(false);
     Rect(offKnob.Object()).Place({0.0f, 0.5f}, {KNOB, KNOB}, {inset, 0});
-    // The green track covers the off knob; the toggle shows it, and the knob it carries, only while on.
+    // The green track with its knob is the toggle's checkmark, the off knob its off graphic: one knob
+    // at a time, at the end that says which.
     Platform::Image& on = Card(engine, "On", track.Object(), Positive(), SWITCH_SIZE.y * 0.5f);
     on.SetRaycastTarget(false);
     Stretch(Rect(on.Object()));
@@ -72,6 +73,7 @@ Platform::Toggle& UiTheme::Switch(Platform::Engine& engine, std::string name, Pl
     auto& toggle = track.Object().AddComponent<Platform::Toggle>();
     toggle.SetTargetGraphic(&track);
     toggle.SetCheckmark(&on);
+    toggle.SetOffGraphic(&offKnob);
     return toggle;
 }
 
