@@ -56,7 +56,8 @@ public:
         _ui.Update();
         _renderer.Render(&_ui.DrawList());
         _window.SwapBuffers();
-        if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().time);
+        // The frames' own clock: a recording goes on showing the menu while it holds the game still.
+        if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().unscaledTime);
     }
     void Record(std::unique_ptr<FrameRecorder> recorder) { _recorder = std::move(recorder); }
 
