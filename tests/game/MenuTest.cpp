@@ -173,6 +173,11 @@ TEST(MenuTest, BackKeyOpensAndClosesTheMenuAndFoldsTheStartScreensSettings) {
     EXPECT_TRUE(menu.Switches().Sound().Object().ActiveInHierarchy());
     rig.Frames(FADE_FRAMES);
     EXPECT_TRUE(rig.TopmostThere(menu.CloseButton().Object(), menu.Object()));
+    // A tap on the backdrop, where the start screen would take it, starts nothing.
+    rig.Session().Script().Tap({270.0f, 900.0f});
+    rig.Frames(4);
+    EXPECT_TRUE(rig.Panels().IsOpen<Screens::MainPanel>());
+    EXPECT_FALSE(rig.Panels().IsOpen<Screens::TopPanel>());
     rig.Session().Back();
     EXPECT_FALSE(rig.Panels().IsOpen<Screens::MainPanel>());
     EXPECT_EQ(rig.Engine().TimeScale(), 1.0f);
