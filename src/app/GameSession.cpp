@@ -18,6 +18,7 @@
 #include "playfield/GameGrid.h"
 #include "playfield/LevelDocument.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
 #include "startup/GameSceneContext.h"
@@ -79,6 +80,12 @@ void GameSession::Frame() {
     _engine.RunFrame(FrameDelta());
     OpenRequestedScreens();
     if (_afterFrame) _afterFrame();
+}
+
+void GameSession::Back() {
+    Screens::UiScene* ui = _composition->Ui();
+    if (!ui || _events->PressActive()) return;
+    ui->FlowController().Back();
 }
 
 void GameSession::OpenRequestedScreens() {

@@ -68,6 +68,10 @@ public:
     Playfield::GameGrid* Grid() const { return _grid; }
     float FrameDelta() const { return 1.0f / 60.0f; }
 
+    // The back key (Escape in a window): the interface's answer to it (GameFlowController::Back). Not
+    // while a press is held, so a drag of the ball in progress is never left hanging under the menu.
+    void Back();
+
     // --screen: opens the named screens once the interface is in (Frame does; a window's own loop calls it).
     void OpenRequestedScreens();
 

@@ -56,7 +56,8 @@ public:
         _ui.Update();
         _renderer.Render(&_ui.DrawList());
         _window.SwapBuffers();
-        if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().time);
+        // The frames' own clock: a recording goes on showing the menu while it holds the game still.
+        if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().unscaledTime);
     }
     void Record(std::unique_ptr<FrameRecorder> recorder) { _recorder = std::move(recorder); }
 
@@ -126,6 +127,8 @@ int Play(GameSession& session, WindowFrame& frame, const Options& options) {
             if (e.kind == Platform::PointerEvent::Kind::Up) pointer.OnUp(x, y);
         }
         events.Process();
+        for (int i = 0; i < input.backPresses; ++i)
+            session.Back();
 
         const auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();

@@ -11,6 +11,7 @@
 #include "screens/BottomPanel.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
+#include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
@@ -127,6 +128,24 @@ void GameFlowController::Proceed() {
 
 void GameFlowController::TryAgain() {
     if (_services.panels) _services.panels->Close<LoosePanel>();
+}
+
+void GameFlowController::BackToPlay() {
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    if (!panels->IsOpen<TopPanel>()) panels->Open<TopPanel>();
+    if (!panels->IsOpen<BottomPanel>()) panels->Open<BottomPanel>();
+}
+
+void GameFlowController::Back() {
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    if (panels->IsOpen<MainPanel>()) {
+        panels->Close<MainPanel>();
+        return;
+    }
+    if (panels->IsOpen<StartPanel>() && panels->GetPanel<StartPanel>().FoldSettings()) return;
+    panels->Open<MainPanel>();
 }
 
 void GameFlowController::SwitchStage() {

@@ -27,6 +27,12 @@ public:
     void Proceed();
     // The loss screen's restart: closes the tutorial hint and the loss screen.
     void TryAgain();
+    // The loss screen gave way to the same level again with no start screen in between (a restart
+    // before any level is passed, a paid replay): the bars of play come back, each unless it is open.
+    void BackToPlay();
+    // The back key (Escape in a window): closes the menu when it is open; else folds the start screen's
+    // settings when they are out; else opens the menu, over whatever screen is up.
+    void Back();
     // Moves on to the next stage (delayed call when the between-stages screen is hidden).
     void SwitchStage();
 

@@ -181,7 +181,9 @@ void LoosePanel::Restart() {
         Close();
     if (_services.flow) _services.flow->TryAgain();
     if (_services.flow && _services.flow->LevelsPassed() > 0 && _services.panels)
-        _services.panels->Open<StartPanel>();
+        _services.panels->Open<StartPanel>(); // whose tap brings the bars up
+    else if (_services.flowController)
+        _services.flowController->BackToPlay();
 }
 
 void LoosePanel::Skip() {
@@ -247,6 +249,7 @@ void LoosePanel::Pay() {
     else
         Close();
     if (_services.flow) _services.flow->Retry();
+    if (_services.flowController) _services.flowController->BackToPlay();
 }
 
 void LoosePanel::OnClosing() {

@@ -7,17 +7,24 @@
 namespace Platform {
 class Button;
 class Engine;
+class Image;
+class SceneObject;
 } // namespace Platform
 
 namespace Screens {
 
 struct ScreenServices;
+namespace Controls {
+class SettingsSwitches;
+}
 
-// The small menu over play: go on playing, give the stage up (to the loss screen), or open the
-// developer menu in builds that have one.
+// The menu over play: the sound, music and vibration switches, go on playing, give the stage up (to the
+// loss screen; only while a stage is being played), or open the developer menu in builds that have one.
+// It lies over every other screen and stands the game still from its opening to its closing: the
+// clocks, the physics, the flow and the screens under it stop, and only the menu takes the pointer.
 class MainPanel : public Panel {
 public:
-    explicit MainPanel(ScreenServices& services) : _services(services) {}
+    explicit MainPanel(ScreenServices& services) : _services(services) { _ignoreTimeScale = true; }
 
     // Builds the menu under the panel's object.
     void Layout(Platform::Engine& engine);
@@ -25,8 +32,14 @@ public:
     Platform::Button& ResetButton() const { return *_resetButton; }
     Platform::Button& CloseButton() const { return *_closeButton; }
     Platform::Button& DevMenuButton() const { return *_devMenuButton; }
+    Controls::SettingsSwitches& Switches() const { return *_switches; }
+    // Whether the game stands still for the menu.
+    bool Pausing() const { return _pausing; }
+
+    void OnDestroy() override;
 
 protected:
+    void OnOpening() override;
     void OnOpen() override;
     void OnClose() override;
     void OnClosing() override;
@@ -34,12 +47,20 @@ protected:
 private:
     void GiveUp();
     void Disconnect();
+    void Resume();
+    // A stage is being played: the bars are up and no other screen stands over them.
+    bool InPlay() const;
+    void ShowGiveUp(bool shown);
 
     ScreenServices& _services;
+    Platform::Image* _card = nullptr;
+    Controls::SettingsSwitches* _switches = nullptr;
     Platform::Button* _devMenuButton = nullptr;
     Platform::Button* _resetButton = nullptr;
     Platform::Button* _closeButton = nullptr;
     Platform::Subscription _reset = 0, _close = 0;
+    bool _pausing = false;
+    float _resumeScale = 1.0f;
 };
 
 } // namespace Screens

@@ -62,8 +62,11 @@ void Panel::CloseInstantly() {
 
 Platform::Sequence& Panel::RestartSequence() {
     _lastSequence.Kill();
-    _lastSequence =
-        GetEngine().Tweens().CreateSequence().SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+    _lastSequence = GetEngine()
+                        .Tweens()
+                        .CreateSequence()
+                        .SetTarget(Platform::TweenTarget{this, Object().Lifetime()})
+                        .SetIgnoreTimeScale(_ignoreTimeScale);
     return _lastSequence;
 }
 

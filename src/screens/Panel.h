@@ -50,6 +50,9 @@ protected:
     void FindCanvasGroup();
 
     Platform::CanvasGroup* _canvasGroup = nullptr;
+    // The show and hide animations play on the frames' own time, also while the game stands still
+    // (the menu that pauses it).
+    bool _ignoreTimeScale = false;
     bool _isOpen = false;
     float _openDelay = 0.0f;
     Platform::Sequence _lastSequence;

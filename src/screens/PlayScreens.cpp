@@ -13,8 +13,8 @@ namespace Screens {
 
 namespace {
 template <class T>
-T& AddPanel(ScreenBuild& build, const char* name) {
-    Platform::RectTransform& node = Platform::UiFactory::CreateNode(build.engine, name, build.safeArea);
+T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject& parent) {
+    Platform::RectTransform& node = Platform::UiFactory::CreateNode(build.engine, name, parent);
     node.Stretch();
     T& panel = node.Object().AddComponent<T>(build.services);
     node.Object().SetActive(false);
@@ -23,13 +23,18 @@ T& AddPanel(ScreenBuild& build, const char* name) {
 }
 } // namespace
 
-// Drawn in this order: the bars under the start screen, the banner over them, the menu on top.
+// Drawn in this order: the bars under the start screen, the banner over them.
 void BuildPlayScreens(ScreenBuild& build) {
-    AddPanel<TopPanel>(build, "TopPanel").Layout(build.engine);
-    AddPanel<BottomPanel>(build, "BottomPanel").Layout(build.engine);
-    AddPanel<StartPanel>(build, "StartPanel").Layout(build.engine);
-    AddPanel<LevelPanel>(build, "LevelPanel").Layout(build.engine);
-    AddPanel<MainPanel>(build, "MainPanel").Layout(build.engine);
+    AddPanel<TopPanel>(build, "TopPanel", build.safeArea).Layout(build.engine);
+    AddPanel<BottomPanel>(build, "BottomPanel", build.safeArea).Layout(build.engine);
+    AddPanel<StartPanel>(build, "StartPanel", build.safeArea).Layout(build.engine);
+    AddPanel<LevelPanel>(build, "LevelPanel", build.safeArea).Layout(build.engine);
+}
+
+// Over the whole screen and over every other screen, the end screens included: nothing under the
+// menu takes the pointer while it is open.
+void BuildMenu(ScreenBuild& build) {
+    AddPanel<MainPanel>(build, "MainPanel", build.screen).Layout(build.engine);
 }
 
 } // namespace Screens

@@ -23,7 +23,8 @@ struct ScreenBuild {
 };
 
 // The groups of screens, each in its own source file.
-void BuildPlayScreens(ScreenBuild& build); // start, top and bottom bars, menu, level banner
+void BuildPlayScreens(ScreenBuild& build); // start, top and bottom bars, level banner
 void BuildEndScreens(ScreenBuild& build);  // between stages, victory, loss, bonus path
+void BuildMenu(ScreenBuild& build);        // the menu, last: it lies over all of them
 
 } // namespace Screens

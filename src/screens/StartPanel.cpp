@@ -1,8 +1,6 @@
 #include "screens/StartPanel.h"
 
 #include "economy/CrystalService.h"
-#include "economy/SettingsService.h"
-#include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/SchemeService.h"
 #include "platform/core/Engine.h"
@@ -20,6 +18,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/TopPanel.h"
+#include "screens/controls/SettingsSwitches.h"
 #include "screens/elements/CountingText.h"
 #include "screens/elements/CrystalBalance.h"
 #include "screens/elements/TapCatcher.h"
@@ -30,6 +29,7 @@
 
 namespace Screens {
 
+using Controls::SettingsSwitches;
 using Elements::CountingText;
 using Elements::CrystalBalance;
 using Elements::TapCatcher;
@@ -37,49 +37,7 @@ using Elements::UiTheme;
 
 namespace {
 constexpr float MENU_WIDTH = 720.0f;
-constexpr float ROW_HEIGHT = 150.0f;
-constexpr float SWITCH_WIDTH = 200.0f;
-constexpr float SWITCH_HEIGHT = 110.0f;
 constexpr float COUNT_SECONDS = 2.0f;
-
-// An on/off switch: a grey track with its knob on the left, covered while on by a green track with
-// the knob on the right (the toggle's checkmark).
-Platform::Toggle& Switch(Platform::Engine& engine, const char* name, Platform::SceneObject& parent) {
-    Platform::Image& track =
-        UiTheme::Card(engine, name, parent, Platform::Color(0.6f, 0.64f, 0.7f, 1.0f), SWITCH_HEIGHT * 0.5f);
-    auto& rect = UiTheme::Rect(track.Object());
-    rect.Place({1.0f, 0.5f}, {SWITCH_WIDTH, SWITCH_HEIGHT}, {-36, 0});
-    rect.SetPivot({1.0f, 0.5f});
-    Platform::Image& offKnob = UiTheme::Card(engine, "Knob", track.Object(), Platform::Color::White(), 42);
-    offKnob.SetRaycastTarget(false);
-    UiTheme::Rect(offKnob.Object()).Place({0.0f, 0.5f}, {84, 84}, {13, 0});
-    Platform::Image& on =
-        UiTheme::Card(engine, "On", track.Object(), UiTheme::Positive(), SWITCH_HEIGHT * 0.5f);
-    on.SetRaycastTarget(false);
-    UiTheme::Stretch(UiTheme::Rect(on.Object()));
-    Platform::Image& onKnob = UiTheme::Card(engine, "Knob", on.Object(), Platform::Color::White(), 42);
-    onKnob.SetRaycastTarget(false);
-    UiTheme::Rect(onKnob.Object()).Place({1.0f, 0.5f}, {84, 84}, {-13, 0});
-    auto& toggle = track.Object().AddComponent<Platform::Toggle>();
-    toggle.SetTargetGraphic(&track);
-    toggle.SetCheckmark(&on);
-    return toggle;
-}
-
-// One row of the settings drop-down: its name on the left, its switch on the right.
-Platform::Toggle& SettingRow(Platform::Engine& engine, const char* name, Platform::SceneObject& menu,
-                             Platform::ILocalisation* localisation, const char* key, int index) {
-    Platform::RectTransform& row = Platform::UiFactory::CreateNode(engine, name, menu);
-    row.SetAnchors({0, 1}, {1, 1});
-    row.SetPivot({0.5f, 1.0f});
-    row.SetSizeDelta({0, ROW_HEIGHT});
-    row.SetAnchoredPosition({0, -36 - index * ROW_HEIGHT});
-    Platform::Text& label =
-        UiTheme::KeyLabel(engine, "Label", row.Object(), localisation, key, 56, UiTheme::Ink());
-    label.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
-    UiTheme::Stretch(UiTheme::Rect(label.Object()), 48, 0, SWITCH_WIDTH + 60, 0);
-    return Switch(engine, "Switch", row.Object());
-}
 } // namespace
 
 void StartPanel::Layout(Platform::Engine& engine) {
@@ -128,12 +86,9 @@ void StartPanel::Layout(Platform::Engine& engine) {
 
     Platform::Image& menu = UiTheme::Card(engine, "SettingsMenu", root, UiTheme::Paper());
     auto& menuRect = UiTheme::Rect(menu.Object());
-    menuRect.Place({0, 1}, {MENU_WIDTH, 72 + 3 * ROW_HEIGHT}, {m, -(m + UiTheme::MIN_TOUCH + 24)});
-    menuRect.SetPivot({0, 1});
+    menuRect.Place({0, 1}, {MENU_WIDTH, 72 + SettingsSwitches::HEIGHT}, {m, -(m + UiTheme::MIN_TOUCH + 24)});
     _settingsMenu = &menu.Object().AddComponent<Platform::CanvasGroup>();
-    _sound = &SettingRow(engine, "Sound", menu.Object(), _services.localisation, "sound", 0);
-    _music = &SettingRow(engine, "Music", menu.Object(), _services.localisation, "music", 1);
-    _vibration = &SettingRow(engine, "Vibration", menu.Object(), _services.localisation, "vibration", 2);
+    _switches = &SettingsSwitches::Create(engine, menu.Object(), _services, 36, 48);
     AddIgnoreRect(menuRect);
     menu.Object().SetActive(false);
 
@@ -186,11 +141,7 @@ void StartPanel::OnOpening() {
     _greenGradient->SetActive(bright);
     _redGradient->SetActive(!bright);
 
-    if (Economy::SettingsService* settings = _services.settings) {
-        _vibration->SetIsOnWithoutNotify(settings->IsVibrationOn());
-        _sound->SetIsOnWithoutNotify(settings->IsSoundOn());
-        _music->SetIsOnWithoutNotify(settings->IsMusicOn());
-    }
+    _switches->Show();
     _settings->SetIsOnWithoutNotify(false);
     _levelCard->SetActive(true);
     _menuTween.Kill();
@@ -199,9 +150,7 @@ void StartPanel::OnOpening() {
 
     DisconnectSwitches();
     _switchSubscriptions.Add(_settings->OnValueChanged(), [this](bool on) { SettingsChanged(on); });
-    _switchSubscriptions.Add(_sound->OnValueChanged(), [this](bool on) { SoundChanged(on); });
-    _switchSubscriptions.Add(_music->OnValueChanged(), [this](bool on) { MusicChanged(on); });
-    _switchSubscriptions.Add(_vibration->OnValueChanged(), [this](bool on) { VibrationChanged(on); });
+    _switches->Connect();
     _tapPulse.Start(GetEngine(), _tapText->Object());
 }
 
@@ -224,6 +173,25 @@ void StartPanel::OnClose() {
 
 void StartPanel::DisconnectSwitches() {
     _switchSubscriptions.Clear();
+    _switches->Disconnect();
+}
+
+bool StartPanel::FoldSettings() {
+    if (!_isOpen || !_settings->IsOn()) return false;
+    _settings->SetIsOn(false);
+    return true;
+}
+
+Platform::Toggle& StartPanel::SoundSwitch() const {
+    return _switches->Sound();
+}
+
+Platform::Toggle& StartPanel::MusicSwitch() const {
+    return _switches->Music();
+}
+
+Platform::Toggle& StartPanel::VibrationSwitch() const {
+    return _switches->Vibration();
 }
 
 void StartPanel::Update() {
@@ -304,22 +272,6 @@ void StartPanel::SettingsChanged(bool isOn) {
                          .SetTarget(Platform::TweenTarget{menu, menu->Object().Lifetime()})
                          .OnComplete([menu] { menu->Object().SetActive(false); });
     }
-}
-
-void StartPanel::SoundChanged(bool isOn) {
-    if (_services.settings) _services.settings->SoundOn(isOn);
-    if (_services.integration) _services.integration->SoundSwitchded(isOn);
-    PlayButtonSound();
-}
-
-void StartPanel::MusicChanged(bool isOn) {
-    PlayButtonSound();
-    if (_services.settings) _services.settings->MusicOn(isOn);
-}
-
-void StartPanel::VibrationChanged(bool isOn) {
-    PlayButtonSound();
-    if (_services.settings) _services.settings->VibrationOn(isOn);
 }
 
 } // namespace Screens

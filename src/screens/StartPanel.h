@@ -25,6 +25,9 @@ struct ScreenServices;
 namespace Elements {
 class TapCatcher;
 }
+namespace Controls {
+class SettingsSwitches;
+}
 
 // The screen before each level: a tap anywhere but on its controls starts play (the bars come up in
 // its place). It shows the level's number, the crystal balance and a settings drop-down with the
@@ -45,9 +48,11 @@ public:
     void AddIgnoreGroup(Platform::CanvasGroup& group) { _ignoreGroups.push_back(&group); }
 
     bool IsClosing() const { return _isClosing; }
-    Platform::Toggle& SoundSwitch() const { return *_sound; }
-    Platform::Toggle& MusicSwitch() const { return *_music; }
-    Platform::Toggle& VibrationSwitch() const { return *_vibration; }
+    // The back key: folds the settings drop-down if it is out (true), as a tap on the gear does.
+    bool FoldSettings();
+    Platform::Toggle& SoundSwitch() const;
+    Platform::Toggle& MusicSwitch() const;
+    Platform::Toggle& VibrationSwitch() const;
     Platform::Toggle& SettingsSwitch() const { return *_settings; }
     Platform::Toggle& GdprSwitch() const { return *_gdpr; }
     Platform::CanvasGroup& SettingsMenu() const { return *_settingsMenu; }
@@ -72,9 +77,6 @@ private:
     bool IsBrightLevel() const;
     void CrystalCollected(int balance);
     void SettingsChanged(bool isOn);
-    void SoundChanged(bool isOn);
-    void MusicChanged(bool isOn);
-    void VibrationChanged(bool isOn);
     void PlayButtonSound();
     void DisconnectSwitches();
 
@@ -88,9 +90,7 @@ private:
     Platform::SceneObject* _levelCard = nullptr; // gives way to the settings drop-down
     Platform::Button* _shopButton = nullptr;
     Platform::Button* _presentButton = nullptr;
-    Platform::Toggle* _music = nullptr;
-    Platform::Toggle* _vibration = nullptr;
-    Platform::Toggle* _sound = nullptr;
+    Controls::SettingsSwitches* _switches = nullptr; // sound, music and vibration
     Platform::Toggle* _gdpr = nullptr;
     Platform::Toggle* _settings = nullptr;
     Platform::SceneObject* _redGradient = nullptr;

@@ -33,6 +33,7 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     ScreenBuild build{engine, _services, *_root, *_safeArea, _allPanels};
     BuildPlayScreens(build);
     BuildEndScreens(build);
+    BuildMenu(build);
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

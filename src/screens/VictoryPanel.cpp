@@ -62,18 +62,21 @@ void VictoryPanel::OnOpening() {
     Show(_parts.lvlText, !bonus);
     Show(_parts.levelNumberText, !bonus);
     if (_parts.maskFill) _parts.maskFill->Object().SetActive(!bonus);
-    Show(_parts.bonusProgress, !bonus);
+    // Counted from an ordinary level, 0 levels to the next bonus level means the catalogue has none:
+    // there is no path to draw then.
+    const int toBonus = _services.levels ? _services.levels->LevelsToBonus() : 0;
+    const bool pathShown = !bonus && toBonus > 0;
+    Show(_parts.bonusProgress, pathShown);
     Show(_parts.bonusText, bonus);
     Show(_parts.bonusRing, bonus);
 
-    const int toBonus = _services.levels ? _services.levels->LevelsToBonus() : 0;
     _winsToBonus = toBonus - 1;
     if (_parts.levelsToBonusText)
         if (auto* caption = _parts.levelsToBonusText->GetComponent<LocalizedText>())
             caption->SetKey(_winsToBonus == 1 ? "level_to_bonus" : "levels_to_bonus");
     Show(_parts.bonusActivated, toBonus <= 1);
     Show(_parts.levelsToBonusText, toBonus > 1);
-    if (!bonus && _parts.bonusLevelController && _services.levels)
+    if (pathShown && _parts.bonusLevelController && _services.levels)
         _parts.bonusLevelController->Setup(levelsPassed, _services.levels->LevelsFromBonus(), toBonus, false);
 
     // Before the parameters are asked for: the percentile text shows this opening's figure.

@@ -45,8 +45,9 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     ComposeIntegration();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
-    // The device runs on the frame's time (the null device needs it to end its voices).
-    engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().deltaTime); });
+    // The device runs on the frame's own time (the null device needs it to end its voices): sounds play
+    // out while the pause menu stands the game still, as a real device's do.
+    engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().unscaledDeltaTime); });
 
     engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
     engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
@@ -112,9 +113,8 @@ void GameComposition::ComposeLevels() {
         catalogue = Levels::LevelCatalogue::Load(_options.catalogueFile.empty()
                                                      ? Platform::AssetPaths::Resolve("levels/catalogue.json")
                                                      : _options.catalogueFile);
-    _gameScene->BindLevels(
-        std::move(catalogue),
-        *_remoteSettings, _project.Store(), _project.Async(), _options.playLevels);
+    _gameScene->BindLevels(std::move(catalogue), *_remoteSettings, _project.Store(), _project.Async(),
+                           _options.playLevels);
     Levels::GameFlowService::Deps flow;
     flow.engine = &_engine;
     flow.levelService = _gameScene->LevelService();

@@ -7,6 +7,7 @@
 #include "levels/RecordsService.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -69,10 +70,11 @@ struct Setup {
     int balance = 0;
     bool payOnLoose = true;
     int payAmount = 120;
+    std::set<int> bonusLevels = {3, 9, 17};
 };
 
-// The real game, headless, over a catalogue of 19 levels with bonus levels at positions 3, 9 and 17,
-// with its screens, past the splash, no screen open.
+// The real game, headless, over a catalogue of 19 levels with bonus levels at positions 3, 9 and 17
+// unless told others, with its screens, past the splash, no screen open.
 class EndScreens {
 public:
     explicit EndScreens(const Setup& setup = {}) {
@@ -89,7 +91,7 @@ public:
         o.headless = true;
         o.levels = true;
         o.dataDir = _data.Path().string();
-        _session = std::make_unique<App::GameSession>(o, Catalogue(19, {3, 9, 17}), true);
+        _session = std::make_unique<App::GameSession>(o, Catalogue(19, setup.bonusLevels), true);
         if (!_session->WaitForUi()) ADD_FAILURE() << "the interface did not load";
         Seconds(4.0f); // the splash fades
         for (Screens::Panel* panel : Ui().AllPanels())
@@ -486,6 +488,38 @@ TEST(EndScreensTest, PayingContinuesTheStageOnlyWithEnoughCrystals) {
         EXPECT_EQ(loose.GetParts().scoreText->GetText(), std::to_string(c.balance - 120));
         game.Flow().OnStageChange.Unsubscribe(id);
     }
+}
+
+// A catalogue with no bonus level at all: the victory screen draws no path to one and says nothing
+// about it, level after level, and nothing is logged as an error.
+TEST(EndScreensTest, NoBonusLevelInTheCatalogueMeansNoBonusPathQuietly) {
+    EndScreens game({.levelsPassed = 1, .bonusLevels = {}});
+    std::vector<std::string> errors;
+    Platform::Log::SetSink([&](Platform::Log::Level level, std::string_view line) {
+        if (level == Platform::Log::Level::Error || line.find("bonus UI") != std::string_view::npos)
+            errors.emplace_back(line);
+    });
+    auto& victory = game.Panels().GetPanel<Screens::VictoryPanel>();
+    const auto& parts = victory.GetParts();
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        game.GoToLevel(level);
+        ASSERT_FALSE(game.Levels().IsBonusLevel());
+        game.Panels().Open<Screens::VictoryPanel>();
+        game.Seconds(3.0f); // past the pin's start
+        EXPECT_FALSE(parts.bonusProgress->ActiveSelf()) << "no path to a bonus level that is not there";
+        EXPECT_TRUE(parts.bonusLevelController->Elements().empty());
+        EXPECT_FALSE(parts.bonusActivated->ActiveInHierarchy());
+        EXPECT_FALSE(parts.levelsToBonusText->ActiveInHierarchy());
+        game.Panels().Close<Screens::VictoryPanel>();
+        game.Panels().Close<Screens::StartPanel>();
+        game.Seconds(0.6f);
+    }
+    // The path itself, asked for one with no circle, stays quiet too.
+    parts.bonusLevelController->Setup(2, 0, 0, false);
+    game.Seconds(1.0f);
+    Platform::Log::SetSink({});
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -115,6 +116,20 @@ int ActiveDots(const Screens::Controls::ProgressController& progress) {
     return n;
 }
 
+// The knobs of a switch a player sees, each as where its centre lies across the switch (0 its left
+// end, 1 its right end).
+std::vector<float> VisibleKnobs(App::GameSession& session, const Platform::Toggle& toggle) {
+    session.InterfaceAt({}); // lays the interface out
+    const Platform::UiRect track = toggle.Object().GetComponent<Platform::RectTransform>()->ScreenRect();
+    std::vector<float> knobs;
+    for (const Platform::Image* image : toggle.Object().GetComponentsInChildren<Platform::Image>(false))
+        if (image->Object().Name() == "Knob" && image->Enabled()) {
+            const Platform::UiRect r = image->Object().GetComponent<Platform::RectTransform>()->ScreenRect();
+            knobs.push_back((r.Center().x - track.x) / track.width);
+        }
+    return knobs;
+}
+
 TEST(PlayScreensTest, StartScreenStartsPlayOnlyForATapOutsideItsControls) {
     PlayScreens screens(2, 15);
     auto& start = screens.Panels().Open<Screens::StartPanel>();
@@ -168,6 +183,7 @@ TEST(PlayScreensTest, StartScreenSwitchesDriveThePlayerSettings) {
         {"music", start.MusicSwitch(), [&] { return settings.IsMusicOn(); }},
         {"vibration", start.VibrationSwitch(), [&] { return settings.IsVibrationOn(); }},
     };
+    App::GameSession& session = screens.Rig().Session();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const bool before = c.state();
@@ -175,7 +191,16 @@ TEST(PlayScreensTest, StartScreenSwitchesDriveThePlayerSettings) {
         screens.Tap(c.toggle.Object());
         EXPECT_EQ(c.state(), !before);
         EXPECT_EQ(screens.Rig().Store().GetString(c.key, ""), before ? "False" : "True");
-        screens.Tap(c.toggle.Object());
+        // One knob, at the left end while off and at the right end while on.
+        for (int flip = 0; flip < 2; ++flip) {
+            const std::vector<float> knobs = VisibleKnobs(session, c.toggle);
+            ASSERT_EQ(knobs.size(), 1u) << (c.toggle.IsOn() ? "on" : "off");
+            if (c.toggle.IsOn())
+                EXPECT_GT(knobs[0], 0.6f);
+            else
+                EXPECT_LT(knobs[0], 0.4f);
+            if (flip == 0) screens.Tap(c.toggle.Object());
+        }
         EXPECT_EQ(c.state(), before);
         EXPECT_TRUE(screens.Panels().IsOpen<Screens::StartPanel>()) << "a switch never starts play";
     }

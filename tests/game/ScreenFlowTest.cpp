@@ -4,7 +4,11 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/BonusPanel.h"
 #include "screens/BottomPanel.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -30,11 +35,14 @@ namespace {
 using Names = std::vector<std::string>;
 using TestSupport::LevelRig;
 
-std::function<void(const std::filesystem::path&)> StoredLevelsPassed(int n) {
-    return [n](const std::filesystem::path& dir) {
+std::function<void(const std::filesystem::path&)> StoredLevelsPassed(int n, int crystals = 0) {
+    return [n, crystals](const std::filesystem::path& dir) {
         Platform::KeyValueStore store(dir);
         store.SetInt("levelsPassed", n);
+        store.SetInt("collected", crystals);
         store.Flush();
+        // With crystals, the loss screen offers to continue for them.
+        if (crystals > 0) std::ofstream(dir / "remote-settings.json") << R"({"payCrystalsOnLoose": true})";
     };
 }
 
@@ -64,7 +72,8 @@ Names OpenedPanels(const Screens::PanelsController& panels) {
 // The catalogue game with its interface in, after its first frames.
 class UiRig : public LevelRig {
 public:
-    explicit UiRig(int levelsPassed = 0) : LevelRig(StoredLevelsPassed(levelsPassed)) {
+    explicit UiRig(int levelsPassed = 0, int crystals = 0)
+        : LevelRig(StoredLevelsPassed(levelsPassed, crystals)) {
         if (!Session().WaitForUi()) ADD_FAILURE() << "the interface did not load";
         Frames(2);
     }
@@ -211,6 +220,68 @@ TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
     rig.Seconds(2.0f);
     flow.StageLoose();
     EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel", "LoosePanel"}));
+}
+
+// The balls left stay in view whichever way the loss screen gives way to the same level again.
+TEST(ScreenFlowTest, BallsLeftComeBackAfterALossForTheRetriedAttempt) {
+    enum class Way { Again, GiveUpThenAgain, Pay };
+    struct Case {
+        const char* name;
+        int levelsPassed;
+        Way way;
+    } const cases[] = {
+        {"again on the first level", 0, Way::Again},
+        {"given up and again on the first level", 0, Way::GiveUpThenAgain},
+        {"paid to go on, later level", LevelOfStages(), Way::Pay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiRig rig(c.levelsPassed, 500);
+        Screens::PanelsController& panels = rig.Panels();
+        if (c.levelsPassed > 0) TapScreen(rig); // the start screen brings the bars
+        rig.WaitForBallReachable();
+        Screens::BottomPanel& bottom = panels.GetPanel<Screens::BottomPanel>();
+        const int tries = rig.Levels().TryCount();
+        ASSERT_GE(tries, 2);
+        ASSERT_TRUE(panels.IsOpen<Screens::BottomPanel>());
+        EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries));
+
+        auto tapOn = [&](const Platform::SceneObject& object) {
+            rig.Session().InterfaceAt({});
+            rig.Session().Script().Tap(object.GetComponent<Platform::RectTransform>()->ScreenRect().Center());
+            rig.Frames(4);
+        };
+        if (c.way == Way::GiveUpThenAgain) {
+            tapOn(panels.GetPanel<Screens::TopPanel>().MenuButton().Object());
+            rig.Seconds(1.0f);
+            tapOn(panels.GetPanel<Screens::MainPanel>().ResetButton().Object());
+        } else {
+            rig.Flow().StageLoose();
+        }
+        ASSERT_TRUE(panels.IsOpen<Screens::LoosePanel>());
+        EXPECT_FALSE(panels.IsOpen<Screens::BottomPanel>()) << "the loss screen stands alone";
+        rig.Seconds(1.0f);
+        if (c.way == Way::Pay) {
+            Screens::LoosePanel& loose = panels.GetPanel<Screens::LoosePanel>();
+            ASSERT_TRUE(loose.PayShown());
+            tapOn(loose.GetParts().payButton->Object());
+        } else {
+            TapScreen(rig); // again
+        }
+        ASSERT_FALSE(panels.IsOpen<Screens::LoosePanel>());
+        rig.Seconds(rig.Levels().CurrentLevel()->cameraMoveTime + 1.0f);
+
+        // The retried attempt: the counter back in full, and following the throws.
+        EXPECT_TRUE(panels.IsOpen<Screens::BottomPanel>());
+        EXPECT_TRUE(bottom.Object().ActiveSelf());
+        EXPECT_FLOAT_EQ(bottom.Group().Alpha(), 1.0f);
+        EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries));
+        rig.WaitForBallReachable();
+        rig.ThrowAtFirstDomino();
+        EXPECT_EQ(rig.Levels().BallsFired(), 1);
+        EXPECT_TRUE(panels.IsOpen<Screens::BottomPanel>());
+        EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries - 1));
+    }
 }
 
 TEST(ScreenFlowTest, HiddenScreensMoveOnToTheNextStageAfterTheInterstageDelay) {

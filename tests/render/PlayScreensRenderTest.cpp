@@ -2,11 +2,15 @@
 
 #include "app/BallDrag.h"
 #include "ball/ClickBall.h"
+#include "economy/SettingsService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/render/Screen.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "playfield/Cell.h"
+#include "playfield/GameGrid.h"
 #include "screens/BottomPanel.h"
 #include "screens/LevelPanel.h"
 #include "screens/MainPanel.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -104,7 +109,29 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
     EXPECT_GT(Difference(shot.At(low), bare.At(low)), 0.1f) << "the backdrop tints the lower screen";
     start.SettingsSwitch().SetIsOn(true);
     frames(20);
-    save("start-settings");
+    save("start-settings"); // every switch on, as a fresh game has them
+    // Music and vibration off: they must read as off beside the sound switch still on.
+    Economy::SettingsService& settings = *session.Composition().Ui()->Services().settings;
+    settings.MusicOn(false);
+    settings.VibrationOn(false);
+    frames(2);
+    save("start-settings-off");
+    // Each switch in one piece: the on one green under its knob, the off one grey with its knob left.
+    auto knobAndTrack = [&](const Platform::Toggle& toggle) {
+        const Platform::UiRect r = toggle.Object().GetComponent<Platform::RectTransform>()->ScreenRect();
+        const float y = r.y + r.height * 0.5f;
+        return std::array<Platform::Color, 2>{shot.At({r.x + r.width * 0.25f, y}),
+                                              shot.At({r.x + r.width * 0.75f, y})};
+    };
+    const auto sound = knobAndTrack(start.SoundSwitch());
+    const auto music = knobAndTrack(start.MusicSwitch());
+    EXPECT_GT(sound[1].r + sound[1].g + sound[1].b, 2.7f) << "on: the knob at the right end";
+    EXPECT_GT(sound[0].g, sound[0].r + 0.15f) << "on: a green track";
+    EXPECT_GT(music[0].r + music[0].g + music[0].b, 2.7f) << "off: the knob at the left end";
+    EXPECT_LT(music[1].r + music[1].g + music[1].b, 2.0f) << "off: no second knob, a grey track";
+    EXPECT_LT(std::fabs(music[1].g - music[1].r), 0.12f) << "off: the track is grey, not green";
+    settings.MusicOn(true);
+    settings.VibrationOn(true);
     closeAll();
 
     panels.Open<Screens::MainPanel>();
@@ -130,6 +157,59 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
     panels.Open<Screens::BottomPanel>();
     frames(40);
     save("bars-bonus");
+}
+
+// The menu opened while the first level's chain falls: it lies over the frozen table, and three seconds
+// later not a pixel has moved; closed, the chain falls on.
+TEST_P(PlayScreensRender, MenuOverAFallingChainStandsItStill) {
+    const auto [w, h] = GetParam();
+    GlWindow gl;
+    if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
+    RenderGame game(*gl.backend);
+    Platform::Screen::SetSize(w, h);
+    struct RestoreScreen {
+        ~RestoreScreen() {
+            Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
+        }
+    } restore;
+    game.options.levels = true;
+    game.Start();
+    App::GameSession& session = game.Session();
+    session.Composition().DeviceInfo().SetScreenSize(w, h);
+    ASSERT_TRUE(session.WaitForUi());
+    game.Frames(240); // past the splash, the first level's bars up
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    Pixels shot;
+    auto frames = [&](int n) {
+        game.Frames(n);
+        ASSERT_TRUE(gl.backend->ReadPixels(shot.rgba, shot.width, shot.height));
+    };
+
+    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    ASSERT_NE(levels.CurrentBall(), nullptr);
+    const Platform::Vector3 from = levels.CurrentBall()->StartPoint();
+    Platform::Vector3 away = from - levels.CurrentGrid()->Cells().front()->GetTransform().Position();
+    away.y = 0.0f;
+    App::BallDrag(*session.Composition().GameScene()->Camera())
+        .Script(session.Script(), from, from + away.Normalized() * 0.9f, 12);
+    while (!session.Script().Done())
+        session.Frame();
+    frames(24);
+    game.Save("A-fall-" + size + ".png");
+
+    session.Back(); // Escape
+    frames(40);
+    game.Save("A-menu-over-fall-" + size + ".png");
+    const Pixels first = shot;
+    frames(180);
+    game.Save("A-menu-over-fall-3s-" + size + ".png");
+    EXPECT_EQ(shot.rgba, first.rgba) << "nothing moves under the menu";
+
+    session.Back();
+    frames(40);
+    game.Save("A-after-menu-" + size + ".png");
+    EXPECT_NE(shot.rgba, first.rgba);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayScreensRender,

@@ -370,6 +370,38 @@ TEST_F(EventSystemFixture, ToggleFlipsOnTap) {
     EXPECT_EQ(changes.size(), 3u);
 }
 
+// A switch's knob drawn on its "on" track goes with it, and its off knob shows only while off: one knob
+// at a time.
+TEST_F(EventSystemFixture, ToggleHidesWhatItsCheckmarkHolds) {
+    Image& track = Box("track", canvas->Object(), {0, 0, 100, 50});
+    auto& toggle = track.Object().AddComponent<Toggle>();
+    Image& on = Box("on", track.Object(), {0, 0, 100, 50});
+    on.SetRaycastTarget(false);
+    Image& knob = Box("knob", on.Object(), {55, 5, 40, 40});
+    knob.SetRaycastTarget(false);
+    Image& offKnob = Box("offKnob", track.Object(), {5, 5, 40, 40});
+    offKnob.SetRaycastTarget(false);
+    toggle.SetCheckmark(&on);
+    toggle.SetOffGraphic(&offKnob);
+    EXPECT_FALSE(knob.Object().ActiveInHierarchy());
+    EXPECT_TRUE(offKnob.Object().ActiveInHierarchy());
+    EXPECT_TRUE(track.Object().ActiveInHierarchy()) << "the toggle itself stays";
+    script.Tap({50, 25});
+    RunScript();
+    EXPECT_TRUE(toggle.IsOn());
+    EXPECT_TRUE(knob.Object().ActiveInHierarchy());
+    EXPECT_FALSE(offKnob.Object().ActiveInHierarchy());
+    toggle.SetIsOnWithoutNotify(false);
+    EXPECT_FALSE(knob.Object().ActiveInHierarchy());
+    EXPECT_TRUE(offKnob.Object().ActiveInHierarchy());
+    // A checkmark on the toggle's own object is a graphic switched off, the toggle staying active.
+    Image& self = Box("self", canvas->Object(), {200, 0, 50, 50});
+    auto& plain = self.Object().AddComponent<Toggle>();
+    plain.SetCheckmark(&self);
+    EXPECT_FALSE(self.Enabled());
+    EXPECT_TRUE(self.Object().ActiveSelf());
+}
+
 TEST_F(EventSystemFixture, DragInsideAScrollViewScrollsAndCancelsTheButton) {
     RectTransform& view = UiFactory::CreateNode(engine, "view", canvas->Object());
     view.Stretch();

@@ -5,6 +5,7 @@
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -287,14 +288,20 @@ void Engine::StepPhysics(float deltaTime) {
     }
 }
 
+void Engine::SetTimeScale(float scale) {
+    _time.timeScale = std::isfinite(scale) && scale > 0.0f ? scale : 0.0f;
+}
+
 void Engine::RunFrame(float deltaTime) {
-    _time.deltaTime = deltaTime;
-    _time.time += deltaTime;
+    _time.unscaledDeltaTime = deltaTime;
+    _time.unscaledTime += deltaTime;
+    _time.deltaTime = _time.timeScale == 1.0f ? deltaTime : deltaTime * _time.timeScale;
+    _time.time += _time.deltaTime;
     ++_time.frameCount;
 
     ProcessSceneLoads();
     RunStarts();
-    StepPhysics(deltaTime);
+    StepPhysics(_time.deltaTime);
     RunStarts();
     _framed.ForEach([](Component& c) {
         if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) c.Update();
@@ -302,7 +309,7 @@ void Engine::RunFrame(float deltaTime) {
     for (size_t i = 0; i < _frameHooks.size(); ++i)
         _frameHooks[i]();
     _routines.Tick(_time.time);
-    _tweens->Update(deltaTime);
+    _tweens->Update(_time.deltaTime, deltaTime);
     _framed.ForEach([this](Component& c) {
         if (!c._noLateUpdate && c._started && c.IsActiveAndEnabled()) c.LateUpdate();
         if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) _framed.Remove(c);

@@ -102,6 +102,11 @@ public:
     float FixedDeltaTime() const { return _time.fixedDeltaTime; }
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    // How fast the game's time runs against the frames' delta, from the next frame on: at 0 the application
+    // and scene clocks, the physics, the waits of timed routines and the tweens stand still (the pause
+    // menu); tweens that ignore the scale and the unscaled clock go on. Not finite or negative reads as 0.
+    void SetTimeScale(float scale);
+    float TimeScale() const { return _time.timeScale; }
     // Called every frame after the Update hooks, in registration order (service ticks, queue drain).
     void AddFrameHook(std::function<void()> hook) { _frameHooks.push_back(std::move(hook)); }
 

@@ -8,6 +8,11 @@ namespace Platform {
 struct Time {
     double time = 0.0;      // application clock: seconds since start
     float deltaTime = 0.0f; // this frame's delta
+    // How fast the clocks above run against the frames: 0 stops them (the pause menu), 1 is normal.
+    float timeScale = 1.0f;
+    // The frames' own time, whatever the scale: what goes on while the game stands (the pause menu).
+    double unscaledTime = 0.0;
+    float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
     double sceneClockOrigin = 0.0; // application time at which the scene clock started
     std::int64_t frameCount = 0;

@@ -79,6 +79,11 @@ void SdlEventPump::Poll(WindowEvents& out) {
                 break;
             }
             break;
+        case SDL_KEYDOWN:
+            // A held key repeats: one press is one back.
+            if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
+                ++out.backPresses;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || _finger >= 0)
                 break;

@@ -30,9 +30,11 @@ struct WindowEvents {
     bool enteredBackground = false; // minimised or hidden
     bool enteredForeground = false;
     bool quit = false;
+    int backPresses = 0; // the back key: Escape on a keyboard, the system's back button on a phone
 
     void ClearFrame() {
         pointer.clear();
+        backPresses = 0;
         resized = focusLost = focusGained = enteredBackground = enteredForeground = false;
     }
 };

@@ -39,6 +39,7 @@ public:
     Sequence OnUpdate(std::function<void()> fn) { return Chain(Tween::OnUpdate(std::move(fn))); }
     Sequence SetTarget(TweenTarget target) { return Chain(Tween::SetTarget(std::move(target))); }
     Sequence SetAutoKill(bool autoKill) { return Chain(Tween::SetAutoKill(autoKill)); }
+    Sequence SetIgnoreTimeScale(bool ignore = true) { return Chain(Tween::SetIgnoreTimeScale(ignore)); }
 
 private:
     friend class TweenManager;

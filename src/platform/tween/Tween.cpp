@@ -152,4 +152,9 @@ Tween Tween::SetAutoKill(bool autoKill) {
     return *this;
 }
 
+Tween Tween::SetIgnoreTimeScale(bool ignore) {
+    if (TweenCore* core = Core()) core->ignoreTimeScale = ignore;
+    return *this;
+}
+
 } // namespace Platform

@@ -60,6 +60,9 @@ public:
     Tween SetRelative(bool relative = true);
     // With auto-kill off a finished tween stays alive, paused at its end, until killed or restarted.
     Tween SetAutoKill(bool autoKill);
+    // Plays on the frames' own time, so it goes on while the engine's time scale stands the game still
+    // (the pause menu's own animations). Only a top-level tween's setting counts; nested ones follow it.
+    Tween SetIgnoreTimeScale(bool ignore = true);
 
     bool operator==(const Tween& o) const = default;
 

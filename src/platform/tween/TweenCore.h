@@ -47,6 +47,7 @@ struct TweenCore {
     bool from = false;
     bool relative = false;
     bool autoKill = true;
+    bool ignoreTimeScale = false; // plays on the frames' own delta (a pause menu's animations)
     TweenTarget target;
     bool hasLife = false;
 

@@ -112,7 +112,7 @@ Sequence TweenManager::CreateSequence() {
     return Sequence(this, core);
 }
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(float dt, float unscaledDt) {
     if (_updating) {
         Log::Warning("TweenManager::Update called from inside a tween callback; ignored");
         return;
@@ -120,6 +120,8 @@ void TweenManager::Update(float dt) {
     BusyScope busy(*this);
     _updating = true;
     dt = dt > 0.0f ? dt : 0.0f;
+    unscaledDt = unscaledDt > 0.0f ? unscaledDt : 0.0f;
+    const bool stopped = dt == 0.0f && unscaledDt > 0.0f;
     // Tweens created by callbacks land past `count` and wait for the next update.
     const std::size_t count = _running.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -130,7 +132,8 @@ void TweenManager::Update(float dt) {
             continue;
         }
         if (!core.playing || core.completed) continue;
-        if (TweenPlayer::Advance(core, dt) && core.Alive()) Finish(core);
+        if (!core.ignoreTimeScale && stopped) continue;
+        if (TweenPlayer::Advance(core, core.ignoreTimeScale ? unscaledDt : dt) && core.Alive()) Finish(core);
     }
     _updating = false;
 }

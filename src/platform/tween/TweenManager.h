@@ -32,7 +32,11 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    void Update(float dt);
+    void Update(float dt) { Update(dt, dt); }
+    // dt: the game's delta, after the engine's time scale; unscaledDt: the frame's own, for the tweens
+    // that ignore the scale. While the scale stands the game still (dt 0, unscaledDt not) the others
+    // are not touched at all: no value written, no callback.
+    void Update(float dt, float unscaledDt);
 
     // Kill every tween; with complete, each first jumps to its end and runs its completion step.
     // Returns how many were killed.

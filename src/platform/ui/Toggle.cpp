@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
@@ -20,8 +21,21 @@ void Toggle::SetCheckmark(Graphic* graphic) {
     RefreshCheckmark();
 }
 
+void Toggle::SetOffGraphic(Graphic* graphic) {
+    _offGraphic = graphic;
+    RefreshCheckmark();
+}
+
+void Toggle::Show(Graphic* graphic, bool shown) {
+    if (!graphic) return;
+    graphic->SetEnabled(shown);
+    // What is drawn over the graphic (a switch's knob) goes with it.
+    if (&graphic->Object() != &Object()) graphic->Object().SetActive(shown);
+}
+
 void Toggle::RefreshCheckmark() {
-    if (_checkmark) _checkmark->SetEnabled(_isOn);
+    Show(_checkmark, _isOn);
+    Show(_offGraphic, !_isOn);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

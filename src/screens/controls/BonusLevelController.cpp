@@ -47,6 +47,11 @@ void BonusLevelController::Setup(int currentLevel, int from, int count, bool /*i
         _dots.push_back(&dot);
     }
     CorrectPoints(POINTS_STAYS, currentLevel + 1);
+    // No circle at all (a catalogue without bonus levels): nothing for the pin to jump between.
+    if (_elements.empty()) {
+        if (_parts.pin) _parts.pin->Object().SetActive(false);
+        return;
+    }
     _movePin = StartRoutine(MovePin());
 }
 

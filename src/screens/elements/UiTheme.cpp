@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/elements/LocalizedText.h"
@@ -51,6 +52,29 @@ Platform::Text& UiTheme::KeyLabel(Platform::Engine& engine, std::string name, Pl
     Platform::Text& label = Label(engine, std::move(name), parent, key, size, color, bold);
     label.Object().AddComponent<LocalizedText>(localisation, std::move(key));
     return label;
+}
+
+Platform::Toggle& UiTheme::Switch(Platform::Engine& engine, std::string name, Platform::SceneObject& parent) {
+    constexpr float KNOB = 84.0f;
+    const float inset = (SWITCH_SIZE.y - KNOB) * 0.5f;
+    Platform::Image& track = Card(engine, std::move(name), parent, SwitchOff(), SWITCH_SIZE.y * 0.5f);
+    Rect(track.Object()).SetSizeDelta(SWITCH_SIZE);
+    Platform::Image& offKnob = Card(engine, "Knob", track.Object(), Platform::Color::White(), KNOB * 0.5f);
+    offKnob.SetRaycastTarget(false);
+    Rect(offKnob.Object()).Place({0.0f, 0.5f}, {KNOB, KNOB}, {inset, 0});
+    // The green track with its knob is the toggle's checkmark, the off knob its off graphic: one knob
+    // at a time, at the end that says which.
+    Platform::Image& on = Card(engine, "On", track.Object(), Positive(), SWITCH_SIZE.y * 0.5f);
+    on.SetRaycastTarget(false);
+    Stretch(Rect(on.Object()));
+    Platform::Image& onKnob = Card(engine, "Knob", on.Object(), Platform::Color::White(), KNOB * 0.5f);
+    onKnob.SetRaycastTarget(false);
+    Rect(onKnob.Object()).Place({1.0f, 0.5f}, {KNOB, KNOB}, {-inset, 0});
+    auto& toggle = track.Object().AddComponent<Platform::Toggle>();
+    toggle.SetTargetGraphic(&track);
+    toggle.SetCheckmark(&on);
+    toggle.SetOffGraphic(&offKnob);
+    return toggle;
 }
 
 Platform::Button& UiTheme::PillButton(Platform::Engine& engine, std::string name,

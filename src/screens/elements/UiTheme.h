@@ -14,6 +14,7 @@ class Button;
 class RectTransform;
 class UiAnimator;
 class ILocalisation;
+class Toggle;
 } // namespace Platform
 
 namespace Screens::Elements {
@@ -40,7 +41,10 @@ struct UiTheme {
     static Platform::Color Crystal() { return Platform::Color::FromHex(0x4FC3F7); }        // crystal icon
     static Platform::Color Gold() { return Platform::Color::FromHex(0xFFCA28); }           // bonus, keys
     static Platform::Color Muted() { return Platform::Color(1, 1, 1, 0.35f); }             // inactive dots
-    static Platform::Color Rim() { return Platform::Color(1, 1, 1, 0.45f); } // dark controls' edge
+    static Platform::Color Rim() { return Platform::Color(1, 1, 1, 0.45f); }          // dark controls' edge
+    static Platform::Color SwitchOff() { return Platform::Color::FromHex(0x8A93A3); } // an off switch's track
+
+    static constexpr Platform::Vector2 SWITCH_SIZE{200.0f, 110.0f};
 
     // Stretches a node over its parent with insets (left, bottom, right, top).
     static void Stretch(Platform::RectTransform& rect, float left = 0, float bottom = 0, float right = 0,
@@ -58,6 +62,10 @@ struct UiTheme {
     static Platform::Text& KeyLabel(Platform::Engine& engine, std::string name, Platform::SceneObject& parent,
                                     Platform::ILocalisation* localisation, std::string key, float size,
                                     Platform::Color color = Platform::Color::White(), bool bold = true);
+    // An on/off switch of SWITCH_SIZE: off, a grey track with one knob at its left end; on, a green
+    // track with the knob at its right end (the toggle's checkmark, knob included). The caller places it.
+    static Platform::Toggle& Switch(Platform::Engine& engine, std::string name,
+                                    Platform::SceneObject& parent);
     // A rounded button with a centred label child named "Label"; at least MIN_TOUCH in both directions.
     static Platform::Button& PillButton(Platform::Engine& engine, std::string name,
                                         Platform::SceneObject& parent, std::string label,
