@@ -4,7 +4,7 @@
 #include "ball/ClickBall.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/ui/Toggle.h"
 #include "screens/BottomPanel.h"
@@ -54,16 +54,12 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
 
     RenderGame game(*gl.backend);
     game.StoreProgress(2, 125);
-    // The camera takes its aspect, and with it the tablet layout, from the screen when the game starts.
-    Platform::Screen::SetSize(w, h);
-    struct RestoreScreen {
-        ~RestoreScreen() {
-            Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
-        }
-    } restore;
     game.options.levels = true;
     game.Start();
     App::GameSession& session = game.Session();
+    // The camera takes its aspect, and with it the tablet layout, from the screen when the game scene is
+    // composed (in the frames to come); the backend takes the asked size only at its next frame.
+    session.Engine().Rendering().screen.SetSize(w, h);
     session.Composition().DeviceInfo().SetScreenSize(w, h);
     Pixels shot;
     // Runs frames and draws only the last, which is then readable.

@@ -307,7 +307,7 @@ TEST(SoundManagerTest, MusicSwitchStopsAndStartsTheMusic) {
     SoundRig rig;
     AudioEntity* music = rig.sound->Music();
     ASSERT_NE(music, nullptr);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.Seconds(1.0f);
     EXPECT_TRUE(music->source.IsPlaying());
     EXPECT_NEAR(music->source.Time(), 1.0f, 0.01f);
@@ -328,13 +328,11 @@ TEST(SoundManagerTest, MusicOnStartFollowsTheSwitch) {
         SoundRig::Options options;
         options.musicOn = false;
         SoundRig rig(options);
-        SoundManager::PlayMusicOnStart();
+        rig.sound->PlayMusicOnStart();
         EXPECT_TRUE(rig.sound->Music()->source.IsPaused());
         rig.settingsService.MusicOn(true);
         EXPECT_TRUE(rig.sound->Music()->source.IsPlaying());
     }
-    // With no sound manager left, the splash's call does nothing.
-    SoundManager::PlayMusicOnStart();
 }
 
 // --- music level ---
@@ -343,7 +341,7 @@ TEST(SoundManagerTest, MusicFadesToASeventhAndBackOverThreeSeconds) {
     SoundRig rig;
     ASSERT_FLOAT_EQ(rig.remoteSettings.MusicVolume(), 0.6f);
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     const float quiet = 0.6f / 7.0f; // 0.0857
 
     rig.sound->MusicLevel(true);
@@ -366,7 +364,7 @@ TEST(SoundManagerTest, MusicFadesToASeventhAndBackOverThreeSeconds) {
 TEST(SoundManagerTest, SecondMusicLevelWaitsForTheFadeInProgress) {
     SoundRig rig;
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     const float quiet = 0.6f / 7.0f;
 
     rig.sound->MusicLevel(true);
@@ -386,7 +384,7 @@ TEST(SoundManagerTest, DefaultRemoteVolumePlaysTheMusicSilently) {
     SoundRig rig(options);
     AudioEntity& music = *rig.sound->Music();
     EXPECT_EQ(music.source.Volume(), 0.0f);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     EXPECT_TRUE(music.source.IsPlaying());
     // A fade to nothing ends paused.
     rig.sound->MusicLevel(true);
@@ -402,7 +400,7 @@ TEST(SoundManagerTest, MusicPausesWhileAnAdvertisementPlaysAndResumesAfter) {
     SoundRig rig;
     rig.sound->ListenToAdvertisements(adStarted, adWatched);
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.Seconds(1.0f);
 
     adStarted.Raise(nullptr, 0);
@@ -478,7 +476,7 @@ TEST(SoundManagerTest, RecordWithoutMusicRunsSilentlyWithoutMusic) {
     SoundRig rig(options);
     rig.sound->ListenToAdvertisements(adStarted, adWatched);
     EXPECT_EQ(rig.sound->Music(), nullptr);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.sound->MusicLevel(true);
     adStarted.Raise();
     adWatched.Raise();
