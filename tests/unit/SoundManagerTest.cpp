@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,35 @@ TEST(SoundManagerTest, ChainOfSixtyFallsNeverSoundsMoreThanSixteenAndReturnsEver
     EXPECT_EQ(rig.pool.ActiveCount(), 1);  // the music alone
     EXPECT_EQ(rig.pool.TotalCount(), 120); // nothing was created while playing
     EXPECT_EQ(rig.device.Mixer().BusyVoices(), 1);
+}
+
+// The clip of the fall a call hands a voice to.
+std::string NewFallClip(SoundRig& rig) {
+    const std::vector<AudioEntity*> before = rig.Voices("fall");
+    rig.sound->FallDomino(0.0f, 1.0f, 0.5f);
+    for (AudioEntity* voice : rig.Voices("fall"))
+        if (std::find(before.begin(), before.end(), voice) == before.end()) return voice->Clip()->Name();
+    return {};
+}
+
+// Each game's sound manager draws its clips with a generator of its own: the falls another game of the
+// process plays in between change none of this one's clips.
+TEST(SoundManagerTest, TheClipsAGameDrawsDoNotDependOnAnotherGamesSounds) {
+    constexpr int Falls = 12;
+    std::vector<std::string> alone;
+    {
+        SoundRig rig;
+        for (int i = 0; i < Falls; ++i)
+            alone.push_back(NewFallClip(rig));
+    }
+    ASSERT_GT(std::set<std::string>(alone.begin(), alone.end()).size(), 2u);
+    SoundRig game, other;
+    std::vector<std::string> beside;
+    for (int i = 0; i < Falls; ++i) {
+        NewFallClip(other);
+        beside.push_back(NewFallClip(game));
+    }
+    EXPECT_EQ(beside, alone);
 }
 
 TEST(SoundManagerTest, SeventeenthConcurrentFallIsSilentAndOnlyTheFirstThreeAreImportant) {
