@@ -196,7 +196,8 @@ void SoundManager::Bomb(float pan) {
 }
 
 const Platform::AudioClip* SoundManager::Pick(const ClipList& clips, std::string_view word) {
-    if (std::optional<const Platform::AudioClip*> clip = Util::ExtentionMethods::GetRandom(clips, _clipRandom))
+    if (std::optional<const Platform::AudioClip*> clip =
+            Util::ExtentionMethods::GetRandom(clips, _clipRandom))
         return *clip;
     ReportMissing(word, "no clip whose name contains \"", word, "\"; those sounds are silent");
     return nullptr;
