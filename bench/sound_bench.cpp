@@ -59,7 +59,7 @@ struct Rig {
         settingsService.Initialize();
         sound = new Sound::SoundManager(pool, settings, remoteSettings, settingsService, engine.Random());
         sound->Initialize();
-        Sound::SoundManager::PlayMusicOnStart();
+        sound->PlayMusicOnStart();
     }
     ~Rig() {
         delete sound;

@@ -10,7 +10,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -59,7 +59,8 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
 GameSession::~GameSession() = default;
 
 Platform::SceneObject* GameSession::InterfaceAt(Platform::Vector2 screenPoint) {
-    _interface->Update(Platform::Screen::Width(), Platform::Screen::Height());
+    const Platform::Screen& screen = _engine.Rendering().screen;
+    _interface->Update(screen.Width(), screen.Height());
     return _interface->Raycast(screenPoint);
 }
 
@@ -73,7 +74,8 @@ void GameSession::UseInterface(Platform::UiSystem& ui, float dpi) {
 void GameSession::Frame() {
     if (!_script.Done()) {
         if (auto* scene = _composition->GameScene()) _events->SetWorldRaycaster(&scene->WorldRaycaster());
-        _interface->Update(Platform::Screen::Width(), Platform::Screen::Height());
+        const Platform::Screen& screen = _engine.Rendering().screen;
+        _interface->Update(screen.Width(), screen.Height());
         _script.Advance();
         _events->Process();
     }

@@ -6,7 +6,7 @@
 #include "levels/LevelService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -93,8 +93,9 @@ bool ScreenPilot::BlocksPlay() const {
 
 bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
                                Platform::Vector2& at) const {
-    const float w = static_cast<float>(Platform::Screen::Width());
-    const float h = static_cast<float>(Platform::Screen::Height());
+    const Platform::Screen& screen = _session.Engine().Rendering().screen;
+    const float w = static_cast<float>(screen.Width());
+    const float h = static_cast<float>(screen.Height());
     for (const Platform::Vector2 f : TapPoints) {
         at = {w * f.x, h * f.y};
         if (start && OnControl(*start, at)) continue;

@@ -7,6 +7,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
 #include "platform/sdl/SdlEventPump.h"
@@ -192,6 +193,7 @@ int RunWindowed(const Options& options) {
         window->DrawableSize(dw, dh);
         session.Composition().DeviceInfo().SetScreenSize(dw, dh);
         session.Composition().DeviceInfo().SetDpi(window->Dpi());
+        session.Engine().Rendering().screen.SetDpi(window->Dpi());
     }
     if (!options.screenshotDir.empty()) {
         auto recorder = std::make_unique<FrameRecorder>(

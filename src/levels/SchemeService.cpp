@@ -12,7 +12,8 @@ namespace Levels {
 
 std::shared_ptr<Platform::Material> SchemeService::SceneSky() const {
     // The sky component's material: the render settings take it only once the scene is enabled.
-    return _deps.sky ? _deps.sky->SkyMaterial() : Platform::RenderSettings::Skybox();
+    if (_deps.sky) return _deps.sky->SkyMaterial();
+    return _deps.renderSettings ? _deps.renderSettings->Skybox() : nullptr;
 }
 
 void SchemeService::Initialize() {

@@ -9,6 +9,7 @@
 namespace Platform {
 class Light;
 class Material;
+class RenderSettings;
 class Sky;
 class TweenManager;
 } // namespace Platform
@@ -26,8 +27,9 @@ public:
         Platform::TweenManager* tweens = nullptr;
         Platform::Light* light = nullptr;
         Ball::DirectionIndicator* indicator = nullptr;
-        // The scene's sky; without one, the sky the render settings hold.
+        // The scene's sky; without one, the sky the engine's render settings hold.
         const Platform::Sky* sky = nullptr;
+        const Platform::RenderSettings* renderSettings = nullptr;
     };
     static constexpr float FadeTime = 2.0f;
 

@@ -16,8 +16,6 @@
 
 namespace Sound {
 
-SoundManager* SoundManager::s_instance = nullptr;
-
 namespace {
 bool Contains(const std::string& name, std::string_view word) {
     return name.find(word) != std::string::npos;
@@ -28,14 +26,11 @@ SoundManager::SoundManager(SoundPool& soundFactory, const SoundSettings& setting
                            const Remote::RemoteSettingsHandler& remoteSettings,
                            Economy::SettingsService& settingsService, Platform::IRandom& random)
     : _soundFactory(soundFactory), _settings(settings), _remoteSettings(remoteSettings),
-      _settingsService(settingsService), _random(random) {
-    s_instance = this;
-}
+      _settingsService(settingsService), _random(random) {}
 
 SoundManager::~SoundManager() {
     for (auto& unsubscribe : _unsubscribers)
         unsubscribe();
-    if (s_instance == this) s_instance = nullptr;
 }
 
 void SoundManager::Initialize() {
@@ -95,7 +90,7 @@ void SoundManager::AdWatched() {
 }
 
 void SoundManager::PlayMusicOnStart() {
-    if (s_instance != nullptr && s_instance->_settingsService.IsMusicOn()) s_instance->StartMusic();
+    if (_settingsService.IsMusicOn()) StartMusic();
 }
 
 void SoundManager::MusicLevel(bool isLoud) {
@@ -201,7 +196,8 @@ void SoundManager::Bomb(float pan) {
 }
 
 const Platform::AudioClip* SoundManager::Pick(const ClipList& clips, std::string_view word) {
-    if (std::optional<const Platform::AudioClip*> clip = Util::ExtentionMethods::GetRandom(clips))
+    if (std::optional<const Platform::AudioClip*> clip =
+            Util::ExtentionMethods::GetRandom(clips, _clipRandom))
         return *clip;
     ReportMissing(word, "no clip whose name contains \"", word, "\"; those sounds are silent");
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "platform/core/IRandom.h"
 #include "platform/core/Vector3.h"
 #include "util/IInitializable.h"
 
@@ -13,7 +14,6 @@
 
 namespace Platform {
 class AudioClip;
-class IRandom;
 } // namespace Platform
 namespace Economy {
 class SettingsService;
@@ -28,9 +28,10 @@ class AudioEntity;
 class SoundPool;
 class SoundSettings;
 
-// Every sound effect of the game and the looping music, each played on a pooled voice. Effects obey
+// Every sound effect of one game and its looping music, each played on a pooled voice. Effects obey
 // the player's sound switch as they start; the music follows the music switch, the remote music
-// volume, and pauses while an advertisement plays. Main thread only.
+// volume, and pauses while an advertisement plays. One per game, owned by its composition (another game
+// in the process has its own). Main thread only.
 class SoundManager : public Util::IInitializable {
 public:
     // Categories are chosen by a clip's name containing these words (case-sensitive).
@@ -45,8 +46,10 @@ public:
     static constexpr float MusicFadeTime = 3.0f;
     static constexpr int MaxFalls = 16;
     static constexpr int MaxBombs = 5;
+    static constexpr std::uint64_t ClipSeed = 0x5eed;
 
-    // `random` draws the effect volumes; clips are drawn with the shared generator of GetRandom.
+    // `random` draws the effect volumes; clips are drawn with a generator of the manager's own (ClipSeed),
+    // so the clips a game plays do not depend on what another game of the process played.
     SoundManager(SoundPool& soundFactory, const SoundSettings& settings,
                  const Remote::RemoteSettingsHandler& remoteSettings,
                  Economy::SettingsService& settingsService, Platform::IRandom& random);
@@ -92,8 +95,8 @@ public:
 
     // Fades the music over MusicFadeTime to the remote volume, or to a seventh of it.
     void MusicLevel(bool isLoud);
-    // Starts the music when a sound manager exists and the music switch is on (after the splash).
-    static void PlayMusicOnStart();
+    // Starts the music when the music switch is on (after the splash).
+    void PlayMusicOnStart();
 
     // The clip index an impact of `velocity` picks among `count` clips.
     static int HitIndex(float velocity, int count);
@@ -121,6 +124,7 @@ private:
     const Remote::RemoteSettingsHandler& _remoteSettings;
     Economy::SettingsService& _settingsService;
     Platform::IRandom& _random;
+    Platform::SeededRandom _clipRandom{ClipSeed};
     ClipList _fallClips, _borders, _walls, _crystalls, _bombs;
     std::map<std::string, const Platform::AudioClip*, std::less<>> _clips;
     int _bombsCount = 0;
@@ -131,8 +135,6 @@ private:
     bool _initialized = false;
     std::set<std::string, std::less<>> _reported; // faults already logged, to log each once
     std::vector<std::function<void()>> _unsubscribers;
-
-    static SoundManager* s_instance;
 };
 
 } // namespace Sound

@@ -62,7 +62,10 @@ void GameComposition::Start() {
     Platform::Scene& splash = _engine.CreateScene("Splash");
     SplashView view = SplashView::Build(_engine, _localisation.get());
     Splashstrap::Hooks hooks;
-    hooks.playMusicOnStart = [] { Sound::SoundManager::PlayMusicOnStart(); };
+    // This game's music: the sound group is composed with the game scene, which the splash waits for.
+    hooks.playMusicOnStart = [this] {
+        if (_soundManager) _soundManager->PlayMusicOnStart();
+    };
     hooks.selectLanguage = [this] {
         const std::string language = _localisation->DeviceLanguage();
         _localisation->SetLanguage(_localisation->HasLanguage(language) ? language : "English");

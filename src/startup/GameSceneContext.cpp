@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Sky.h"
 #include "playfield/Bomb.h"
 #include "playfield/Key.h"
@@ -27,7 +27,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                    Platform::Scene& scene) {
     Platform::Engine& engine = project.Engine();
     engine.StartSceneClock();
-    Playfield::Trajectory::Trajectory::IsPlaying() = true;
+    engine.SetPlaying(true);
 
     Playfield::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
     _pieces = std::make_unique<Playfield::PlayfieldTemplates>(
@@ -50,7 +50,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .AddComponent<Playfield::PrefabsHolder>(_prefabs.get());
 
     _cameraService.Init(_camera);
-    _schemeService.Init({&engine.Tweens(), _light, _indicator, _sky});
+    _schemeService.Init({&engine.Tweens(), _light, _indicator, _sky, &engine.Rendering().settings});
     _recordsService = std::make_unique<Levels::RecordsService>(
         Levels::RecordsSettings::Load(Platform::AssetPaths::Resolve("records/records.json")),
         engine.Random());
@@ -161,7 +161,7 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     _light->SetIntensity(0.72f);
     _light->SetShadows(Platform::Light::Shadows::Soft);
     _light->SetShadowStrength(0.8f);
-    Platform::RenderSettings::SetAmbientLight(Color::FromHex(0x7480A0));
+    engine.Rendering().settings.SetAmbientLight(Color::FromHex(0x7480A0));
 
     // Both slots start on the default sky, so the first level's scheme fades in from it.
     auto sky = std::make_shared<Platform::Material>(Platform::ShaderKind::Sky, "Sky");

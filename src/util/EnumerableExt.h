@@ -26,15 +26,11 @@ std::vector<T> Shuffle(std::vector<T> source, Platform::IRandom& rng) {
 
 namespace ExtentionMethods {
 
-// The shared generator behind GetRandom.
-Platform::IRandom& SharedRandom();
-void SetSharedRandom(Platform::IRandom* rng);
-
-// A uniformly drawn element; none for an empty list.
+// A uniformly drawn element; none for an empty list (and nothing drawn).
 template <typename T>
-std::optional<T> GetRandom(const std::vector<T>& list) {
+std::optional<T> GetRandom(const std::vector<T>& list, Platform::IRandom& rng) {
     if (list.empty()) return std::nullopt;
-    return list[SharedRandom().Range(0, static_cast<int>(list.size()))];
+    return list[rng.Range(0, static_cast<int>(list.size()))];
 }
 
 } // namespace ExtentionMethods

@@ -5,7 +5,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 #include "playfield/Obstacle.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(SchemeService, LevelsOfTwoSchemesChangeLightSkyAimAndTable) {
 
     std::shared_ptr<Material> sky = rig.Scene().Schemes().SkyMaterial();
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(sky, Platform::RenderSettings::Skybox()) << "the scene's own sky";
+    EXPECT_EQ(sky, rig.Engine().Rendering().settings.Skybox()) << "the scene's own sky";
     for (const char* name : {"Sunset", "Night"}) {
         SCOPED_TRACE(name);
         const Levels::Scheme& scheme = library.Get(name);

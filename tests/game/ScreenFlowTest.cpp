@@ -3,6 +3,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -69,11 +70,15 @@ Names OpenedPanels(const Screens::PanelsController& panels) {
     return names;
 }
 
-// The catalogue game with its interface in, after its first frames.
+// The catalogue game with its interface in, after its first frames, on a screen of the given size (the
+// game scene is composed with it).
 class UiRig : public LevelRig {
 public:
-    explicit UiRig(int levelsPassed = 0, int crystals = 0)
-        : LevelRig(StoredLevelsPassed(levelsPassed, crystals)) {
+    explicit UiRig(int levelsPassed = 0, int crystals = 0, int width = Platform::Screen::DefaultWidth,
+                   int height = Platform::Screen::DefaultHeight)
+        : LevelRig(StoredLevelsPassed(levelsPassed, crystals), 1, [width, height](App::GameSession& session) {
+              session.Engine().Rendering().screen.SetSize(width, height);
+          }) {
         if (!Session().WaitForUi()) ADD_FAILURE() << "the interface did not load";
         Frames(2);
     }
@@ -95,15 +100,6 @@ int LevelOfStages() {
     return 1;
 }
 
-// The screen size the game scene is composed with, put back afterwards (it is process-wide).
-class ScreenSize {
-public:
-    ScreenSize(int w, int h) { Platform::Screen::SetSize(w, h); }
-    ~ScreenSize() {
-        Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
-    }
-};
-
 TEST(ScreenFlowTest, FirstScreensFollowTheStoredProgressAndTheScreensShape) {
     struct Case {
         int levelsPassed;
@@ -118,8 +114,7 @@ TEST(ScreenFlowTest, FirstScreensFollowTheStoredProgressAndTheScreensShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.levelsPassed) + " levels passed, " + std::to_string(c.width) + "x" +
                      std::to_string(c.height));
-        ScreenSize size(c.width, c.height);
-        UiRig rig(c.levelsPassed);
+        UiRig rig(c.levelsPassed, 0, c.width, c.height);
         EXPECT_EQ(rig.Opened(), c.opened);
         ASSERT_NE(rig.Ui().Services().canvasScaler, nullptr);
         EXPECT_EQ(rig.Ui().Services().canvasScaler->MatchValue(), c.match);

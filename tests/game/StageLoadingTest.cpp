@@ -145,14 +145,13 @@ TEST(StageLoading, WritingALoadedSampleGivesTheSameDocument) {
         std::string doc = *text;
         while (!doc.empty() && (doc.back() == '\n' || doc.back() == '\r'))
             doc.pop_back();
-        Playfield::Trajectory::Trajectory::IsPlaying() = true;
         Playfield::GameGrid& grid = rig.Load(doc, "", false);
         grid.Reset();
         // Guide paths were not built for play; writing back is the editing tool's part.
-        Playfield::Trajectory::Trajectory::IsPlaying() = false;
+        rig.Engine().SetPlaying(false);
         Playfield::SerializedGrid expected = Playfield::ParseLevelDocument(doc, name);
         Playfield::SerializedGrid written = Playfield::ParseLevelDocument(grid.Serialize(), name);
-        Playfield::Trajectory::Trajectory::IsPlaying() = true;
+        rig.Engine().SetPlaying(true);
         expected.trajectories.clear();
         // A heading read back from a rotation may differ from the written one in its last bit; everything
         // else comes back exactly.

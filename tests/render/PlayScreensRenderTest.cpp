@@ -5,7 +5,7 @@
 #include "economy/SettingsService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -59,16 +59,12 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
 
     RenderGame game(*gl.backend);
     game.StoreProgress(2, 125);
-    // The camera takes its aspect, and with it the tablet layout, from the screen when the game starts.
-    Platform::Screen::SetSize(w, h);
-    struct RestoreScreen {
-        ~RestoreScreen() {
-            Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
-        }
-    } restore;
     game.options.levels = true;
     game.Start();
     App::GameSession& session = game.Session();
+    // The camera takes its aspect, and with it the tablet layout, from the screen when the game scene is
+    // composed (in the frames to come); the backend takes the asked size only at its next frame.
+    session.Engine().Rendering().screen.SetSize(w, h);
     session.Composition().DeviceInfo().SetScreenSize(w, h);
     Pixels shot;
     // Runs frames and draws only the last, which is then readable.
@@ -167,15 +163,10 @@ TEST_P(PlayScreensRender, MenuOverAFallingChainStandsItStill) {
     if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
     ASSERT_TRUE(gl.backend);
     RenderGame game(*gl.backend);
-    Platform::Screen::SetSize(w, h);
-    struct RestoreScreen {
-        ~RestoreScreen() {
-            Platform::Screen::SetSize(Platform::Screen::DefaultWidth, Platform::Screen::DefaultHeight);
-        }
-    } restore;
     game.options.levels = true;
     game.Start();
     App::GameSession& session = game.Session();
+    session.Engine().Rendering().screen.SetSize(w, h);
     session.Composition().DeviceInfo().SetScreenSize(w, h);
     ASSERT_TRUE(session.WaitForUi());
     game.Frames(240); // past the splash, the first level's bars up

@@ -79,7 +79,7 @@ TEST_F(UiAndEffects, LineAndParticlesShowInFrontOfTheCamera) {
     ps.AddBurst({0.0f, 1});
     Frames(2);
 
-    Camera* cam = Camera::Main();
+    Camera* cam = Camera::Main(*engine);
     const Vector3 onLine = cam->WorldToScreenPoint({0, 1, 0});
     EXPECT_LT(Distance(At(onLine.x, onLine.y), Color::Red()), 0.05f);
     const Vector3 offLine = cam->WorldToScreenPoint({0, 2, 0});

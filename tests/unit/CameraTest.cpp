@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/render/NullRenderBackend.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = std::make_unique<NullRenderBackend>(540, 960);
+        engine.Rendering().screen.SetSize(540, 960);
         SceneObject& o = engine.CreateObject("Main Camera");
         o.SetTag("MainCamera");
         o.GetTransform().SetPositionAndRotation(
@@ -22,7 +21,6 @@ protected:
         cam->SetFieldOfView(50.0f);
     }
     Engine engine;
-    std::unique_ptr<NullRenderBackend> backend;
     Camera* cam = nullptr;
 };
 
@@ -86,7 +84,7 @@ TEST_F(CameraTest, RayFromTheScreenMeetsTheTableWhereItProjects) {
 TEST_F(CameraTest, RoundTripHoldsOnOtherScreenSizes) {
     const struct { int w, h; } sizes[] = {{1080, 1920}, {1536, 2048}, {960, 540}, {1, 1}};
     for (auto sz : sizes) {
-        backend->SetSize(sz.w, sz.h);
+        engine.Rendering().screen.SetSize(sz.w, sz.h);
         const Vector3 p{-3, 0, 1};
         ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p)), p, 2e-3f);
         ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p, 2e-3f);
@@ -96,15 +94,15 @@ TEST_F(CameraTest, RoundTripHoldsOnOtherScreenSizes) {
 TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstEnabled) {
     SceneObject& other = engine.CreateObject("Other");
     Camera& second = other.AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), cam);
+    EXPECT_EQ(Camera::Main(engine), cam);
     cam->Object().SetTag("Untagged");
-    EXPECT_EQ(Camera::Main(), cam); // first enabled
+    EXPECT_EQ(Camera::Main(engine), cam); // first enabled
     cam->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), &second);
+    EXPECT_EQ(Camera::Main(engine), &second);
     second.SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(engine), nullptr);
     cam->SetEnabled(true);
-    EXPECT_EQ(Camera::Main(), cam);
+    EXPECT_EQ(Camera::Main(engine), cam);
 }
 
 TEST_F(CameraTest, BadSettingsAreClampedNotFatal) {
@@ -116,7 +114,7 @@ TEST_F(CameraTest, BadSettingsAreClampedNotFatal) {
     EXPECT_GT(cam->NearClipPlane(), 0.0f);
     EXPECT_GT(cam->FarClipPlane(), cam->NearClipPlane());
     cam->SetAspect(std::nanf(""));
-    EXPECT_FLOAT_EQ(cam->Aspect(), Screen::Aspect());
+    EXPECT_FLOAT_EQ(cam->Aspect(), engine.Rendering().screen.Aspect());
 }
 
 } // namespace

@@ -94,5 +94,5 @@ TEST(SharedHelpers, ShuffleIsAPermutationAndRoughlyUniform) {
     EXPECT_EQ(seen.size(), 6u);
     for (auto& [perm, count] : seen)
         EXPECT_NEAR(count, 1000, 150);
-    EXPECT_FALSE(Util::ExtentionMethods::GetRandom(std::vector<int>{}).has_value());
+    EXPECT_FALSE(Util::ExtentionMethods::GetRandom(std::vector<int>{}, rng).has_value());
 }

@@ -6,7 +6,7 @@
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Renderer.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@ protected:
         SceneObject& c = engine.CreateObject("Camera");
         c.GetTransform().SetPositionAndRotation({0, 5, -10}, Quaternion::LookRotation({0, -0.5f, 1}));
         camera = &c.AddComponent<Camera>();
-        RenderSettings::SetSkybox(nullptr);
     }
     MeshRenderer& Add(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& mat, Vector3 pos) {
         SceneObject& o = engine.CreateObject("piece");

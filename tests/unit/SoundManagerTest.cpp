@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,35 @@ TEST(SoundManagerTest, ChainOfSixtyFallsNeverSoundsMoreThanSixteenAndReturnsEver
     EXPECT_EQ(rig.pool.ActiveCount(), 1);  // the music alone
     EXPECT_EQ(rig.pool.TotalCount(), 120); // nothing was created while playing
     EXPECT_EQ(rig.device.Mixer().BusyVoices(), 1);
+}
+
+// The clip of the fall a call hands a voice to.
+std::string NewFallClip(SoundRig& rig) {
+    const std::vector<AudioEntity*> before = rig.Voices("fall");
+    rig.sound->FallDomino(0.0f, 1.0f, 0.5f);
+    for (AudioEntity* voice : rig.Voices("fall"))
+        if (std::find(before.begin(), before.end(), voice) == before.end()) return voice->Clip()->Name();
+    return {};
+}
+
+// Each game's sound manager draws its clips with a generator of its own: the falls another game of the
+// process plays in between change none of this one's clips.
+TEST(SoundManagerTest, TheClipsAGameDrawsDoNotDependOnAnotherGamesSounds) {
+    constexpr int Falls = 12;
+    std::vector<std::string> alone;
+    {
+        SoundRig rig;
+        for (int i = 0; i < Falls; ++i)
+            alone.push_back(NewFallClip(rig));
+    }
+    ASSERT_GT(std::set<std::string>(alone.begin(), alone.end()).size(), 2u);
+    SoundRig game, other;
+    std::vector<std::string> beside;
+    for (int i = 0; i < Falls; ++i) {
+        NewFallClip(other);
+        beside.push_back(NewFallClip(game));
+    }
+    EXPECT_EQ(beside, alone);
 }
 
 TEST(SoundManagerTest, SeventeenthConcurrentFallIsSilentAndOnlyTheFirstThreeAreImportant) {
@@ -307,7 +337,7 @@ TEST(SoundManagerTest, MusicSwitchStopsAndStartsTheMusic) {
     SoundRig rig;
     AudioEntity* music = rig.sound->Music();
     ASSERT_NE(music, nullptr);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.Seconds(1.0f);
     EXPECT_TRUE(music->source.IsPlaying());
     EXPECT_NEAR(music->source.Time(), 1.0f, 0.01f);
@@ -328,13 +358,11 @@ TEST(SoundManagerTest, MusicOnStartFollowsTheSwitch) {
         SoundRig::Options options;
         options.musicOn = false;
         SoundRig rig(options);
-        SoundManager::PlayMusicOnStart();
+        rig.sound->PlayMusicOnStart();
         EXPECT_TRUE(rig.sound->Music()->source.IsPaused());
         rig.settingsService.MusicOn(true);
         EXPECT_TRUE(rig.sound->Music()->source.IsPlaying());
     }
-    // With no sound manager left, the splash's call does nothing.
-    SoundManager::PlayMusicOnStart();
 }
 
 // --- music level ---
@@ -343,7 +371,7 @@ TEST(SoundManagerTest, MusicFadesToASeventhAndBackOverThreeSeconds) {
     SoundRig rig;
     ASSERT_FLOAT_EQ(rig.remoteSettings.MusicVolume(), 0.6f);
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     const float quiet = 0.6f / 7.0f; // 0.0857
 
     rig.sound->MusicLevel(true);
@@ -366,7 +394,7 @@ TEST(SoundManagerTest, MusicFadesToASeventhAndBackOverThreeSeconds) {
 TEST(SoundManagerTest, SecondMusicLevelWaitsForTheFadeInProgress) {
     SoundRig rig;
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     const float quiet = 0.6f / 7.0f;
 
     rig.sound->MusicLevel(true);
@@ -386,7 +414,7 @@ TEST(SoundManagerTest, DefaultRemoteVolumePlaysTheMusicSilently) {
     SoundRig rig(options);
     AudioEntity& music = *rig.sound->Music();
     EXPECT_EQ(music.source.Volume(), 0.0f);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     EXPECT_TRUE(music.source.IsPlaying());
     // A fade to nothing ends paused.
     rig.sound->MusicLevel(true);
@@ -402,7 +430,7 @@ TEST(SoundManagerTest, MusicPausesWhileAnAdvertisementPlaysAndResumesAfter) {
     SoundRig rig;
     rig.sound->ListenToAdvertisements(adStarted, adWatched);
     AudioEntity& music = *rig.sound->Music();
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.Seconds(1.0f);
 
     adStarted.Raise(nullptr, 0);
@@ -478,7 +506,7 @@ TEST(SoundManagerTest, RecordWithoutMusicRunsSilentlyWithoutMusic) {
     SoundRig rig(options);
     rig.sound->ListenToAdvertisements(adStarted, adWatched);
     EXPECT_EQ(rig.sound->Music(), nullptr);
-    SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.sound->MusicLevel(true);
     adStarted.Raise();
     adWatched.Raise();

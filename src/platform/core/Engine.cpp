@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
+#include "platform/render/RenderContext.h"
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace Platform {
 
 Engine::Engine(Settings settings)
     : _settings(settings), _defaultRandom(settings.seed), _random(&_defaultRandom),
-      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)) {
+      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)),
+      _rendering(std::make_unique<RenderContext>()) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _components.Reserve(4096);
     _framed.Reserve(4096);

@@ -17,10 +17,13 @@
 namespace Platform {
 
 class PhysicsScene;
+struct RenderContext;
 class TweenManager;
 
 // The engine: scenes, scene objects and their components, the frame loop, the clocks, timed routines,
-// and the subsystems the frame drives (physics, tweens). One per process; everything on the main thread.
+// and the subsystems the frame drives (physics, tweens). One per game, and all of a game's state is
+// here: several engines in one process (the aiming bot's stage copies) share nothing but what is
+// declared shared (AudioClipLibrary::Shared, FontLibrary::Shared). Everything on the main thread.
 //
 // A frame, in order: pending starts; physics steps (each: FixedUpdate hooks, one world step, contacts
 // and triggers); Update hooks; the frame hooks (services' ticks, main-thread queue); timed routines;
@@ -126,6 +129,13 @@ public:
     TweenManager& Tweens() { return *_tweens; }
     IRandom& Random() { return *_random; }
     void SetRandom(IRandom* random);
+    // The registry of cameras, lights and renderers, the sky and ambient light, the screen.
+    RenderContext& Rendering() { return *_rendering; }
+    const RenderContext& Rendering() const { return *_rendering; }
+
+    // Whether a game is being played on this engine (its composition says so) rather than a level edited.
+    bool IsPlaying() const { return _playing; }
+    void SetPlaying(bool playing) { _playing = playing; }
 
     // Iteration helpers for the subsystems: every live component, in creation order.
     template <typename F>
@@ -175,6 +185,8 @@ private:
     IRandom* _random;
     std::unique_ptr<PhysicsScene> _physics;
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<RenderContext> _rendering;
+    bool _playing = false;
 };
 
 } // namespace Platform

@@ -17,8 +17,9 @@ struct PhysicsSettings {
     bool splitImpulse = true;
     float splitImpulsePenetrationThreshold = -0.02f;
     float erp = 0.2f;
-    // Bullet keeps contact points until the bodies are this far apart.
-    float contactBreakingThreshold = 0.02f;
+    // Bullet keeps contact points until the bodies are this far apart. Bullet reads it from a process
+    // global, so it is one value for every world of the process, not a setting of one world.
+    static constexpr float ContactBreakingThreshold = 0.02f;
 
     // Bullet's own sleeping: a body slower than these for two seconds (with its whole island) sleeps.
     float sleepLinearSpeed = 0.8f;

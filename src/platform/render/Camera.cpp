@@ -1,10 +1,10 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/RenderRegistry.h"
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
 }
 
 float Camera::Aspect() const {
-    return _aspect > 0.0f ? _aspect : Screen::Aspect();
+    return _aspect > 0.0f ? _aspect : GetEngine().Rendering().screen.Aspect();
 }
 
 void Camera::SetAspect(float aspect) {
@@ -34,10 +34,10 @@ void Camera::SetAspect(float aspect) {
 }
 
 int Camera::PixelWidth() const {
-    return Screen::Width();
+    return GetEngine().Rendering().screen.Width();
 }
 int Camera::PixelHeight() const {
-    return Screen::Height();
+    return GetEngine().Rendering().screen.Height();
 }
 
 Matrix4x4 Camera::ProjectionMatrix() const {
@@ -98,21 +98,21 @@ ViewData Camera::MakeView() const {
     return v;
 }
 
-Camera* Camera::Main() {
-    const auto& cams = RenderRegistry::Instance().Cameras();
+Camera* Camera::Main(Engine& engine) {
+    const auto& cams = engine.Rendering().registry.Cameras();
     for (Camera* c : cams)
         if (c->Object().CompareTag("MainCamera")) return c;
     return cams.empty() ? nullptr : cams.front();
 }
 
 void Camera::OnEnable() {
-    RenderRegistry::Instance().Add(this);
+    GetEngine().Rendering().registry.Add(this);
 }
 void Camera::OnDisable() {
-    RenderRegistry::Instance().Remove(this);
+    GetEngine().Rendering().registry.Remove(this);
 }
 Camera::~Camera() {
-    RenderRegistry::Instance().Remove(this);
+    GetEngine().Rendering().registry.Remove(this);
 }
 
 } // namespace Platform

@@ -11,7 +11,7 @@
 namespace Platform {
 
 // Perspective camera looking along its object's forward (+z). Works headless: the screen is whatever
-// Screen says (540 x 960 by default).
+// its engine's Screen says (540 x 960 by default).
 //
 // Screen points are in pixels with the origin at the BOTTOM-LEFT of the screen, y up. A screen point's z
 // is depth: world units in front of the camera, measured along its forward axis.
@@ -58,8 +58,9 @@ public:
 
     ViewData MakeView() const;
 
-    // The first enabled camera tagged "MainCamera", or else the first enabled camera; null when none.
-    static Camera* Main();
+    // The engine's first enabled camera tagged "MainCamera", or else its first enabled camera; null when
+    // none.
+    static Camera* Main(Engine& engine);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,7 +6,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 #include "platform/render/Sky.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
     scene.light->SetIntensity(0.72f);
     scene.light->SetShadows(Light::Shadows::Soft);
     scene.light->SetShadowStrength(0.8f);
-    RenderSettings::SetAmbientLight(Color::FromHex(0x7480A0));
+    engine.Rendering().settings.SetAmbientLight(Color::FromHex(0x7480A0));
 
     SceneObject& skyObj = engine.CreateObject("Sky");
     scene.sky = &skyObj.AddComponent<Sky>(

@@ -12,7 +12,7 @@ class RenderFrame;
 // RenderUi, EndFrame. Textures made through the interface calls share the backend's lifetime.
 class IRenderBackend : public IUiRenderer {
 public:
-    // Picks up the current surface size (and tells Screen).
+    // Picks up the current surface size (ScreenWidth, ScreenHeight; the Renderer tells its engine's Screen).
     virtual void BeginFrame() = 0;
     virtual void RenderScene(const RenderFrame& frame) = 0;
     virtual void RenderUi(const UiDrawList& list) = 0;

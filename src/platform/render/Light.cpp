@@ -1,8 +1,9 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderContext.h"
 
 namespace Platform {
 
@@ -14,19 +15,19 @@ Vector3 Light::Direction() const {
     return GetTransform().Forward();
 }
 
-Light* Light::Main() {
-    const auto& lights = RenderRegistry::Instance().Lights();
+Light* Light::Main(Engine& engine) {
+    const auto& lights = engine.Rendering().registry.Lights();
     return lights.empty() ? nullptr : lights.front();
 }
 
 void Light::OnEnable() {
-    RenderRegistry::Instance().Add(this);
+    GetEngine().Rendering().registry.Add(this);
 }
 void Light::OnDisable() {
-    RenderRegistry::Instance().Remove(this);
+    GetEngine().Rendering().registry.Remove(this);
 }
 Light::~Light() {
-    RenderRegistry::Instance().Remove(this);
+    GetEngine().Rendering().registry.Remove(this);
 }
 
 } // namespace Platform

@@ -23,8 +23,8 @@ public:
     // The way the light travels (world space).
     Vector3 Direction() const;
 
-    // The first enabled light, or null.
-    static Light* Main();
+    // The engine's first enabled light, or null.
+    static Light* Main(Engine& engine);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/Screen.h"
 
 #include <algorithm>
 
@@ -16,11 +15,9 @@ NullRenderBackend::NullRenderBackend(int width, int height) {
 void NullRenderBackend::SetSize(int width, int height) {
     _width = width < 1 ? 1 : width;
     _height = height < 1 ? 1 : height;
-    Screen::SetSize(_width, _height);
 }
 
 void NullRenderBackend::BeginFrame() {
-    Screen::SetSize(_width, _height);
     _drawCalls = 0;
 }
 

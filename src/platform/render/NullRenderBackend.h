@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-// Backend for machines without a display: accepts every call, keeps Screen at its size and counts the draw
+// Backend for machines without a display: accepts every call, keeps its screen size and counts the draw
 // calls a real backend would issue (shadow casters, sky, scene items, interface commands).
 class NullRenderBackend final : public IRenderBackend {
 public:

@@ -1,11 +1,12 @@
 #include "platform/render/RenderComponent.h"
 
-#include "platform/render/RenderRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/render/RenderContext.h"
 
 namespace Platform {
 
 RenderComponent::~RenderComponent() {
-    RenderRegistry::Instance().Remove(this);
+    if (_registryIndex >= 0) GetEngine().Rendering().registry.Remove(this);
 }
 
 void RenderComponent::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -22,11 +23,11 @@ Material& RenderComponent::material() {
 }
 
 void RenderComponent::OnEnable() {
-    RenderRegistry::Instance().Add(this);
+    GetEngine().Rendering().registry.Add(this);
 }
 
 void RenderComponent::OnDisable() {
-    RenderRegistry::Instance().Remove(this);
+    GetEngine().Rendering().registry.Remove(this);
 }
 
 Color RenderComponent::DrawColor(const Material& m) const {

@@ -6,11 +6,6 @@
 
 namespace Platform {
 
-RenderRegistry& RenderRegistry::Instance() {
-    static RenderRegistry r;
-    return r;
-}
-
 namespace {
 template <typename T>
 void AddOnce(std::vector<T*>& v, T* p) {

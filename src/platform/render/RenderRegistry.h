@@ -8,12 +8,10 @@ class Camera;
 class Light;
 class RenderComponent;
 
-// The enabled cameras, lights and renderers of the process, kept up to date by the components' own
-// OnEnable/OnDisable, so a frame never has to walk the scene. Main thread only.
+// The enabled cameras, lights and renderers of one engine (its RenderContext), kept up to date by the
+// components' own OnEnable/OnDisable, so a frame never has to walk the scene. Main thread only.
 class RenderRegistry {
 public:
-    static RenderRegistry& Instance();
-
     void Add(Camera* c);
     void Remove(Camera* c);
     void Add(Light* l);

@@ -4,8 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderComponent.h"
-#include "platform/render/RenderRegistry.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 
 #include <utility>
 
@@ -14,16 +13,21 @@ namespace Platform {
 Renderer::Renderer(Engine& engine, IRenderBackend& backend)
     : _engine(engine), _backend(backend), _collector(_frame) {
     _cameras.reserve(8);
+    KeepScreenSize();
+}
+
+void Renderer::KeepScreenSize() {
+    _engine.Rendering().screen.SetSize(_backend.ScreenWidth(), _backend.ScreenHeight());
 }
 
 void Renderer::BuildFrame(const Camera& camera) {
-    RenderRegistry& reg = RenderRegistry::Instance();
+    const RenderContext& rendering = _engine.Rendering();
     _frame.Reset();
-    _frame.ambient = RenderSettings::AmbientLight();
-    if (const auto& sky = RenderSettings::Skybox(); sky && sky->Kind() == ShaderKind::Sky)
+    _frame.ambient = rendering.settings.AmbientLight();
+    if (const auto& sky = rendering.settings.Skybox(); sky && sky->Kind() == ShaderKind::Sky)
         _frame.sky = sky.get();
-    for (Light* l : reg.Lights()) {
-        if (&l->GetEngine() != &_engine || !l->IsActiveAndEnabled()) continue;
+    for (Light* l : rendering.registry.Lights()) {
+        if (!l->IsActiveAndEnabled()) continue;
         _frame.light.present = true;
         _frame.light.direction = l->Direction().Normalized();
         _frame.light.color = l->color();
@@ -34,16 +38,17 @@ void Renderer::BuildFrame(const Camera& camera) {
         break;
     }
     _collector.Begin(camera.MakeView());
-    for (RenderComponent* r : reg.Renderers())
-        if (&r->GetEngine() == &_engine && r->IsActiveAndEnabled()) r->Submit(_collector);
+    for (RenderComponent* r : rendering.registry.Renderers())
+        if (r->IsActiveAndEnabled()) r->Submit(_collector);
     _collector.Finish();
 }
 
 void Renderer::Render(const UiDrawList* ui) {
     _backend.BeginFrame();
+    KeepScreenSize();
     _cameras.clear();
-    for (Camera* c : RenderRegistry::Instance().Cameras())
-        if (&c->GetEngine() == &_engine && c->IsActiveAndEnabled()) _cameras.push_back(c);
+    for (Camera* c : _engine.Rendering().registry.Cameras())
+        if (c->IsActiveAndEnabled()) _cameras.push_back(c);
     // Insertion sort: stable like std::stable_sort, without its temporary buffer.
     for (size_t i = 1; i < _cameras.size(); ++i)
         for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)

@@ -13,8 +13,9 @@ class Camera;
 class UiDrawList;
 
 // Draws one frame of an engine's scene: for every enabled camera, in depth order, it gathers the enabled
-// renderers from the registry, sorts them (opaque in instanced groups, then transparent back to front) and
-// hands the frame to the backend; then the interface list, then present. Steady state allocates nothing.
+// renderers from the engine's registry, sorts them (opaque in instanced groups, then transparent back to
+// front) and hands the frame to the backend; then the interface list, then present. It keeps the engine's
+// Screen at the backend's size (when built and at the start of every frame). Steady state allocates nothing.
 class Renderer {
 public:
     Renderer(Engine& engine, IRenderBackend& backend);
@@ -27,6 +28,7 @@ public:
     int DrawCalls() const { return _backend.DrawCalls(); }
 
 private:
+    void KeepScreenSize();
     void BuildFrame(const Camera& camera);
 
     Engine& _engine;

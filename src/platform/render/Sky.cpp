@@ -1,7 +1,8 @@
 #include "platform/render/Sky.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderContext.h"
 
 namespace Platform {
 
@@ -22,9 +23,10 @@ std::shared_ptr<Material> Sky::CreateGradientMaterial(const std::vector<Color>& 
 
 void Sky::SetSkyMaterial(std::shared_ptr<Material> material) {
     if (!material) return;
-    const bool current = RenderSettings::Skybox() == _material;
+    RenderSettings& settings = GetEngine().Rendering().settings;
+    const bool current = settings.Skybox() == _material;
     _material = std::move(material);
-    if (current) RenderSettings::SetSkybox(_material);
+    if (current) settings.SetSkybox(_material);
 }
 
 float Sky::Fade() const {
@@ -36,11 +38,12 @@ void Sky::SetFade(float fade) {
 }
 
 void Sky::OnEnable() {
-    RenderSettings::SetSkybox(_material);
+    GetEngine().Rendering().settings.SetSkybox(_material);
 }
 
 void Sky::OnDisable() {
-    if (RenderSettings::Skybox() == _material) RenderSettings::SetSkybox(nullptr);
+    RenderSettings& settings = GetEngine().Rendering().settings;
+    if (settings.Skybox() == _material) settings.SetSkybox(nullptr);
 }
 
 } // namespace Platform

@@ -9,9 +9,9 @@
 
 namespace Platform {
 
-// Owns a sky material and makes it the scene's sky while enabled. The sky blends "_MainTex" (at
-// "_Fade" = 0) into "_SecondTex" (at 1); either texture is stretched over the whole screen, its top row at
-// the top of the screen.
+// Owns a sky material and makes it its engine's sky (RenderSettings) while enabled. The sky blends
+// "_MainTex" (at "_Fade" = 0) into "_SecondTex" (at 1); either texture is stretched over the whole screen,
+// its top row at the top of the screen.
 class Sky : public Component {
 public:
     Sky();

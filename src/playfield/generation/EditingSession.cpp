@@ -14,7 +14,7 @@
 namespace Playfield::Generation {
 
 EditingSession::EditingSession() : _engine(std::make_unique<Platform::Engine>()) {
-    Trajectory::Trajectory::IsPlaying() = false;
+    // An engine plays no game until told: its trajectories stay editable.
     PlayfieldTemplates::RegisterLayers(_engine->Physics().Layers());
     _pieces = std::make_unique<PlayfieldTemplates>(
         PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),

@@ -9,15 +9,12 @@
 
 namespace Playfield::Trajectory {
 
-namespace {
-void RefuseDuringPlay() {
-    if (Trajectory::IsPlaying()) throw std::logic_error("only editor method!");
+bool Trajectory::IsPlaying() const {
+    return GetEngine().IsPlaying();
 }
-} // namespace
 
-bool& Trajectory::IsPlaying() {
-    static bool playing = false;
-    return playing;
+void Trajectory::RefuseDuringPlay() const {
+    if (IsPlaying()) throw std::logic_error("only editor method!");
 }
 
 void Trajectory::Awake() {

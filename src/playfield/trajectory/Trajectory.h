@@ -36,12 +36,15 @@ public:
     const std::vector<TrajectoryPoint*>& Points() const { return _points; }
     const SerializedTrajectory& Record() const { return _trajectory; }
     void SetRenderer(Platform::LineRenderer* renderer) { _renderer = renderer; }
-    // Whether the game is playing (set by the composition; the editing tool leaves it off).
-    static bool& IsPlaying();
+    // Whether its engine plays a game (Engine::IsPlaying: the composition sets it, the editing tool
+    // leaves it off).
+    bool IsPlaying() const;
 
     void Awake() override;
 
 private:
+    void RefuseDuringPlay() const;
+
     Platform::LineRenderer* _renderer = nullptr;
     PointFactory _pointFactory;
     Platform::Transform* _parent = nullptr;

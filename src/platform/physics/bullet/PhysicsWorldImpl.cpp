@@ -4,6 +4,7 @@
 #include "platform/physics/bullet/BulletConvert.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace {
 constexpr std::uint8_t kTouchContact = 1;
 constexpr std::uint8_t kTouchTrigger = 2;
 
-// Mean of the two surfaces, for friction and for bounce.
+// Mean of the two surfaces, for friction and for bounce. It reads nothing but the two bodies, so one
+// callback serves every world of the process.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
     const btCollisionObject* a = w0->getCollisionObject();
@@ -22,6 +24,22 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     cp.m_combinedFriction = 0.5f * (a->getFriction() + b->getFriction());
     cp.m_combinedRestitution = 0.5f * (a->getRestitution() + b->getRestitution());
     return true;
+}
+
+// Bullet keeps the contact breaking threshold and the contact-added callback in process globals that
+// every world reads, so they are not a world's to set: the first world sets them, once for the process,
+// to values that hold for every world (the fixed threshold, the callback above that keeps no state),
+// and every world checks that they still hold. Nothing else in the process writes them, nor any other
+// of Bullet's globals (the deactivation time, the other contact callbacks): those keep Bullet's defaults.
+void UseProcessGlobals() {
+    static const bool set = [] {
+        gContactBreakingThreshold = PhysicsSettings::ContactBreakingThreshold;
+        gContactAddedCallback = CombineMaterials;
+        return true;
+    }();
+    (void)set;
+    assert(gContactBreakingThreshold == PhysicsSettings::ContactBreakingThreshold &&
+           gContactAddedCallback == CombineMaterials && "Bullet's process globals were changed");
 }
 
 // Checks settled bodies against awake ones before and after the narrowphase, so a settled body that
@@ -72,8 +90,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     si.m_splitImpulse = settings.splitImpulse ? 1 : 0;
     si.m_splitImpulsePenetrationThreshold = settings.splitImpulsePenetrationThreshold;
     si.m_erp = settings.erp;
-    gContactBreakingThreshold = settings.contactBreakingThreshold;
-    gContactAddedCallback = CombineMaterials;
+    UseProcessGlobals();
     world->setGravity(ToBt(settings.gravity));
     bodies.reserve(256);
     pending.reserve(256);

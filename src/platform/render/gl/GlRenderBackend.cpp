@@ -4,7 +4,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlHandle.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderTarget.h"
@@ -139,7 +138,6 @@ GlRenderBackend::GlRenderBackend(SdlWindow& window, std::unique_ptr<State> state
     // those faces clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    Screen::SetDpi(_window.Dpi());
     BeginFrame();
     Log::Dev("renderer: OpenGL " + _window.GlVersion() + ", " + std::to_string(s.target.Samples()) +
              "x MSAA");
@@ -172,7 +170,6 @@ void GlRenderBackend::BeginFrame() {
     int w = s.fixedWidth, h = s.fixedHeight;
     if (w <= 0 || h <= 0) _window.DrawableSize(w, h);
     s.target.Resize(w, h, s.options.msaaSamples);
-    Screen::SetSize(s.target.Width(), s.target.Height());
     s.target.BindForDrawing();
     s.drawCalls = 0;
 }
