@@ -1,5 +1,7 @@
 #include "platform/core/Assert.h"
+#include "platform/core/ComponentList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MemoryPool.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsScene.h"
@@ -20,11 +22,19 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 enum class Hook { Start, FixedUpdate, Update, LateUpdate, CollisionEnter, TriggerEnter };
 
+// What a destroyer saw: the frame in which it destroyed, and whether its object was still there when
+// DestroyImmediate came back.
+struct Seen {
+    int frame = -1;
+    bool objectStayed = false;
+};
+
 // Destroys an object at once from inside one of its hooks, then goes on as ordinary code does: it
 // notes the frame it did so, which reads its own object.
 class Destroyer : public Component {
 public:
-    Destroyer(Hook hook, SceneObject* target) : _hook(hook), _target(target) {}
+    Destroyer(Hook hook, SceneObject* target, Seen* seen = nullptr)
+        : _hook(hook), _target(target), _seen(seen) {}
     void Start() override { Act(Hook::Start); }
     void FixedUpdate() override { Act(Hook::FixedUpdate); }
     void Update() override { Act(Hook::Update); }
@@ -38,9 +48,11 @@ private:
         if (hook != _hook || doneAtFrame >= 0) return;
         GetEngine().DestroyImmediate(_target ? *_target : Object());
         doneAtFrame = GetEngine().GetTime().frameCount;
+        if (_seen) *_seen = {doneAtFrame, !Object().IsDestroyed()};
     }
     Hook _hook;
     SceneObject* _target;
+    Seen* _seen;
 };
 
 struct Case {
@@ -49,9 +61,9 @@ struct Case {
     bool parent; // destroys the parent of its object rather than the object itself
 };
 
-// Builds the case's destroyer (on a ball that falls onto a floor for the contact hooks) and plays a
-// second of frames.
-void Play(const Case& c) {
+// Builds the case's destroyer (on a ball under a holder, falling onto a floor for the contact hooks)
+// and plays a second of frames; tells whether what it destroyed was gone by the end of its frame.
+bool Play(const Case& c, Seen* seen = nullptr) {
     Engine engine;
     SceneObject& floor = engine.CreateObject("floor");
     floor.GetTransform().SetPosition({0, -1, 0});
@@ -61,10 +73,15 @@ void Play(const Case& c) {
     ball.GetTransform().SetPosition({0, 0.2f, 0});
     ball.AddComponent<Rigidbody>();
     ball.AddComponent<SphereCollider>(0.5f);
-    ball.AddComponent<Destroyer>(c.hook, c.parent ? &holder : nullptr);
-    for (int i = 0; i < 60; ++i)
+    ball.AddComponent<Destroyer>(c.hook, c.parent ? &holder : nullptr, seen);
+    bool goneAtFrameEnd = false;
+    for (int i = 0; i < 60; ++i) {
         engine.RunFrame(kFrame);
+        if (seen && seen->frame == engine.GetTime().frameCount)
+            goneAtFrameEnd = c.parent ? engine.FindObject("holder") == nullptr : holder.ChildCount() == 0;
+    }
     engine.Validate();
+    return goneAtFrameEnd;
 }
 
 const Case kCases[] = {
@@ -92,8 +109,11 @@ TEST(EngineRulesDeathTest, DestroyingOnesOwnObjectAtOnceFromAHookFailsAnAssertio
 TEST(EngineRules, WithoutAssertionsDestroyingOnesOwnObjectFromAHookWaitsForTheEndOfTheFrame) {
     if (kAssertsEnabled) GTEST_SKIP() << "assertions are on in this build";
     for (const Case& c : kCases) {
-        Play(c);
         SCOPED_TRACE(c.name);
+        Seen seen;
+        EXPECT_TRUE(Play(c, &seen));
+        EXPECT_GE(seen.frame, 0) << "the hook ran";
+        EXPECT_TRUE(seen.objectStayed) << "the object outlived the hook";
     }
 }
 
@@ -218,6 +238,91 @@ TEST(EngineRules, InvariantsHoldAfterRandomAddsAndDestroys) {
             engine.Validate();
         }
     }
+}
+
+struct Item {
+    int slot = -1;
+};
+using ItemList = ComponentList<Item, &Item::slot>;
+
+// The list's own rules, each broken once: a component added twice, a component naming a place that
+// holds another, a compaction while a pass walks the list.
+TEST(EngineRulesDeathTest, ComponentListRulesFailAnAssertionWhenBroken) {
+    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ItemList list;
+            Item a;
+            list.Add(a);
+            list.Add(a);
+        },
+        "assertion failed: .*already in");
+    EXPECT_DEATH(
+        {
+            ItemList list;
+            Item a;
+            Item b;
+            list.Add(a);
+            list.Add(b);
+            a.slot = 1;
+            list.Remove(a);
+        },
+        "assertion failed: .*holds another");
+    EXPECT_DEATH(
+        {
+            ItemList list;
+            Item a;
+            list.Add(a);
+            list.ForEach([&](Item&) { list.Compact(); });
+        },
+        "assertion failed: .*while a pass walks it");
+}
+
+// Removals during a pass leave places the pass skips; Compact closes them in order.
+TEST(EngineRules, ComponentListKeepsOrderThroughRemovalsDuringAPass) {
+    ItemList list;
+    std::vector<Item> items(6);
+    for (Item& i : items)
+        list.Add(i);
+    std::vector<int> seen;
+    list.ForEach([&](Item& i) {
+        const int n = static_cast<int>(&i - items.data());
+        seen.push_back(n);
+        if (n == 1) list.Remove(items[2]); // ahead of the pass: skipped
+        if (n == 3) list.Remove(i);        // itself
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3, 4, 5}));
+    list.Validate();
+    list.Compact();
+    list.Validate();
+    EXPECT_EQ(list.Count(), 4u);
+    EXPECT_EQ(items[4].slot, 2);
+    EXPECT_EQ(items[2].slot, -1);
+}
+
+class Pooled : public Component {
+public:
+    void OnSpawned(MemoryPool<Pooled>&) {}
+    void OnDespawned() {}
+};
+
+void DespawnTwice() {
+    Engine engine;
+    MemoryPool<Pooled> pool(engine, "Pool", 2, [&engine](SceneObject& group) -> Pooled& {
+        return engine.CreateObject("item", &group).AddComponent<Pooled>();
+    });
+    Pooled& a = pool.Spawn();
+    pool.Spawn();
+    pool.Despawn(a);
+    pool.Validate();
+    pool.Despawn(a);
+}
+
+TEST(EngineRulesDeathTest, DespawningTwiceFailsAnAssertion) {
+    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(DespawnTwice(), "assertion failed: .*despawned twice");
 }
 
 } // namespace

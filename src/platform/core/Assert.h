@@ -2,8 +2,9 @@
 
 // Checks of the engine's own rules: a failed check is a mistake in the code, never bad data from
 // outside (that gets a Log::Warning and the program goes on). Active in the test and debug builds,
-// compiled out in release (NDEBUG); KREVOLT_ASSERTS=1 or 0 overrides. A failure writes file, line,
-// condition and message to standard error and aborts, so a death test or a sanitiser run shows it.
+// compiled out in release (NDEBUG); defining KREVOLT_ASSERTS as 1 or 0 for the whole build overrides
+// that. A failure writes file, line, condition and message to standard error and aborts, so a death
+// test or a sanitiser run shows it.
 //
 //   KREVOLT_ASSERT(index < count, "a body id past the end of the table");
 //
