@@ -205,7 +205,7 @@ TEST(EngineRules, InvariantsHoldAfterRandomAddsAndDestroys) {
             case 0:
             case 1: {
                 SceneObject* parent = rng() % 3 == 0 ? pick() : nullptr;
-                SceneObject& o = engine.CreateObject("o" + std::to_string(op), parent);
+                SceneObject& o = engine.CreateObject(std::to_string(op), parent);
                 o.GetTransform().SetPosition(
                     {static_cast<float>(rng() % 7) - 3.0f, static_cast<float>(rng() % 3), 0.0f});
                 if (rng() % 2 == 0) o.AddComponent<Rigidbody>();
