@@ -1,5 +1,6 @@
 #include "playfield/Cell.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -37,6 +38,7 @@ void Cell::Awake() {
 
 void Cell::OnSpawned(const SerializedCell& data, Platform::Transform& grid,
                      Platform::MemoryPool<Cell>& pool) {
+    KREVOLT_ASSERT(_pool == nullptr, "a domino is spawned while it is out of its pool");
     _pool = &pool;
     coords = data.coords;
     color = data.color;

@@ -1,6 +1,7 @@
 #include "playfield/Crystal.h"
 
 #include "economy/CrystalService.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -21,6 +22,7 @@ void Crystal::Place(Platform::Vector3 position, Platform::Color color, Platform:
 
 void Crystal::OnSpawned(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
                         Platform::MemoryPool<Crystal>& pool) {
+    KREVOLT_ASSERT(_pool == nullptr, "a crystal is spawned while it is out of its pool");
     Place(position, color, root);
     _pool = &pool;
     Reset();

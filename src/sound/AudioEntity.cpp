@@ -1,6 +1,7 @@
 #include "sound/AudioEntity.h"
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -13,6 +14,7 @@ double AudioEntity::Now() const {
 }
 
 void AudioEntity::OnSpawned(const Set& set, Pool& pool) {
+    KREVOLT_ASSERT(_pool == nullptr, "a voice is spawned while it is out of its pool");
     GetTransform().SetPosition(set.Position);
     _pool = &pool;
     _clip = set.Clip;

@@ -201,7 +201,8 @@ TEST(DominoChainTest, EventsComeInTheSameOrderEveryRun) {
         for (int i = 0; i < 250; ++i) {
             stage.world.Step(kStep);
             for (const ContactEvent& e : stage.world.Events())
-                log.push_back((std::uint64_t(e.a->Id()) << 40) | (std::uint64_t(e.b->Id()) << 8) |
+                log.push_back((std::uint64_t(stage.world.Find(e.a)->Sequence()) << 40) |
+                              (std::uint64_t(stage.world.Find(e.b)->Sequence()) << 8) |
                               std::uint64_t(e.type));
         }
         return log;

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsBody.h"
 
@@ -52,7 +53,8 @@ protected:
         for (int i = 0; i < steps; ++i) {
             world.Step(kStep);
             for (const ContactEvent& e : world.Events())
-                if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) seen.push_back(e.type);
+                if ((e.a == a->Id() && e.b == b->Id()) || (e.a == b->Id() && e.b == a->Id()))
+                    seen.push_back(e.type);
         }
     }
 
@@ -82,8 +84,8 @@ TEST_F(PhysicsWorldTest, BeginEventCarriesPointNormalAndOrderedBodies) {
         for (const ContactEvent& e : world.Events()) {
             if (e.type != T::ContactBegin) continue;
             found = true;
-            EXPECT_EQ(e.a, table); // created first
-            EXPECT_EQ(e.b, box);
+            EXPECT_EQ(e.a, table->Id()); // created first
+            EXPECT_EQ(e.b, box->Id());
             EXPECT_NEAR(e.point.y, -0.5f, 0.05f);
             EXPECT_NEAR(e.normal.y, -1.0f, 0.01f); // from the box towards the table
         }
@@ -355,18 +357,72 @@ TEST_F(PhysicsWorldTest, TriggerFlagChangeSwapsTheKindOfThePair) {
     EXPECT_EQ(seen, (std::vector<T>{T::ContactBegin, T::ContactEnd, T::TriggerEnter}));
 }
 
-TEST_F(PhysicsWorldTest, DestroyedBodyStaysAddressableUntilTheNextStep) {
+TEST_F(PhysicsWorldTest, EventsNamingADestroyedBodyResolveToNothing) {
     PhysicsBody* table = Table();
     PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
     world.Step(kStep);
     ASSERT_FALSE(world.Events().empty());
+    const BodyId boxId = box->Id();
     world.DestroyBody(box);
-    EXPECT_EQ(world.Events().front().b, box);
-    EXPECT_EQ(box->Id(), 2u); // still readable
+    EXPECT_EQ(world.Events().front().b, boxId);
+    EXPECT_EQ(world.Find(world.Events().front().b), nullptr);
+    EXPECT_EQ(world.Find(world.Events().front().a), table);
     world.Step(kStep);
     EXPECT_TRUE(world.Events().empty()); // pairs of a destroyed body end silently
     EXPECT_EQ(world.BodyCount(), 1u);
-    (void)table;
+}
+
+// An id kept past its body is detected, not followed: after the destroy, and after its place in the
+// table serves a new body (the last place freed is the first one taken again).
+TEST_F(PhysicsWorldTest, AStaleIdResolvesToNothingAfterDestroyAndAfterItsPlaceIsReused) {
+    PhysicsBody* table = Table();
+    PhysicsBody* first = Box({0.0f, 0.0f, 0.0f});
+    const BodyId tableId = table->Id();
+    const BodyId firstId = first->Id();
+    EXPECT_FALSE(BodyId{}) << "the default id names no body";
+    EXPECT_EQ(world.Find(BodyId{}), nullptr);
+    EXPECT_NE(tableId, firstId);
+    EXPECT_EQ(world.Find(firstId), first);
+
+    world.DestroyBody(first);
+    EXPECT_EQ(world.Find(firstId), nullptr);
+    EXPECT_FALSE(world.IsValid(firstId));
+
+    PhysicsBody* second = Box({2.0f, 0.0f, 0.0f});
+    const BodyId secondId = second->Id();
+    EXPECT_EQ(secondId.index, firstId.index) << "the freed place is used again";
+    EXPECT_NE(secondId.generation, firstId.generation);
+    EXPECT_EQ(world.Find(firstId), nullptr) << "the old id does not name the new body";
+    EXPECT_EQ(world.Find(secondId), second);
+    EXPECT_GT(second->Sequence(), table->Sequence()) << "creation order is never reused";
+    EXPECT_EQ(world.Find(BodyId{firstId.index + 100, 1}), nullptr) << "past the end of the table";
+
+    // Many rounds through one place: every id stays unique and every old one stale.
+    std::vector<BodyId> old{firstId, secondId};
+    world.DestroyBody(secondId);
+    for (int i = 0; i < 50; ++i) {
+        PhysicsBody* b = Box({0.0f, 3.0f, 0.0f});
+        for (BodyId stale : old)
+            ASSERT_NE(world.Find(stale), b);
+        old.push_back(b->Id());
+        world.DestroyBody(b);
+    }
+    EXPECT_EQ(world.Find(tableId), table);
+    world.Validate();
+}
+
+TEST(PhysicsWorldDeathTest, DestroyingThroughAStaleIdFailsAnAssertion) {
+    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PhysicsWorld w;
+            BodyDesc d;
+            const BodyId id = w.CreateBody(d)->Id();
+            w.DestroyBody(id);
+            w.DestroyBody(id);
+        },
+        "assertion failed: .*DestroyBody of an id that names no live body");
 }
 
 TEST_F(PhysicsWorldTest, LayerMatrixLetsBodiesPassThrough) {
@@ -472,10 +528,11 @@ TEST_F(PhysicsWorldTest, ChangesBetweenStepsNeverPublishADestroyedBody) {
         auto step = [&] {
             w.Step(kStep);
             for (const ContactEvent& e : w.Events()) {
-                const bool alive = std::find(live.begin(), live.end(), e.a) != live.end() &&
-                                   std::find(live.begin(), live.end(), e.b) != live.end();
+                const bool alive = std::find(live.begin(), live.end(), w.Find(e.a)) != live.end() &&
+                                   std::find(live.begin(), live.end(), w.Find(e.b)) != live.end();
                 ASSERT_TRUE(alive) << "seed " << seed;
             }
+            w.Validate();
         };
         for (unsigned k = 0; k < 8; ++k)
             make(k % 3);

@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/render/RenderContext.h"
@@ -17,7 +18,21 @@ Engine::Engine(Settings settings)
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _components.Reserve(4096);
     _framed.Reserve(4096);
+    _running.reserve(32);
+    _batches.reserve(8);
 }
+
+// Keeps a batch of Awake or Start calls known to Unregister while it runs.
+class Engine::BatchScope {
+public:
+    BatchScope(Engine& e, std::vector<Component*>& batch) : _engine(e) { _engine._batches.push_back(&batch); }
+    ~BatchScope() { _engine._batches.pop_back(); }
+    BatchScope(const BatchScope&) = delete;
+    BatchScope& operator=(const BatchScope&) = delete;
+
+private:
+    Engine& _engine;
+};
 
 Engine::~Engine() {
     // Tear down scenes while the subsystems still exist.
@@ -39,8 +54,9 @@ Engine::InstantiationScope::~InstantiationScope() {
         // Awake for everything built by the template, then activation.
         std::vector<Component*> pending;
         pending.swap(_engine._pendingAwake);
+        BatchScope batch(_engine, pending);
         for (Component* c : pending)
-            if (!c->_destroyed) _engine.Awaken(*c);
+            if (c && !c->_destroyed) _engine.Awaken(*c);
     }
 }
 
@@ -120,6 +136,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent, Scene* 
     Scene& target = parent ? parent->GetScene() : (scene ? *scene : DefaultScene());
     auto obj = std::make_unique<SceneObject>(*this, target, std::move(name));
     SceneObject& ref = *obj;
+    _structureChanged = true;
     if (parent) {
         ref._parent = parent;
         ref._activeInHierarchy = parent->ActiveInHierarchy();
@@ -148,22 +165,42 @@ void Engine::Destroy(SceneObject& object) {
 
 void Engine::DestroyImmediate(SceneObject& object) {
     if (object._destroyed) return;
+    const bool locked = IsLocked(object);
+    KREVOLT_ASSERT(!locked, "DestroyImmediate of an object whose hook is running (the hook's own object or "
+                            "an ancestor of it); use Destroy");
+    if (locked) return Destroy(object);
     DestroyNow(object);
+}
+
+bool Engine::IsLocked(const SceneObject& object) const {
+    auto within = [&object](const Component* c) {
+        if (!c) return false;
+        for (const SceneObject* o = c->_object; o; o = o->_parent)
+            if (o == &object) return true;
+        return false;
+    };
+    return std::any_of(_running.begin(), _running.end(), within) ||
+           std::any_of(_routines.Stepping().begin(), _routines.Stepping().end(), within);
 }
 
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
-    if (component._enabledCalled) {
-        component._enabledCalled = false;
-        component.OnDisable();
+    {
+        HookScope hook(*this, component);
+        if (component._enabledCalled) {
+            component._enabledCalled = false;
+            component.OnDisable();
+        }
+        component._destroyed = true;
+        component.OnDestroy();
     }
-    component._destroyed = true;
-    component.OnDestroy();
     component.StopAllRoutines();
     Unregister(component);
 }
 
 void Engine::DestroyNow(SceneObject& object) {
+    KREVOLT_ASSERT(!IsLocked(object), "an object is freed while one of its hooks runs");
+    _structureChanged = true;
     // Hooks first (children before parents would orphan lookups; we go top-down like a deactivation).
     std::vector<SceneObject*> stack{&object};
     std::vector<SceneObject*> order;
@@ -178,12 +215,15 @@ void Engine::DestroyNow(SceneObject& object) {
     for (SceneObject* o : order)
         for (auto& c : o->_components) {
             if (c->_destroyed) continue;
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                c->OnDisable();
+            {
+                HookScope hook(*this, *c);
+                if (c->_enabledCalled) {
+                    c->_enabledCalled = false;
+                    c->OnDisable();
+                }
+                c->_destroyed = true;
+                c->OnDestroy();
             }
-            c->_destroyed = true;
-            c->OnDestroy();
             _routines.StopAll(c.get());
             Unregister(*c);
         }
@@ -216,6 +256,7 @@ void Engine::FlushDestroyQueue() {
 // ---- components
 
 void Engine::Register(Component& c) {
+    _structureChanged = true;
     _components.Add(c);
     _framed.Add(c);
     if (_instantiating > 0)
@@ -225,17 +266,23 @@ void Engine::Register(Component& c) {
 }
 
 void Engine::Unregister(Component& c) {
+    _structureChanged = true;
     _components.Remove(c);
     _framed.Remove(c);
     std::erase(_pendingStart, &c);
     std::erase(_pendingAwake, &c);
+    for (std::vector<Component*>* batch : _batches)
+        std::replace(batch->begin(), batch->end(), &c, static_cast<Component*>(nullptr));
     _physics->Forget(c);
 }
 
 void Engine::Awaken(Component& c) {
     if (c._awoken) return;
     c._awoken = true;
-    c.Awake();
+    {
+        HookScope hook(*this, c);
+        c.Awake();
+    }
     if (!c._destroyed) NotifyActivation(c);
 }
 
@@ -244,11 +291,16 @@ void Engine::NotifyActivation(Component& c) {
     bool on = c.IsActiveAndEnabled();
     if (on && !c._enabledCalled) {
         c._enabledCalled = true;
-        c.OnEnable();
-        if (!c._started && std::find(_pendingStart.begin(), _pendingStart.end(), &c) == _pendingStart.end())
+        {
+            HookScope hook(*this, c);
+            c.OnEnable();
+        }
+        if (!c._destroyed && !c._started &&
+            std::find(_pendingStart.begin(), _pendingStart.end(), &c) == _pendingStart.end())
             _pendingStart.push_back(&c);
     } else if (!on && c._enabledCalled) {
         c._enabledCalled = false;
+        HookScope hook(*this, c);
         c.OnDisable();
     }
 }
@@ -258,10 +310,12 @@ void Engine::RunStarts() {
     while (!_pendingStart.empty()) {
         std::vector<Component*> batch;
         batch.swap(_pendingStart);
+        BatchScope running(*this, batch);
         for (Component* c : batch) {
-            if (c->_destroyed || c->_started) continue;
+            if (!c || c->_destroyed || c->_started) continue;
             if (!c->IsActiveAndEnabled()) continue; // starts when first active
             c->_started = true;
+            HookScope hook(*this, *c);
             c->Start();
         }
     }
@@ -282,7 +336,10 @@ void Engine::StepPhysics(float deltaTime) {
         ++steps;
         _time.inFixedStep = true;
         _framed.ForEach([this](Component& c) {
-            if (!c._noFixedUpdate && c._started && c.IsActiveAndEnabled()) c.FixedUpdate();
+            if (!c._noFixedUpdate && c._started && c.IsActiveAndEnabled()) {
+                HookScope hook(*this, c);
+                c.FixedUpdate();
+            }
             if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) _framed.Remove(c);
         });
         _physics->Step(static_cast<float>(fixed));
@@ -305,34 +362,104 @@ void Engine::RunFrame(float deltaTime) {
     RunStarts();
     StepPhysics(_time.deltaTime);
     RunStarts();
-    _framed.ForEach([](Component& c) {
-        if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) c.Update();
+    _framed.ForEach([this](Component& c) {
+        if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) {
+            HookScope hook(*this, c);
+            c.Update();
+        }
     });
     for (size_t i = 0; i < _frameHooks.size(); ++i)
         _frameHooks[i]();
     _routines.Tick(_time.time);
     _tweens->Update(_time.deltaTime, deltaTime);
     _framed.ForEach([this](Component& c) {
-        if (!c._noLateUpdate && c._started && c.IsActiveAndEnabled()) c.LateUpdate();
+        if (!c._noLateUpdate && c._started && c.IsActiveAndEnabled()) {
+            HookScope hook(*this, c);
+            c.LateUpdate();
+        }
         if (c._noFixedUpdate && c._noUpdate && c._noLateUpdate) _framed.Remove(c);
     });
     FlushDestroyQueue();
     _components.Compact();
     _framed.Compact();
+    if (kAssertsEnabled && _structureChanged) {
+        _structureChanged = false;
+        Validate();
+    }
+}
+
+// ---- checks
+
+void Engine::Validate() const {
+    if constexpr (!kAssertsEnabled) return;
+    _components.Validate();
+    _framed.Validate();
+    std::size_t components = 0;
+    for (const auto& s : _scenes) {
+        KREVOLT_ASSERT(s->_roots.size() == s->_rootView.size(), "a scene's root view is out of step");
+        for (std::size_t i = 0; i < s->_roots.size(); ++i) {
+            KREVOLT_ASSERT(s->_rootView[i] == s->_roots[i].get(), "a scene's root view is out of step");
+            ValidateObject(*s->_roots[i], nullptr, *s, components);
+        }
+    }
+    KREVOLT_ASSERT(components == _components.Count(),
+                   "the registry and the scene tree disagree on the live components");
+    KREVOLT_ASSERT(_framed.Count() <= components, "the frame's list holds more than the registry");
+    for (const SceneObject* o : _destroyQueue)
+        KREVOLT_ASSERT(o->_pendingDestroy && !o->_destroyed, "the destroy queue holds a gone object");
+    for (const Component* c : _pendingStart)
+        KREVOLT_ASSERT(!c->_destroyed && c->_registryIndex >= 0, "a destroyed component waits for Start");
+    _physics->Validate();
+}
+
+void Engine::ValidateObject(const SceneObject& o, const SceneObject* parent, const Scene& scene,
+                            std::size_t& components) const {
+    KREVOLT_ASSERT(!o._destroyed, "a destroyed object is still in the scene tree");
+    KREVOLT_ASSERT(&o._engine == this, "an object of another engine is in the scene tree");
+    KREVOLT_ASSERT(o._parent == parent, "an object's parent link does not name its owner");
+    KREVOLT_ASSERT(o._scene == &scene, "an object's scene link does not name the scene it is in");
+    KREVOLT_ASSERT(o._activeInHierarchy == (o._activeSelf && (!parent || parent->_activeInHierarchy)),
+                   "an object's active state does not follow its parent's");
+    for (const auto& owned : o._components) {
+        const Component& c = *owned;
+        KREVOLT_ASSERT(c._object == &o, "a component's object link does not name its owner");
+        if (c._destroyed) {
+            KREVOLT_ASSERT(c._registryIndex < 0 && c._framedIndex < 0, "a destroyed component is registered");
+            continue;
+        }
+        ++components;
+        KREVOLT_ASSERT(_components.Contains(c), "a live component is missing from the registry");
+        KREVOLT_ASSERT(c._framedIndex < 0 ? (c._noFixedUpdate && c._noUpdate && c._noLateUpdate)
+                                          : _framed.Contains(c),
+                       "a component with frame hooks is missing from the frame's list");
+        KREVOLT_ASSERT(!c._started || c._awoken, "a component started before it woke");
+        if (c._awoken && _instantiating == 0)
+            KREVOLT_ASSERT(c._enabledCalled == c.IsActiveAndEnabled(),
+                           "OnEnable and OnDisable are out of step with the component's state");
+    }
+    KREVOLT_ASSERT(o._children.size() == o._childView.size(), "an object's child view is out of step");
+    for (std::size_t i = 0; i < o._children.size(); ++i) {
+        KREVOLT_ASSERT(o._childView[i] == o._children[i].get(), "an object's child view is out of step");
+        ValidateObject(*o._children[i], &o, scene, components);
+    }
 }
 
 void Engine::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
-    ForEachComponent([paused](Component& c) {
-        if (c.IsActiveAndEnabled()) c.OnApplicationPause(paused);
+    ForEachComponent([this, paused](Component& c) {
+        if (!c.IsActiveAndEnabled()) return;
+        HookScope hook(*this, c);
+        c.OnApplicationPause(paused);
     });
     OnApplicationPause.Raise(paused);
 }
 
 void Engine::SetApplicationFocus(bool focused) {
-    ForEachComponent([focused](Component& c) {
-        if (c.IsActiveAndEnabled()) c.OnApplicationFocus(focused);
+    ForEachComponent([this, focused](Component& c) {
+        if (!c.IsActiveAndEnabled()) return;
+        HookScope hook(*this, c);
+        c.OnApplicationFocus(focused);
     });
     OnApplicationFocus.Raise(focused);
 }

@@ -28,6 +28,14 @@ class TweenManager;
 // A frame, in order: pending starts; physics steps (each: FixedUpdate hooks, one world step, contacts
 // and triggers); Update hooks; the frame hooks (services' ticks, main-thread queue); timed routines;
 // tweens; LateUpdate hooks; end-of-frame destruction. Rendering is done by the caller after RunFrame.
+//
+// Hooks lock their object. While a component's hook runs (any of them, contact and trigger callbacks
+// and its timed routines included), its object and every ancestor of it are locked: freeing one would
+// free the running component under its own feet and the loop that called it. Destroy waits for the
+// end of the frame and is always allowed. DestroyImmediate of a locked object is a mistake of the
+// caller: it fails an assertion in the test and debug builds, as box2d refuses to destroy a body while
+// its world is locked, and in a release build it falls back to Destroy. DestroyImmediate of any other
+// object (a child, a neighbour, the stage being replaced) frees it at once, from a hook or not.
 class Engine {
 public:
     struct Settings {
@@ -64,8 +72,29 @@ public:
     // --- objects
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, Scene* scene = nullptr);
     void Destroy(SceneObject& object);          // at the end of the frame
-    void DestroyImmediate(SceneObject& object); // now; never the caller's own object from inside its hooks
+    void DestroyImmediate(SceneObject& object); // now; never an object locked by a running hook (above)
     void Destroy(Component& component);
+    // Whether a running hook locks the object (it or a descendant holds the component whose hook runs).
+    bool IsLocked(const SceneObject& object) const;
+
+    // Marks a component's hook as running for as long as it lives; the subsystems that call hooks
+    // (the physics scene's contact callbacks) hold one around each call.
+    class HookScope {
+    public:
+        HookScope(Engine& e, const Component& c) : _engine(e) { _engine._running.push_back(&c); }
+        ~HookScope() { _engine._running.pop_back(); }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+    // Checks the engine's own bookkeeping (the component registry and the frame's list, the scene tree
+    // and its links, the physics scene and world) and fails an assertion at the first broken rule. In
+    // builds with assertions it runs by itself at the end of every frame that changed the structure;
+    // tests call it after changes of their own. Without assertions it does nothing.
+    void Validate() const;
 
     // Every component of a kind across loaded scenes, inactive ones included, in hierarchy order.
     template <typename T>
@@ -156,6 +185,9 @@ private:
     void RunStarts();
     void StepPhysics(float deltaTime);
     void FlushDestroyQueue();
+    class BatchScope;
+    void ValidateObject(const SceneObject& o, const SceneObject* parent, const Scene& scene,
+                        std::size_t& components) const;
 
     Settings _settings;
     Time _time;
@@ -177,6 +209,14 @@ private:
     ComponentList<Component, &Component::_framedIndex> _framed;
     std::vector<Component*> _pendingAwake;
     std::vector<Component*> _pendingStart;
+    // The batches of Awake and Start calls being run (they nest): a component destroyed meanwhile is
+    // blanked out of them.
+    std::vector<std::vector<Component*>*> _batches;
+    // The components whose hooks are running, innermost last (a hook may cause others: a destruction
+    // runs OnDisable and OnDestroy, a creation Awake and OnEnable).
+    std::vector<const Component*> _running;
+    // Objects or components were made, destroyed or moved since the last validation.
+    bool _structureChanged = false;
     std::vector<SceneObject*> _destroyQueue;
     std::vector<std::function<void()>> _frameHooks;
 

@@ -14,7 +14,9 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, double 
     ++_ticking;
     auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
     Routine running = std::move(it->routine);
+    _stepping.push_back(owner);
     bool alive = running.Step(now);
+    _stepping.pop_back();
     --_ticking;
     auto& list2 = _ticking > 0 ? _incoming : _entries;
     auto it2 = std::find_if(list2.begin(), list2.end(), [id](const Entry& e) { return e.id == id; });
@@ -63,7 +65,9 @@ void RoutineScheduler::Tick(double now) {
         if (_entries[i].stopped) continue;
         // Steal the frame while it runs: a stop from inside only flags the entry.
         Routine running = std::move(_entries[i].routine);
+        _stepping.push_back(_entries[i].owner);
         bool alive = running.Step(now);
+        _stepping.pop_back();
         if (!alive) _entries[i].stopped = true;
         if (!_entries[i].stopped) _entries[i].routine = std::move(running);
         // else `running` dies here, after its frame has returned control

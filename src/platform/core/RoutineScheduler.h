@@ -19,6 +19,8 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     void Tick(double now);
     size_t Count() const { return _entries.size(); }
+    // The owners of the routines being stepped right now, innermost last (a step may start another).
+    const std::vector<const Component*>& Stepping() const { return _stepping; }
 
 private:
     struct Entry {
@@ -31,6 +33,7 @@ private:
 
     std::vector<Entry> _entries;
     std::vector<Entry> _incoming;
+    std::vector<const Component*> _stepping;
     RoutineHandle _nextId = 0;
     int _ticking = 0;
 };

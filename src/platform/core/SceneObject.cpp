@@ -78,6 +78,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Quaternion worldRot = _transform.Rotation();
     Vector3 lossy = _transform.LossyScale();
 
+    _engine._structureChanged = true;
     std::unique_ptr<SceneObject> self;
     if (_parent) {
         self = _parent->DetachChild(this);

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -19,19 +20,26 @@ Vector3 AbsScale(Vector3 s) {
 }
 } // namespace
 
+PhysicsBody* Collider::Body() const {
+    if (!_bodyId) return nullptr;
+    PhysicsBody* body = _world->Find(_bodyId);
+    KREVOLT_ASSERT(body != nullptr, "a collider's body was destroyed by someone else");
+    return body;
+}
+
 void Collider::SetIsTrigger(bool trigger) {
     _isTrigger = trigger;
-    if (_body) _body->SetTrigger(trigger);
+    if (PhysicsBody* body = Body()) body->SetTrigger(trigger);
 }
 
 void Collider::SetMaterial(PhysicMaterial material) {
     _material = std::move(material);
-    if (_body) _body->SetMaterial(_material);
+    if (PhysicsBody* body = Body()) body->SetMaterial(_material);
 }
 
 void Collider::SetCenter(Vector3 c) {
     _center = c;
-    if (_body) {
+    if (_bodyId) {
         // The centre is part of the shape: rebuild the body.
         DestroyBody();
         if (IsActiveAndEnabled()) CreateBody();
@@ -39,26 +47,27 @@ void Collider::SetCenter(Vector3 c) {
 }
 
 Bounds Collider::Bounds() const {
-    if (_body) return _body->WorldBounds();
+    if (PhysicsBody* body = Body()) return body->WorldBounds();
     const Transform& t = GetTransform();
     Vector3 he = Vector3::Scale(LocalHalfExtents(), AbsScale(t.LossyScale()));
     return {t.TransformPoint(_center), he};
 }
 
 void Collider::OnEnable() {
-    if (!_body) {
+    PhysicsBody* body = Body();
+    if (!body) {
         CreateBody();
         return;
     }
     // While inactive the object may have been moved or rescaled: come back as it is now.
     if (!(AbsScale(GetTransform().LossyScale()) == _bodyScale)) RefreshShape();
-    _body->SetPose(GetTransform().Position(), GetTransform().Rotation());
+    body->SetPose(GetTransform().Position(), GetTransform().Rotation());
     GetTransform().ClearPhysicsDirty();
-    _body->SetEnabled(true);
+    body->SetEnabled(true);
 }
 
 void Collider::OnDisable() {
-    if (_body) _body->SetEnabled(false);
+    if (PhysicsBody* body = Body()) body->SetEnabled(false);
 }
 
 void Collider::OnDestroy() {
@@ -93,37 +102,42 @@ void Collider::CreateBody() {
     } else {
         desc.type = BodyType::Static;
     }
-    _body = scene.World().CreateBody(desc);
+    KREVOLT_ASSERT(!_bodyId, "a collider makes a second body");
+    _world = &scene.World();
+    _bodyId = _world->CreateBody(desc)->Id();
     GetTransform().ClearPhysicsDirty();
     scene.Register(*this);
 }
 
 void Collider::DestroyBody() {
-    if (!_body) return;
+    if (!_bodyId) return;
     GetEngine().Physics().Unregister(*this);
-    _body->user = nullptr;
-    GetEngine().Physics().World().DestroyBody(_body);
-    _body = nullptr;
+    if (PhysicsBody* body = Body()) {
+        body->user = nullptr;
+        _world->DestroyBody(body);
+    }
+    _bodyId = {};
     if (_rigidbody && _rigidbody->_collider == this) _rigidbody->_collider = nullptr;
 }
 
 void Collider::RefreshShape() {
-    if (!_body) return;
+    PhysicsBody* body = Body();
+    if (!body) return;
     BodyDesc desc;
     _bodyScale = AbsScale(GetTransform().LossyScale());
     FillShape(desc, _bodyScale);
     if (desc.shape == BodyShape::Box)
-        _body->SetHalfExtents(desc.halfExtents);
+        body->SetHalfExtents(desc.halfExtents);
     else
-        _body->SetRadius(desc.radius);
+        body->SetRadius(desc.radius);
 }
 
-void Collider::SyncFromTransform() {
+void Collider::SyncFromTransform(PhysicsBody& body) {
     Transform& t = GetTransform();
     if (!t.PhysicsDirty()) return;
     t.ClearPhysicsDirty();
     if (!(AbsScale(t.LossyScale()) == _bodyScale)) RefreshShape();
-    _body->SetPose(t.Position(), t.Rotation());
+    body.SetPose(t.Position(), t.Rotation());
 }
 
 void BoxCollider::SetSize(Vector3 size) {

@@ -4,6 +4,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/BodyDesc.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/PhysicMaterial.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace Platform {
 class PhysicsWorld;
 
 // A collider, with or without a rigid body, owned by a PhysicsWorld (PhysicsWorld::CreateBody and
-// DestroyBody). Its address stays valid until it is destroyed.
+// DestroyBody). Its address stays valid until it is destroyed; hold its Id() to keep it longer.
 //
 // Mass: a mass of 0 (or less) is accepted and becomes kMinimumMass, so the body no longer pushes what
 // it meets and is pushed by everything.
@@ -30,8 +31,10 @@ public:
     PhysicsBody& operator=(const PhysicsBody&) = delete;
     ~PhysicsBody();
 
-    // Creation order within the world; contact events are ordered by it.
-    std::uint32_t Id() const;
+    // The id that names it in its world (PhysicsWorld::Find).
+    BodyId Id() const;
+    // Creation order within the world, never reused; contact events and query results are ordered by it.
+    std::uint32_t Sequence() const;
     PhysicsWorld& World() const;
     void* user = nullptr;
 

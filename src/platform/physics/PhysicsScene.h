@@ -2,6 +2,7 @@
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/PhysicsSettings.h"
 
 #include <cstdint>
@@ -12,6 +13,7 @@ namespace Platform {
 
 class Engine;
 class Component;
+class SceneObject;
 class Collider;
 class PhysicsWorld;
 class PhysicsLayers;
@@ -25,7 +27,10 @@ struct PhysicsHit {
 
 // Binds the colliders and rigid bodies of the scene objects to the physics world. Each step: bodies
 // whose objects were moved by code follow them, the world steps, moving bodies carry their objects, then
-// contacts and triggers reach the components of both objects.
+// contacts and triggers reach the components of both objects. The collider list is locked while the
+// step walks it (no code of a component runs then); the callbacks come after, each one under the
+// engine's hook lock of its component, and an event whose other side a callback destroyed goes no
+// further.
 class PhysicsScene {
 public:
     explicit PhysicsScene(Engine& engine, const PhysicsSettings& settings = {});
@@ -53,15 +58,22 @@ public:
     void Unregister(Collider& c);
     void Forget(Component& c);
     size_t ColliderCount() const { return _colliders.size(); }
+    // Every registered collider is live, once, with a body of this world that names it back; then the
+    // world's own check. Engine::Validate calls it.
+    void Validate() const;
 
 private:
     void SyncFromTransforms();
     void Deliver();
+    Collider* ColliderOf(BodyId id) const;
+    template <typename F>
+    void ForComponents(SceneObject& o, BodyId self, BodyId other, F&& f);
 
     Engine& _engine;
     std::unique_ptr<PhysicsWorld> _world;
     std::vector<Collider*> _colliders;
     std::vector<class PhysicsBody*> _queryBuffer;
+    bool _walking = false; // the step walks _colliders
 };
 
 } // namespace Platform

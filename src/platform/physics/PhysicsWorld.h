@@ -3,6 +3,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/BodyDesc.h"
+#include "platform/physics/BodyId.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -23,8 +24,15 @@ class PhysicsBody;
 // which case they raise trigger events. A pair with a trigger raises TriggerEnter/TriggerExit,
 // any other ContactBegin/ContactEnd; each once per transition, ordered by the bodies' ids.
 // Disabling a body ends its pairs: their End/Exit events come after the next Step. Destroying a body
-// drops its pairs silently (the body is gone by then); its memory lives until the next Step, so an
-// event list being walked stays safe.
+// drops its pairs silently (the body is gone by then).
+//
+// Bodies and ids. CreateBody gives a body whose address holds until DestroyBody frees it, at once. What
+// holds a body past the call at hand (a collider, an event, a game piece across frames) holds its
+// BodyId and resolves it when it needs the body: an id whose body was destroyed resolves to nothing,
+// also once its place in the table serves a newer body.
+//
+// The world is locked while it steps: making or destroying a body then is a mistake of the caller
+// (an assertion; nothing of the game's runs inside a step, the events come after it).
 //
 // Queries see every enabled body, asleep or settled, triggers included unless masked out.
 class PhysicsWorld {
@@ -36,7 +44,16 @@ public:
 
     PhysicsBody* CreateBody(const BodyDesc& desc);
     void DestroyBody(PhysicsBody* body);
+    // The id must name a live body of this world: a stale one is a mistake of the caller.
+    void DestroyBody(BodyId id);
     std::size_t BodyCount() const;
+    // The live body the id names, or null: a null id, or one whose body was destroyed.
+    PhysicsBody* Find(BodyId id) const;
+    bool IsValid(BodyId id) const { return Find(id) != nullptr; }
+    // Checks the world's own bookkeeping (the table of bodies and its generations, each body's place in
+    // the world's lists and in Bullet's) and fails an assertion at the first broken rule. In builds with
+    // assertions it runs by itself before a step that follows a change of the bodies.
+    void Validate() const;
 
     // One fixed step; then Events() holds what changed in it.
     void Step(float dt);

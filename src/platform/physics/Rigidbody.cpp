@@ -8,8 +8,7 @@
 namespace Platform {
 
 PhysicsBody* Rigidbody::Body() const {
-    if (_collider && _collider->Body()) return _collider->Body();
-    return nullptr;
+    return _collider ? _collider->Body() : nullptr;
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsBody.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/bullet/BulletConvert.h"
 #include "platform/physics/bullet/PhysicsWorldImpl.h"
@@ -35,8 +36,11 @@ Vector3 PhysicsBody::Impl::PivotPosition() const {
 PhysicsBody::PhysicsBody(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 PhysicsBody::~PhysicsBody() = default;
 
-std::uint32_t PhysicsBody::Id() const {
-    return _impl->id;
+BodyId PhysicsBody::Id() const {
+    return _impl->handle;
+}
+std::uint32_t PhysicsBody::Sequence() const {
+    return _impl->sequence;
 }
 PhysicsWorld& PhysicsBody::World() const {
     return *_impl->facade;
@@ -177,6 +181,7 @@ int PhysicsBody::Constraints() const {
 }
 
 void PhysicsBody::SetConstraints(int mask) {
+    KREVOLT_ASSERT((mask & ~kConstraintBits) == 0, "constraint bits other than 2, 4, 8, 16, 32 and 64");
     _impl->desc.constraints = mask;
     _impl->world->ApplyConstraints(*_impl);
 }

@@ -15,8 +15,9 @@ struct PhysicsBody::Impl {
     PhysicsWorld* facade = nullptr;
     PhysicsWorld::Impl* world = nullptr;
     PhysicsBody* self = nullptr;
-    std::uint32_t id = 0;
-    BodyDesc desc; // current values
+    BodyId handle;              // its place in the world's table
+    std::uint32_t sequence = 0; // creation order
+    BodyDesc desc;              // current values
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object; // a btRigidBody when rigid
@@ -28,7 +29,7 @@ struct PhysicsBody::Impl {
     float stillTime = 0.0f;
     bool moveQueued = false;
     btVector3 moveTarget{0, 0, 0};
-    std::size_t index = 0; // in the world's body list
+    std::size_t index = 0; // in the world's body list (not its id: the list is kept dense)
 
     bool Dynamic() const { return rigid != nullptr && !desc.kinematic; }
     float EffectiveMass() const {

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/bullet/BulletConvert.h"
@@ -22,6 +23,21 @@ void PhysicsWorld::DestroyBody(PhysicsBody* body) {
     if (!body) return;
     if (&body->World() != this) return Log::Warning("PhysicsWorld: body belongs to another world");
     _impl->Destroy(body->State());
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+    PhysicsBody::Impl* b = _impl->Resolve(id);
+    KREVOLT_ASSERT(b != nullptr, "DestroyBody of an id that names no live body of this world");
+    if (b) _impl->Destroy(*b);
+}
+
+PhysicsBody* PhysicsWorld::Find(BodyId id) const {
+    PhysicsBody::Impl* b = _impl->Resolve(id);
+    return b ? b->self : nullptr;
+}
+
+void PhysicsWorld::Validate() const {
+    _impl->Validate();
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

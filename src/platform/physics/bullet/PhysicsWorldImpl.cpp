@@ -1,10 +1,10 @@
 #include "platform/physics/bullet/PhysicsWorldImpl.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/physics/bullet/BulletConvert.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -38,8 +38,9 @@ void UseProcessGlobals() {
         return true;
     }();
     (void)set;
-    assert(gContactBreakingThreshold == PhysicsSettings::ContactBreakingThreshold &&
-           gContactAddedCallback == CombineMaterials && "Bullet's process globals were changed");
+    KREVOLT_ASSERT(gContactBreakingThreshold == PhysicsSettings::ContactBreakingThreshold &&
+                       gContactAddedCallback == CombineMaterials,
+                   "Bullet's process globals were changed");
 }
 
 // Checks settled bodies against awake ones before and after the narrowphase, so a settled body that
@@ -93,6 +94,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     UseProcessGlobals();
     world->setGravity(ToBt(settings.gravity));
     bodies.reserve(256);
+    slots.reserve(256);
+    freeSlots.reserve(256);
     pending.reserve(256);
     events.reserve(256);
     scratchBodies.reserve(256);
@@ -102,7 +105,6 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& b : bodies)
         RemoveFromWorld(b->State());
     bodies.clear();
-    graveyard.clear();
     world.reset();
     solver.reset();
     broadphase.reset();
@@ -140,6 +142,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody::Impl& b) {
         b.object->forceActivationState(ISLAND_SLEEPING);
     }
     b.inWorld = true;
+    bodiesChanged = true;
     // Sleeping neighbours must notice the newcomer, unless it is a trigger: that pushes nothing (the
     // ball's wide drag volume would otherwise wake a whole stage at rest).
     if (b.desc.isTrigger) return;
@@ -158,6 +161,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody::Impl& b) {
     else
         world->removeCollisionObject(b.object.get());
     b.inWorld = false;
+    bodiesChanged = true;
     // What rested on the body must fall; nothing rests on a trigger.
     if (!b.desc.isTrigger) WakeTouching(lo, hi, b.object.get());
 }
@@ -296,6 +300,17 @@ void PhysicsWorld::Impl::WakeTouching(const btVector3& aabbMin, const btVector3&
 }
 
 PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
+    KREVOLT_ASSERT(!inStep, "CreateBody while the world steps");
+    // What only code sets is the code's to get right; what may come from a file is checked below.
+    KREVOLT_ASSERT(input.shape == BodyShape::Box || input.shape == BodyShape::Sphere, "unknown body shape");
+    KREVOLT_ASSERT(input.type == BodyType::Static || input.type == BodyType::Rigid, "unknown body type");
+    KREVOLT_ASSERT(input.detectionMode >= BodyDetectionMode::Discrete &&
+                       input.detectionMode <= BodyDetectionMode::ContinuousSpeculative,
+                   "unknown collision detection mode");
+    KREVOLT_ASSERT((input.constraints & ~kConstraintBits) == 0,
+                   "constraint bits other than 2, 4, 8, 16, 32 and 64");
+    KREVOLT_ASSERT(input.type == BodyType::Rigid || !input.kinematic,
+                   "a static collider cannot be kinematic");
     BodyDesc d = input;
     auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
     if (!finite(d.position)) {
@@ -329,12 +344,18 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
         d.layer = 0;
     }
     if (d.type == BodyType::Static) d.kinematic = false;
+    if (!(std::isfinite(d.linearDamping) && d.linearDamping >= 0 && std::isfinite(d.angularDamping) &&
+          d.angularDamping >= 0)) {
+        Log::Warning("PhysicsWorld: damping must be 0 or more; using none");
+        d.linearDamping = std::isfinite(d.linearDamping) && d.linearDamping >= 0 ? d.linearDamping : 0.0f;
+        d.angularDamping = std::isfinite(d.angularDamping) && d.angularDamping >= 0 ? d.angularDamping : 0.0f;
+    }
 
     auto impl = std::make_unique<PhysicsBody::Impl>();
     PhysicsBody::Impl& b = *impl;
     b.facade = &facade;
     b.world = this;
-    b.id = nextId++;
+    b.sequence = nextSequence++;
     b.desc = d;
     if (d.shape == BodyShape::Box)
         b.shape = std::make_unique<btBoxShape>(ToBt(d.halfExtents));
@@ -371,16 +392,42 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
     body->State().self = body;
     body->State().index = bodies.size();
     bodies.emplace_back(body);
+    // A place in the table: the last one freed, else a new one; its generation moves on either way.
+    std::uint32_t place;
+    if (!freeSlots.empty()) {
+        place = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        place = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[place];
+    KREVOLT_ASSERT(slot.body == nullptr, "a free place of the body table holds a body");
+    slot.body = body;
+    if (++slot.generation == 0) slot.generation = 1; // 0 is the null id
+    body->State().handle = {place, slot.generation};
+    bodiesChanged = true;
     AddToWorld(body->State());
     return body;
 }
 
+PhysicsBody::Impl* PhysicsWorld::Impl::Resolve(BodyId id) const {
+    if (id.generation == 0 || id.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[id.index];
+    if (slot.generation != id.generation || slot.body == nullptr) return nullptr;
+    return &slot.body->State();
+}
+
 void PhysicsWorld::Impl::Destroy(PhysicsBody::Impl& b) {
+    KREVOLT_ASSERT(!inStep, "DestroyBody while the world steps");
     if (b.destroyed) return;
+    KREVOLT_ASSERT(Resolve(b.handle) == &b, "a live body is not where its id says");
     RemoveFromWorld(b);
     b.destroyed = true;
-    auto names = [&b](const ContactEvent& e) { return e.a == b.self || e.b == b.self; };
-    pending.erase(std::remove_if(pending.begin(), pending.end(), names), pending.end());
+    // The place is free; the events still naming the body no longer resolve (see PublishEvents).
+    slots[b.handle.index].body = nullptr;
+    freeSlots.push_back(b.handle.index);
+    bodiesChanged = true;
     std::size_t i = b.index;
     std::unique_ptr<PhysicsBody> owned = std::move(bodies[i]);
     if (i + 1 != bodies.size()) {
@@ -388,7 +435,6 @@ void PhysicsWorld::Impl::Destroy(PhysicsBody::Impl& b) {
         bodies[i]->State().index = i;
     }
     bodies.pop_back();
-    graveyard.push_back(std::move(owned));
 }
 
 // ---- stepping ----
@@ -397,6 +443,10 @@ void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         Log::Warning("PhysicsWorld: step length must be positive");
         return;
+    }
+    if (kAssertsEnabled && bodiesChanged) {
+        bodiesChanged = false;
+        Validate();
     }
     events.clear();
     stepDt = dt;
@@ -415,20 +465,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     CollectTransitions();
     if (settings.settling) SettlePass(dt);
     PublishEvents();
-    // Freed only once the transitions are published: until then a pending event may still name a
-    // body destroyed since the last step, and its liveness is read from the body itself.
-    graveyard.clear();
 }
 
 void PhysicsWorld::Impl::Emit(ContactEventType type, PhysicsBody::Impl* a, PhysicsBody::Impl* b,
                               const btPersistentManifold* m) {
-    // A destroyed body's pairs end silently, whatever releases their manifolds afterwards.
-    if (a->destroyed || b->destroyed) return;
     ContactEvent e;
     e.type = type;
-    bool swap = a->id > b->id;
-    e.a = swap ? b->self : a->self;
-    e.b = swap ? a->self : b->self;
+    bool swap = a->sequence > b->sequence;
+    e.a = swap ? b->handle : a->handle;
+    e.b = swap ? a->handle : b->handle;
     bool begin = type == ContactEventType::ContactBegin || type == ContactEventType::TriggerEnter;
     if (begin && m && m->getNumContacts() > 0) {
         int deepest = 0;
@@ -496,9 +541,12 @@ void PhysicsWorld::Impl::PublishEvents() {
     // capacity, so steady steps allocate nothing.
     pendingOrder.clear();
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        // Destroyed since it was raised: the body is still in the graveyard, its pairs end silently.
-        if (pending[i].a->State().destroyed || pending[i].b->State().destroyed) continue;
-        pendingOrder.emplace_back((std::uint64_t{pending[i].a->Id()} << 32) | pending[i].b->Id(),
+        // A body destroyed since the event was raised (its releasing removal raises the end of each of
+        // its pairs) no longer resolves: its pairs end silently.
+        const PhysicsBody::Impl* a = Resolve(pending[i].a);
+        const PhysicsBody::Impl* b = Resolve(pending[i].b);
+        if (!a || !b) continue;
+        pendingOrder.emplace_back((std::uint64_t{a->sequence} << 32) | b->sequence,
                                   static_cast<std::uint32_t>(i));
     }
     std::sort(pendingOrder.begin(), pendingOrder.end());
@@ -607,6 +655,55 @@ void PhysicsWorld::Impl::Prewarm() {
     for (int i = 0; i < 3; ++i)
         world->performDiscreteCollisionDetection();
     broadphase->optimize();
+}
+
+// ---- checks ----
+
+void PhysicsWorld::Impl::Validate() const {
+    if constexpr (!kAssertsEnabled) return;
+    KREVOLT_ASSERT(!inStep, "the world is validated while it steps");
+    int inBullet = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const PhysicsBody::Impl& b = bodies[i]->State();
+        KREVOLT_ASSERT(b.index == i, "a body's place in the body list is wrong");
+        KREVOLT_ASSERT(b.self == bodies[i].get() && b.world == this && b.facade == &facade,
+                       "a body's links do not name itself and its world");
+        KREVOLT_ASSERT(!b.destroyed, "a destroyed body is still in the body list");
+        KREVOLT_ASSERT(Resolve(b.handle) == &b, "a live body's id does not resolve to it");
+        KREVOLT_ASSERT(b.sequence > 0 && b.sequence < nextSequence,
+                       "a body's creation number is out of range");
+        KREVOLT_ASSERT(BodyOf(b.object.get()) == &b, "a body's Bullet object does not point back at it");
+        KREVOLT_ASSERT(b.rigid == btRigidBody::upcast(b.object.get()) &&
+                           (b.rigid != nullptr) == (b.desc.type == BodyType::Rigid),
+                       "a body's kind and its Bullet object disagree");
+        KREVOLT_ASSERT(b.object->getCollisionShape() == b.shape.get(),
+                       "a body's Bullet object has another shape");
+        KREVOLT_ASSERT(b.inWorld == b.desc.enabled,
+                       "an enabled body is out of Bullet's world, or a disabled one in it");
+        KREVOLT_ASSERT(b.inWorld == (b.object->getBroadphaseHandle() != nullptr),
+                       "a body's place in Bullet's world is not what it says");
+        KREVOLT_ASSERT(b.desc.isTrigger == !b.object->hasContactResponse(),
+                       "a trigger that pushes, or a solid body that does not");
+        KREVOLT_ASSERT((b.desc.constraints & ~kConstraintBits) == 0, "a body has unknown constraint bits");
+        KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::kCount,
+                       "a body's layer is out of range");
+        if (b.settled)
+            KREVOLT_ASSERT(b.inWorld && b.Dynamic() && b.rigid->getInvMass() == 0.0f,
+                           "a settled body is not a fixed dynamic body in the world");
+        if (!b.rigid) KREVOLT_ASSERT(!b.moveQueued, "a static collider has a move queued");
+        inBullet += b.inWorld ? 1 : 0;
+    }
+    KREVOLT_ASSERT(world->getNumCollisionObjects() == inBullet,
+                   "Bullet's world holds other objects than the bodies in it");
+    std::size_t live = 0;
+    for (const Slot& slot : slots) {
+        KREVOLT_ASSERT(slot.body == nullptr || slot.generation != 0, "a live body has the null generation");
+        live += slot.body != nullptr ? 1 : 0;
+    }
+    KREVOLT_ASSERT(live == bodies.size(), "the body table and the body list disagree on the live bodies");
+    KREVOLT_ASSERT(live + freeSlots.size() == slots.size(), "the body table's free list misses a place");
+    for (std::uint32_t place : freeSlots)
+        KREVOLT_ASSERT(place < slots.size() && slots[place].body == nullptr, "a free place holds a body");
 }
 
 void PhysicsWorld::Impl::SetGravity(Vector3 g) {

@@ -19,6 +19,8 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     // Bodies.
     PhysicsBody* Create(const BodyDesc& desc);
     void Destroy(PhysicsBody::Impl& b);
+    PhysicsBody::Impl* Resolve(BodyId id) const;
+    void Validate() const;
     void AddToWorld(PhysicsBody::Impl& b);
     void RemoveFromWorld(PhysicsBody::Impl& b);
     // Re-enters the world so that pairs are filtered again after a change of kind, layer or shape.
@@ -64,11 +66,21 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
+    // The live bodies, dense; the order of their creation, but for swaps on removal.
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
-    std::vector<std::unique_ptr<PhysicsBody>> graveyard; // destroyed, freed at the next step
-    std::uint32_t nextId = 1;
+    // The table the ids index: a live body or an empty place, with the generation of its last body.
+    struct Slot {
+        PhysicsBody* body = nullptr;
+        std::uint32_t generation = 0;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots; // empty places, the last freed taken first
+    std::uint32_t nextSequence = 1;
     float stepDt = 0.02f;
+    // Locked: Bullet is stepping.
     bool inStep = false;
+    // Bodies were made, destroyed, or entered or left Bullet's world since the last validation.
+    bool bodiesChanged = false;
 
     std::vector<ContactEvent> pending; // transitions not yet published
     std::vector<ContactEvent> events;  // published by the last step

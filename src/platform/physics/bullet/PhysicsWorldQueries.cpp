@@ -47,7 +47,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 void SortAndUnique(std::vector<PhysicsBody*>& v, std::size_t from) {
     auto first = v.begin() + static_cast<std::ptrdiff_t>(from);
-    std::sort(first, v.end(), [](PhysicsBody* a, PhysicsBody* b) { return a->Id() < b->Id(); });
+    std::sort(first, v.end(), [](PhysicsBody* a, PhysicsBody* b) { return a->Sequence() < b->Sequence(); });
     v.erase(std::unique(first, v.end()), v.end());
 }
 
