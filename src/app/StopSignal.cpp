@@ -1,0 +1,57 @@
+#include "app/StopSignal.h"
+
+#include <csignal>
+
+namespace App {
+
+namespace {
+volatile std::sig_atomic_t g_signal = 0;
+bool g_installed = false;
+
+extern "C" void OnStopSignal(int number) {
+    if (g_signal != 0) {
+        // Asked twice: the orderly stop is taking too long for whoever is asking.
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
+    g_signal = number;
+}
+} // namespace
+
+void StopSignal::Install() {
+    if (g_installed) return;
+    g_installed = true;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Writes and syncs of the store carry on rather than fail with EINTR.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool StopSignal::Requested() {
+    return g_signal != 0;
+}
+
+int StopSignal::Number() {
+    return g_signal;
+}
+
+const char* StopSignal::Name() {
+    switch (g_signal) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    default:
+        return "a signal";
+    }
+}
+
+void StopSignal::Clear() {
+    g_signal = 0;
+}
+
+} // namespace App
