@@ -1,21 +1,24 @@
 #include "app/StopSignal.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace App {
 
 namespace {
-volatile std::sig_atomic_t g_signal = 0;
+// Lock-free, so the handler may set it whichever thread the signal lands on.
+std::atomic<int> g_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 bool g_installed = false;
 
 extern "C" void OnStopSignal(int number) {
-    if (g_signal != 0) {
+    if (g_signal.load() != 0) {
         // Asked twice: the orderly stop is taking too long for whoever is asking.
         std::signal(number, SIG_DFL);
         std::raise(number);
         return;
     }
-    g_signal = number;
+    g_signal.store(number);
 }
 } // namespace
 
@@ -32,15 +35,15 @@ void StopSignal::Install() {
 }
 
 bool StopSignal::Requested() {
-    return g_signal != 0;
+    return g_signal.load() != 0;
 }
 
 int StopSignal::Number() {
-    return g_signal;
+    return g_signal.load();
 }
 
 const char* StopSignal::Name() {
-    switch (g_signal) {
+    switch (g_signal.load()) {
     case SIGTERM:
         return "SIGTERM";
     case SIGINT:
@@ -48,10 +51,6 @@ const char* StopSignal::Name() {
     default:
         return "a signal";
     }
-}
-
-void StopSignal::Clear() {
-    g_signal = 0;
 }
 
 } // namespace App

@@ -14,8 +14,6 @@ public:
     static int Number();
     // "SIGTERM", "SIGINT", or "a signal" for any other.
     static const char* Name();
-    // Forgets a request (tests that raise the signal themselves).
-    static void Clear();
 };
 
 } // namespace App

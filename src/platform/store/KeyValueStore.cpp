@@ -377,6 +377,7 @@ void KeyValueStore::Load() {
     _values.clear();
     _kept.clear();
     _dirty = false;
+    _saveProblem.clear(); // nothing is left unsaved
     _fileGood = true;
     switch (ReadFile(_file, _values, _kept)) {
     case ReadResult::Loaded:

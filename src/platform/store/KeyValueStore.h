@@ -57,6 +57,7 @@ public:
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
+    // Every key, and the values kept aside with them.
     void DeleteAll();
 
     // Writes the store to its file when anything changed since the last load or flush. Returns false
