@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/LevelAutoplay.h"
 #include "app/StageSummary.h"
+#include "app/StopSignal.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
@@ -15,6 +16,24 @@ namespace App {
 namespace {
 // Frames the game may take to load the stored progress (it waits for the consent gate).
 constexpr int CountersFrames = 600;
+
+// The end of every headless run: the progress is flushed, and a run whose progress could not be saved,
+// or that a signal stopped, says so in its exit status.
+int EndRun(GameSession& session, int status) {
+    Platform::KeyValueStore& store = session.Composition().Project().Store();
+    const bool saved = store.Flush();
+    if (StopSignal::Requested())
+        std::fprintf(stderr, "krevolt: stopped by %s; %s\n", StopSignal::Name(),
+                     saved ? "the progress is saved" : "the progress could not be saved");
+    if (!saved) {
+        // The store said why when saving first failed.
+        std::fprintf(stderr, "krevolt: the progress of this run is not saved in %s\n",
+                     store.FilePath().string().c_str());
+        return ExitNotSaved;
+    }
+    if (StopSignal::Requested()) return 128 + StopSignal::Number();
+    return status;
+}
 } // namespace
 
 // --level: the game goes to that level of the catalogue, as the developer level list does (the stored
@@ -24,8 +43,9 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::LevelService& levels = *scene.LevelService();
-    for (int i = 0; i < CountersFrames && !flow.CountersLoaded(); ++i)
+    for (int i = 0; i < CountersFrames && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
         session.Frame();
+    if (StopSignal::Requested()) return true; // the run ends before it plays
     if (options.startLevel > levels.LevelsCount()) {
         std::fprintf(stderr, "krevolt: --level %d: the catalogue has %d levels\n", options.startLevel,
                      levels.LevelsCount());
@@ -42,51 +62,54 @@ int Autoplay(const Options& options) {
     GameSession session(options);
     if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
-        return 2;
+        return EndRun(session, 2);
     }
-    if (!StartAtLevel(session, options)) return 2;
+    if (!StartAtLevel(session, options)) return EndRun(session, 2);
     LevelAutoplay autoplay(session, options);
     int won = 0, lost = 0;
-    for (int i = 0; i < options.autoplayLevels; ++i) {
+    for (int i = 0; i < options.autoplayLevels && !StopSignal::Requested(); ++i) {
         const LevelAutoplay::Result r = autoplay.PlayLevel();
-        if (r.stages.empty()) {
+        if (r.stages.empty() && !StopSignal::Requested()) {
             std::fprintf(stderr, "krevolt: autoplay: nothing to play on the table\n");
             break;
         }
-        (r.won ? won : lost) += 1;
+        // A level cut short by a signal is neither won nor lost; its stages so far are still told.
+        if (r.won || !StopSignal::Requested()) (r.won ? won : lost) += 1;
         for (const LevelAutoplay::StageResult& s : r.stages)
             std::printf("%s\n", LevelAutoplay::ToString(s).c_str());
         std::fflush(stdout);
     }
-    autoplay.Finish();
+    if (!StopSignal::Requested()) autoplay.Finish();
     std::printf("autoplay: %d won, %d lost\n", won, lost);
-    session.Composition().Project().Store().Flush();
-    return 0;
+    std::fflush(stdout);
+    return EndRun(session, 0);
 }
 } // namespace
 
 int RunHeadless(const Options& options) {
+    StopSignal::Install();
     if (options.autoplay && options.stage.empty()) return Autoplay(options);
     GameSession session(options);
     if (!options.stage.empty()) {
-        if (!session.LoadStage(options.stage)) return 2;
+        if (!session.LoadStage(options.stage)) return EndRun(session, 2);
     } else if (!session.WaitForGameScene()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
-        return 2;
+        return EndRun(session, 2);
     } else if (!StartAtLevel(session, options)) {
-        return 2;
+        return EndRun(session, 2);
     }
     const int frames = options.frames < 0 ? 600 : options.frames;
     if ((options.tip || options.autoplay) && session.Grid()) session.TipFirstDomino();
-    for (int i = 0; i < frames; ++i)
+    int played = 0;
+    for (; played < frames && !StopSignal::Requested(); ++played)
         session.Frame();
-    std::printf("frames=%d", frames);
+    std::printf("frames=%d", played);
     if (session.Grid())
         std::printf(" stage=%s %s", options.stage.c_str(),
                     StageSummary::Of(*session.Grid()).ToString().c_str());
     std::printf("\n");
-    session.Composition().Project().Store().Flush();
-    return 0;
+    std::fflush(stdout);
+    return EndRun(session, 0);
 }
 
 } // namespace App

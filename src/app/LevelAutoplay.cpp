@@ -1,6 +1,7 @@
 #include "app/LevelAutoplay.h"
 
 #include "app/GameSession.h"
+#include "app/StopSignal.h"
 #include "app/ThrowPlay.h"
 #include "app/ThrowSearch.h"
 #include "economy/CrystalService.h"
@@ -117,7 +118,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     _levelOver = false;
     _stageStarted = false;
     bool blocked = true;
-    for (; r.frames < MaxFramesPerLevel && !_levelOver; ++r.frames) {
+    for (; r.frames < MaxFramesPerLevel && !_levelOver && !StopSignal::Requested(); ++r.frames) {
         _pilot.Frame();
         if (_pilot.BlocksPlay()) {
             blocked = true;
@@ -146,13 +147,14 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
         }
         _session.Frame();
     }
-    if (!_levelOver && _stageStarted) EndStage(false); // out of time: counts as lost
+    // Out of time counts as lost; a stage cut short by a stop signal is left out.
+    if (!_levelOver && _stageStarted && !StopSignal::Requested()) EndStage(false);
     _playing = nullptr;
     return r;
 }
 
 void LevelAutoplay::Finish() {
-    for (int i = 0; i < FinishFrames && _pilot.BlocksPlay(); ++i) {
+    for (int i = 0; i < FinishFrames && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
         _pilot.Frame();
         _session.Frame();
     }

@@ -44,6 +44,8 @@ public:
     // False (and nothing changed) when the balance is below `price`; an equal balance is enough.
     bool Buy(std::int32_t price);
     void ResetData();
+    // Writes the balance to "collected" now (a won level makes its crystals durable at once).
+    void SaveBalance() { UpdateCrystalsCount(); }
 
 private:
     void UpdateCrystalsCount();

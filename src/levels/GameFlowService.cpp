@@ -85,10 +85,12 @@ void GameFlowService::StageWin() {
     if (_waitingForNextStage || _paused) return;
     _waitingForNextStage = true;
     const bool lastStage = !(_deps.levelService && _deps.levelService->IsNextStageAvailable());
-    if (lastStage)
+    if (lastStage) {
+        StoreWonLevel();
         OnLevelChanging.Raise(LevelEventArgs{false, true});
-    else
+    } else {
         OnStageChanging.Raise(LevelEventArgs{false, true});
+    }
     if (Integration::IntegrationService* reports = _deps.integration) {
         const int onStage = _deps.crystals ? _deps.crystals->CollectedOnStage() : 0;
         reports->MiniLevelEnd(ReportedLevel(), ReportedStage(), onStage, _missShoot, Now() - _stageStartTime,
@@ -100,6 +102,17 @@ void GameFlowService::StageWin() {
         }
     }
     _waitingForNextStage = false;
+}
+
+void GameFlowService::StoreWonLevel() {
+    // Before the counters are loaded the stored progress is not known: writing would overwrite it.
+    if (!_countersLoaded || !_deps.store) return;
+    // The counters as StartNextLevel will store them once the player moves on, and the level's
+    // crystals: a run that ends on the victory screen (killed, power lost) keeps the level won.
+    _deps.store->SetInt(LEVELS_PASSED, _levelsPassed + 1);
+    _deps.store->SetInt(STEPS_PASSED, _stepsPassed);
+    if (_deps.crystals) _deps.crystals->SaveBalance();
+    _deps.store->Flush();
 }
 
 void GameFlowService::NextTry() {
@@ -162,6 +175,9 @@ void GameFlowService::StartNextLevel() {
     }
     OnLevelChange.Raise(LevelEventArgs{});
     if (_deps.crystals) _deps.crystals->LevelChanged();
+    // The level's load flushed before the counters moved on; the new level is where a killed run
+    // resumes only once they are on disk too.
+    if (_deps.store) _deps.store->Flush();
     Platform::Log::Dev("level start " + std::to_string(_levelsPassed + 1));
     if (_deps.integration) _deps.integration->LevelStart(ReportedLevel(), Coins());
     ReportStageStart();

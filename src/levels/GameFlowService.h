@@ -111,6 +111,8 @@ public:
 private:
     Platform::Routine WaitForGate(Platform::Task<bool> gate);
     void LoadCounters();
+    // Stores the counters and the balance of a level just won, and flushes them.
+    void StoreWonLevel();
     float Now() const;
     void RaiseStageChangeWhenSwitched();
     // A level load cancels the stage switch still under way: its arrival will never come.

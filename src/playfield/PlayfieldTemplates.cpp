@@ -263,6 +263,7 @@ void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {
              Platform::SceneObject& o = e.CreateObject("Trajectory", p);
              auto& r = o.AddComponent<Platform::LineRenderer>();
              r.SetSharedMaterial(line);
+             r.SetUseWorldSpace(false); // on the grid, wherever the level places it
              o.AddComponent<Trajectory::Trajectory>().SetRenderer(&r);
              return o;
          }});
@@ -271,6 +272,7 @@ void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {
              Platform::SceneObject& o = e.CreateObject("TrajectoryPoint", p);
              auto& r = o.AddComponent<Platform::LineRenderer>();
              r.SetSharedMaterial(line);
+             r.SetUseWorldSpace(false);
              r.SetWidth(0.12f);
              r.SetStartColor({1, 1, 1, 0.8f});
              r.SetEndColor({1, 1, 1, 0.8f});

@@ -7,6 +7,7 @@ class ILocalisation;
 class IDeviceInfo;
 class Canvas;
 class CanvasScaler;
+class KeyValueStore;
 } // namespace Platform
 namespace Levels {
 class GameFlowService;
@@ -64,6 +65,7 @@ struct ScreenServices {
     const Platform::IDeviceInfo* device = nullptr;
     Platform::Canvas* canvas = nullptr;             // the screen canvas
     Platform::CanvasScaler* canvasScaler = nullptr; // its scaler (matched to height on tablets)
+    const Platform::KeyValueStore* store = nullptr; // the stored progress (the notice when saving fails)
 };
 
 } // namespace Screens

@@ -10,6 +10,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
 #include "screens/elements/SafeAreaFitter.h"
+#include "screens/elements/SaveNotice.h"
 
 namespace Screens {
 
@@ -34,6 +35,11 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     BuildPlayScreens(build);
     BuildEndScreens(build);
     BuildMenu(build);
+    // Over every screen, and always active: it follows the store by itself.
+    Platform::RectTransform& notice = Platform::UiFactory::CreateNode(engine, "SaveNotice", safe.Object());
+    notice.Stretch();
+    _saveNotice = &notice.Object().AddComponent<Elements::SaveNotice>(_services.store);
+    _saveNotice->Layout(engine, _services.localisation);
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

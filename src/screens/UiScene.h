@@ -16,6 +16,9 @@ namespace Screens {
 class Panel;
 class PanelsController;
 class GameFlowController;
+namespace Elements {
+class SaveNotice;
+}
 
 // The "UI" scene built in code: the screen canvas (reference 1080 x 1920, matched to width on phones
 // and to height on tablets), a node kept inside the safe area, every screen, the panels controller
@@ -33,6 +36,7 @@ public:
     Platform::SceneObject& Root() { return *_root; }
     Platform::SceneObject& SafeArea() { return *_safeArea; }
     const std::vector<Panel*>& AllPanels() const { return _allPanels; }
+    const Elements::SaveNotice& SaveNotice() const { return *_saveNotice; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -43,6 +47,7 @@ private:
     std::vector<Panel*> _allPanels;
     std::unique_ptr<PanelsController> _panels;
     GameFlowController* _flowController = nullptr;
+    Elements::SaveNotice* _saveNotice = nullptr;
 };
 
 } // namespace Screens

@@ -156,6 +156,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.localisation = _localisation.get();
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
+    services.store = &_project.Store();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = _gameScene->LevelService();

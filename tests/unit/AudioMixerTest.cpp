@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -18,10 +20,11 @@ AudioClip Constant(float value, std::size_t frames, int channels = 1, int rate =
                                   std::vector<float>(frames * static_cast<std::size_t>(channels), value));
 }
 
+// Rises from 0 towards a half: under the limiter's ceiling at any volume.
 AudioClip Ramp(std::size_t frames) {
     std::vector<float> samples(frames);
     for (std::size_t i = 0; i < frames; ++i)
-        samples[i] = static_cast<float>(i) / static_cast<float>(frames);
+        samples[i] = 0.5f * static_cast<float>(i) / static_cast<float>(frames);
     return AudioClip::FromSamples("ramp", 1, Rate, samples);
 }
 
@@ -154,7 +157,7 @@ TEST(AudioMixer, DefaultsToThirtyTwoVoices) {
 // --- pan, volume, mixing ---
 
 TEST(AudioMixer, PanIsConstantPowerForMonoClips) {
-    const AudioClip clip = Constant(1.0f, 4800);
+    const AudioClip clip = Constant(0.5f, 4800);
     for (float pan : {-1.0f, -0.5f, 0.0f, 0.3f, 1.0f}) {
         SCOPED_TRACE("pan " + std::to_string(pan));
         AudioMixer mixer(Rate);
@@ -163,25 +166,25 @@ TEST(AudioMixer, PanIsConstantPowerForMonoClips) {
         mixer.Play(clip, s);
         const auto out = Render(mixer, 8);
         const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
-        EXPECT_NEAR(out[14], std::cos(angle), 1e-6);
-        EXPECT_NEAR(out[15], std::sin(angle), 1e-6);
-        EXPECT_NEAR(out[14] * out[14] + out[15] * out[15], 1.0, 1e-6);
+        EXPECT_NEAR(out[14], 0.5 * std::cos(angle), 1e-6);
+        EXPECT_NEAR(out[15], 0.5 * std::sin(angle), 1e-6);
+        EXPECT_NEAR(out[14] * out[14] + out[15] * out[15], 0.25, 1e-6);
     }
 }
 
 TEST(AudioMixer, HardPanSilencesTheOtherSideExactly) {
-    const AudioClip clip = Constant(1.0f, 4800);
+    const AudioClip clip = Constant(0.5f, 4800);
     AudioMixer mixer(Rate);
     AudioVoiceSettings left;
     left.pan = -1.0f;
     const auto voice = mixer.Play(clip, left);
     auto out = Render(mixer, 4);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
     EXPECT_EQ(out[1], 0.0f);
     mixer.SetPan(voice, 1.0f);
     out = Render(mixer, 4);
     EXPECT_EQ(out[0], 0.0f);
-    EXPECT_FLOAT_EQ(out[1], 1.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
 }
 
 TEST(AudioMixer, PanBalancesStereoClipsAndLeavesThemUnchangedAtCentre) {
@@ -242,15 +245,50 @@ TEST(AudioMixer, SettingsChangedWhilePlayingApplyFromTheNextRender) {
     EXPECT_FLOAT_EQ(Render(mixer, 4)[6], 0.2f);
 }
 
-TEST(AudioMixer, VoicesAddUpAndTheSumIsClipped) {
-    const AudioClip a = Constant(0.75f, 4800);
-    const AudioClip b = Constant(-0.5f, 4800);
+TEST(AudioMixer, VoicesAddUpExactlyUnderTheCeiling) {
+    const AudioClip a = Constant(0.5f, 4800);
+    const AudioClip b = Constant(-0.25f, 4800);
     AudioMixer mixer(Rate);
     mixer.Play(a, HardLeft());
     mixer.Play(b, HardLeft());
     EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 0.25f);
     mixer.Play(a, HardLeft());
-    EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 1.0f);
+    EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 0.75f);
+    EXPECT_EQ(mixer.LimitedFrames(), 0u);
+}
+
+// A sum over the ceiling is turned down, not cut off: the first frame over it sits at the ceiling, the
+// shape of the wave is kept under a gain that comes back over the release time, and once the pile-up
+// has gone the mix is exact again.
+TEST(AudioMixer, ASumOverTheCeilingIsLimitedNotClipped) {
+    constexpr std::size_t Frames = Rate / 10;
+    std::vector<float> sine(Frames);
+    for (std::size_t i = 0; i < Frames; ++i)
+        sine[i] = 0.6f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / Rate));
+    const AudioClip tone = AudioClip::FromSamples("tone", 1, Rate, sine);
+    AudioMixer mixer(Rate);
+    for (int i = 0; i < 3; ++i) // 1.8 at the crests
+        mixer.Play(tone, HardLeft());
+    const auto out = Render(mixer, Frames);
+    float peak = 0.0f;
+    int atCeiling = 0;
+    for (std::size_t f = 0; f < Frames; ++f) {
+        peak = std::max(peak, std::fabs(out[2 * f]));
+        if (std::fabs(out[2 * f]) >= AudioMixer::LimiterCeiling - 1e-6f) ++atCeiling;
+    }
+    EXPECT_LE(peak, AudioMixer::LimiterCeiling);
+    EXPECT_GT(peak, AudioMixer::LimiterCeiling * 0.95f);
+    // A clipped sine would sit flat on the ceiling for a third of every cycle.
+    EXPECT_LT(atCeiling, static_cast<int>(Frames / 100)) << "flattened crests";
+    EXPECT_GT(mixer.LimitedFrames(), 0u);
+
+    // Quiet again: after the release, one voice plays exactly as it is.
+    const AudioClip quiet = Constant(0.5f, 4 * Rate);
+    mixer.Play(quiet, HardLeft());
+    Render(mixer, static_cast<std::size_t>(AudioMixer::LimiterReleaseSeconds * 20 * Rate));
+    const std::uint64_t limited = mixer.LimitedFrames();
+    EXPECT_FLOAT_EQ(Render(mixer, 4)[2], 0.5f);
+    EXPECT_EQ(mixer.LimitedFrames(), limited);
 }
 
 TEST(AudioMixer, SilenceWhenNothingPlays) {
@@ -313,16 +351,16 @@ TEST(AudioMixer, PitchTwoReadsEveryOtherSample) {
 }
 
 TEST(AudioMixer, HalfPitchInterpolatesBetweenSamples) {
-    const AudioClip clip = AudioClip::FromSamples("two", 1, Rate, {0.0f, 1.0f, 0.0f});
+    const AudioClip clip = AudioClip::FromSamples("two", 1, Rate, {0.0f, 0.8f, 0.0f});
     AudioMixer mixer(Rate);
     AudioVoiceSettings s = HardLeft();
     s.pitch = 0.5f;
     mixer.Play(clip, s);
     const auto out = Render(mixer, 4);
     EXPECT_FLOAT_EQ(out[0], 0.0f);
-    EXPECT_FLOAT_EQ(out[2], 0.5f);
-    EXPECT_FLOAT_EQ(out[4], 1.0f);
-    EXPECT_FLOAT_EQ(out[6], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], 0.4f);
+    EXPECT_FLOAT_EQ(out[4], 0.8f);
+    EXPECT_FLOAT_EQ(out[6], 0.4f);
 }
 
 TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {

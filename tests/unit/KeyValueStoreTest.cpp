@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -80,7 +81,7 @@ protected:
     std::vector<std::string> _warnings;
 };
 
-TEST_F(KeyValueStoreTest, EachKindReadsBackAndOtherKindsGiveTheDefault) {
+TEST_F(KeyValueStoreTest, EachKindReadsBackAndTheNumberKindsConvert) {
     KeyValueStore store(_dir);
     store.SetInt("count", 3);
     store.SetFloat("volume", 0.5f);
@@ -89,18 +90,107 @@ TEST_F(KeyValueStoreTest, EachKindReadsBackAndOtherKindsGiveTheDefault) {
     EXPECT_EQ(store.GetInt("count", -1), 3);
     EXPECT_EQ(store.GetFloat("volume", -1.0f), 0.5f);
     EXPECT_EQ(store.GetString("name", "d"), "x");
-
-    EXPECT_EQ(store.GetFloat("count", 7.5f), 7.5f);
-    EXPECT_EQ(store.GetString("count", "d"), "d");
-    EXPECT_EQ(store.GetInt("volume", 9), 9);
-    EXPECT_EQ(store.GetInt("name", 9), 9);
     EXPECT_EQ(store.GetInt("missing", 9), 9);
     EXPECT_EQ(store.GetString("Name", "case"), "case");
+
+    // A number of the other kind converts; a float read as an int rounds to the nearest.
+    EXPECT_EQ(store.GetFloat("count", 7.5f), 3.0f);
+    EXPECT_EQ(store.GetInt("volume", 9), 1);
+    struct Case {
+        float stored;
+        std::int32_t read;
+    };
+    const Case cases[] = {{150.0f, 150},
+                          {149.99998f, 150},
+                          {2.4f, 2},
+                          {-2.5f, -3},
+                          {-0.0f, 0},
+                          {2147483520.0f, 2147483520},
+                          {-2147483648.0f, std::numeric_limits<std::int32_t>::min()}};
+    for (const Case& c : cases) {
+        store.SetFloat("f", c.stored);
+        EXPECT_EQ(store.GetInt("f", -7), c.read) << c.stored;
+    }
+    store.SetInt("i", 16777217);
+    EXPECT_EQ(store.GetFloat("i"), 16777216.0f) << "the nearest float";
+    EXPECT_TRUE(_warnings.empty()) << _warnings.front();
 
     // A write of another kind replaces the kind.
     store.SetString("count", "three");
     EXPECT_EQ(store.GetInt("count", -1), -1);
     EXPECT_EQ(store.GetString("count"), "three");
+}
+
+// A value that no number conversion can read is set aside before the write that follows the read
+// replaces it, and kept in the file from then on; the warning names the key, the value and the file.
+TEST_F(KeyValueStoreTest, AValueThatCannotBeReadIsKeptAsideAndReportedOnce) {
+    struct Case {
+        std::string name;
+        std::function<void(KeyValueStore&)> store;
+        std::function<void(KeyValueStore&)> read;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"text for an int", [](KeyValueStore& s) { s.SetString("k", "many"); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 5), 5); }, R"({"s":"many"})"},
+        {"text for a float", [](KeyValueStore& s) { s.SetString("k", "0,5"); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetFloat("k", 0.25f), 0.25f); }, R"({"s":"0,5"})"},
+        {"int for a text", [](KeyValueStore& s) { s.SetInt("k", 1); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetString("k", "true"), "true"); }, R"({"i":1})"},
+        {"float too large for an int", [](KeyValueStore& s) { s.SetFloat("k", 3e9f); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 5), 5); }, R"({"f":3000000000.0})"},
+        {"not a number for an int",
+         [](KeyValueStore& s) { s.SetFloat("k", std::numeric_limits<float>::quiet_NaN()); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 5), 5); }, R"({"f":"nan"})"},
+        {"infinity for an int",
+         [](KeyValueStore& s) { s.SetFloat("k", -std::numeric_limits<float>::infinity()); },
+         [](KeyValueStore& s) { EXPECT_EQ(s.GetInt("k", 5), 5); }, R"({"f":"-inf"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        _warnings.clear();
+        {
+            KeyValueStore earlier(_dir);
+            c.store(earlier);
+            ASSERT_TRUE(earlier.Flush());
+        }
+        KeyValueStore store(_dir);
+        c.read(store);
+        c.read(store);
+        ASSERT_EQ(_warnings.size(), 1u) << "said once";
+        EXPECT_TRUE(Warned("\"k\""));
+        EXPECT_TRUE(Warned(File().string()));
+        EXPECT_EQ(store.Kept("k"), std::vector<std::string>{c.kept});
+
+        // What the game does next: it writes the key with its own kind.
+        store.SetInt("k", 7);
+        ASSERT_TRUE(store.Flush());
+        KeyValueStore later(_dir);
+        EXPECT_EQ(later.GetInt("k"), 7);
+        EXPECT_EQ(later.Kept("k"), std::vector<std::string>{c.kept});
+        EXPECT_NE(ReadText(File()).find(R"("kept":{"k":[)" + c.kept + "]}"), std::string::npos)
+            << ReadText(File());
+        // Kept through later flushes, and only a full reset lets it go.
+        later.SetInt("other", 1);
+        ASSERT_TRUE(later.Flush());
+        EXPECT_EQ(KeyValueStore(_dir).Kept("k").size(), 1u);
+        later.DeleteAll();
+        ASSERT_TRUE(later.Flush());
+        EXPECT_TRUE(KeyValueStore(_dir).Kept("k").empty());
+    }
+}
+
+TEST_F(KeyValueStoreTest, AMalformedKeptMemberIsDroppedWithoutLosingTheValues) {
+    fs::create_directories(_dir);
+    WriteText(File(), R"({"version":1,"values":{"a":{"i":4}},"kept":{"b":{"s":"x"},"c":[{"s":"y"},7]}})");
+    KeyValueStore store(_dir);
+    EXPECT_EQ(store.GetInt("a"), 4);
+    EXPECT_TRUE(store.Kept("b").empty());
+    EXPECT_EQ(store.Kept("c"), std::vector<std::string>{R"({"s":"y"})"});
+    EXPECT_TRUE(Warned("kept \"b\""));
+    EXPECT_TRUE(Warned("kept \"c\""));
+    EXPECT_FALSE(Warned("damaged"));
 }
 
 TEST_F(KeyValueStoreTest, ReadsNeverCreateKeys) {
@@ -314,18 +404,56 @@ TEST_F(KeyValueStoreTest, WithNothingGoodLeftTheStoreStartsEmpty) {
     EXPECT_EQ(ReadText(File()), "\x01\x02garbage");
 }
 
-TEST_F(KeyValueStoreTest, AFileThatCannotBeReplacedFailsTheFlushAndKeepsTheChanges) {
-    fs::create_directories(File() / "in-the-way");
-    KeyValueStore store(_dir);
-    EXPECT_TRUE(Warned("not a regular file"));
-    store.SetInt("a", 1);
-    EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(store.HasUnsavedChanges());
-    EXPECT_EQ(store.GetInt("a"), 1);
+// Whatever stops the file being written (a folder where a file should be, a full disk), the flush
+// fails, the changes stay for the next one, and only the first failure of a run of them is reported;
+// the store says when saving works again.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenSaysSoOnceAndKeepsTrying) {
+    struct Case {
+        std::string name;
+        std::function<void()> block;
+        std::function<void()> unblock;
+        std::string cause;
+    };
+    const fs::path temp = _dir / "prefs.json.tmp";
+    const std::vector<Case> cases = {
+        {"the file is a folder", [&] { fs::create_directories(File() / "in-the-way"); },
+         [&] { fs::remove_all(File()); }, "cannot replace"},
+        {"the temporary file is a folder", [&] { fs::create_directories(temp / "in-the-way"); },
+         [&] { fs::remove_all(temp); }, "cannot create"},
+        // The disk is full: every write fails with ENOSPC.
+        {"a full disk", [&] { fs::create_symlink("/dev/full", temp); }, [&] { fs::remove(temp); },
+         "cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        c.block();
+        _warnings.clear();
+        KeyValueStore store(_dir);
+        _warnings.clear();
+        store.SetInt("a", 1);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.SaveFailing());
+        EXPECT_NE(store.SaveProblem().find(c.cause), std::string::npos) << store.SaveProblem();
+        for (int i = 0; i < 3; ++i) {
+            if (c.name == "a full disk" && !fs::is_symlink(temp)) c.block(); // the failed write is removed
+            store.SetInt("a", 2 + i);
+            EXPECT_FALSE(store.Flush());
+        }
+        ASSERT_EQ(_warnings.size(), 1u) << "said once: " << _warnings.back();
+        EXPECT_TRUE(Warned("progress cannot be saved"));
+        EXPECT_TRUE(Warned(c.cause));
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        EXPECT_EQ(store.GetInt("a"), 4);
 
-    fs::remove_all(File());
-    EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(KeyValueStore(_dir).GetInt("a"), 1);
+        c.unblock();
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.SaveFailing());
+        EXPECT_TRUE(store.SaveProblem().empty());
+        EXPECT_TRUE(Warned("saved again"));
+        EXPECT_EQ(KeyValueStore(_dir).GetInt("a"), 4);
+    }
 }
 
 TEST_F(KeyValueStoreTest, TheFolderIsCreatedWhenMissing) {

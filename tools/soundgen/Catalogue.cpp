@@ -2,15 +2,23 @@
 
 #include "Sounds.h"
 
+#include <stdexcept>
+
 namespace SoundGen {
 
 namespace {
 
+// Every one-shot clip sounds equally loud: the game's volumes alone set the balance of the mix (a
+// falling domino plays at 0.6 to 1, a crystal at 0.2 to 0.5, the jingles at 1). Levelled by peak, the
+// clips spread over 15 dB of loudness. The ceiling leaves the mixer a decibel above the loudest peak.
+constexpr double ClipLoudness = -20.0;
+constexpr double ClipCeiling = -1.0;
 // Short knocks keep their attack; longer clips get a longer tail fade.
-constexpr MasterSettings Knock{-3.0, 0.0003, 0.012, 0.0};
-constexpr MasterSettings Ringing{-3.0, 0.0005, 0.08, 0.0};
-constexpr MasterSettings Jingle{-3.0, 0.0005, 0.2, 0.0};
-constexpr MasterSettings Loop{-6.0, 0.0, 0.0, 0.8};
+constexpr MasterSettings Knock{ClipCeiling, 0.0003, 0.012, 0.0, ClipLoudness};
+constexpr MasterSettings Ringing{ClipCeiling, 0.0005, 0.08, 0.0, ClipLoudness};
+constexpr MasterSettings Jingle{ClipCeiling, 0.0005, 0.2, 0.0, ClipLoudness};
+// The music plays under everything at the remote music volume; it stays levelled by its peak.
+constexpr MasterSettings Loop{-6.0, 0.0, 0.0, 0.8, std::nullopt};
 
 std::vector<Recipe> Build() {
     std::vector<Recipe> recipes;
@@ -54,7 +62,11 @@ const std::vector<Recipe>& Catalogue() {
 Track Render(const Recipe& recipe) {
     Random random = Random::ForName(recipe.name);
     Track track = recipe.make(random);
-    Master(track, recipe.master);
+    try {
+        Master(track, recipe.master);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(recipe.name + ": " + e.what());
+    }
     return track;
 }
 

@@ -5,6 +5,7 @@
 // on nothing but this program: the same bytes on every run.
 
 #include "Catalogue.h"
+#include "Loudness.h"
 #include "StableMath.h"
 #include "WavWriter.h"
 
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const double peakDb = 20.0 * SoundGen::StableMath::Log(track.Peak()) / SoundGen::StableMath::Ln10;
-            std::printf("%-12s %7.3f s  %d ch  peak %6.2f dBFS\n", recipe.name.c_str(), track.Seconds(),
-                        track.Channels(), peakDb);
+            std::printf("%-12s %7.3f s  %d ch  peak %6.2f dBFS  loudness %6.2f dB\n", recipe.name.c_str(),
+                        track.Seconds(), track.Channels(), peakDb, SoundGen::LoudnessDb(track));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soundgen: %s\n", e.what());

@@ -1,8 +1,12 @@
 #include "Mastering.h"
 
 #include "Filters.h"
+#include "Loudness.h"
 #include "StableMath.h"
 #include "Synth.h"
+
+#include <cstdio>
+#include <stdexcept>
 
 namespace SoundGen {
 
@@ -49,7 +53,20 @@ void Master(Track& track, const MasterSettings& settings) {
         if (!track.Loops()) Synth::FadeEdges(track.Channel(c), settings.fadeIn, settings.fadeOut);
     }
     const double peak = track.Peak();
-    if (peak > 0.0) track.Scale(StableMath::DbToGain(settings.peakDb) / peak);
+    if (peak <= 0.0) return;
+    if (!settings.loudnessDb) {
+        track.Scale(StableMath::DbToGain(settings.peakDb) / peak);
+        return;
+    }
+    track.Scale(StableMath::DbToGain(*settings.loudnessDb - LoudnessDb(track)));
+    // A hair of slack for the rounding of the gain.
+    if (track.Peak() > StableMath::DbToGain(settings.peakDb) * (1.0 + 1e-9)) {
+        char line[160];
+        std::snprintf(line, sizeof line, "at a loudness of %.1f dB its peak is %.2f dBFS, above %.1f dBFS",
+                      *settings.loudnessDb, 20.0 * StableMath::Log(track.Peak()) / StableMath::Ln10,
+                      settings.peakDb);
+        throw std::runtime_error(line);
+    }
 }
 
 } // namespace SoundGen

@@ -37,7 +37,9 @@ AudioMixer::AudioMixer(int sampleRate, int voiceLimit, std::size_t commandCapaci
     : sampleRate_(sampleRate > 0 ? sampleRate : FallbackSampleRate),
       slots_(static_cast<std::size_t>(std::max(voiceLimit, 1))),
       commands_(std::max<std::size_t>(commandCapacity, 1)),
-      published_(std::make_unique<Published[]>(slots_.size())), voices_(slots_.size()) {}
+      published_(std::make_unique<Published[]>(slots_.size())), voices_(slots_.size()),
+      limiterRelease_(static_cast<float>(std::exp(-1.0 / (LimiterReleaseSeconds * sampleRate_)))),
+      limiterHoldFrames_(static_cast<int>(LimiterHoldSeconds * static_cast<float>(sampleRate_))) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -341,8 +343,38 @@ void AudioMixer::Render(float* out, std::size_t frames) {
     for (Voice& voice : voices_)
         if (voice.active && !voice.paused) MixVoice(voice, out, frames);
     const float master = mixMasterVolume_;
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    std::uint64_t limited = 0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        float& left = out[2 * f];
+        float& right = out[2 * f + 1];
+        left *= master;
+        right *= master;
+        // Held for a while, so the crests that follow a loud one do not touch the ceiling again, then
+        // back towards 1. Kept as the reduction from 1, which shrinks without getting stuck in float
+        // rounding; the last millionths snap to 0, so a quiet mix is untouched again.
+        if (limiterHold_ > 0) {
+            --limiterHold_;
+        } else {
+            limiterReduction_ *= limiterRelease_;
+            if (limiterReduction_ < 1e-6f) limiterReduction_ = 0.0f;
+        }
+        float gain = 1.0f - limiterReduction_;
+        const float peak = std::max(std::fabs(left), std::fabs(right)) * gain;
+        if (peak > LimiterCeiling) {
+            gain *= LimiterCeiling / peak;
+            limiterReduction_ = 1.0f - gain;
+            limiterHold_ = limiterHoldFrames_;
+        }
+        if (limiterReduction_ > 0.0f) {
+            ++limited;
+            left *= gain;
+            right *= gain;
+        }
+        // Only rounding can leave the gain's product a hair above the ceiling.
+        left = std::clamp(left, -LimiterCeiling, LimiterCeiling);
+        right = std::clamp(right, -LimiterCeiling, LimiterCeiling);
+    }
+    if (limited > 0) limitedFrames_.fetch_add(limited, std::memory_order_relaxed);
     Publish();
 }
 

@@ -29,12 +29,21 @@ class AudioClip;
 // When every voice is busy, a new sound takes the voice of the least important one (the highest priority
 // number; of equals the one started first). A sound less important than all that are playing is refused.
 // Paused voices still hold their voice.
+//
+// The mix goes out through a peak limiter, never a hard clip: a mix that stays under LimiterCeiling
+// passes unchanged, sample for sample; a frame that would go over it turns the gain of both sides down
+// at once to just what keeps it at the ceiling, the gain holds for LimiterHoldSeconds and comes back
+// with a time constant of LimiterReleaseSeconds. A pile-up of sounds (a fall of many dominoes at once)
+// thus gets quieter for a moment, not distorted.
 class AudioMixer {
 public:
     static constexpr int DefaultVoiceLimit = 32;
     static constexpr int MaxPriority = 256;
     static constexpr float MaxPitch = 8.0f;
     static constexpr std::size_t DefaultCommandCapacity = 1024;
+    static constexpr float LimiterCeiling = 0.966f;     // -0.3 dBFS
+    static constexpr float LimiterHoldSeconds = 0.025f; // longer than a cycle of the lowest notes
+    static constexpr float LimiterReleaseSeconds = 0.1f;
 
     explicit AudioMixer(int sampleRate, int voiceLimit = DefaultVoiceLimit,
                         std::size_t commandCapacity = DefaultCommandCapacity);
@@ -70,6 +79,8 @@ public:
 
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume_; }
+    // Frames rendered so far in which the limiter held the mix down (any thread).
+    std::uint64_t LimitedFrames() const { return limitedFrames_.load(std::memory_order_relaxed); }
 
     // --- audio thread ---
 
@@ -158,6 +169,11 @@ private:
     // Audio thread.
     std::vector<Voice> voices_;
     float mixMasterVolume_ = 1.0f;
+    float limiterReduction_ = 0.0f; // 1 - the limiter's gain
+    float limiterRelease_ = 1.0f;   // what the reduction is multiplied by each frame of the release
+    int limiterHoldFrames_ = 0;
+    int limiterHold_ = 0; // frames left before the release starts
+    std::atomic<std::uint64_t> limitedFrames_{0};
 };
 
 } // namespace Platform

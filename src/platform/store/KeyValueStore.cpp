@@ -108,7 +108,92 @@ OrderedJson FloatToJson(float value) {
     return JsonFloat(value);
 }
 
-using StoredValues = std::map<std::string, std::variant<std::int32_t, float, std::string>, std::less<>>;
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+using StoredValues = std::map<std::string, StoredValue, std::less<>>;
+using KeptValues = std::map<std::string, std::vector<StoredValue>, std::less<>>;
+// Values set aside per key; beyond this the store is being fed junk and stops keeping more.
+constexpr std::size_t MAX_KEPT_PER_KEY = 8;
+
+// Reads one `{"i": 3}`-style entry; returns the problem, or an empty text when the entry is good.
+std::string ReadEntry(const OrderedJson& entry, const std::string& where, StoredValue& out) {
+    if (!entry.is_object() || entry.size() != 1) return where + " is not an object with one kind member";
+    const auto member = entry.begin();
+    const std::string& kind = member.key();
+    const OrderedJson& value = member.value();
+    if (kind == "i") {
+        constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+        if (!value.is_number_integer()) return where + ": \"i\" is not a whole number";
+        const bool inRange =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
+                : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
+        if (!inRange) return where + ": \"i\" is out of range for a 32-bit integer";
+        out = static_cast<std::int32_t>(value.get<std::int64_t>());
+    } else if (kind == "f") {
+        float number = 0.0f;
+        if (!ReadFloatValue(value, number)) return where + ": \"f\" is not a 32-bit float";
+        out = number;
+    } else if (kind == "s") {
+        if (!value.is_string()) return where + ": \"s\" is not a text";
+        out = value.get<std::string>();
+    } else {
+        return where + " has unknown kind \"" + kind + "\"";
+    }
+    return {};
+}
+
+OrderedJson EntryToJson(const StoredValue& value) {
+    OrderedJson entry = OrderedJson::object();
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        entry["i"] = *i;
+    else if (const auto* f = std::get_if<float>(&value))
+        entry["f"] = FloatToJson(*f);
+    else
+        entry["s"] = std::get<std::string>(value);
+    return entry;
+}
+
+// Floats bitwise, so that NaN equals itself.
+bool SameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+std::string Describe(const StoredValue& value) {
+    if (std::holds_alternative<std::int32_t>(value)) return "the int " + EntryToJson(value)["i"].dump();
+    if (std::holds_alternative<float>(value)) return "the float " + EntryToJson(value)["f"].dump();
+    return "the text " + EntryToJson(value)["s"].dump();
+}
+
+// The "kept" member: values earlier reads could not use. Not part of the store's values, so a
+// malformed one is reported and dropped without making the file damaged.
+void ReadKept(const OrderedJson& document, const std::string& source, KeptValues& into) {
+    const auto kept = document.find("kept");
+    if (kept == document.end()) return;
+    if (!kept->is_object()) {
+        Log::Warning("Stored settings file " + source + ": \"kept\" is not an object; it is dropped");
+        return;
+    }
+    for (const auto& [key, list] : kept->items()) {
+        const std::string where = "kept \"" + key + "\"";
+        if (!list.is_array()) {
+            Log::Warning("Stored settings file " + source + ": " + where + " is not a list; it is dropped");
+            continue;
+        }
+        std::vector<StoredValue>& values = into[key];
+        for (const OrderedJson& entry : list) {
+            StoredValue value;
+            if (std::string problem = ReadEntry(entry, where, value); !problem.empty())
+                Log::Warning("Stored settings file " + source + ": " + problem + "; that entry is dropped");
+            else if (values.size() < MAX_KEPT_PER_KEY)
+                values.push_back(std::move(value));
+        }
+        if (values.empty()) into.erase(key);
+    }
+}
 
 // Fills `into` from a parsed document; returns the problem, or an empty text when the document is good.
 std::string ReadDocument(const OrderedJson& document, StoredValues& into) {
@@ -119,31 +204,10 @@ std::string ReadDocument(const OrderedJson& document, StoredValues& into) {
     const auto values = document.find("values");
     if (values == document.end() || !values->is_object()) return "no \"values\" object";
     for (const auto& [key, entry] : values->items()) {
-        const std::string where = "value \"" + key + "\"";
-        if (!entry.is_object() || entry.size() != 1) return where + " is not an object with one kind member";
-        const auto member = entry.begin();
-        const std::string& kind = member.key();
-        const OrderedJson& value = member.value();
-        if (kind == "i") {
-            constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
-            constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
-            if (!value.is_number_integer()) return where + ": \"i\" is not a whole number";
-            const bool inRange =
-                value.is_number_unsigned()
-                    ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(highest)
-                    : value.get<std::int64_t>() >= lowest && value.get<std::int64_t>() <= highest;
-            if (!inRange) return where + ": \"i\" is out of range for a 32-bit integer";
-            into.insert_or_assign(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
-        } else if (kind == "f") {
-            float number = 0.0f;
-            if (!ReadFloatValue(value, number)) return where + ": \"f\" is not a 32-bit float";
-            into.insert_or_assign(key, number);
-        } else if (kind == "s") {
-            if (!value.is_string()) return where + ": \"s\" is not a text";
-            into.insert_or_assign(key, value.get<std::string>());
-        } else {
-            return where + " has unknown kind \"" + kind + "\"";
-        }
+        StoredValue value;
+        if (std::string problem = ReadEntry(entry, "value \"" + key + "\"", value); !problem.empty())
+            return problem;
+        into.insert_or_assign(key, std::move(value));
     }
     return {};
 }
@@ -172,22 +236,54 @@ KeyValueStore::KeyValueStore(fs::path dataDir)
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     const auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    const auto* value = std::get_if<std::int32_t>(&it->second);
-    return value != nullptr ? *value : defaultValue;
+    if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+    if (const auto* value = std::get_if<float>(&it->second)) {
+        // Every int32 bound is a power of two or one below it, so the range test in double is exact.
+        const double rounded = std::round(static_cast<double>(*value));
+        if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+            rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+            return static_cast<std::int32_t>(rounded);
+    }
+    Unreadable(key, it->second, "an int");
+    return defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     const auto it = _values.find(key);
     if (it == _values.end()) return defaultValue;
-    const auto* value = std::get_if<float>(&it->second);
-    return value != nullptr ? *value : defaultValue;
+    if (const auto* value = std::get_if<float>(&it->second)) return *value;
+    if (const auto* value = std::get_if<std::int32_t>(&it->second)) return static_cast<float>(*value);
+    Unreadable(key, it->second, "a float");
+    return defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = _values.find(key);
-    if (it != _values.end())
-        if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    if (it == _values.end()) return std::string(defaultValue);
+    if (const auto* value = std::get_if<std::string>(&it->second)) return *value;
+    Unreadable(key, it->second, "a text");
     return std::string(defaultValue);
+}
+
+void KeyValueStore::Unreadable(std::string_view key, const Value& value, std::string_view asked) const {
+    auto kept = _kept.find(key);
+    if (kept == _kept.end()) kept = _kept.emplace(std::string(key), std::vector<Value>{}).first;
+    std::vector<Value>& list = kept->second;
+    for (const Value& earlier : list)
+        if (SameValue(earlier, value)) return; // kept and reported already
+    if (list.size() >= MAX_KEPT_PER_KEY) return;
+    list.push_back(value);
+    Log::Warning("Stored settings: \"" + std::string(key) + "\" holds " + Describe(value) +
+                 ", which cannot be read as " + std::string(asked) +
+                 "; it reads as the default, and the value is kept in " + _file.string() + " under \"kept\"");
+}
+
+std::vector<std::string> KeyValueStore::Kept(std::string_view key) const {
+    std::vector<std::string> out;
+    if (const auto it = _kept.find(key); it != _kept.end())
+        for (const Value& value : it->second)
+            out.push_back(EntryToJson(value).dump());
+    return out;
 }
 
 template <class T>
@@ -236,12 +332,14 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
-    if (_values.empty()) return;
+    if (_values.empty() && _kept.empty()) return;
     _values.clear();
+    _kept.clear();
     _dirty = true;
 }
 
-KeyValueStore::ReadResult KeyValueStore::ReadFile(const fs::path& file, Values& into) const {
+KeyValueStore::ReadResult KeyValueStore::ReadFile(const fs::path& file, Values& into,
+                                                  KeptValues& kept) const {
     std::error_code ec;
     const auto status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return ReadResult::Missing;
@@ -267,6 +365,8 @@ KeyValueStore::ReadResult KeyValueStore::ReadFile(const fs::path& file, Values& 
         Values values;
         if (std::string problem = ReadDocument(document, values); !problem.empty()) return damaged(problem);
         into = std::move(values);
+        kept.clear();
+        ReadKept(document, file.string(), kept);
         return ReadResult::Loaded;
     } catch (const JsonError& e) {
         return damaged(e.Problem());
@@ -275,14 +375,16 @@ KeyValueStore::ReadResult KeyValueStore::ReadFile(const fs::path& file, Values& 
 
 void KeyValueStore::Load() {
     _values.clear();
+    _kept.clear();
     _dirty = false;
+    _saveProblem.clear(); // nothing is left unsaved
     _fileGood = true;
-    switch (ReadFile(_file, _values)) {
+    switch (ReadFile(_file, _values, _kept)) {
     case ReadResult::Loaded:
         return;
     case ReadResult::Missing:
         // A first run has neither file; a lost file with a backup left is worth the backup.
-        if (fs::exists(_backup) && ReadFile(_backup, _values) == ReadResult::Loaded)
+        if (fs::exists(_backup) && ReadFile(_backup, _values, _kept) == ReadResult::Loaded)
             Log::Warning("Stored settings file " + _file.string() + " is missing; using the backup " +
                          _backup.string());
         return;
@@ -290,7 +392,7 @@ void KeyValueStore::Load() {
         break;
     }
     _fileGood = false;
-    switch (ReadFile(_backup, _values)) {
+    switch (ReadFile(_backup, _values, _kept)) {
     case ReadResult::Loaded:
         Log::Warning("Stored settings: using the backup " + _backup.string());
         return;
@@ -305,19 +407,21 @@ void KeyValueStore::Load() {
 
 std::string KeyValueStore::Serialize() const {
     OrderedJson values = OrderedJson::object();
-    for (const auto& [key, value] : _values) {
-        OrderedJson entry = OrderedJson::object();
-        if (const auto* i = std::get_if<std::int32_t>(&value))
-            entry["i"] = *i;
-        else if (const auto* f = std::get_if<float>(&value))
-            entry["f"] = FloatToJson(*f);
-        else
-            entry["s"] = std::get<std::string>(value);
-        values[key] = std::move(entry);
-    }
+    for (const auto& [key, value] : _values)
+        values[key] = EntryToJson(value);
     OrderedJson document = OrderedJson::object();
     document["version"] = FORMAT_VERSION;
     document["values"] = std::move(values);
+    if (!_kept.empty()) {
+        OrderedJson kept = OrderedJson::object();
+        for (const auto& [key, list] : _kept) {
+            OrderedJson entries = OrderedJson::array();
+            for (const Value& value : list)
+                entries.push_back(EntryToJson(value));
+            kept[key] = std::move(entries);
+        }
+        document["kept"] = std::move(kept);
+    }
     try {
         return document.dump();
     } catch (const OrderedJson::type_error&) {
@@ -331,51 +435,63 @@ void KeyValueStore::Reached(FlushStage stage) const {
     if (_flushHook) _flushHook(stage);
 }
 
-bool KeyValueStore::WriteTemp(const fs::path& temp, std::string_view text) const {
+std::string KeyValueStore::WriteTemp(const fs::path& temp, std::string_view text) const {
     FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.Get() < 0) {
-        Log::Error("Stored settings: cannot create " + temp.string() + ": " + ErrnoText());
-        return false;
-    }
+    if (fd.Get() < 0) return "cannot create " + temp.string() + ": " + ErrnoText();
     const std::size_t half = text.size() / 2;
     bool ok = WriteAll(fd.Get(), text.data(), half);
     if (ok) Reached(FlushStage::TempPartlyWritten);
     ok = ok && WriteAll(fd.Get(), text.data() + half, text.size() - half);
     if (!ok || ::fsync(fd.Get()) != 0 || !fd.Close()) {
-        Log::Error("Stored settings: cannot write " + temp.string() + ": " + ErrnoText());
+        std::string problem = "cannot write " + temp.string() + ": " + ErrnoText();
         std::error_code ec;
+        fs::remove(temp, ec);
+        return problem;
+    }
+    return {};
+}
+
+bool KeyValueStore::WriteFile() {
+    std::error_code ec;
+    fs::create_directories(_dir, ec);
+    fs::path temp = _file;
+    temp += ".tmp";
+    if (std::string problem = WriteTemp(temp, Serialize()); !problem.empty()) {
+        _saveProblem = std::move(problem);
+        return false;
+    }
+    Reached(FlushStage::TempWritten);
+
+    // The file stays in place throughout; it only gains a second name here.
+    fs::path keep = _backup;
+    if (!_fileGood) keep.replace_filename("prefs.json.damaged");
+    const bool backupKept = !fs::exists(_file, ec) || KeepCopy(_file, keep);
+    Reached(FlushStage::BackupKept);
+
+    fs::rename(temp, _file, ec);
+    if (ec) {
+        _saveProblem = "cannot replace " + _file.string() + ": " + ec.message();
         fs::remove(temp, ec);
         return false;
     }
+    Reached(FlushStage::Renamed);
+    if (!backupKept) Log::Warning("Stored settings: could not keep the previous file as " + keep.string());
+    SyncFolder(_dir);
     return true;
 }
 
 bool KeyValueStore::Flush() {
     if (!_dirty) return true;
-    std::error_code ec;
-    fs::create_directories(_dir, ec);
-    fs::path temp = _file;
-    temp += ".tmp";
-    if (!WriteTemp(temp, Serialize())) return false;
-    Reached(FlushStage::TempWritten);
-
-    // The file stays in place throughout; it only gains a second name here.
-    if (fs::exists(_file, ec)) {
-        fs::path keep = _backup;
-        if (!_fileGood) keep.replace_filename("prefs.json.damaged");
-        if (!KeepCopy(_file, keep))
-            Log::Warning("Stored settings: could not keep the previous file as " + keep.string());
-    }
-    Reached(FlushStage::BackupKept);
-
-    fs::rename(temp, _file, ec);
-    if (ec) {
-        Log::Error("Stored settings: cannot replace " + _file.string() + ": " + ec.message());
-        fs::remove(temp, ec);
+    const bool wasFailing = SaveFailing();
+    if (!WriteFile()) {
+        // Once per run of failures: a store that cannot be written fails at every flush.
+        if (!wasFailing)
+            Log::Error("Stored settings: progress cannot be saved (" + _saveProblem +
+                       "); it is kept in memory and saving is tried again at every flush");
         return false;
     }
-    Reached(FlushStage::Renamed);
-    SyncFolder(_dir);
+    if (wasFailing) Log::Warning("Stored settings: progress saved again to " + _file.string());
+    _saveProblem.clear();
     _dirty = false;
     _fileGood = true;
     return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Platform {
 
@@ -18,6 +19,12 @@ std::filesystem::path DefaultDataDir();
 // keeps the previous good file as `prefs.json.bak`. A damaged file is reported and the backup (or an
 // empty store) is used instead; the damaged file itself is left alone until the next Flush, which
 // moves it aside as `prefs.json.damaged`. Main thread only.
+//
+// Reads convert between the two number kinds: a float read as an int gives the nearest int, an int read
+// as a float the nearest float. A value that cannot be read as the kind asked for (a text where a number
+// is read, a number where a text is read, a float outside the int range, infinite or not a number)
+// reads as the default; the value is first kept aside, in the file's "kept" member under its key, so
+// the write that usually follows the read does not lose it, and a warning says so once.
 class KeyValueStore {
 public:
     // Points in Flush where a test may stop the process to check that the file stays whole.
@@ -34,10 +41,14 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Reads return `defaultValue` when the key is absent or holds another kind; they never add a key.
+    // Reads return `defaultValue` when the key is absent or its value cannot be read as the kind asked
+    // for (see above); they never add a key.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // Values of `key` set aside by reads that could not use them, oldest first, each as it is written
+    // in the file (`{"s":"many"}`).
+    std::vector<std::string> Kept(std::string_view key) const;
 
     // A write replaces the key's value and kind.
     void SetInt(std::string_view key, std::int32_t value);
@@ -46,11 +57,18 @@ public:
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
+    // Every key, and the values kept aside with them.
     void DeleteAll();
 
     // Writes the store to its file when anything changed since the last load or flush. Returns false
-    // (after logging why) when the file could not be replaced; the changes are then kept for a retry.
+    // when the file could not be replaced; the changes are then kept, and every later Flush tries again.
+    // The first failure is logged as an error naming the file and the cause; further failures stay
+    // quiet until a flush succeeds, which is logged too.
     bool Flush();
+    // The last flush that had something to write failed: the progress since is only in memory.
+    bool SaveFailing() const { return !_saveProblem.empty(); }
+    // Why, while SaveFailing (the file and the system's reason); empty otherwise.
+    const std::string& SaveProblem() const { return _saveProblem; }
     // Replaces the contents with those of the file, dropping unflushed writes.
     void Load();
 
@@ -62,20 +80,29 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
+    // Per key, the values set aside, oldest first.
+    using KeptValues = std::map<std::string, std::vector<Value>, std::less<>>;
     enum class ReadResult { Missing, Loaded, Damaged };
 
     template <class T>
     void Set(std::string_view key, T value);
-    ReadResult ReadFile(const std::filesystem::path& file, Values& into) const;
+    ReadResult ReadFile(const std::filesystem::path& file, Values& into, KeptValues& kept) const;
     std::string Serialize() const;
-    bool WriteTemp(const std::filesystem::path& temp, std::string_view text) const;
+    // Empty when written; otherwise why not.
+    std::string WriteTemp(const std::filesystem::path& temp, std::string_view text) const;
+    bool WriteFile();
     void Reached(FlushStage stage) const;
+    // A read of `key` that cannot use `value` as `asked`: keeps the value aside and says so once.
+    void Unreadable(std::string_view key, const Value& value, std::string_view asked) const;
 
     std::filesystem::path _dir;
     std::filesystem::path _file;
     std::filesystem::path _backup;
     Values _values;
+    // Mutable: a read that cannot use a value keeps it aside, so that the write after it loses nothing.
+    mutable KeptValues _kept;
     bool _dirty = false;
+    std::string _saveProblem;
     // False while the file on disk is the damaged one that Load passed over: it must not become the backup.
     bool _fileGood = true;
     FlushHook _flushHook;

@@ -39,7 +39,10 @@ void Trajectory::Construct(const SerializedTrajectory& trajectory, Platform::Tra
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].pos.y = OffsetY;
         TrajectoryPoint& point = _pointFactory(records[i], GetTransform());
-        point.GetTransform().SetPosition({});
+        // At the path's (and so the grid's) origin: the point templates draw their segments in their
+        // own space, so the records' positions are on the grid's table and move with it when the level
+        // lays its stages side by side.
+        point.GetTransform().SetLocalPosition({});
         _points.push_back(&point);
         if (Platform::LineRenderer* line = point.Line()) {
             if (i + 1 < records.size()) {
