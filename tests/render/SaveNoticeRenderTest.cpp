@@ -1,6 +1,6 @@
 #include "RenderGame.h"
 
-#include "platform/render/Screen.h"
+#include "platform/render/RenderContext.h"
 #include "platform/store/KeyValueStore.h"
 #include "screens/PanelsController.h"
 #include "screens/TopPanel.h"
@@ -17,7 +17,6 @@ TEST(SaveNoticeRender, TheNoticeOverTheScreens) {
     GlWindow gl;
     if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
     ASSERT_TRUE(gl.backend);
-    Platform::Screen::SetSize(540, 960);
 
     RenderGame game(*gl.backend);
     game.StoreProgress(2, 125);
@@ -26,6 +25,7 @@ TEST(SaveNoticeRender, TheNoticeOverTheScreens) {
     game.options.levels = true;
     game.Start();
     App::GameSession& session = game.Session();
+    session.Engine().Rendering().screen.SetSize(540, 960);
     ASSERT_TRUE(session.WaitForUi());
     game.Frames(200); // past the splash, the start screen in
     const Screens::Elements::SaveNotice& notice = session.Composition().Ui()->SaveNotice();

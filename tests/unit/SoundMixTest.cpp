@@ -97,7 +97,7 @@ private:
 
 // The music playing as it does in play, at the remote volume of 0.6.
 void MusicOn(SoundRig& rig) {
-    Sound::SoundManager::PlayMusicOnStart();
+    rig.sound->PlayMusicOnStart();
     rig.sound->MusicLevel(true);
     rig.Seconds(Sound::SoundManager::MusicFadeTime + 0.5f);
 }
