@@ -1,6 +1,7 @@
 #include "startup/GameSceneContext.h"
 
 #include "ball/DirectionIndicator.h"
+#include "ball/Trail.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraMoverTemplates.h"
 #include "platform/assets/AssetPaths.h"
@@ -45,6 +46,8 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     BuildStage(scene);
     _indicator = &_ballTemplates.BuildIndicator(
         engine, scene, Ball::PowerCurve::Load(Platform::AssetPaths::Resolve("records/power_curve.json")));
+    _trail = &_ballTemplates.BuildTrail(engine, scene);
+    _trail->Init(&_flowService);
     _worldRaycaster = std::make_unique<Ball::Helpers::WorldRaycaster>(engine.Physics(), _camera);
     auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
                        .AddComponent<Playfield::PrefabsHolder>(_prefabs.get());
@@ -109,6 +112,7 @@ void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
     deps.ballTemplate = _templates.Find(Ball::BallTemplates::DefaultBall);
     deps.cameraService = &_cameraService;
     deps.indicator = _indicator;
+    deps.trail = _trail;
     deps.remoteSettings = &settings;
     deps.store = &store;
     deps.asyncProcessor = &asyncProcessor;
