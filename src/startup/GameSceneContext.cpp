@@ -159,7 +159,9 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     _camera->SetClipPlanes(0.3f, 300.0f);
 
     Platform::SceneObject& lightObj = engine.CreateObject("Directional Light", nullptr, &scene);
-    lightObj.GetTransform().SetRotation(Quaternion::LookRotation(Vector3{0.35f, -1.0f, -0.55f}));
+    // A key light from over the camera's shoulder: the faces the player sees are lit, and the shadows fall
+    // away and aside, off the next domino of a row.
+    lightObj.GetTransform().SetRotation(Quaternion::LookRotation(Vector3{-0.4f, -1.0f, -0.75f}));
     _light = &lightObj.AddComponent<Platform::Light>();
     _light->SetColor(Color::FromHex(0xFFF1DC));
     _light->SetIntensity(0.72f);

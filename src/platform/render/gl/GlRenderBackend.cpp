@@ -292,7 +292,8 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
     // Per-pass uniforms of the mesh programs.
     const Color lc = light.present ? light.color * light.intensity : Color::Black();
     const Vector3 toLight = light.present ? -light.direction : Vector3::Up();
-    const float softness = light.softShadows ? 2.2f : 0.7f;
+    // Penumbra radius in shadow-map texels.
+    const float softness = light.softShadows ? 4.5f : 1.2f;
     for (auto [prog, u] : {std::pair{&s.lit, &s.litU}, std::pair{&s.unlit, &s.unlitU}}) {
         prog->Use();
         glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, view.viewProjection.m.data());
