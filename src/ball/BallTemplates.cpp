@@ -69,17 +69,19 @@ std::shared_ptr<Platform::Texture> BandTexture(int width = 128, int height = 32)
     return Platform::Texture::FromPixels(width, height, px.data());
 }
 
-// Across a trail's width (v): opaque in the middle, fading out at both edges.
-std::shared_ptr<Platform::Texture> TrailTexture(int height = 32) {
-    std::vector<std::uint8_t> px(static_cast<size_t>(2 * height * 4), 255);
-    for (int y = 0; y < height; ++y) {
-        const float across =
-            std::fabs((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f);
-        const float a = SmoothStep(1.0f, 0.15f, across);
-        for (int x = 0; x < 2; ++x)
-            px[static_cast<size_t>((y * 2 + x) * 4 + 3)] = Byte(a);
-    }
-    return Platform::Texture::FromPixels(2, height, px.data());
+// A trail's ribbon runs from the ball (u = 0) to its tail (u = 1): opaque in the middle of its width (v),
+// fading out at both edges and over the last stretch of its length, so even a trail just begun ends softly.
+std::shared_ptr<Platform::Texture> TrailTexture(int width = 32, int height = 32) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(width * height * 4), 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            const float across =
+                std::fabs((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f);
+            const float a = SmoothStep(1.0f, 0.15f, across) * SmoothStep(1.0f, 0.55f, u);
+            px[static_cast<size_t>((y * width + x) * 4 + 3)] = Byte(a);
+        }
+    return Platform::Texture::FromPixels(width, height, px.data());
 }
 
 std::shared_ptr<Platform::Material> UnderBall(const char* name, Platform::ShaderKind kind,

@@ -10,6 +10,11 @@
 namespace Ball {
 
 void Trail::Awake() {
+    TakeRenderer();
+}
+
+void Trail::TakeRenderer() {
+    if (_renderer) return;
     _renderer = Object().GetComponent<Platform::TrailRenderer>();
     if (_renderer) _mat = _renderer->sharedMaterial();
 }
@@ -40,6 +45,8 @@ void Trail::OnDestroy() {
 }
 
 void Trail::SetBall(ClickBall* ball) {
+    // The level loaded with the scene gives its ball before this component's Awake.
+    TakeRenderer();
     _ball = ball;
     ballTransform = ball ? &ball->GetTransform() : nullptr;
     ballBody = ball ? ball->Body() : nullptr;

@@ -43,6 +43,7 @@ public:
 
 private:
     Platform::Routine ShowAfter(int steps);
+    void TakeRenderer();
     void Unsubscribe();
     bool BallAlive() const { return _ballSet && !_ballLifetime.expired(); }
 

@@ -41,6 +41,9 @@ TEST(SceneTrail, HidesWhileAStageOrLevelChangesAndComesBackASecondAfter) {
         Ball::Trail& trail = rig.Scene().Trail();
         ASSERT_NE(trail.Renderer(), nullptr);
         EXPECT_EQ(trail.CurrentBall(), rig.Ball()) << "the trail follows the level's ball";
+        for (float t : {0.0f, 0.5f, 1.0f})
+            EXPECT_EQ(trail.Renderer()->ColorGradient().Evaluate(t), rig.Ball()->TrailColor().Evaluate(t))
+                << "in the ball's colours at " << t;
         ASSERT_TRUE(Shown(rig)) << "on two seconds after the ball came";
 
         int changed = 0;

@@ -332,7 +332,9 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
                 prog->Use();
                 current = prog;
             }
-            if (m.IsTransparent())
+            // Lit meshes are closed solids: a fading one shows its front only, never its far side through
+            // itself. Unlit ones (sprites, glows) may be seen from either side.
+            if (m.IsTransparent() && !isLit)
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);
