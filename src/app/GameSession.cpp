@@ -4,6 +4,7 @@
 #include "ball/ClickBall.h"
 #include "ball/ClickBallFactory.h"
 #include "ball/DirectionIndicator.h"
+#include "ball/Trail.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -125,6 +126,7 @@ Ball::ClickBall* GameSession::PlaceBall() {
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
     ball->SetStartPoint();
     scene->Indicator().SetBall(ball);
+    scene->Trail().SetBall(ball);
     Playfield::GameGrid* grid = _grid;
     ball->OnFired.Subscribe([grid](Ball::ClickBall&, const Ball::FireArgs&) { grid->BallFired(); });
     ball->OnOutTable.Subscribe([grid](Ball::ClickBall&) { grid->OutTable(); });

@@ -3,8 +3,10 @@
 #include "ball/BallParticles.h"
 #include "ball/ClickBall.h"
 #include "ball/DirectionIndicator.h"
+#include "ball/Trail.h"
 #include "ball/TrajectorySimulation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsScene.h"
@@ -42,11 +44,63 @@ std::shared_ptr<Platform::Texture> RingTexture(int size = 64) {
     return Platform::Texture::FromPixels(size, size, px.data());
 }
 
+// 0 at edge0, 1 at edge1, smooth in between (edge0 may lie above edge1).
+float SmoothStep(float edge0, float edge1, float x) {
+    const float t = Platform::Mathf::Clamp01((x - edge0) / (edge1 - edge0));
+    return t * t * (3.0f - 2.0f * t);
+}
+
+std::uint8_t Byte(float a) {
+    return static_cast<std::uint8_t>(Platform::Mathf::Clamp01(a) * 255.0f + 0.5f);
+}
+
+// The aim band, white: soft along its edges and tapering from the ball (u = 0) to the finger (u = 1).
+std::shared_ptr<Platform::Texture> BandTexture(int width = 128, int height = 32) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(width * height * 4), 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            const float across =
+                std::fabs((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f);
+            const float half = Platform::Mathf::Lerp(0.95f, 0.45f, u);
+            const float a = SmoothStep(half, half * 0.4f, across);
+            px[static_cast<size_t>((y * width + x) * 4 + 3)] = Byte(a);
+        }
+    return Platform::Texture::FromPixels(width, height, px.data());
+}
+
+// A trail's ribbon runs from the ball (u = 0) to its tail (u = 1): opaque in the middle of its width (v),
+// fading out at both edges and over the last stretch of its length, so even a trail just begun ends softly.
+std::shared_ptr<Platform::Texture> TrailTexture(int width = 32, int height = 32) {
+    std::vector<std::uint8_t> px(static_cast<size_t>(width * height * 4), 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            const float across =
+                std::fabs((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f);
+            const float a = SmoothStep(1.0f, 0.15f, across) * SmoothStep(1.0f, 0.55f, u);
+            px[static_cast<size_t>((y * width + x) * 4 + 3)] = Byte(a);
+        }
+    return Platform::Texture::FromPixels(width, height, px.data());
+}
+
+std::shared_ptr<Platform::Material> UnderBall(const char* name, Platform::ShaderKind kind,
+                                              std::shared_ptr<Platform::Texture> texture) {
+    auto m = std::make_shared<Platform::Material>(kind, name);
+    m->SetBlend(Platform::BlendMode::Alpha);
+    m->SetMainTexture(std::move(texture));
+    m->SetRenderQueue(BallTemplates::UnderBallQueue);
+    return m;
+}
+
 Platform::Transform& Sprite(Platform::Engine& e, Platform::SceneObject& parent, const char* name,
-                            std::shared_ptr<Platform::Texture> texture, float size) {
+                            std::shared_ptr<Platform::Texture> texture, float size,
+                            std::shared_ptr<Platform::Material> material = nullptr) {
     Platform::SceneObject& o = e.CreateObject(name, &parent);
-    o.AddComponent<Platform::SpriteRenderer>(std::move(texture), Platform::Vector2{size, size})
-        .SetCastShadows(false);
+    auto& sprite =
+        o.AddComponent<Platform::SpriteRenderer>(std::move(texture), Platform::Vector2{size, size});
+    sprite.SetCastShadows(false);
+    if (material) sprite.SetSharedMaterial(std::move(material));
     return o.GetTransform();
 }
 
@@ -70,8 +124,11 @@ BallTemplates::BallTemplates()
     _ballMaterial->SetColor(Color::FromHex(0xF25C54));
     _ballMaterial->SetFloat("_Glossiness", 0.8f);
     _ballMaterial->SetFloat("_Specular", 0.6f);
-    _trailMaterial->SetBlend(Platform::BlendMode::Alpha);
+    _ballMaterial->SetRenderQueue(BallQueue);
+    _trailMaterial = UnderBall("BallTrail", Platform::ShaderKind::Line, TrailTexture());
     _lineMaterial->SetBlend(Platform::BlendMode::Alpha);
+    _bandMaterial = UnderBall("AimBand", Platform::ShaderKind::Unlit, BandTexture());
+    _bandEndMaterial = UnderBall("AimBandEnd", Platform::ShaderKind::Unlit, _disc);
 }
 
 void BallTemplates::RegisterAll(Platform::TemplateRegistry& registry) {
@@ -97,16 +154,6 @@ Platform::SceneObject& BallTemplates::BuildBall(Platform::Engine& e, Platform::S
     Platform::SceneObject& mesh = e.CreateObject("Mesh", &o);
     auto& renderer = mesh.AddComponent<Platform::MeshRenderer>(_sphere, _ballMaterial);
 
-    Platform::SceneObject& trailObject = e.CreateObject("Trail", &o);
-    auto& trail = trailObject.AddComponent<Platform::TrailRenderer>();
-    trail.SetSharedMaterial(_trailMaterial);
-    trail.SetTime(0.35f);
-    trail.SetStartWidth(0.8f);
-    trail.SetEndWidth(0.0f);
-    trail.SetCastShadows(false);
-    const Platform::Gradient colors(Color{1.0f, 0.75f, 0.6f, 0.7f}, Color{1.0f, 1.0f, 1.0f, 0.0f});
-    trail.SetColorGradient(colors);
-
     Platform::SceneObject& sparksObject = e.CreateObject("Sparks", &o);
     Platform::ParticleSystem::Settings sparks;
     sparks.playOnAwake = false;
@@ -122,11 +169,37 @@ Platform::SceneObject& BallTemplates::BuildBall(Platform::Engine& e, Platform::S
     auto& system = sparksObject.AddComponent<Platform::ParticleSystem>(sparks);
     system.SetCastShadows(false);
 
+    // The scene's trail wears these colours behind this ball: its own red, strong enough to read on
+    // every table, fading to nothing.
+    Platform::Gradient colors;
+    const Platform::Gradient::Key keys[] = {{0.0f, Color{1.0f, 0.4f, 0.36f, 0.9f}},
+                                            {0.45f, Color{1.0f, 0.5f, 0.42f, 0.55f}},
+                                            {1.0f, Color{1.0f, 0.62f, 0.5f, 0.0f}}};
+    colors.SetKeys(keys, 3);
     auto& ball = o.AddComponent<ClickBall>();
-    ball.SetParts(&renderer, {&trail}, {});
+    ball.SetParts(&renderer, {}, {});
     ball.SetTrailColor(colors);
     sparksObject.AddComponent<BallParticles>().SetParts(&ball, &system);
     return o;
+}
+
+Trail& BallTemplates::BuildTrail(Platform::Engine& e, Platform::Scene& scene) const {
+    Trail* built = nullptr;
+    {
+        Platform::Engine::InstantiationScope scope(e);
+        Platform::SceneObject& o = e.CreateObject("Trail", nullptr, &scene);
+        // Added first: it moves the object onto the ball before the renderer takes the frame's point.
+        built = &o.AddComponent<Trail>();
+        auto& trail = o.AddComponent<Platform::TrailRenderer>();
+        trail.SetSharedMaterial(_trailMaterial);
+        trail.SetTime(0.4f);
+        trail.SetStartWidth(0.85f);
+        trail.SetEndWidth(0.25f);
+        trail.SetMinVertexDistance(0.15f);
+        trail.SetCastShadows(false);
+        trail.SetEnabled(false);
+    }
+    return *built;
 }
 
 DirectionIndicator& BallTemplates::BuildIndicator(Platform::Engine& e, Platform::Scene& scene,
@@ -148,10 +221,11 @@ DirectionIndicator& BallTemplates::AssembleIndicator(Platform::Engine& e, Platfo
 
     DirectionIndicator::Parts parts;
     parts.indicatorSprite = &Sprite(e, root, "IndicatorSprite", _ring, 1.6f);
-    parts.startSprite = &Sprite(e, root, "StartSprite", _disc, 0.45f);
-    parts.middleSprite = &Sprite(e, root, "MiddleSprite", Platform::Texture::White(), 1.0f);
-    parts.middleSprite->SetLocalScale({1.0f, 0.12f, 1.0f});
-    parts.endSprite = &Sprite(e, root, "EndSprite", _disc, 0.6f);
+    // The band and its ends draw under the ball; the ring round it stays on top.
+    parts.startSprite = &Sprite(e, root, "StartSprite", _disc, 0.45f, _bandEndMaterial);
+    parts.middleSprite = &Sprite(e, root, "MiddleSprite", _bandMaterial->MainTexture(), 1.0f, _bandMaterial);
+    parts.middleSprite->SetLocalScale({1.0f, BandThickness, 1.0f});
+    parts.endSprite = &Sprite(e, root, "EndSprite", _disc, 0.42f, _bandEndMaterial);
     Platform::SceneObject& maskObject = e.CreateObject("Mask", &root);
     auto& mask = maskObject.AddComponent<Platform::SpriteRenderer>(nullptr, Platform::Vector2{1.0f, 1.0f});
     mask.SetEnabled(false); // only its size matters: the band's unit length

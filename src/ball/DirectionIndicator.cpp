@@ -57,20 +57,20 @@ void DirectionIndicator::Awake() {
         _indicatorSprite = indicatorSprite->Object().GetComponent<Platform::SpriteRenderer>();
     _alpha = 0.0f;
     ApplyAlpha();
+    _awake = true;
+    Layout();
 }
 
 void DirectionIndicator::SetBall(ClickBall* newBall) {
     if (middleSprite) middleSprite->Object().SetActive(false);
     ball = newBall;
     _ballTransform = newBall ? &newBall->GetTransform() : nullptr;
-    if (newBall && _camera) {
-        const Vector3 screen = _camera->WorldToScreenPoint(newBall->StartPoint());
-        _startPoint = _camera->ScreenToWorldPoint({screen.x, screen.y, Depth});
-    } else if (newBall) {
+    _hasPointer = false;
+    if (newBall && !_camera)
         Platform::Log::Warning("aim indicator without a camera: the band stays where it was");
-    }
+    FollowScreen();
     _endPoint = _startPoint;
-    Update();
+    Layout();
     if (middleSprite) middleSprite->Object().SetActive(true);
 }
 
@@ -83,12 +83,30 @@ void DirectionIndicator::Show() {
 
 void DirectionIndicator::SetPoint(Platform::Vector2 screenPoint) {
     if (!_camera) return;
+    _pointer = screenPoint;
+    _hasPointer = true;
+    FollowScreen();
+    Layout();
+}
+
+void DirectionIndicator::PlacePointer(Platform::Vector2 screenPoint) {
     Vector3 w = ScreenToWorld(*_camera, screenPoint);
     const float maximum = MaximumDrag();
     if (Vector3::Distance(w, _startPoint) > maximum)
         w = _startPoint + (w - _startPoint).Normalized() * maximum;
     _endPoint = w;
-    Update();
+}
+
+void DirectionIndicator::FollowScreen() {
+    if (!ball || !_camera) return;
+    // The ball's screen position, as the camera shows it now: a ball placed while the camera still
+    // travels back must not keep the band where the ball stood on screen when it arrived.
+    const Vector3 screen = _camera->WorldToScreenPoint(ball->StartPoint());
+    _startPoint = _camera->ScreenToWorldPoint({screen.x, screen.y, Depth});
+    if (_hasPointer)
+        PlacePointer(_pointer);
+    else
+        _endPoint = _startPoint;
 }
 
 float DirectionIndicator::GetDistance() const {
@@ -115,8 +133,13 @@ bool DirectionIndicator::IsVisible() const {
     return _lineRenderer && _lineRenderer->Enabled();
 }
 
-void DirectionIndicator::Update() {
-    if (!ball || !_camera) return;
+void DirectionIndicator::LateUpdate() {
+    FollowScreen();
+    Layout();
+}
+
+void DirectionIndicator::Layout() {
+    if (!_awake || !ball || !_camera) return;
     // Drawn nearer than the measuring depth, scaled to look the same, so the table never hides it.
     const Platform::Quaternion facing = _camera->GetTransform().Rotation();
     const Vector3 eye = _camera->GetTransform().Position();
@@ -136,7 +159,11 @@ void DirectionIndicator::Update() {
     const float angle = std::atan2(local.y, local.x) * Platform::Mathf::Rad2Deg;
     middleSprite->SetLocalPosition((_startPoint + _endPoint) * 0.5f - eye);
     middleSprite->SetRotation(facing * Platform::Quaternion::AngleAxis(angle, Vector3::Forward()));
-    middleSprite->SetLocalScale({length / _maskSize.x, _oldStretch.y, _oldStretch.z});
+    // A rubber band: the further it is pulled, the thinner it gets.
+    const float maximum = MaximumDrag();
+    const float stretch = maximum > 0.0f ? Platform::Mathf::Clamp01(length / maximum) : 0.0f;
+    const float thickness = Platform::Mathf::Lerp(1.0f, StretchedThickness, stretch);
+    middleSprite->SetLocalScale({length / _maskSize.x, _oldStretch.y * thickness, _oldStretch.z});
 }
 
 void DirectionIndicator::FadeTo(float alpha) {

@@ -24,7 +24,8 @@ class TrajectorySimulation;
 
 // The aim indicator: a rubber band of sprites from the ball's screen position to the pointer, drawn
 // 20 units in front of the camera. It measures the drag and holds the power curve (through its path
-// preview).
+// preview). Both ends follow the screen: while the camera moves, the band stays on the ball and under
+// the finger.
 class DirectionIndicator : public Platform::Component {
 public:
     // Sprites are placed this far in front of the camera.
@@ -32,6 +33,8 @@ public:
     // ... and drawn at this depth, shrunk to look the same, in front of the table.
     static constexpr float DrawDepth = 2.0f;
     static constexpr float FadeTime = 0.5f;
+    // The band thins to this share of its height when stretched to the maximum drag.
+    static constexpr float StretchedThickness = 0.6f;
 
     struct Parts {
         Platform::Transform* indicatorSprite = nullptr;
@@ -70,12 +73,18 @@ public:
     Platform::Event<DirectionIndicator&> OnHide;
 
     void Awake() override;
-    void Update() override;
+    // Every frame, after the camera has moved (its moves and shakes run before late frames).
+    void LateUpdate() override;
 
 private:
     void FadeTo(float alpha);
     void ApplyAlpha();
     float MaximumDrag() const;
+    // Takes the ball's and the pointer's screen positions again through the camera as it stands now.
+    void FollowScreen();
+    void PlacePointer(Platform::Vector2 screenPoint);
+    // Lays the sprites out between the two ends.
+    void Layout();
 
     ClickBall* ball = nullptr;
     Platform::Transform* indicatorSprite = nullptr;
@@ -95,6 +104,11 @@ private:
     bool _showed = false;
 
     Platform::Camera* _camera = nullptr;
+    // The pointer of the drag under way, in pixels from the top-left.
+    Platform::Vector2 _pointer;
+    bool _hasPointer = false;
+    // Set once Awake has taken the parts' own sizes: laying the band out before would overwrite them.
+    bool _awake = false;
     Platform::Color _color = Platform::Color::White();
     float _alpha = 0.0f;
     Platform::Tween _fade;

@@ -1,32 +1,70 @@
 #include "ball/Trail.h"
 
 #include "ball/ClickBall.h"
+#include "levels/GameFlowService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace Ball {
 
 void Trail::Awake() {
+    TakeRenderer();
+}
+
+void Trail::TakeRenderer() {
+    if (_renderer) return;
     _renderer = Object().GetComponent<Platform::TrailRenderer>();
     if (_renderer) _mat = _renderer->sharedMaterial();
 }
 
+void Trail::Init(Levels::GameFlowService* flowService) {
+    Unsubscribe();
+    _flowService = flowService;
+    if (!_flowService) return;
+    auto changing = [this](const Levels::LevelEventArgs&) { OnChanging(); };
+    auto changed = [this](const Levels::LevelEventArgs&) { OnChanged(); };
+    _stageChanging = _flowService->OnStageChanging.Subscribe(changing);
+    _levelChanging = _flowService->OnLevelChanging.Subscribe(changing);
+    _stageChange = _flowService->OnStageChange.Subscribe(changed);
+    _levelChange = _flowService->OnLevelChange.Subscribe(changed);
+}
+
+void Trail::Unsubscribe() {
+    if (!_flowService) return;
+    _flowService->OnStageChanging.Unsubscribe(_stageChanging);
+    _flowService->OnLevelChanging.Unsubscribe(_levelChanging);
+    _flowService->OnStageChange.Unsubscribe(_stageChange);
+    _flowService->OnLevelChange.Unsubscribe(_levelChange);
+    _flowService = nullptr;
+}
+
+void Trail::OnDestroy() {
+    Unsubscribe();
+}
+
 void Trail::SetBall(ClickBall* ball) {
+    // The level loaded with the scene gives its ball before this component's Awake.
+    TakeRenderer();
     _ball = ball;
     ballTransform = ball ? &ball->GetTransform() : nullptr;
     ballBody = ball ? ball->Body() : nullptr;
+    _ballLifetime = ball ? ball->Object().Lifetime() : std::weak_ptr<const void>();
     _ballSet = ball != nullptr;
     if (_renderer) _renderer->SetEnabled(false);
     if (_mat) _mat->SetColor(Platform::Color::White());
+    if (_renderer && ball) _renderer->SetColorGradient(ball->TrailColor());
     if (ballTransform) GetTransform().SetPosition(ballTransform->Position());
     if (_renderer) _renderer->Clear();
     StopRoutine(_showing);
-    _showing = StartRoutine(ShowAfter(2));
+    _showing = _ballSet ? StartRoutine(ShowAfter(2)) : 0;
 }
 
 void Trail::OnChanging() {
     StopRoutine(_showing);
+    _showing = 0;
+    _changing = true;
     if (_renderer) _renderer->SetEnabled(false);
 }
 
@@ -38,13 +76,22 @@ void Trail::OnChanged() {
 Platform::Routine Trail::ShowAfter(int steps) {
     for (int i = 0; i < steps; ++i)
         co_await Platform::WaitForSeconds{ShowDelay};
+    _showing = 0;
+    _changing = false;
     if (_renderer) _renderer->SetEnabled(true);
 }
 
 void Trail::LateUpdate() {
+    if (!BallAlive()) return;
+    // A throw inside the settling delay still draws its trail; a change of stage or level keeps it hidden.
+    if (_renderer && !_renderer->Enabled() && !_changing && _ball->IsFired() && !_ball->IsHiding()) {
+        StopRoutine(_showing);
+        _showing = 0;
+        _renderer->Clear();
+        _renderer->SetEnabled(true);
+    }
     // Follows the ball before the trail takes its point for this frame.
-    if (_ballSet && ballTransform && !_ball->IsHiding())
-        GetTransform().SetPosition(ballTransform->Position());
+    if (ballTransform && !_ball->IsHiding()) GetTransform().SetPosition(ballTransform->Position());
 }
 
 } // namespace Ball

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 #include <memory>
 
@@ -19,12 +20,15 @@ namespace Ball {
 class ClickBall;
 
 // The scene's trail behind the ball in play: hidden while a stage or level changes and while a new
-// ball settles in.
+// ball settles in. It wears the colours of the ball it follows.
 class Trail : public Platform::Component {
 public:
     static constexpr float ShowDelay = 1.0f;
 
-    void Init(Levels::GameFlowService* flowService) { _flowService = flowService; }
+    // Hides the trail while the game flow changes stage or level, and brings it back a second after.
+    void Init(Levels::GameFlowService* flowService);
+    // Follows `ball` from now on (null: none). The trail shows two seconds after, or as soon as the ball
+    // is launched, so every throw draws its trail.
     void SetBall(ClickBall* ball);
     // What the game flow's stage and level changes call: hide now, and come back a second after.
     void OnChanging();
@@ -35,9 +39,13 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     Platform::Routine ShowAfter(int steps);
+    void TakeRenderer();
+    void Unsubscribe();
+    bool BallAlive() const { return _ballSet && !_ballLifetime.expired(); }
 
     Platform::Rigidbody* ballBody = nullptr;
     Platform::Transform* ballTransform = nullptr;
@@ -49,6 +57,10 @@ private:
     Levels::GameFlowService* _flowService = nullptr;
     bool _ballSet = false;
     Platform::RoutineHandle _showing = 0;
+    std::weak_ptr<const void> _ballLifetime;
+    // Between a stage or level change's start and its end.
+    bool _changing = false;
+    Platform::Subscription _stageChanging = 0, _levelChanging = 0, _stageChange = 0, _levelChange = 0;
 };
 
 } // namespace Ball

@@ -4,6 +4,7 @@
 #include "ball/ClickBall.h"
 #include "ball/ClickBallFactory.h"
 #include "ball/DirectionIndicator.h"
+#include "ball/Trail.h"
 #include "levels/CameraService.h"
 #include "levels/LevelCatalogue.h"
 #include "levels/SchemeLibrary.h"
@@ -289,6 +290,7 @@ void LevelService::CreateBall() {
     _outSubscribed = true;
     _balls.push_back(_ball);
     _ball->SetStartPoint();
+    if (_deps.trail) _deps.trail->SetBall(_ball);
     GiveBallToIndicator();
 }
 
@@ -326,6 +328,7 @@ Platform::Routine LevelService::DelayedBallCreation() {
         ball->OnFired.Subscribe([this](Ball::ClickBall&, const Ball::FireArgs&) { BallFired(); });
     ball->SetStartPoint();
     _balls.push_back(ball);
+    if (_deps.trail) _deps.trail->SetBall(ball);
     GiveBallToIndicator();
     BallSetted.Raise(*ball);
 }
@@ -340,6 +343,7 @@ void LevelService::ClearBalls() {
     _balls.clear();
     _ball = nullptr;
     if (_deps.indicator) _deps.indicator->SetBall(nullptr);
+    if (_deps.trail) _deps.trail->SetBall(nullptr);
 }
 
 void LevelService::GiveBallToIndicator() {

@@ -25,6 +25,7 @@ namespace Ball {
 class ClickBall;
 class ClickBallFactory;
 class DirectionIndicator;
+class Trail;
 } // namespace Ball
 namespace Remote {
 class RemoteSettingsHandler;
@@ -48,6 +49,7 @@ public:
         const Platform::ObjectTemplate* ballTemplate = nullptr;
         CameraService* cameraService = nullptr;
         Ball::DirectionIndicator* indicator = nullptr;
+        Ball::Trail* trail = nullptr; // follows each new ball
         const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
         Platform::KeyValueStore* store = nullptr;
         Platform::Component* asyncProcessor = nullptr; // runs the delayed ball creation

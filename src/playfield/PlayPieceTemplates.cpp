@@ -81,7 +81,8 @@ PlayPieceTemplates::PlayPieceTemplates() {
     _bombMaterial->SetFloat("_Glossiness", 0.6f);
     _bombGlowMaterial = std::make_shared<Platform::Material>(ShaderKind::Unlit, "BombGlow");
     _bombGlowMaterial->SetBlend(Platform::BlendMode::Additive);
-    _bombGlowMaterial->SetColor({1.0f, 0.35f, 0.1f, 0.35f});
+    // A pale gold glow round a dark body: never the player's red ball.
+    _bombGlowMaterial->SetColor({1.0f, 0.82f, 0.35f, 0.12f});
     _wallMaterial = std::make_shared<Platform::Material>(ShaderKind::Lit, "MovingWall");
     _wallMaterial->SetColor({0.35f, 0.75f, 0.95f, 1.0f});
 }

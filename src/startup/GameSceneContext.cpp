@@ -1,6 +1,7 @@
 #include "startup/GameSceneContext.h"
 
 #include "ball/DirectionIndicator.h"
+#include "ball/Trail.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraMoverTemplates.h"
 #include "platform/assets/AssetPaths.h"
@@ -45,6 +46,8 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     BuildStage(scene);
     _indicator = &_ballTemplates.BuildIndicator(
         engine, scene, Ball::PowerCurve::Load(Platform::AssetPaths::Resolve("records/power_curve.json")));
+    _trail = &_ballTemplates.BuildTrail(engine, scene);
+    _trail->Init(&_flowService);
     _worldRaycaster = std::make_unique<Ball::Helpers::WorldRaycaster>(engine.Physics(), _camera);
     auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
                        .AddComponent<Playfield::PrefabsHolder>(_prefabs.get());
@@ -109,6 +112,7 @@ void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
     deps.ballTemplate = _templates.Find(Ball::BallTemplates::DefaultBall);
     deps.cameraService = &_cameraService;
     deps.indicator = _indicator;
+    deps.trail = _trail;
     deps.remoteSettings = &settings;
     deps.store = &store;
     deps.asyncProcessor = &asyncProcessor;
@@ -155,7 +159,9 @@ void GameSceneContext::BuildStage(Platform::Scene& scene) {
     _camera->SetClipPlanes(0.3f, 300.0f);
 
     Platform::SceneObject& lightObj = engine.CreateObject("Directional Light", nullptr, &scene);
-    lightObj.GetTransform().SetRotation(Quaternion::LookRotation(Vector3{0.35f, -1.0f, -0.55f}));
+    // A key light from over the camera's shoulder: the faces the player sees are lit, and the shadows fall
+    // away and aside, off the next domino of a row.
+    lightObj.GetTransform().SetRotation(Quaternion::LookRotation(Vector3{-0.4f, -1.0f, -0.75f}));
     _light = &lightObj.AddComponent<Platform::Light>();
     _light->SetColor(Color::FromHex(0xFFF1DC));
     _light->SetIntensity(0.72f);

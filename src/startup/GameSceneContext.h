@@ -45,6 +45,7 @@ class SoundManager;
 }
 namespace Ball {
 class DirectionIndicator;
+class Trail;
 }
 
 namespace Economy {
@@ -84,6 +85,7 @@ public:
     void BindPlayfield(Economy::CrystalService& crystals, const Remote::RemoteSettingsHandler& settings,
                        Platform::IHaptics& haptics, Sound::SoundManager* soundManager);
     Ball::DirectionIndicator& Indicator() { return *_indicator; }
+    Ball::Trail& Trail() { return *_trail; }
     // Null until BindBall.
     Ball::ClickBallFactory* BallFactory() { return _ballFactory.get(); }
     // The event system's way into the scene (the ball is dragged through it).
@@ -120,6 +122,7 @@ private:
     Platform::Sky* _sky = nullptr;
     Ball::BallTemplates _ballTemplates;
     Ball::DirectionIndicator* _indicator = nullptr;
+    Ball::Trail* _trail = nullptr;
     std::unique_ptr<Ball::ClickBallFactory> _ballFactory;
     std::unique_ptr<Ball::Helpers::WorldRaycaster> _worldRaycaster;
     std::unique_ptr<Playfield::CellFactory> _cellFactory;

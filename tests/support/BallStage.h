@@ -3,6 +3,7 @@
 #include "app/BallDrag.h"
 #include "app/GameSession.h"
 #include "ball/ClickBall.h"
+#include "platform/core/Color.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/GameRig.h"
@@ -17,6 +18,7 @@ namespace TestSupport {
 struct StageText {
     struct Domino {
         float x, z, angle = 0.0f;
+        Platform::Color color{1.0f, 0.4f, 0.3f, 1.0f};
     };
     struct Block {
         std::string prefab;
@@ -43,7 +45,8 @@ struct StageText {
         o << R"({"cells":[)";
         for (size_t i = 0; i < dominoes.size(); ++i)
             o << (i ? "," : "") << R"({"coords":{"x":)" << dominoes[i].x << R"(,"y":)" << dominoes[i].z
-              << R"(,"z":0},"color":{"r":1,"g":0.4,"b":0.3,"a":1},"angle":)" << dominoes[i].angle << "}";
+              << R"(,"z":0},"color":{"r":)" << dominoes[i].color.r << R"(,"g":)" << dominoes[i].color.g
+              << R"(,"b":)" << dominoes[i].color.b << R"(,"a":1},"angle":)" << dominoes[i].angle << "}";
         o << R"(],"obstacles":[)";
         for (size_t i = 0; i < obstacles.size(); ++i) {
             const auto& b = obstacles[i];

@@ -53,7 +53,8 @@ public:
     BlendMode Blend() const { return _blend; }
     void SetBlend(BlendMode blend) { _blend = blend; }
     bool IsTransparent() const { return _blend != BlendMode::Opaque; }
-    // Larger queues draw later; transparent materials sort back to front within the transparent queue.
+    // Larger queues draw later, whatever the blend; within a queue opaque pieces come first and transparent
+    // ones sort back to front. Opaque materials default to 2000, transparent ones to 3000.
     int RenderQueue() const { return _renderQueue >= 0 ? _renderQueue : (IsTransparent() ? 3000 : 2000); }
     void SetRenderQueue(int queue) { _renderQueue = queue; }
     bool DepthWrite() const { return _depthWrite >= 0 ? _depthWrite != 0 : !IsTransparent(); }

@@ -78,8 +78,9 @@ void RenderCollector::Finish() {
     std::sort(_order.begin(), _order.end(), [this](std::uint32_t ia, std::uint32_t ib) {
         const Entry& a = _entries[ia];
         const Entry& b = _entries[ib];
-        if (a.transparent != b.transparent) return !a.transparent;
+        // Queues first, so a transparent piece can be drawn before a later opaque one (under it).
         if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.transparent != b.transparent) return !a.transparent;
         if (a.transparent) {
             if (a.depth != b.depth) return a.depth > b.depth;
             return ia < ib;

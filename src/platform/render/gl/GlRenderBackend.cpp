@@ -289,7 +289,8 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
     // Per-pass uniforms of the mesh programs.
     const Color lc = light.present ? light.color * light.intensity : Color::Black();
     const Vector3 toLight = light.present ? -light.direction : Vector3::Up();
-    const float softness = light.softShadows ? 2.2f : 0.7f;
+    // Penumbra radius in shadow-map texels.
+    const float softness = light.softShadows ? 4.5f : 1.2f;
     for (auto [prog, u] : {std::pair{&s.lit, &s.litU}, std::pair{&s.unlit, &s.unlitU}}) {
         prog->Use();
         glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, view.viewProjection.m.data());
@@ -328,7 +329,9 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
                 prog->Use();
                 current = prog;
             }
-            if (m.IsTransparent())
+            // Lit meshes are closed solids: a fading one shows its front only, never its far side through
+            // itself. Unlit ones (sprites, glows) may be seen from either side.
+            if (m.IsTransparent() && !isLit)
                 glDisable(GL_CULL_FACE);
             else
                 glEnable(GL_CULL_FACE);

@@ -72,13 +72,18 @@ const vec2 kPoisson[12] = vec2[12](
     vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
     vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
 
+// Percentage-closer filtering over a Poisson disc turned by a per-pixel angle, so the penumbra is a smooth
+// gradient rather than rings of taps; each tap is itself a bilinear 2x2 comparison.
 float LitFraction() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    mat2 turn = mat2(cos(angle), sin(angle), -sin(angle), cos(angle));
+    vec2 radius = uShadowTexel * uShadowSoftness;
     float sum = 0.0;
     for (int i = 0; i < 12; ++i)
-        sum += texture(uShadowMap, vec3(p.xy + kPoisson[i] * uShadowTexel * uShadowSoftness, p.z - 0.0015));
+        sum += texture(uShadowMap, vec3(p.xy + (turn * kPoisson[i]) * radius, p.z - 0.0015));
     return sum / 12.0;
 }
 
@@ -98,8 +103,12 @@ void main() {
     float highlight = pow(max(dot(n, h), 0.0), shininess) * uSpecular * lit * (shininess + 8.0) / 64.0;
     // Hemisphere ambient: a little cooler from above, warmer bounce from below.
     vec3 ambient = uAmbient * mix(vec3(0.92, 0.9, 0.88), vec3(1.06, 1.06, 1.1), n.y * 0.5 + 0.5);
+    // A soft fill from the viewer where the key light does not reach: the faces a player looks at keep
+    // their own colour, in shadow too.
+    float fill = 0.35 * max(dot(n, v), 0.0) * (1.0 - direct);
     float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * 0.18;
-    vec3 color = albedo.rgb * (ambient + uLightColor * direct) + uLightColor * highlight + ambient * rim + vEmission;
+    vec3 color = albedo.rgb * (ambient + uLightColor * (direct + fill)) + uLightColor * highlight + ambient * rim +
+                 vEmission;
     fragColor = vec4(color, albedo.a);
 }
 )";
