@@ -2,9 +2,10 @@
 // stepped at 50 Hz until every domino is down, in the tuned world and in plain Bullet settings.
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include "support/DominoLayouts.h"
 #include "support/SummaryFlag.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Vector3.h"
-#include "platform/physics/DominoTemplate.h"
+#include "playfield/DominoTemplate.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +21,7 @@ namespace Playfield {
 // The look and physics of the play-field pieces, from assets/records/templates.json.
 struct PieceRecords {
     // The domino's body values and the table's surface (the tuned physics record).
-    Platform::DominoTemplate domino;
+    DominoTemplate domino;
     struct Crystal {
         float radius = 0.3f;
         float height = 0.7f;

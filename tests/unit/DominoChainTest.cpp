@@ -1,6 +1,7 @@
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
