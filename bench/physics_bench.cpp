@@ -69,6 +69,7 @@ int CountDown(const std::vector<PhysicsBody*>& dominoes) {
 Result Run(const std::vector<Placement>& layout, bool tuned) {
     DominoTemplate t = DominoTemplate::Load(DominoTemplate::DefaultPath());
     PhysicsWorld world(tuned ? PhysicsSettings{} : PlainSettings());
+    Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const Placement& p : layout) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);

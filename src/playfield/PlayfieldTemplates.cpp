@@ -237,6 +237,9 @@ void PlayfieldTemplates::RegisterLayers(Platform::PhysicsLayers& layers) {
     layers.Register("Domino", DominoLayer);
     layers.Register("Crystal", CrystalLayer);
     layers.Register("Ball", BallLayer);
+    layers.Register("Table", TableLayer);
+    layers.Register("Obstacle", ObstacleLayer);
+    layers.Register("Wall", WallLayer);
 }
 
 void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {

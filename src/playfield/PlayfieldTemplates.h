@@ -55,7 +55,11 @@ public:
     static constexpr int DominoLayer = 8;
     static constexpr int CrystalLayer = 9;
     static constexpr int BallLayer = 10;
-    // The play field's physics layers, by name.
+    static constexpr int TableLayer = 11;
+    static constexpr int ObstacleLayer = 12;
+    static constexpr int WallLayer = 13;
+    // The game's physics layers, by name; the engine knows only "Default". Each composition (the game
+    // scene's, the editing tool's) registers them before any piece is built.
     static void RegisterLayers(Platform::PhysicsLayers& layers);
 
     explicit PlayfieldTemplates(PieceRecords records);

@@ -28,6 +28,7 @@ struct DominoStage {
 
     explicit DominoStage(int count, bool prewarm = true, const PhysicsSettings& settings = {})
         : world(settings) {
+        Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
         BodyDesc d;
         d.type = BodyType::Static;
         d.halfExtents = {30.0f, 0.5f, 4.0f};
