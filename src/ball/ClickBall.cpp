@@ -3,7 +3,6 @@
 #include "ball/BallHelper.h"
 #include "ball/DirectionIndicator.h"
 #include "ball/HitHaptics.h"
-#include "levels/CameraService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Log.h"
@@ -19,6 +18,7 @@
 #include "platform/services/IHaptics.h"
 #include "platform/tween/TweenManager.h"
 #include "playfield/Crystal.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/Obstacle.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "sound/SoundManager.h"
@@ -34,7 +34,7 @@ Platform::Routine SetMassAfter(Platform::Rigidbody* body, float seconds, float m
 }
 } // namespace
 
-void ClickBall::Init(DirectionIndicator* indicator_, Levels::CameraService* camService,
+void ClickBall::Init(DirectionIndicator* indicator_, Playfield::IStageCamera* camService,
                      const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
                      Sound::SoundManager* soundManager, Platform::IHaptics* haptics) {
     indicator = indicator_;

@@ -22,8 +22,8 @@ class Rigidbody;
 class SphereCollider;
 class TrailRenderer;
 } // namespace Platform
-namespace Levels {
-class CameraService;
+namespace Playfield {
+class IStageCamera;
 }
 namespace Remote {
 class RemoteSettingsHandler;
@@ -51,7 +51,7 @@ public:
     static constexpr float OutTableHeight = -5.0f;
     static constexpr float PushSpeed = 4.0f;
 
-    void Init(DirectionIndicator* indicator, Levels::CameraService* camService,
+    void Init(DirectionIndicator* indicator, Playfield::IStageCamera* camService,
               const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
               Sound::SoundManager* soundManager, Platform::IHaptics* haptics);
     // What the template sets on the component.
@@ -109,7 +109,7 @@ protected:
     float forceMultiplier = 40.0f;
     DirectionIndicator* indicator = nullptr;
     Platform::Gradient trailColor;
-    Levels::CameraService* _camService = nullptr;
+    Playfield::IStageCamera* _camService = nullptr;
     const Remote::RemoteSettingsHandler* _settings = nullptr;
     Platform::Camera* _camera = nullptr;
     std::vector<BallHelper*> _helpers;

@@ -9,8 +9,8 @@ class IHaptics;
 class ObjectTemplate;
 class SceneObject;
 } // namespace Platform
-namespace Levels {
-class CameraService;
+namespace Playfield {
+class IStageCamera;
 }
 namespace Remote {
 class RemoteSettingsHandler;
@@ -29,7 +29,7 @@ class ClickBallFactory {
 public:
     struct Deps {
         DirectionIndicator* indicator = nullptr;
-        Levels::CameraService* camService = nullptr;
+        Playfield::IStageCamera* camService = nullptr;
         const Remote::RemoteSettingsHandler* settings = nullptr;
         Platform::Camera* camera = nullptr;
         Sound::SoundManager* soundManager = nullptr;

@@ -1,6 +1,5 @@
 #include "playfield/Bomb.h"
 
-#include "levels/CameraService.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -9,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/IHaptics.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/ParticleStarter.h"
 #include "sound/SoundManager.h"
 #include "util/FloatExt.h"

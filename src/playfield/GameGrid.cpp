@@ -2,7 +2,6 @@
 
 #include "ball/ClickBall.h"
 #include "ball/DirectionIndicator.h"
-#include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/TutorialService.h"
 #include "platform/core/Engine.h"
@@ -17,6 +16,7 @@
 #include "playfield/ColorMatcher.h"
 #include "playfield/Crystal.h"
 #include "playfield/CrystalFactory.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/ObstacleFactory.h"

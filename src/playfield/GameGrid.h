@@ -20,7 +20,6 @@ namespace Platform {
 class IHaptics;
 }
 namespace Levels {
-class CameraService;
 class GameFlowService;
 class TutorialService;
 } // namespace Levels
@@ -48,6 +47,7 @@ class ColorMatcher;
 class CellFactory;
 class CrystalFactory;
 class ObstacleFactory;
+class IStageCamera;
 namespace Trajectory {
 class Trajectory;
 class TrajectoryFactory;
@@ -64,7 +64,7 @@ struct GameGridDeps {
     CellFactory* cellFactory = nullptr;
     ObstacleFactory* obstacleFactory = nullptr;
     Trajectory::TrajectoryFactory* trajectoryFactory = nullptr;
-    Levels::CameraService* cameraService = nullptr;
+    IStageCamera* cameraService = nullptr;
     // Play-time collaborators; each may be missing (the grid then skips what it would ask of it).
     Economy::CrystalService* crystalService = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
