@@ -4,6 +4,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Task.h"
+#include "playfield/IStageFlow.h"
 #include "util/IInitializable.h"
 
 #include <vector>
@@ -28,9 +29,8 @@ namespace Levels {
 class LevelService;
 
 // The game flow: keeps the progress counters and turns the grid's verdicts and the screens' commands
-// into calls on the level service and into events. Its presence tells the play field that the game is
-// playing rather than being edited.
-class GameFlowService : public Util::IInitializable {
+// into calls on the level service and into events.
+class GameFlowService : public Util::IInitializable, public Playfield::IStageFlow {
 public:
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
     static constexpr const char* STEPS_PASSED = "stepsPassed";
@@ -59,9 +59,9 @@ public:
     void Initialize() override;
 
     // The verdicts of a judged throw.
-    void StageWin();
-    void NextTry();
-    void StageLoose();
+    void StageWin() override;
+    void NextTry() override;
+    void StageLoose() override;
     // The screens' commands.
     void StartNextStage();
     void StartNextLevel();

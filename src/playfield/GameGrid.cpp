@@ -2,8 +2,6 @@
 
 #include "ball/ClickBall.h"
 #include "ball/DirectionIndicator.h"
-#include "levels/GameFlowService.h"
-#include "levels/TutorialService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
@@ -17,6 +15,8 @@
 #include "playfield/Crystal.h"
 #include "playfield/CrystalFactory.h"
 #include "playfield/IStageCamera.h"
+#include "playfield/IStageFlow.h"
+#include "playfield/IStageTutorial.h"
 #include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/ObstacleFactory.h"
@@ -352,7 +352,7 @@ void GameGrid::CheckLooseConditions() {
         if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetMass(mass);
     const int left = static_cast<int>(_cells.size()) - _falledCells.Count();
     if (left <= 0 && !_bonusLevel) return; // the every-frame test announces the win
-    Levels::GameFlowService* flow = _deps.flowService;
+    IStageFlow* flow = _deps.flowService;
     const int allowed = _deps.remoteSettings ? _deps.remoteSettings->DominosLeftCount() : 0;
     if (left > allowed || _bonusLevel) {
         if (_ballsFired < _tryCount) {

@@ -19,10 +19,6 @@ class ObjectTemplate;
 namespace Platform {
 class IHaptics;
 }
-namespace Levels {
-class GameFlowService;
-class TutorialService;
-} // namespace Levels
 namespace Ball {
 class DirectionIndicator;
 }
@@ -48,6 +44,8 @@ class CellFactory;
 class CrystalFactory;
 class ObstacleFactory;
 class IStageCamera;
+class IStageFlow;
+class IStageTutorial;
 namespace Trajectory {
 class Trajectory;
 class TrajectoryFactory;
@@ -58,7 +56,7 @@ struct GameGridDeps {
     PrefabsHolder* holder = nullptr;
     const GridSettings* settings = nullptr;
     const Util::CommonSettings* commonSettings = nullptr;
-    Levels::GameFlowService* flowService = nullptr; // none in the editing tool
+    IStageFlow* flowService = nullptr; // none in the editing tool
     CrystalFactory* crystalFactory = nullptr;
     ColorMatcher* colorMatcher = nullptr;
     CellFactory* cellFactory = nullptr;
@@ -70,7 +68,7 @@ struct GameGridDeps {
     Ball::DirectionIndicator* indicator = nullptr;
     const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
     Economy::KeysService* keysService = nullptr;
-    Levels::TutorialService* tutorialService = nullptr;
+    IStageTutorial* tutorialService = nullptr;
     Sound::SoundManager* soundManager = nullptr;
     Platform::IHaptics* haptics = nullptr;
 };
