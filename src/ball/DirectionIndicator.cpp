@@ -59,6 +59,10 @@ void DirectionIndicator::Awake() {
     ApplyAlpha();
 }
 
+void DirectionIndicator::DominoFell() {
+    if (ball && ball->HittedCell()) ball->Hide();
+}
+
 void DirectionIndicator::SetBall(ClickBall* newBall) {
     if (middleSprite) middleSprite->Object().SetActive(false);
     ball = newBall;

@@ -1,7 +1,5 @@
 #include "playfield/GameGrid.h"
 
-#include "ball/ClickBall.h"
-#include "ball/DirectionIndicator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
@@ -14,6 +12,7 @@
 #include "playfield/ColorMatcher.h"
 #include "playfield/Crystal.h"
 #include "playfield/CrystalFactory.h"
+#include "playfield/IStageBall.h"
 #include "playfield/IStageCamera.h"
 #include "playfield/IStageFlow.h"
 #include "playfield/IStageTutorial.h"
@@ -294,8 +293,7 @@ bool GameGrid::IsFalled(const Cell* cell) const {
 
 void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
     if (!_isCellsFalling || !sender) return;
-    if (_deps.indicator)
-        if (Ball::ClickBall* ball = _deps.indicator->CurrentBall(); ball && ball->HittedCell()) ball->Hide();
+    if (_deps.ball) _deps.ball->DominoFell();
     sender->Object().SetTag("falledDomino");
     _fallCoolofTime = FallCoolOff;
     _lastFallTime = GetEngine().GetTime().SceneTime();

@@ -19,9 +19,6 @@ class ObjectTemplate;
 namespace Platform {
 class IHaptics;
 }
-namespace Ball {
-class DirectionIndicator;
-}
 namespace Economy {
 class CrystalService;
 class KeysService;
@@ -43,6 +40,7 @@ class ColorMatcher;
 class CellFactory;
 class CrystalFactory;
 class ObstacleFactory;
+class IStageBall;
 class IStageCamera;
 class IStageFlow;
 class IStageTutorial;
@@ -65,7 +63,7 @@ struct GameGridDeps {
     IStageCamera* cameraService = nullptr;
     // Play-time collaborators; each may be missing (the grid then skips what it would ask of it).
     Economy::CrystalService* crystalService = nullptr;
-    Ball::DirectionIndicator* indicator = nullptr;
+    IStageBall* ball = nullptr;
     const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
     Economy::KeysService* keysService = nullptr;
     IStageTutorial* tutorialService = nullptr;

@@ -32,7 +32,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     Playfield::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
     _pieces = std::make_unique<Playfield::PlayfieldTemplates>(
         Playfield::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
-                                 Platform::AssetPaths::Resolve("records/domino_template.json")));
+                                      Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
     _ballTemplates.RegisterAll(_templates);
@@ -76,7 +76,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     deps.cameraService = &_cameraService;
     deps.keysService = &_keysService;
     deps.tutorialService = &_tutorialService;
-    deps.indicator = _indicator;
+    deps.ball = _indicator;
     _gridFactory = std::make_unique<Playfield::GameGridFactory>(engine, scene, deps);
     // The pools fill while the scene loads, not during play.
     _cellFactory->Pool().Prewarm();
@@ -126,7 +126,9 @@ void GameSceneContext::BindPlayfield(Economy::CrystalService& crystals,
     deps.remoteSettings = &settings;
     deps.haptics = &haptics;
     deps.soundManager = soundManager;
-    auto injectCrystal = [&crystals, soundManager](Playfield::Crystal& c) { c.Init(&crystals, soundManager); };
+    auto injectCrystal = [&crystals, soundManager](Playfield::Crystal& c) {
+        c.Init(&crystals, soundManager);
+    };
     if (Platform::SceneObject* pooled = _crystalFactory->Pool().Group())
         for (Playfield::Crystal* c : pooled->GetComponentsInChildren<Playfield::Crystal>(true))
             injectCrystal(*c);
