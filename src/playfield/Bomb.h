@@ -12,7 +12,7 @@ class ParticleSystem;
 class Transform;
 } // namespace Platform
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
@@ -30,11 +30,11 @@ public:
     static constexpr float BurningSparks = 1.0f;
     static constexpr float SpentSparks = 15.0f;
 
-    void Init(IStageCamera* cameraService, Sound::SoundManager* soundManager,
-              Platform::IHaptics* haptics = nullptr) {
-        _cameraService = cameraService;
-        _soundManager = soundManager;
-        _haptics = haptics;
+    // Its collaborators, from the factory that makes it.
+    void Init(IStageCamera& cameraService, Sound::ISoundManager& soundManager, Platform::IHaptics& haptics) {
+        _cameraService = &cameraService;
+        _soundManager = &soundManager;
+        _haptics = &haptics;
     }
     struct Parts {
         ParticleStarter* explosion = nullptr;
@@ -67,7 +67,7 @@ private:
     Platform::ParticleSystem* _sparks = nullptr;
     Platform::Transform* _explosionCenter = nullptr;
     IStageCamera* _cameraService = nullptr;
-    Sound::SoundManager* _soundManager = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
     Platform::IHaptics* _haptics = nullptr;
     std::vector<Platform::Collider*> _hits;
     int _lastPushed = 0;

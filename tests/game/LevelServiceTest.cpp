@@ -344,7 +344,7 @@ TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoad
     Levels::LevelService::Deps deps;
     deps.engine = &rig.Engine();
     deps.gridFactory = &scene.GridFactory();
-    deps.ballFactory = scene.BallFactory();
+    deps.ballFactory = &scene.BallFactory();
     deps.ballTemplate = scene.Templates().Find("Ball");
     deps.cameraService = &scene.CameraService();
     deps.store = &rig.Store();

@@ -83,7 +83,7 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
         frames(40);
     };
     closeAll();
-    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = session.Composition().GameScene()->LevelService();
     const Platform::Vector2 ball = App::BallDrag(*session.Composition().GameScene()->Camera())
                                        .ScreenOf(levels.CurrentBall()->StartPoint());
     const Platform::Vector2 table{w * 0.5f, h * 0.45f};
