@@ -7,6 +7,7 @@
 #include "playfield/IStageFlow.h"
 #include "util/IInitializable.h"
 
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -39,21 +40,22 @@ public:
     static constexpr const char* COLLECTED = "collected";
 
     struct Deps {
-        Platform::Engine* engine = nullptr;
-        LevelService* levelService = nullptr;
-        Economy::CrystalService* crystals = nullptr;
-        Platform::KeyValueStore* store = nullptr;
-        Platform::Component* asyncProcessor = nullptr; // waits for the consent gate
+        Platform::Engine& engine;
+        LevelService& levelService;
+        Economy::CrystalService& crystals;
+        Platform::KeyValueStore& store;
+        Platform::Component& asyncProcessor; // waits for the consent gate
         bool isFirstStart = false;
-        // The consent gate and the reports of every level and stage; none: the gate is open, no reports.
-        Integration::IntegrationService* integration = nullptr;
+        // The consent gate and the reports of every level and stage.
+        Integration::IntegrationService& integration;
     };
 
     GameFlowService();
     GameFlowService(const GameFlowService&) = delete;
     GameFlowService& operator=(const GameFlowService&) = delete;
 
-    // Collaborators, once they exist (the play field is built with the flow before the level service).
+    // Collaborators, once they exist: the play field is built with the flow before the level service
+    // it drives, so they follow, before anything is played.
     void Init(const Deps& deps);
     // Waits for the consent gate, then loads the counters and announces the level.
     void Initialize() override;
@@ -121,7 +123,7 @@ private:
     int Coins() const;
     void ReportStageStart();
 
-    Deps _deps;
+    std::optional<Deps> _deps;
     bool _waitingForNextStage = false;
     int _levelsPassed = 0;
     int _stepsPassed = 0;

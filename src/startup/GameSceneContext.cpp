@@ -110,30 +110,28 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                              .soundManager = *sound,
                                              .haptics = *haptics});
 
-    Levels::LevelService::Deps levels;
-    levels.engine = &engine;
-    levels.gridFactory = _gridFactory.get();
-    levels.ballFactory = _ballFactory.get();
-    levels.ballTemplate = _templates.Find(Ball::BallTemplates::DefaultBall);
-    levels.cameraService = &_cameraService;
-    levels.indicator = _indicator;
-    levels.remoteSettings = &with.remoteSettings;
-    levels.store = &project.Store();
-    levels.asyncProcessor = &project.Async();
-    levels.schemeService = &_schemeService;
-    levels.schemes = &_schemes;
-    levels.loadAtStart = with.loadAtStart;
-    _levelService = std::make_unique<Levels::LevelService>(levels, std::move(with.catalogue));
+    _levelService = std::make_unique<Levels::LevelService>(
+        Levels::LevelService::Deps{.engine = engine,
+                                   .gridFactory = *_gridFactory,
+                                   .ballFactory = *_ballFactory,
+                                   .ballTemplate = *_templates.Find(Ball::BallTemplates::DefaultBall),
+                                   .cameraService = _cameraService,
+                                   .indicator = *_indicator,
+                                   .remoteSettings = with.remoteSettings,
+                                   .store = project.Store(),
+                                   .asyncProcessor = project.Async(),
+                                   .schemeService = _schemeService,
+                                   .schemes = _schemes,
+                                   .loadAtStart = with.loadAtStart},
+        std::move(with.catalogue));
 
-    Levels::GameFlowService::Deps flow;
-    flow.engine = &engine;
-    flow.levelService = _levelService.get();
-    flow.crystals = crystals;
-    flow.store = &project.Store();
-    flow.asyncProcessor = &project.Async();
-    flow.isFirstStart = project.FirstStart().IsFirstStart();
-    flow.integration = &with.integration;
-    _flowService.Init(flow);
+    _flowService.Init({.engine = engine,
+                       .levelService = *_levelService,
+                       .crystals = *crystals,
+                       .store = project.Store(),
+                       .asyncProcessor = project.Async(),
+                       .isFirstStart = project.FirstStart().IsFirstStart(),
+                       .integration = with.integration});
 }
 
 void GameSceneContext::BuildStage(Platform::Scene& scene) {
