@@ -79,13 +79,12 @@ void GameComposition::ComposeIntegration() {
     _wallClock = std::make_unique<Platform::SystemWallClock>();
     _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
         _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
-    Integration::IntegrationService::Deps deps;
-    deps.engine = &_engine;
-    deps.analytics = _eventAnalytics.get();
-    deps.store = &_project.Store();
-    deps.remoteSettings = _remoteSettings.get();
-    deps.appVersion = _deviceInfo->AppVersion();
-    _integration = std::make_unique<Integration::IntegrationService>(deps);
+    _integration = std::make_unique<Integration::IntegrationService>(
+        Integration::IntegrationService::Deps{.engine = _engine,
+                                              .analytics = *_eventAnalytics,
+                                              .store = _project.Store(),
+                                              .remoteSettings = *_remoteSettings,
+                                              .appVersion = _deviceInfo->AppVersion()});
     // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
     // the data folder.
     _integration->AnalyticsSharingAnswered(true);
