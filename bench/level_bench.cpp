@@ -44,7 +44,7 @@ struct Game {
             engine.RunFrame(kFrame);
     }
     Levels::LevelService* Levels() {
-        return composition->GameScene() ? composition->GameScene()->LevelService() : nullptr;
+        return composition->GameScene() ? &composition->GameScene()->LevelService() : nullptr;
     }
 };
 

@@ -2,9 +2,10 @@
 // stepped at 50 Hz until every domino is down, in the tuned world and in plain Bullet settings.
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include "support/DominoLayouts.h"
 #include "support/SummaryFlag.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
@@ -67,6 +69,7 @@ int CountDown(const std::vector<PhysicsBody*>& dominoes) {
 Result Run(const std::vector<Placement>& layout, bool tuned) {
     DominoTemplate t = DominoTemplate::Load(DominoTemplate::DefaultPath());
     PhysicsWorld world(tuned ? PhysicsSettings{} : PlainSettings());
+    Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const Placement& p : layout) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);

@@ -14,10 +14,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "playfield/Cell.h"
+#include "playfield/DominoTemplate.h"
 #include "playfield/GameGrid.h"
 #include "playfield/GameGridFactory.h"
 #include "startup/GameComposition.h"
@@ -141,8 +141,8 @@ Result Run(const std::vector<Placement>& layout) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    const Platform::DominoTemplate domino =
-        Platform::DominoTemplate::Load(Platform::DominoTemplate::DefaultPath());
+    const Playfield::DominoTemplate domino =
+        Playfield::DominoTemplate::Load(Playfield::DominoTemplate::DefaultPath());
     Platform::SceneObject& floor = engine.CreateObject("BenchFloor");
     floor.GetTransform().SetPosition({(maxX + minX) * 0.5f, -1.0f, (maxZ + minZ) * 0.5f});
     floor.AddComponent<Platform::BoxCollider>(Vector3{maxX - minX + 8.0f, 1.0f, maxZ - minZ + 8.0f})

@@ -42,7 +42,7 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     if (options.startLevel <= 0) return true;
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     for (int i = 0; i < CountersFrames && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
         session.Frame();
     if (StopSignal::Requested()) return true; // the run ends before it plays
@@ -60,7 +60,7 @@ namespace {
 // Plays the catalogue's levels from the stored progress (or --level) on, one line per stage.
 int Autoplay(const Options& options) {
     GameSession session(options);
-    if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
+    if (!session.WaitForGameScene()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return EndRun(session, 2);
     }

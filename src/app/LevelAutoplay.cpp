@@ -66,7 +66,7 @@ void LevelAutoplay::EndStage(bool won) {
     if (!_playing || !_stageStarted) return;
     _stageStarted = false;
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    const Levels::LevelService& levels = *scene.LevelService();
+    const Levels::LevelService& levels = scene.LevelService();
     if (!won && !_history.empty())
         _lost[{levels.CurrentLevelIndex(), levels.CurrentStage()}].push_back(_history);
     StageResult s;
@@ -87,12 +87,13 @@ void LevelAutoplay::EndStage(bool won) {
 
 void LevelAutoplay::Aim() {
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    const Levels::LevelService& levels = *scene.LevelService();
+    const Levels::LevelService& levels = scene.LevelService();
     ThrowSearch::InGame game;
     // The walls move on the application clock, whatever the copy's clock says: their phase now.
     if (const Playfield::GameGrid* grid = levels.CurrentGrid()) {
         const float now = _session.Engine().GetTime().AppTime();
-        for (const Playfield::ObstacleMover* m : grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
+        for (const Playfield::ObstacleMover* m :
+             grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
             game.moverElapsed.push_back(now - m->StartTime());
     }
     const auto lost = _lost.find({levels.CurrentLevelIndex(), levels.CurrentStage()});
@@ -112,7 +113,7 @@ void LevelAutoplay::Aim() {
 
 LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     Result r;
     _playing = &r;
     _levelOver = false;

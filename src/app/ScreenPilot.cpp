@@ -66,7 +66,7 @@ float ScreenPilot::Now() const {
 }
 
 void ScreenPilot::Await(Step step) {
-    const Levels::LevelService& levels = *_session.Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session.Composition().GameScene()->LevelService();
     _step = step;
     _since = Now();
     _stage = levels.CurrentStage();
@@ -75,7 +75,7 @@ void ScreenPilot::Await(Step step) {
 }
 
 bool ScreenPilot::MovedOn() const {
-    const Levels::LevelService& levels = *_session.Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session.Composition().GameScene()->LevelService();
     return _changed || levels.CurrentStage() != _stage || levels.CurrentLevel() != _level;
 }
 
@@ -147,7 +147,7 @@ void ScreenPilot::MoveOnDirectly(Step step) {
         if (ui && ui->Panels().IsOpen<Screens::StartPanel>()) {
             ui->Panels().Close<Screens::StartPanel>();
             ui->Panels().Open<Screens::TopPanel>();
-            if (!scene.LevelService()->IsBonusLevel()) ui->Panels().Open<Screens::BottomPanel>();
+            if (!scene.LevelService().IsBonusLevel()) ui->Panels().Open<Screens::BottomPanel>();
         }
         break;
     case Step::Changing:

@@ -64,7 +64,7 @@ StageCopy::StageCopy(const Options& game, Levels::Level level) : _level(std::mov
     // No screens: nothing between the finger and the ball, and no screen moves the copy on by itself.
     _session =
         std::make_unique<GameSession>(CopyOptions(game, _dataDir), std::vector<Levels::Level>{_level}, false);
-    if (!_session->WaitForGameScene() || !_session->Composition().GameScene()->LevelService()) return;
+    if (!_session->WaitForGameScene()) return;
     // Loaded again once the scene is up, as the game loads every level after its first: a stage that
     // stays hidden while the scene is being built keeps no dominoes when it is shown.
     _session->Composition().GameScene()->FlowService().GoToLevel(0);
@@ -82,7 +82,7 @@ StageCopy::~StageCopy() {
 }
 
 int StageCopy::Stages() const {
-    return _ready ? _session->Composition().GameScene()->LevelService()->StagesCount() : 0;
+    return _ready ? _session->Composition().GameScene()->LevelService().StagesCount() : 0;
 }
 
 bool StageCopy::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -94,7 +94,7 @@ bool StageCopy::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 bool StageCopy::SwitchTo(int stage) {
-    Levels::LevelService& levels = *_session->Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = _session->Composition().GameScene()->LevelService();
     if (stage < 0 || stage >= levels.StagesCount()) return false;
     _session->Script().Clear();
     bool switched = false;
@@ -108,7 +108,7 @@ bool StageCopy::SwitchTo(int stage) {
 StageCopy::Layout StageCopy::LayoutOf(int stage) {
     _layout = Layout{};
     if (!_ready || !SwitchTo(stage)) return _layout;
-    const Levels::LevelService& levels = *_session->Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session->Composition().GameScene()->LevelService();
     const Playfield::GameGrid& grid = *levels.CurrentGrid();
     if (const Ball::ClickBall* ball = levels.CurrentBall()) _layout.ball = ball->StartPoint();
     for (const Playfield::Cell* cell : grid.Cells())
@@ -150,7 +150,7 @@ bool StageCopy::FingerCanMake(const Throw& t) const {
 }
 
 void StageCopy::AlignMovers(const std::vector<float>& elapsed) {
-    const Playfield::GameGrid* grid = _session->Composition().GameScene()->LevelService()->CurrentGrid();
+    const Playfield::GameGrid* grid = _session->Composition().GameScene()->LevelService().CurrentGrid();
     if (!grid) return;
     const float now = _session->Engine().GetTime().AppTime();
     const auto movers = grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>();
@@ -163,7 +163,7 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
     ThrowOutcome o;
     if (!_ready || !SwitchTo(stage)) return o;
     Startup::GameSceneContext& scene = *_session->Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
     const Playfield::GameGrid& grid = *levels.CurrentGrid();
     const float start = _session->Engine().GetTime().SceneTime();

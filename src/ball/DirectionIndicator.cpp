@@ -61,6 +61,10 @@ void DirectionIndicator::Awake() {
     Layout();
 }
 
+void DirectionIndicator::DominoFell() {
+    if (ball && ball->HittedCell()) ball->Hide();
+}
+
 void DirectionIndicator::SetBall(ClickBall* newBall) {
     if (middleSprite) middleSprite->Object().SetActive(false);
     ball = newBall;

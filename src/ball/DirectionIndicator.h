@@ -6,6 +6,7 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/tween/Tween.h"
+#include "playfield/IStageBall.h"
 
 namespace Platform {
 class Camera;
@@ -25,8 +26,8 @@ class TrajectorySimulation;
 // The aim indicator: a rubber band of sprites from the ball's screen position to the pointer, drawn
 // 20 units in front of the camera. It measures the drag and holds the power curve (through its path
 // preview). Both ends follow the screen: while the camera moves, the band stays on the ball and under
-// the finger.
-class DirectionIndicator : public Platform::Component {
+// the finger. The stage hands the ball it plays with over through it.
+class DirectionIndicator : public Platform::Component, public Playfield::IStageBall {
 public:
     // Sprites are placed this far in front of the camera.
     static constexpr float Depth = 20.0f;
@@ -49,6 +50,8 @@ public:
 
     void SetBall(ClickBall* ball);
     ClickBall* CurrentBall() const { return ball; }
+    // A domino of the stage fell: the current ball, once it has hit one, leaves the table.
+    void DominoFell() override;
     void Show();
     // Follows the pointer at `screenPoint` (pixels from the top-left).
     void SetPoint(Platform::Vector2 screenPoint);

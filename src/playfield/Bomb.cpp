@@ -1,6 +1,5 @@
 #include "playfield/Bomb.h"
 
-#include "levels/CameraService.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -9,8 +8,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/IHaptics.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/ParticleStarter.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 #include "util/FloatExt.h"
 
 namespace Playfield {
@@ -57,14 +57,12 @@ void Bomb::Activate(std::string_view tag) {
         body->AddExplosionForce(power, centre, explosionRadius);
         ++_lastPushed;
     }
-    if (_haptics) _haptics->HeavyImpact();
+    _haptics->HeavyImpact();
     SetVisible(false);
-    if (_cameraService) _cameraService->Shake(byBall ? BallShake : DominoShake, ShakeTime, 1.0f);
+    _cameraService->Shake(byBall ? BallShake : DominoShake, ShakeTime, 1.0f);
     const float pan = Util::FloatExt::Map(GetTransform().Position().z, -4.0f, 4.0f, -1.0f, 1.0f);
-    if (_soundManager) {
-        _soundManager->Crystall(pan);
-        _soundManager->Bomb(pan);
-    }
+    _soundManager->Crystall(pan);
+    _soundManager->Bomb(pan);
 }
 
 void Bomb::Reset() {

@@ -7,7 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenManager.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 
 namespace Playfield {
 
@@ -69,13 +69,13 @@ void Key::SetParts(Platform::Transform* mesh, Platform::MeshRenderer* renderer, 
 
 void Key::Activate(std::string_view) {
     if (_isCollected) return;
-    if (_soundManager) _soundManager->Key();
+    _soundManager->Key();
     Platform::Log::Dev("Key collected!");
     if (collectParticles) collectParticles->Restart();
     if (particles) particles->Stop();
     Hide();
     _isCollected = true;
-    if (_keysService) _keysService->CollectKey();
+    _keysService->CollectKey();
 }
 
 void Key::KillGlowAnimations() {

@@ -15,7 +15,7 @@ namespace Economy {
 class KeysService;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
@@ -31,9 +31,10 @@ public:
     static constexpr float HideGlowTime = 0.3f;
     static constexpr float EmissionPeak = 2.0f;
 
-    void Init(Economy::KeysService* keysService, Sound::SoundManager* soundManager) {
-        _keysService = keysService;
-        _soundManager = soundManager;
+    // Its collaborators, from the factory that makes it.
+    void Init(Economy::KeysService& keysService, Sound::ISoundManager& soundManager) {
+        _keysService = &keysService;
+        _soundManager = &soundManager;
     }
     // The template's parts; the key takes its start state from them and starts its idle animations.
     void SetParts(Platform::Transform* mesh, Platform::MeshRenderer* renderer, Platform::MeshRenderer* glow,
@@ -74,7 +75,7 @@ private:
     bool _isCollected = false;
     bool _secondReset = false;
     Economy::KeysService* _keysService = nullptr;
-    Sound::SoundManager* _soundManager = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
 };
 
 } // namespace Playfield

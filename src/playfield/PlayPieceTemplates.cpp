@@ -13,6 +13,7 @@
 #include "playfield/Key.h"
 #include "playfield/ObstacleMover.h"
 #include "playfield/ParticleStarter.h"
+#include "playfield/PieceMeshes.h"
 
 namespace Playfield {
 
@@ -65,8 +66,8 @@ ParticleSystem::Settings Sparkle(Color a, Color b, float rate) {
 PlayPieceTemplates::PlayPieceTemplates() {
     using Platform::MeshFactory;
     using Platform::ShaderKind;
-    _keyMesh = MeshFactory::Key(0.9f);
-    _bombMesh = MeshFactory::Bomb(0.4f);
+    _keyMesh = PieceMeshes::Key(0.9f);
+    _bombMesh = PieceMeshes::Bomb(0.4f);
     _glowMesh = MeshFactory::Sphere(0.55f, 10, 14);
     _wallMesh = MeshFactory::RoundedBox({1, 1, 1}, 0.06f, 2);
     _keyMaterial = std::make_shared<Platform::Material>(ShaderKind::Lit, "Key");

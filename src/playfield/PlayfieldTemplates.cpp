@@ -21,6 +21,7 @@
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
 #include "playfield/Obstacle.h"
+#include "playfield/PieceMeshes.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
@@ -95,7 +96,7 @@ PieceRecords PieceRecords::Load(const std::filesystem::path& templatesFile,
             Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
         }
     }
-    r.domino = Platform::DominoTemplate::Load(dominoFile.string());
+    r.domino = DominoTemplate::Load(dominoFile.string());
     return r;
 }
 
@@ -201,7 +202,7 @@ Platform::SceneObject& PlayfieldTemplates::BuildTable(Platform::Engine& e, Platf
     o.SetTag("table");
     o.GetTransform().SetLocalPosition({0.0f, -0.35f, 0.0f});
     const Vector3 slabCentre{0.0f, -0.15f - t.size.y * 0.5f, 0.0f};
-    auto mesh = Platform::MeshFactory::TableSlab(t.size, 0.25f, 0.3f);
+    auto mesh = PieceMeshes::TableSlab(t.size, 0.25f, 0.3f);
     for (Vector3& v : mesh->vertices)
         v += slabCentre;
     mesh->RecalculateBounds();
@@ -236,6 +237,9 @@ void PlayfieldTemplates::RegisterLayers(Platform::PhysicsLayers& layers) {
     layers.Register("Domino", DominoLayer);
     layers.Register("Crystal", CrystalLayer);
     layers.Register("Ball", BallLayer);
+    layers.Register("Table", TableLayer);
+    layers.Register("Obstacle", ObstacleLayer);
+    layers.Register("Wall", WallLayer);
 }
 
 void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {

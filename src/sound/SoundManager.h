@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/IRandom.h"
 #include "platform/core/Vector3.h"
+#include "sound/ISoundManager.h"
 #include "util/IInitializable.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ class SoundSettings;
 // the player's sound switch as they start; the music follows the music switch, the remote music
 // volume, and pauses while an advertisement plays. One per game, owned by its composition (another game
 // in the process has its own). Main thread only.
-class SoundManager : public Util::IInitializable {
+class SoundManager : public Util::IInitializable, public ISoundManager {
 public:
     // Categories are chosen by a clip's name containing these words (case-sensitive).
     static constexpr std::string_view FallWord = "fall";
@@ -77,24 +78,24 @@ public:
 
     // A named clip, once, when sound is on; nothing (and no voice) otherwise or for an unknown name.
     AudioEntity* PlaySound(std::string_view clipName, int priority = 0, Platform::Vector3 position = {},
-                           float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f);
+                           float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f) override;
     // A clip, once, whatever the switch says.
     AudioEntity& PlaySound(const Platform::AudioClip& clip, int priority = 0, Platform::Vector3 position = {},
                            float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f);
 
     // A fallen domino: pitch 0..1 plays at 0.6..1.2. At most MaxFalls overlap; the first three are
     // important, the rest give way first.
-    void FallDomino(float pan, float volume, float pitch);
+    void FallDomino(float pan, float volume, float pitch) override;
     // Impacts of the ball: faster hits pick later clips of their category.
-    void WallHit(float velocity);
-    void BorderHit(float velocity);
-    void BallFire();
-    void Crystall(float pan);
-    void Key();
-    void Bomb(float pan);
+    void WallHit(float velocity) override;
+    void BorderHit(float velocity) override;
+    void BallFire() override;
+    void Crystall(float pan) override;
+    void Key() override;
+    void Bomb(float pan) override;
 
     // Fades the music over MusicFadeTime to the remote volume, or to a seventh of it.
-    void MusicLevel(bool isLoud);
+    void MusicLevel(bool isLoud) override;
     // Starts the music when the music switch is on (after the splash).
     void PlayMusicOnStart();
 

@@ -74,7 +74,7 @@ TEST(GuidePathStagesTest, AGuidePathOfTheSecondStageLiesOnItsOwnTable) {
     App::GameSession session(o);
     ASSERT_TRUE(session.WaitForGameScene());
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     ASSERT_EQ(levels.StagesCount(), 2);
     ASSERT_TRUE(levels.Trajectories());
     const Playfield::GameGrid& first = *levels.Grids()[0];

@@ -341,14 +341,20 @@ TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoad
     // A level service over nothing playable stands a level of an empty table in.
     LevelRig rig;
     Startup::GameSceneContext& scene = rig.Scene();
-    Levels::LevelService::Deps deps;
-    deps.engine = &rig.Engine();
-    deps.gridFactory = &scene.GridFactory();
-    deps.ballFactory = scene.BallFactory();
-    deps.ballTemplate = scene.Templates().Find("Ball");
-    deps.cameraService = &scene.CameraService();
-    deps.store = &rig.Store();
-    Levels::LevelService empty(deps, {});
+    Startup::GameComposition& game = rig.Session().Composition();
+    Levels::LevelService empty({.engine = rig.Engine(),
+                                .gridFactory = scene.GridFactory(),
+                                .ballFactory = scene.BallFactory(),
+                                .ballTemplate = *scene.Templates().Find("Ball"),
+                                .cameraService = scene.CameraService(),
+                                .indicator = scene.Indicator(),
+                                .trail = scene.Trail(),
+                                .remoteSettings = game.RemoteSettings(),
+                                .store = rig.Store(),
+                                .asyncProcessor = game.Project().Async(),
+                                .schemeService = scene.Schemes(),
+                                .schemes = scene.SchemeLibrary()},
+                               {});
     empty.Initialize();
     EXPECT_EQ(empty.LevelsCount(), 1);
     EXPECT_EQ(empty.StagesCount(), 1);

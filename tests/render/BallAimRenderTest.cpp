@@ -81,7 +81,7 @@ TEST_P(BallAimSizes, TheBandRunsThinFromUnderTheBallToTheFinger) {
     App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForUi());
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     App::BallDrag drag(*scene.Camera());
     for (int i = 0; i < 900 && (!levels.CurrentBall() ||
                                 session.InterfaceCovers(drag.ScreenOf(levels.CurrentBall()->StartPoint())));

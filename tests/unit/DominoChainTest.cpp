@@ -1,6 +1,7 @@
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include <cmath>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
@@ -26,6 +28,7 @@ struct DominoStage {
 
     explicit DominoStage(int count, bool prewarm = true, const PhysicsSettings& settings = {})
         : world(settings) {
+        Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
         BodyDesc d;
         d.type = BodyType::Static;
         d.halfExtents = {30.0f, 0.5f, 4.0f};

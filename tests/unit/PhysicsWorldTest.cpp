@@ -21,6 +21,10 @@ protected:
         Log::SetSink([this](Log::Level level, std::string_view line) {
             if (level != Log::Level::Dev) warnings.emplace_back(line);
         });
+        // The engine names only "Default"; the layers the tests mask by are named as an application would.
+        world.Layers().Register("Domino", 8);
+        world.Layers().Register("Crystal", 9);
+        world.Layers().Register("Ball", 10);
     }
     void TearDown() override { Log::SetSink({}); }
 
@@ -456,6 +460,10 @@ TEST_F(PhysicsWorldTest, ExplosionForceFallsOffLinearlyOverOneStep) {
 }
 
 TEST_F(PhysicsWorldTest, LayersNameNumbersAndMasks) {
+    const PhysicsLayers fresh;
+    EXPECT_EQ(fresh.NameToLayer("Default"), 0);
+    for (int layer = 1; layer < PhysicsLayers::kCount; ++layer)
+        EXPECT_EQ(fresh.LayerToName(layer), "") << layer; // every other name is the application's
     PhysicsLayers& layers = world.Layers();
     EXPECT_EQ(layers.NameToLayer("Default"), 0);
     EXPECT_GT(layers.NameToLayer("Domino"), 0);

@@ -5,17 +5,7 @@
 namespace Platform {
 
 PhysicsLayers::PhysicsLayers() {
-    Register("Default", 0);
-    Register("TransparentFX", 1);
-    Register("Ignore Raycast", 2);
-    Register("Water", 4);
-    Register("UI", 5);
-    Register("Domino", 8);
-    Register("Crystal", 9);
-    Register("Ball", 10);
-    Register("Table", 11);
-    Register("Obstacle", 12);
-    Register("Wall", 13);
+    Register(kDefaultName, 0);
 }
 
 bool PhysicsLayers::Register(std::string_view name, int layer) {

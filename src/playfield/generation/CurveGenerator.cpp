@@ -34,8 +34,7 @@ void CurveGenerator::PlaceByCurve() {
     if (!(limit > 0.0f)) return;
     // The grid's own domino template, as the grid would make one.
     const GameGridDeps& deps = _gameGrid->Deps();
-    const std::string prefabName = deps.settings ? deps.settings->cellPrefab : "Domino";
-    const Platform::ObjectTemplate* prefab = deps.holder ? deps.holder->PrefabByName(prefabName) : nullptr;
+    const Platform::ObjectTemplate* prefab = deps.holder.PrefabByName(deps.settings.cellPrefab);
     Platform::Engine& engine = _gameGrid->GetEngine();
     const bool shade = equalSteps && !Util::ColorExt::Compare(_colorTo, Platform::Color::Black());
 

@@ -1,4 +1,4 @@
-#include "platform/render/DemoScene.h"
+#include "app/DemoScene.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
@@ -8,11 +8,29 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Sky.h"
+#include "playfield/PieceMeshes.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace App {
+
+using Platform::Camera;
+using Platform::Color;
+using Platform::Engine;
+using Platform::Light;
+using Platform::Material;
+namespace Mathf = Platform::Mathf;
+using Platform::MeshFactory;
+using Platform::MeshRenderer;
+using Platform::Quaternion;
+using Platform::RenderSettings;
+using Platform::SceneObject;
+using Platform::ShaderKind;
+using Platform::Sky;
+using Platform::Texture;
+using Platform::Vector3;
+using Playfield::PieceMeshes;
 
 namespace {
 
@@ -113,10 +131,10 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
     // Top-face uvs run across (u, along z) and along (v, along x) the table: 2-unit tiles.
     tableMat->SetTextureScale(Material::MainTexId(), {4.0f, 12.0f});
     scene.table = &tableObj.AddComponent<MeshRenderer>(
-        MeshFactory::TableSlab({24.0f, 1.0f, 8.0f}, 0.28f, 0.35f), tableMat);
+        PieceMeshes::TableSlab({24.0f, 1.0f, 8.0f}, 0.28f, 0.35f), tableMat);
     scene.table->SetCastShadows(false);
 
-    auto dominoMesh = MeshFactory::Domino();
+    auto dominoMesh = PieceMeshes::Domino();
     auto dominoMaterial = LitMaterial("Domino", Color::White(), 0.7f, 0.45f);
     SceneObject& grid = engine.CreateObject("Grid");
     scene.dominoes.reserve(static_cast<size_t>(options.dominoCount > 0 ? options.dominoCount : 0));
@@ -152,15 +170,15 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
                                                   Quaternion::AngleAxis(-60.0f, Vector3::Up()));
         auto keyMat = LitMaterial("Key", Color::FromHex(0xFFC83D), 0.85f, 0.9f);
         keyMat->SetColor(Material::EmissionColorId(), Color::FromHex(0x4A3000));
-        key.AddComponent<MeshRenderer>(MeshFactory::Key(1.0f), keyMat);
+        key.AddComponent<MeshRenderer>(PieceMeshes::Key(1.0f), keyMat);
         SceneObject& bomb = engine.CreateObject("Bomb");
         bomb.SetTag("bomb");
         bomb.GetTransform().SetPosition({-6.5f, -0.1f, -2.7f});
         bomb.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-        bomb.AddComponent<MeshRenderer>(MeshFactory::Bomb(0.5f),
+        bomb.AddComponent<MeshRenderer>(PieceMeshes::Bomb(0.5f),
                                         LitMaterial("Bomb", Color::FromHex(0x3A3F58), 0.8f, 0.7f));
     }
     return scene;
 }
 
-} // namespace Platform
+} // namespace App
