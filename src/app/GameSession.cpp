@@ -120,7 +120,7 @@ Ball::ClickBall* GameSession::PlaceBall() {
     Platform::PhysicsScene& physics = _engine.Physics();
     if (physics.Raycast(at + Platform::Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
-        at.y = ground.point.y + Ball::BallTemplates::Radius;
+        at.y = ground.point.y + Ball::BallTemplates::RADIUS;
     Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object());
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());

@@ -18,7 +18,7 @@ namespace App {
 
 namespace {
 // Frames the pilot may take to move on after the last level.
-constexpr int FinishFrames = 60 * 15;
+constexpr int FINISH_FRAMES = 60 * 15;
 } // namespace
 
 LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
@@ -107,7 +107,7 @@ void LevelAutoplay::Aim() {
     if (stage < level.stageFiles.size()) game.stored = _stored.Of(level.stageFiles[stage]);
     const ThrowSearch::Found found = _search->Next(level, levels.CurrentStage(), _history, nullptr, &game);
     // Without a copy to aim on, the ball goes straight down the table.
-    _aim = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
+    _aim = found.valid ? found.next : App::Throw{ThrowSearch::LONGEST_DRAG, 0.0f};
     _aimed = true;
 }
 
@@ -119,7 +119,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     _levelOver = false;
     _stageStarted = false;
     bool blocked = true;
-    for (; r.frames < MaxFramesPerLevel && !_levelOver && !StopSignal::Requested(); ++r.frames) {
+    for (; r.frames < MAX_FRAMES_PER_LEVEL && !_levelOver && !StopSignal::Requested(); ++r.frames) {
         _pilot.Frame();
         if (_pilot.BlocksPlay()) {
             blocked = true;
@@ -135,7 +135,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
             if (ThrowPlay::Ready(_session)) {
                 ++_readyFrames;
                 // The throw is searched once the ball has settled, and dragged after its wait.
-                if (!_aimed && _readyFrames >= ThrowPlay::SettleFrames) Aim();
+                if (!_aimed && _readyFrames >= ThrowPlay::SETTLE_FRAMES) Aim();
                 if (_aimed && _readyFrames >= ThrowPlay::ReadyFrames(_aim)) {
                     _readyFrames = 0;
                     _aimed = false;
@@ -155,7 +155,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
 }
 
 void LevelAutoplay::Finish() {
-    for (int i = 0; i < FinishFrames && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
+    for (int i = 0; i < FINISH_FRAMES && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
         _pilot.Frame();
         _session.Frame();
     }

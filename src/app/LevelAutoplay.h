@@ -41,7 +41,7 @@ public:
         int frames = 0;
     };
 
-    static constexpr int MaxFramesPerLevel = 60 * 300;
+    static constexpr int MAX_FRAMES_PER_LEVEL = 60 * 300;
 
     // `options` are the game's: the copies the bot aims on share its assets, tuning and seed.
     LevelAutoplay(GameSession& session, const Options& options);
@@ -49,7 +49,7 @@ public:
     LevelAutoplay(const LevelAutoplay&) = delete;
     LevelAutoplay& operator=(const LevelAutoplay&) = delete;
 
-    // Plays the level on the table until it is won or lost (or MaxFramesPerLevel frames pass); the
+    // Plays the level on the table until it is won or lost (or MAX_FRAMES_PER_LEVEL frames pass); the
     // pilot moves on from there on the frames that follow.
     Result PlayLevel();
     // Frames until the pilot has moved on after the last level played.

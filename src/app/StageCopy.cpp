@@ -23,11 +23,11 @@ namespace App {
 
 namespace {
 // Frames the copy may take to come up (its splash fades after 3 s), to switch stage, for a ball.
-constexpr int StartFrames = 60 * 20;
-constexpr int SwitchFrames = 60 * 10;
-constexpr int BallFrames = 60 * 10;
+constexpr int START_FRAMES = 60 * 20;
+constexpr int SWITCH_FRAMES = 60 * 10;
+constexpr int BALL_FRAMES = 60 * 10;
 // Longest a throw may take to be judged: the grid's own limit is 20 s (40 s on a bonus stage).
-constexpr int JudgeFrames = 60 * 45;
+constexpr int JUDGE_FRAMES = 60 * 45;
 
 std::filesystem::path MakeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "krevolt-copy-XXXXXX").string();
@@ -69,7 +69,7 @@ StageCopy::StageCopy(const Options& game, Levels::Level level) : _level(std::mov
     // stays hidden while the scene is being built keeps no dominoes when it is shown.
     _session->Composition().GameScene()->FlowService().GoToLevel(0);
     // Until the splash has faded a finger cannot reach the ball.
-    _ready = RunUntil([this] { return ThrowPlay::Ready(*_session); }, StartFrames);
+    _ready = RunUntil([this] { return ThrowPlay::Ready(*_session); }, START_FRAMES);
     if (!_ready) Platform::Log::Warning("throw search: the stage copy did not come up");
 }
 
@@ -100,7 +100,7 @@ bool StageCopy::SwitchTo(int stage) {
     bool switched = false;
     const auto sub = levels.StageSwitched.Subscribe([&switched] { switched = true; });
     levels.SwitchStage(stage);
-    const bool ok = RunUntil([&switched] { return switched; }, SwitchFrames);
+    const bool ok = RunUntil([&switched] { return switched; }, SWITCH_FRAMES);
     levels.StageSwitched.Unsubscribe(sub);
     return ok;
 }
@@ -184,15 +184,15 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
             [&] {
                 readyFrames = ThrowPlay::Ready(*_session) ? readyFrames + 1 : 0;
                 // The moment the game searched its throw at: the ball settled, the wait still ahead.
-                if (align && readyFrames == ThrowPlay::SettleFrames) AlignMovers(*moverElapsed);
+                if (align && readyFrames == ThrowPlay::SETTLE_FRAMES) AlignMovers(*moverElapsed);
                 return readyFrames >= ThrowPlay::ReadyFrames(t);
             },
-            BallFrames);
+            BALL_FRAMES);
         if (!ready) break;
         next = false;
         ThrowPlay::Drag(*_session, t);
         ++o.throws;
-        if (!RunUntil([&] { return won || lost || next; }, JudgeFrames)) break;
+        if (!RunUntil([&] { return won || lost || next; }, JUDGE_FRAMES)) break;
         if (won || lost) break;
     }
     flow.OnStageWin.Unsubscribe(winSub);

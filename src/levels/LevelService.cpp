@@ -33,7 +33,7 @@ using Platform::Vector3;
 
 namespace {
 // Rotation about the vertical and depth axes frozen.
-constexpr int FrozenSpinMask = 96;
+constexpr int FROZEN_SPIN_MASK = 96;
 } // namespace
 
 LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
@@ -96,7 +96,7 @@ void LevelService::Load(const Level& level, bool trajectories) {
         Platform::Transform& t = grid.GetTransform();
         const Vector3 p = t.Position();
         t.SetPosition({p.x - level.stageSpacing * static_cast<float>(_grids.size()), p.y, p.z});
-        if (level.isBonusLevel) grid.SetTryCount(BonusTryCount);
+        if (level.isBonusLevel) grid.SetTryCount(BONUS_TRY_COUNT);
         _grids.push_back(&grid);
     }
     if (_grids.empty()) {
@@ -239,7 +239,7 @@ void LevelService::ResetStage() {
     _ballRoutine = 0;
     ClearBalls();
     CreateBall();
-    if (grid.Table()) _deps.cameraService.ResetPos(*grid.Table(), ResetCameraTime);
+    if (grid.Table()) _deps.cameraService.ResetPos(*grid.Table(), RESET_CAMERA_TIME);
     StageSwitched.Raise();
 }
 
@@ -252,7 +252,7 @@ void LevelService::NextTry() {
     if (!grid || grid->IsLastTry()) return;
     if (!_ball || !_ball->IsFired()) return;
     _ball->Hide();
-    if (grid->Table()) _deps.cameraService.ResetPos(*grid->Table(), ResetCameraTime);
+    if (grid->Table()) _deps.cameraService.ResetPos(*grid->Table(), RESET_CAMERA_TIME);
     if (_ballSpawnDelay) StartDelayedBallCreation();
 }
 
@@ -270,7 +270,7 @@ Ball::ClickBall* LevelService::MakeBall() {
     Platform::PhysicsScene& physics = _deps.engine.Physics();
     if (physics.Raycast(at + Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
-        at.y = ground.point.y + Ball::BallTemplates::Radius;
+        at.y = ground.point.y + Ball::BallTemplates::RADIUS;
     Ball::ClickBall* ball = _deps.ballFactory.Create(_deps.ballTemplate, at, &grid->Object());
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_deps.remoteSettings.BallSpeed());
@@ -318,7 +318,7 @@ void LevelService::UnsubscribeBall() {
 
 Platform::Routine LevelService::DelayedBallCreation() {
     UnsubscribeBall();
-    co_await Platform::WaitForSeconds{BallSpawnDelay};
+    co_await Platform::WaitForSeconds{BALL_SPAWN_DELAY};
     _ballRoutine = 0;
     Ball::ClickBall* ball = MakeBall();
     if (!ball) co_return;
@@ -367,7 +367,8 @@ void LevelService::ConstraintToggle(bool isOn) {
     Playfield::GameGrid* grid = CurrentGrid();
     if (!grid) return;
     for (Playfield::Cell* cell : grid->Cells())
-        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
+        if (Platform::Rigidbody* body = cell->GetRigidbody())
+            body->SetConstraints(isOn ? FROZEN_SPIN_MASK : 0);
 }
 
 void LevelService::ResetData() {

@@ -79,7 +79,7 @@ void Cell::Reset(float) {
     _isPlaying = false;
     _fallCount = 0;
     _fallStartTime = 0.0f;
-    if (_rigidbody) _rigidbody->SetMass(MassAtReset);
+    if (_rigidbody) _rigidbody->SetMass(MASS_AT_RESET);
     SetColor(color, false);
     SetEmission(Platform::Color::Black());
 }
@@ -125,7 +125,7 @@ void Cell::Start() {
 
 void Cell::StartFlash(float time) {
     _isFlashing = true;
-    const Platform::Color flash = emissionColor.a > 0.01f ? emissionColor : DefaultFlash;
+    const Platform::Color flash = emissionColor.a > 0.01f ? emissionColor : DEFAULT_FLASH;
     _flash = {true, time, 0.0f, flash, color, flash * 0.5f};
     ShowColor(flash);
     SetEmission(_flash.peak);
@@ -151,7 +151,7 @@ void Cell::Update() {
     const Vector3 p = t.Position();
     // Off the table a domino would fall on for ever, every frame a movement that keeps the throw
     // going to its time limit: it is held where it is, out of sight, until the stage is set up again.
-    if (p.y < OffTableHeight) {
+    if (p.y < OFF_TABLE_HEIGHT) {
         if (_rigidbody && !_rigidbody->IsKinematic()) {
             _rigidbody->SetVelocity({});
             _rigidbody->SetAngularVelocity({});
@@ -160,21 +160,21 @@ void Cell::Update() {
         return;
     }
     const Vector3 e = t.EulerAngles();
-    const bool moved = std::fabs(e.z - _initialAngle) > fallTolerance ||
-                       std::fabs(p.y - _initialYpos) > moveTolerance ||
-                       std::fabs(p.x - _initialXpos) > moveTolerance;
+    const bool moved = std::fabs(e.z - _initialAngle) > FALL_TOLERANCE ||
+                       std::fabs(p.y - _initialYpos) > MOVE_TOLERANCE ||
+                       std::fabs(p.x - _initialXpos) > MOVE_TOLERANCE;
     if (!moved) return;
     ++_fallCount;
     if (_fallCount < 2) return;
     const float now = GetEngine().GetTime().SceneTime();
     if (_fallCount == 2) {
-        if (_isPlaying && !_isFlashing) StartFlash(FlashTime);
+        if (_isPlaying && !_isFlashing) StartFlash(FLASH_TIME);
         _fallStartTime = now;
     }
     _initialAngle = e.z;
     _initialYpos = p.y;
     _initialXpos = p.x;
-    if (now - _fallStartTime < ReportAllTime || std::fabs(e.x) > PitchedOver)
+    if (now - _fallStartTime < REPORT_ALL_TIME || std::fabs(e.x) > PITCHED_OVER)
         OnFall.Raise(this, FallEventArgs::Empty);
 }
 
@@ -195,7 +195,7 @@ void Cell::OnTriggerEnter(Platform::Collider& other) {
         if (Crystal* crystal = o.GetComponent<Crystal>()) crystal->Collect();
         return;
     }
-    if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::Domino);
+    if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::DOMINO);
 }
 
 } // namespace Playfield

@@ -24,18 +24,18 @@ class GameGrid;
 // by itself whether it has fallen, and reports that through OnFall.
 class Cell : public Platform::Component {
 public:
-    static constexpr float fallTolerance = 1.0f;  // degrees
-    static constexpr float moveTolerance = 0.01f; // world units
-    static constexpr float MassAtReset = 2.0f;
-    static constexpr float FlashTime = 0.7f;
+    static constexpr float FALL_TOLERANCE = 1.0f;  // degrees
+    static constexpr float MOVE_TOLERANCE = 0.01f; // world units
+    static constexpr float MASS_AT_RESET = 2.0f;
+    static constexpr float FLASH_TIME = 0.7f;
     // Seconds after the fall is confirmed during which every further movement is reported.
-    static constexpr float ReportAllTime = 0.6f;
+    static constexpr float REPORT_ALL_TIME = 0.6f;
     // Past this pitch (raw [0, 360) degrees) a lying domino keeps reporting its movements.
-    static constexpr float PitchedOver = 30.0f;
+    static constexpr float PITCHED_OVER = 30.0f;
     // Below this height (world units) a domino has dropped off the table, as the ball's own rule has it.
-    static constexpr float OffTableHeight = -5.0f;
+    static constexpr float OFF_TABLE_HEIGHT = -5.0f;
     // The flash of a domino whose file gives no emission colour.
-    static constexpr Platform::Color DefaultFlash{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr Platform::Color DEFAULT_FLASH{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
     // Pool hooks.
     void OnSpawned(const SerializedCell& data, Platform::Transform& grid, Platform::MemoryPool<Cell>& pool);

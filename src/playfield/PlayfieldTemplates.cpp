@@ -234,12 +234,12 @@ Platform::SceneObject& PlayfieldTemplates::BuildBlock(Platform::Engine& e, Platf
 }
 
 void PlayfieldTemplates::RegisterLayers(Platform::PhysicsLayers& layers) {
-    layers.Register("Domino", DominoLayer);
-    layers.Register("Crystal", CrystalLayer);
-    layers.Register("Ball", BallLayer);
-    layers.Register("Table", TableLayer);
-    layers.Register("Obstacle", ObstacleLayer);
-    layers.Register("Wall", WallLayer);
+    layers.Register("Domino", DOMINO_LAYER);
+    layers.Register("Crystal", CRYSTAL_LAYER);
+    layers.Register("Ball", BALL_LAYER);
+    layers.Register("Table", TABLE_LAYER);
+    layers.Register("Obstacle", OBSTACLE_LAYER);
+    layers.Register("Wall", WALL_LAYER);
 }
 
 void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {

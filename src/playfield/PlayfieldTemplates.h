@@ -52,12 +52,12 @@ struct PieceRecords {
 // "Trajectory" and "TrajectoryPoint".
 class PlayfieldTemplates {
 public:
-    static constexpr int DominoLayer = 8;
-    static constexpr int CrystalLayer = 9;
-    static constexpr int BallLayer = 10;
-    static constexpr int TableLayer = 11;
-    static constexpr int ObstacleLayer = 12;
-    static constexpr int WallLayer = 13;
+    static constexpr int DOMINO_LAYER = 8;
+    static constexpr int CRYSTAL_LAYER = 9;
+    static constexpr int BALL_LAYER = 10;
+    static constexpr int TABLE_LAYER = 11;
+    static constexpr int OBSTACLE_LAYER = 12;
+    static constexpr int WALL_LAYER = 13;
     // The game's physics layers, by name; the engine knows only "Default". Each composition (the game
     // scene's, the editing tool's) registers them before any piece is built.
     static void RegisterLayers(Platform::PhysicsLayers& layers);

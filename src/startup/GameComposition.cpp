@@ -40,7 +40,7 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
     _remote = std::make_unique<Platform::FileRemoteSettings>(
-        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
+        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
@@ -92,7 +92,7 @@ void GameComposition::ComposeIntegration() {
     // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
     // the data folder.
     _integration->AnalyticsSharingAnswered(true);
-    _project.Order().Add(*_integration, StartOrderOf::Default, "IntegrationService");
+    _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
@@ -100,8 +100,8 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _crystals = std::make_unique<Economy::CrystalService>(*_remoteSettings, _project.Store());
     _settingsService = std::make_unique<Economy::SettingsService>(_project.Store(), *_haptics);
     StartOrder& order = _project.Order();
-    order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
-    order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
+    order.Add(*_crystals, StartOrderOf::DEFAULT, "CrystalService");
+    order.Add(*_settingsService, StartOrderOf::DEFAULT, "SettingsService");
     ComposeSound();
     _gameScene = std::make_unique<GameSceneContext>(
         _project, _settings, scene,
@@ -112,10 +112,10 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
                                         .integration = *_integration,
                                         .catalogue = LoadCatalogue(),
                                         .loadAtStart = _options.playLevels});
-    order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
-    order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
-    order.Add(_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
-    order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
+    order.Add(_gameScene->CameraService(), StartOrderOf::CAMERA_SERVICE, "CameraService");
+    order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
+    order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
+    order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
     order.InitializePending();
 }
 
@@ -133,7 +133,7 @@ void GameComposition::ComposeSound() {
     _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
                                                           *_settingsService, _engine.Random());
-    _project.Order().Add(*_soundManager, StartOrderOf::Default, "SoundManager");
+    _project.Order().Add(*_soundManager, StartOrderOf::DEFAULT, "SoundManager");
 }
 
 void GameComposition::ComposeUi(Platform::Scene& scene) {
@@ -160,7 +160,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.indicator = &_gameScene->Indicator();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
-    _project.Order().Add(_ui->Panels(), StartOrderOf::PanelsController, "PanelsController");
+    _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
 }
 

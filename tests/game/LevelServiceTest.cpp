@@ -300,9 +300,9 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
     EXPECT_FALSE(levels.CurrentBall()->IsFired());
     levels.GodMode(true);
     for (Playfield::GameGrid* grid : levels.Grids())
-        EXPECT_EQ(grid->TryCount(), Playfield::GameGrid::GodTryCount);
+        EXPECT_EQ(grid->TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
     levels.GodMode(false);
-    EXPECT_LT(levels.CurrentGrid()->TryCount(), Playfield::GameGrid::GodTryCount);
+    EXPECT_LT(levels.CurrentGrid()->TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
     for (const bool on : {true, false}) {
         levels.ConstraintToggle(on);
         for (Playfield::Cell* cell : levels.CurrentGrid()->Cells())

@@ -64,7 +64,7 @@ struct Rig {
     Platform::MainThreadDispatcher dispatcher;
     Platform::KeyValueStore store{data.Path()};
     Platform::FileRemoteSettings remoteSource{data.Path() / "remote-settings.json", dispatcher,
-                                              data.Path() / Platform::FileRemoteSettings::CacheFileName};
+                                              data.Path() / Platform::FileRemoteSettings::CACHE_FILE_NAME};
     Remote::RemoteSettingsHandler remote{remoteSource, store};
     std::unique_ptr<IntegrationService> service;
 };
