@@ -37,6 +37,7 @@ LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
         EndStage(false);
         _levelOver = true;
     });
+    _crystalsCounted = Balance();
 }
 
 LevelAutoplay::~LevelAutoplay() {
@@ -51,11 +52,25 @@ float LevelAutoplay::Now() const {
     return _session.Engine().GetTime().SceneTime();
 }
 
+int LevelAutoplay::Balance() const {
+    const Economy::CrystalService* crystals = _session.Composition().Crystals();
+    return crystals ? crystals->CollectedCount() : 0;
+}
+
+void LevelAutoplay::CountCrystals() {
+    // With no line counting, what comes in waits for the next line (whose verdict counts it).
+    if (!_playing || _countingLine < 0 || _countingLine >= static_cast<int>(_playing->stages.size())) return;
+    const int balance = Balance();
+    _playing->stages[static_cast<std::size_t>(_countingLine)].crystals += balance - _crystalsCounted;
+    _crystalsCounted = balance;
+}
+
 void LevelAutoplay::StartStage() {
+    // What came in since the last line's verdict (its last falls) is the last line's.
+    CountCrystals();
+    _countingLine = -1;
     _stageStarted = true;
     _stageStart = Now();
-    const Economy::CrystalService* crystals = _session.Composition().Crystals();
-    _crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
     _history.clear();
     _readyFrames = 0;
     _aimed = false;
@@ -78,10 +93,11 @@ void LevelAutoplay::EndStage(bool won) {
         s.down = grid->FalledCount();
         s.dominoes = static_cast<int>(grid->Cells().size());
     }
-    const Economy::CrystalService* crystals = _session.Composition().Crystals();
-    s.crystals = (crystals ? crystals->CollectedCount() : 0) - _crystalsAtStart;
+    s.crystals = Balance() - _crystalsCounted;
+    _crystalsCounted += s.crystals;
     s.simSeconds = Now() - _stageStart;
     _playing->stages.push_back(s);
+    _countingLine = static_cast<int>(_playing->stages.size()) - 1;
 }
 
 void LevelAutoplay::Aim() {
@@ -91,7 +107,8 @@ void LevelAutoplay::Aim() {
     // The walls move on the application clock, whatever the copy's clock says: their phase now.
     if (const Playfield::GameGrid* grid = levels.CurrentGrid()) {
         const float now = _session.Engine().GetTime().AppTime();
-        for (const Playfield::ObstacleMover* m : grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
+        for (const Playfield::ObstacleMover* m :
+             grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
             game.moverElapsed.push_back(now - m->StartTime());
     }
     const auto lost = _lost.find({levels.CurrentLevelIndex(), levels.CurrentStage()});
@@ -147,6 +164,13 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
         _session.Frame();
     }
     if (!_levelOver && _stageStarted) EndStage(false); // out of time: counts as lost
+    // The last stage's falls go on behind the end screens: its line counts them until play moves on.
+    for (int i = 0; _levelOver && i < FinishFrames && _pilot.BlocksPlay(); ++i) {
+        _pilot.Frame();
+        _session.Frame();
+    }
+    CountCrystals();
+    _countingLine = -1;
     _playing = nullptr;
     return r;
 }
