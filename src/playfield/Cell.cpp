@@ -1,6 +1,7 @@
 #include "playfield/Cell.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -162,7 +163,9 @@ void Cell::Update() {
         return;
     }
     const Vector3 e = t.EulerAngles();
-    const bool moved = std::fabs(e.z - _initialAngle) > fallTolerance ||
+    // The roll is compared the short way round: a standing domino that trembles by a hundredth of a
+    // degree across zero reads 0 then 359.99, which is no movement.
+    const bool moved = std::fabs(Platform::Mathf::DeltaAngle(_initialAngle, e.z)) > fallTolerance ||
                        std::fabs(p.y - _initialYpos) > moveTolerance ||
                        std::fabs(p.x - _initialXpos) > moveTolerance;
     if (!moved) return;
