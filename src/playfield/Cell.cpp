@@ -2,8 +2,11 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "playfield/Crystal.h"
@@ -31,6 +34,7 @@ void Cell::SetParts(Platform::Rigidbody* body, Platform::BoxCollider* collider,
 }
 
 void Cell::Awake() {
+    _touching.reserve(8);
     if (!_rigidbody) _rigidbody = Object().GetComponent<Platform::Rigidbody>();
     if (!_collider) _collider = Object().GetComponent<Platform::BoxCollider>();
     if (!_renderer) _renderer = Object().GetComponentInChildren<Platform::MeshRenderer>(true);
@@ -77,6 +81,7 @@ void Cell::Reset(float) {
     GetTransform().SetLocalPosition({coords.x, coords.z, coords.y});
     GetTransform().SetRotation(Quaternion::AngleAxis(angle, Vector3::Up()));
     _isPlaying = false;
+    _setMoving = false;
     _fallCount = 0;
     _fallStartTime = 0.0f;
     if (_rigidbody) _rigidbody->SetMass(MASS_AT_RESET);
@@ -160,7 +165,9 @@ void Cell::Update() {
         return;
     }
     const Vector3 e = t.EulerAngles();
-    const bool moved = std::fabs(e.z - _initialAngle) > FALL_TOLERANCE ||
+    // The roll is compared the short way round: a standing domino that trembles by a hundredth of a
+    // degree across zero reads 0 then 359.99, which is no movement.
+    const bool moved = std::fabs(Platform::Mathf::DeltaAngle(_initialAngle, e.z)) > FALL_TOLERANCE ||
                        std::fabs(p.y - _initialYpos) > MOVE_TOLERANCE ||
                        std::fabs(p.x - _initialXpos) > MOVE_TOLERANCE;
     if (!moved) return;
@@ -170,6 +177,10 @@ void Cell::Update() {
     if (_fallCount == 2) {
         if (_isPlaying && !_isFlashing) StartFlash(FLASH_TIME);
         _fallStartTime = now;
+        if (_isPlaying && !_setMoving) {
+            _setMoving = true;
+            TouchStoodIn();
+        }
     }
     _initialAngle = e.z;
     _initialYpos = p.y;
@@ -190,12 +201,30 @@ void Cell::OnCollisionExit(const Platform::Collision& collision) {
 }
 
 void Cell::OnTriggerEnter(Platform::Collider& other) {
+    // A standing domino touches what it stands beside at set-up and again after every restart.
+    if (_setMoving) Touch(other);
+}
+
+void Cell::Touch(Platform::Collider& other) {
     Platform::SceneObject& o = other.Object();
     if (o.CompareTag("crystal")) {
         if (Crystal* crystal = o.GetComponent<Crystal>()) crystal->Collect();
         return;
     }
     if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::DOMINO);
+}
+
+void Cell::TouchStoodIn() {
+    if (!_collider) return;
+    const Platform::Transform& t = GetTransform();
+    const Vector3 scale = t.LossyScale();
+    const Vector3 size = _collider->Size();
+    const Vector3 half{size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, size.z * scale.z * 0.5f};
+    _touching.clear();
+    GetEngine().Physics().OverlapBox(t.TransformPoint(_collider->Center()), half, t.Rotation(),
+                                     Platform::PhysicsLayers::ALL_LAYERS, _touching);
+    for (Platform::Collider* c : _touching)
+        if (c && c->IsTrigger()) Touch(*c); // queries see only enabled bodies
 }
 
 } // namespace Playfield

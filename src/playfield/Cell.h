@@ -8,6 +8,8 @@
 #include "playfield/FallEventArgs.h"
 #include "playfield/SerializedGrid.h"
 
+#include <vector>
+
 namespace Platform {
 class Collider;
 struct Collision;
@@ -66,6 +68,9 @@ public:
     bool IsFlashing() const { return _isFlashing; }
     int CollidingCount() const { return _collidingCount; }
     int FallCount() const { return _fallCount; }
+    // True once the domino has moved in play since it was last set up: only from then on does it pick
+    // up crystals and set off keys and bombs, so that nothing is taken at set-up or by a restart.
+    bool IsSetMoving() const { return _setMoving; }
     // The colour and the emission the domino shows now.
     Platform::Color ShownColor() const { return _shownColor; }
     Platform::Color ShownEmission() const { return _shownEmission; }
@@ -106,6 +111,9 @@ private:
     int _fallCount = 0;
     float _fallStartTime = 0.0f;
     bool _isPlaying = false;
+    bool _setMoving = false;
+    // What the collider stands in when the domino starts to move (reserved at creation).
+    std::vector<Platform::Collider*> _touching;
     Platform::MemoryPool<Cell>* _pool = nullptr;
     bool _isFlashing = false;
     Platform::Color _shownColor = Platform::Color::White();
@@ -125,6 +133,10 @@ private:
     void ShowColor(Platform::Color shown);
     void StartFlash(float time);
     void StepFlash();
+    // The domino has just been set moving: it touches what it was already standing in, which raises
+    // no new trigger contact.
+    void TouchStoodIn();
+    void Touch(Platform::Collider& other);
 };
 
 } // namespace Playfield

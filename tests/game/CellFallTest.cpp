@@ -86,6 +86,17 @@ TEST(CellFall, WhatTheFallTestReports) {
              return Pose{{0.0f, f == 1 || f == 2 ? 0.02f : 0.0f, 0.0f}, {}};
          },
          30, true, true, 0},
+        // The roll reads 0.01 then 359.99: compared the short way round, that is no fall.
+        {"trembles about the fall axis across zero",
+         [](int f) {
+             return Pose{{}, Quaternion::AngleAxis(f % 2 ? -0.01f : 0.01f, Vector3::Forward())};
+         },
+         60, false, true, 0},
+        {"tips over the negative way",
+         [](int f) {
+             return Pose{{}, Quaternion::AngleAxis(-1.5f * static_cast<float>(f), Vector3::Forward())};
+         },
+         30, true, true, -1},
         {"nudged by less than the tolerance",
          [](int f) {
              return Pose{{f % 2 ? -0.008f : 0.0f, f % 2 ? 0.008f : 0.0f, 0.0f}, {}};

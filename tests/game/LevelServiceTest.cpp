@@ -1,4 +1,5 @@
 #include "LevelRig.h"
+#include "PlayStage.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
@@ -194,9 +195,16 @@ int FirstLevel(Levels::LevelService& levels, bool bonus) {
 TEST(LevelServiceTest, ABonusLevelPlacesABallShortlyAfterEachThrow) {
     LevelRig rig;
     Levels::LevelService& levels = rig.Levels();
-    const int bonus = FirstLevel(levels, true);
-    ASSERT_GE(bonus, 0);
-    rig.Flow().GoToLevel(bonus);
+    // A bonus level the throws cannot clear (a bonus stage is won once all its dominoes are down): the
+    // first throw fells the short row in its way, the later balls meet only fallen dominoes (so none
+    // of them hides before NextTry), and the row across the table stays.
+    Levels::Level bonus;
+    bonus.stages = {TestSupport::PlayStageText().Row(3).Row(6, 4.0f, 0.5f, 3.0f).Tries(5).Text()};
+    bonus.stageFiles = {"bonus-two-rows.json"};
+    bonus.scheme = "Default";
+    bonus.isBonusLevel = true;
+    levels.SetTestLevel(bonus);
+    levels.LoadSpecialLevel();
     rig.Frames(70);
     for (Playfield::GameGrid* grid : levels.Grids())
         EXPECT_EQ(grid->TryCount(), 3);
