@@ -31,8 +31,10 @@ namespace Levels {
 using Platform::Vector3;
 
 namespace {
-// Rotation about the vertical and depth axes frozen.
-constexpr int FrozenSpinMask = 96;
+// Rotation about the vertical and depth axes frozen: the developer toggle's mask 96.
+constexpr Platform::RigidbodyConstraints FrozenSpin =
+    Platform::RigidbodyConstraints::FreezeRotationY | Platform::RigidbodyConstraints::FreezeRotationZ;
+static_assert(Platform::ConstraintsMask(FrozenSpin) == 96);
 } // namespace
 
 LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
@@ -158,8 +160,9 @@ void LevelService::SetTestLevel(Level level) {
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         if (level.parsedStages[i]) continue;
         try {
-            level.parsedStages[i] = std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
-                level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
+            level.parsedStages[i] =
+                std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
+                    level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
         } catch (const Playfield::LevelDocumentError&) {
         }
     }
@@ -364,7 +367,8 @@ void LevelService::ConstraintToggle(bool isOn) {
     Playfield::GameGrid* grid = CurrentGrid();
     if (!grid) return;
     for (Playfield::Cell* cell : grid->Cells())
-        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
+        if (Platform::Rigidbody* body = cell->GetRigidbody())
+            body->SetConstraints(isOn ? FrozenSpin : Platform::RigidbodyConstraints::None);
 }
 
 void LevelService::ResetData() {

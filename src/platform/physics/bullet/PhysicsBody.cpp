@@ -172,12 +172,12 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     if (was) w.AddToWorld(*_impl);
 }
 
-int PhysicsBody::Constraints() const {
+RigidbodyConstraints PhysicsBody::Constraints() const {
     return _impl->desc.constraints;
 }
 
-void PhysicsBody::SetConstraints(int mask) {
-    _impl->desc.constraints = mask;
+void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
+    _impl->desc.constraints = constraints;
     _impl->world->ApplyConstraints(*_impl);
 }
 
