@@ -22,8 +22,8 @@ namespace Determinism {
 
 namespace {
 
-// The serpentine: rows along the table joined by half-circle turns, from the near end (the ball's)
-// at the row across the table furthest to one side.
+// The serpentine: rows along the table joined by half-circle turns. It starts at the ball's end of the
+// row furthest to one side (z = -3) and ends at the far end of the row furthest to the other.
 constexpr int Rows = 7;
 constexpr double RowGap = 1.0;       // between the rows' centre lines, across the table
 constexpr double Spacing = 0.5;      // between dominoes along a row
