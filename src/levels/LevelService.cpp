@@ -160,9 +160,8 @@ void LevelService::SetTestLevel(Level level) {
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         if (level.parsedStages[i]) continue;
         try {
-            level.parsedStages[i] =
-                std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
-                    level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
+            level.parsedStages[i] = std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
+                level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
         } catch (const Playfield::LevelDocumentError&) {
         }
     }
