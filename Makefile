@@ -3,7 +3,6 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
-CHECK_DIR := build/check-levels
 PLAY_ARGS ?=
 
 .PHONY: play test deps deps-test release test-build bench check-levels format clean
@@ -43,12 +42,12 @@ bench: deps
 	$(BENCH_DIR)/bench/autoplay_bench --summary
 
 # Searches throws that win every stage of the level catalogue and rewrites assets/levels/solutions.json
-# (not part of CI; the tests only replay the stored throws). A debug build, as the tests are: the physics
-# of an optimised build comes out differently, and its throws would not replay there.
+# (not part of CI; the tests only replay the stored throws). In the release build: the physics ends alike
+# there and in the tests' build (the determinism tests pin it), so the throws it stores replay in both.
 check-levels: deps
-	cmake -S . -B $(CHECK_DIR) -DCMAKE_BUILD_TYPE=Debug -DKREVOLT_TESTS=OFF -DKREVOLT_BENCH=OFF
-	cmake --build $(CHECK_DIR) -j $(JOBS) --target krevolt-levels
-	$(CHECK_DIR)/tools/levels/krevolt-levels check --catalogue assets/levels/catalogue.json
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF -DKREVOLT_BENCH=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target krevolt-levels
+	$(RELEASE_DIR)/tools/levels/krevolt-levels check --catalogue assets/levels/catalogue.json
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

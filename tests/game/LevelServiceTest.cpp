@@ -314,7 +314,7 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
     for (const bool on : {true, false}) {
         levels.ConstraintToggle(on);
         for (Playfield::Cell* cell : levels.CurrentGrid()->Cells())
-            EXPECT_EQ(cell->GetRigidbody()->Constraints(), on ? 96 : 0);
+            EXPECT_EQ(Platform::ConstraintsMask(cell->GetRigidbody()->Constraints()), on ? 96 : 0);
     }
     levels.ClearKeys(true); // no keys on these stages: nothing to keep, nothing breaks
     EXPECT_EQ(levels.StagesCount(), 1);
