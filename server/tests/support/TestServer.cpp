@@ -1,0 +1,70 @@
+#include "support/TestServer.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace LiveOpsTest {
+
+DataCopy::DataCopy() {
+    std::filesystem::copy(KREVOLT_LIVEOPS_DATA_DIR, _folder.Path(), std::filesystem::copy_options::recursive);
+    // Few threads: a test has few connections, and starting 520 threads per test costs time.
+    EditSettings([](nlohmann::json& settings) { settings["http"]["threads"] = 24; });
+}
+
+nlohmann::json DataCopy::Read(const std::string& file) const {
+    std::ifstream in(Path() / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return nlohmann::json::parse(text.str());
+}
+
+void DataCopy::Write(const std::string& file, const nlohmann::json& document) const {
+    std::ofstream(Path() / file, std::ios::trunc) << document.dump(2);
+}
+
+void DataCopy::EditSettings(const std::function<void(nlohmann::json&)>& edit) const {
+    nlohmann::json settings = Read("settings.json");
+    edit(settings);
+    Write("settings.json", settings);
+}
+
+TestServer::TestServer(Config config) {
+    if (config.editSettings) _data.EditSettings(config.editSettings);
+    _dbUrl = config.dbUrl.empty() ? "sqlite:" + (_state.Path() / "liveops.db").string() : config.dbUrl;
+    LiveOps::LiveOpsServer::Options options;
+    options.dataDir = _data.Path();
+    options.port = 0;
+    options.dbUrl = _dbUrl;
+    options.tokenFile = _state.Path() / "admin-token";
+    _server = std::make_unique<LiveOps::LiveOpsServer>(options);
+    _port = _server->Bind();
+    _url = _server->Url();
+    _thread = std::thread([this] { _server->Run(); });
+}
+
+TestServer::~TestServer() {
+    _server->Stop();
+    _thread.join();
+    _server.reset();
+}
+
+std::unique_ptr<httplib::Client> TestServer::Client() const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", _port);
+    client->set_connection_timeout(5, 0);
+    client->set_read_timeout(15, 0);
+    client->set_write_timeout(5, 0);
+    return client;
+}
+
+nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int count, const std::string& name, int level) {
+    nlohmann::json events = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        events.push_back({{"seq", first + i},
+                          {"name", name},
+                          {"time", 1767225600000 + (first + i) * 1000},
+                          {"session", 1},
+                          {"parameters", {{"level", level}, {"coins", 100 + i}, {"version", "0.1"}}}});
+    return {{"stream", stream}, {"events", events}};
+}
+
+} // namespace LiveOpsTest
