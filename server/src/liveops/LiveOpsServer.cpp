@@ -30,7 +30,8 @@ void Error(httplib::Response& response, int status, const std::string& code, con
     response.status = status;
     json body;
     body["error"] = {{"code", code}, {"message", message}};
-    response.set_content(body.dump(), JsonType);
+    // A message may quote the request's own bytes, which need not be UTF-8.
+    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), JsonType);
 }
 
 void SendJson(httplib::Response& response, const json& body) {

@@ -65,3 +65,11 @@ nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int coun
                          int level = 1);
 
 } // namespace LiveOpsTest
+
+namespace LiveOpsTest {
+
+// Sends `bytes` as they are on a fresh connection to the port and returns all that comes back until the
+// server closes it or `timeoutMs` passes. For requests that an HTTP client would not send.
+std::string RawExchange(int port, const std::string& bytes, int timeoutMs = 3000);
+
+} // namespace LiveOpsTest
