@@ -141,6 +141,8 @@ int LiveOpsServer::Bind() {
 
 void LiveOpsServer::Run() { _http->listen_after_bind(); }
 
+bool LiveOpsServer::IsRunning() const { return _http && _http->is_running(); }
+
 void LiveOpsServer::Stop() {
     if (_http) _http->stop();
 }

@@ -45,8 +45,9 @@ public:
     int Bind();
     // Serves until Stop. Call after Bind.
     void Run();
-    // From any thread.
+    // From any thread. A Stop before Run has begun serving is lost: wait for IsRunning first.
     void Stop();
+    bool IsRunning() const;
 
     // "http://HOST:PORT", after Bind.
     std::string Url() const;

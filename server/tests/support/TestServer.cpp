@@ -40,6 +40,7 @@ TestServer::TestServer(Config config) {
     _port = _server->Bind();
     _url = _server->Url();
     _thread = std::thread([this] { _server->Run(); });
+    while (!_server->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {

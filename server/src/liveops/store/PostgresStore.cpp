@@ -31,7 +31,7 @@ std::string ErrorOf(pg_conn* connection) {
 } // namespace
 
 PostgresStore::PostgresStore(std::string url) : _url(std::move(url)) {
-    _writer = Connect(true);
+    _writer = Connect(false);
     try {
         Exec(_writer, "BEGIN");
         // Several servers may start at once against an empty database: one creates the schema.
@@ -40,6 +40,7 @@ PostgresStore::PostgresStore(std::string url) : _url(std::move(url)) {
         Exec(_writer, "DELETE FROM schema_version");
         Exec(_writer, "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
         Exec(_writer, "COMMIT");
+        Prepare(_writer);
         _reader = Connect(false);
     } catch (...) {
         PQfinish(_writer);
@@ -60,18 +61,24 @@ pg_conn* PostgresStore::Connect(bool prepare) {
         throw StoreError("postgresql: cannot connect: " + message);
     }
     if (prepare) {
-        const auto prepareOne = [&](const char* name, std::string_view sql, int parameters) {
-            Result result(PQprepare(connection, name, std::string(sql).c_str(), parameters, nullptr));
-            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-                const std::string message = ErrorOf(connection);
-                PQfinish(connection);
-                throw StoreError("postgresql: preparing the inserts: " + message);
-            }
-        };
-        prepareOne(InsertEventName, Schema::InsertEventPostgres, 10);
-        prepareOne(UpsertDeviceName, Schema::UpsertDevicePostgres, 3);
+        try {
+            Prepare(connection);
+        } catch (...) {
+            PQfinish(connection);
+            throw;
+        }
     }
     return connection;
+}
+
+void PostgresStore::Prepare(pg_conn* connection) {
+    const auto prepareOne = [&](const char* name, std::string_view sql, int parameters) {
+        Result result(PQprepare(connection, name, std::string(sql).c_str(), parameters, nullptr));
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            throw StoreError("postgresql: preparing the inserts: " + ErrorOf(connection));
+    };
+    prepareOne(InsertEventName, Schema::InsertEventPostgres, 10);
+    prepareOne(UpsertDeviceName, Schema::UpsertDevicePostgres, 3);
 }
 
 void PostgresStore::EnsureConnected(pg_conn*& connection, bool prepare) {

@@ -28,6 +28,7 @@ protected:
 
 private:
     pg_conn* Connect(bool prepare);
+    void Prepare(pg_conn* connection);
     void EnsureConnected(pg_conn*& connection, bool prepare);
     void Exec(pg_conn* connection, const std::string& sql);
     std::vector<BatchOutcome> WritePipelined(std::span<const EventBatch* const> batches);
