@@ -2,8 +2,8 @@
 // PostgreSQL server started for the test: idempotent batches, re-batching, rejected events, concurrent
 // resends, the counts of `stats`, the dashboard's figures.
 #include "liveops/store/OpenStore.h"
-#include "support/TempPostgres.h"
-#include "support/TestServer.h"
+#include "liveopstest/TempPostgres.h"
+#include "liveopstest/TestServer.h"
 
 #include <gtest/gtest.h>
 

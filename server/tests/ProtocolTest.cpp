@@ -1,7 +1,7 @@
 // The read side of the protocol over real HTTP: documents by A/B group with their validators,
 // reachability, geolocation behind proxies, and the error answers of docs/liveops-protocol.md.
 #include "liveops/AbAssignment.h"
-#include "support/TestServer.h"
+#include "liveopstest/TestServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TempFolder.h"
+#include "liveopstest/TempFolder.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "liveops/LiveOpsServer.h"
-#include "support/TempFolder.h"
+#include "liveopstest/TempFolder.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>

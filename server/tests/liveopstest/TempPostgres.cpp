@@ -1,4 +1,4 @@
-#include "support/TempPostgres.h"
+#include "liveopstest/TempPostgres.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "support/TempFolder.h"
+#include "liveopstest/TempFolder.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "support/TestServer.h"
+#include "liveopstest/TestServer.h"
 
 #include <fstream>
 #include <sstream>
