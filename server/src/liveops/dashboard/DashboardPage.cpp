@@ -13,7 +13,7 @@ body { margin: 0; background: #f4f6fa; color: #2b3240; font-family: "DejaVu Sans
 header { background: #1f2a44; color: #fff; padding: 18px 32px; }
 header h1 { margin: 0; font-size: 22px; font-weight: 600; }
 header p { margin: 4px 0 0; font-size: 13px; color: #b8c2d8; }
-main { padding: 20px 32px 40px; display: grid; grid-template-columns: repeat(auto-fill, minmax(600px, 1fr)); gap: 20px; }
+main { padding: 20px 32px 40px; display: grid; grid-template-columns: repeat(auto-fill, minmax(540px, 1fr)); gap: 20px; }
 .figures { grid-column: 1 / -1; display: flex; gap: 16px; flex-wrap: wrap; }
 .figure { background: #fff; border-radius: 8px; padding: 14px 20px; min-width: 150px; box-shadow: 0 1px 2px rgba(0,0,0,.08); }
 .figure b { display: block; font-size: 26px; color: #1f2a44; }
@@ -64,13 +64,13 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
             Figure(std::to_string(data.levels.empty() ? 0 : data.levels.back().level), "highest level reached") + "</div>";
 
     std::vector<std::string> days;
-    SvgChart::Series players{"players", "#3366cc", {}}, sessionSeries{"sessions", "#f29d38", {}};
+    SvgChart::Series players{"players", "#9db8e8", {}}, sessionSeries{"sessions", "#f29d38", {}};
     for (const auto& day : data.days) {
         days.push_back(Day(day.day));
         players.values.push_back(static_cast<double>(day.players));
         sessionSeries.values.push_back(static_cast<double>(day.sessions));
     }
-    body += Section("Players and sessions per day", "Distinct devices and sessions that sent events on each day.",
+    body += Section("Players and sessions per day", "Distinct devices (bars) and sessions (line) that sent events on each day.",
                     SvgChart::Lines(days, {players, sessionSeries}));
 
     std::vector<std::string> levels;
@@ -79,7 +79,8 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
         levels.push_back(std::to_string(level.level));
         funnel.values.push_back(static_cast<double>(level.players));
         const auto outcomes = level.wins + level.losses;
-        lossRate.values.push_back(outcomes > 0 ? static_cast<double>(level.losses) / static_cast<double>(outcomes) : 0);
+        // A level nobody finished or lost yet has no rate (drawn as n/a), not a rate of 0.
+        lossRate.values.push_back(outcomes > 0 ? static_cast<double>(level.losses) / static_cast<double>(outcomes) : -1);
     }
     body += Section("Level funnel", "Players who reached each level (their highest reported level is this one or later).",
                     SvgChart::Bars(levels, funnel, "count"));

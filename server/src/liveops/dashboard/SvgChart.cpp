@@ -49,11 +49,11 @@ std::string Label(double value, std::string_view format) {
 std::string Open(int width, int height) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
-           "\" role=\"img\">";
+           "\" style=\"width:100%;height:auto\" role=\"img\">";
 }
 
 struct Frame {
-    double left = 48, right = 12, top = 14, bottom = 46;
+    double left = 48, right = 28, top = 14, bottom = 46;
     double width, height;
     double PlotWidth() const { return width - left - right; }
     double PlotHeight() const { return height - top - bottom; }
@@ -62,9 +62,12 @@ struct Frame {
 // Grid lines and the value axis of a plot whose top is `top` (in values).
 std::string Grid(const Frame& frame, double top, std::string_view format) {
     std::string svg;
-    for (int i = 0; i <= 4; ++i) {
-        const double value = top * i / 4;
-        const double y = frame.top + frame.PlotHeight() * (1 - static_cast<double>(i) / 4);
+    // Round steps: 10 in fifths, 20 in quarters, 25 in fifths, 50 in fifths.
+    const double mantissa = top / std::pow(10.0, std::floor(std::log10(top)));
+    const int steps = std::fabs(mantissa - 2) < 1e-9 ? 4 : 5;
+    for (int i = 0; i <= steps; ++i) {
+        const double value = top * i / steps;
+        const double y = frame.top + frame.PlotHeight() * (1 - static_cast<double>(i) / steps);
         svg += "<line x1=\"" + Num(frame.left) + "\" x2=\"" + Num(frame.width - frame.right) + "\" y1=\"" + Num(y) +
                "\" y2=\"" + Num(y) + "\" stroke=\"" + (i == 0 ? "#8a94a6" : "#e3e7ee") + "\"/>";
         svg += "<text x=\"" + Num(frame.left - 6) + "\" y=\"" + Num(y + 4) + "\" text-anchor=\"end\" font-size=\"11\" " +
@@ -107,15 +110,17 @@ std::string Bars(const std::vector<std::string>& categories, const Series& serie
     Frame frame;
     frame.width = width;
     frame.height = height;
-    const double maximum = *std::max_element(series.values.begin(), series.values.end());
+    double maximum = 0;
+    for (double v : series.values) maximum = std::max(maximum, v);
     const double top = format == "percent" ? std::max(0.05, std::min(1.0, NiceCeiling(maximum))) : NiceCeiling(maximum);
     std::string svg = Open(width, height) + Grid(frame, top, format);
     const double step = frame.PlotWidth() / static_cast<double>(categories.size());
     const double barWidth = std::max(2.0, step * 0.7);
     const bool valueLabels = step >= 26;
     for (std::size_t i = 0; i < categories.size(); ++i) {
-        const double value = i < series.values.size() ? series.values[i] : 0;
-        const double h = frame.PlotHeight() * std::clamp(value / top, 0.0, 1.0);
+        const double value = i < series.values.size() ? series.values[i] : -1;
+        const bool noData = value < 0;
+        const double h = noData ? 0 : frame.PlotHeight() * std::clamp(value / top, 0.0, 1.0);
         const double x = frame.left + step * static_cast<double>(i) + (step - barWidth) / 2;
         const double y = frame.top + frame.PlotHeight() - h;
         svg += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(barWidth) + "\" height=\"" + Num(h) +
@@ -123,7 +128,8 @@ std::string Bars(const std::vector<std::string>& categories, const Series& serie
                Escape(Label(value, format)) + "</title></rect>";
         if (valueLabels)
             svg += "<text x=\"" + Num(x + barWidth / 2) + "\" y=\"" + Num(y - 4) + "\" text-anchor=\"middle\" font-size=\"10\" " +
-                   Font + " fill=\"#2b3240\">" + Escape(Label(value, format)) + "</text>";
+                   Font + " fill=\"" + (noData ? "#8a94a6" : "#2b3240") + "\">" + (noData ? "n/a" : Escape(Label(value, format))) +
+                   "</text>";
     }
     svg += CategoryLabels(frame, categories, step, step / 2);
     return svg + "</svg>";
@@ -140,9 +146,23 @@ std::string Lines(const std::vector<std::string>& categories, const std::vector<
         for (double v : s.values) maximum = std::max(maximum, v);
     const double top = NiceCeiling(maximum);
     std::string svg = Open(width, height) + Grid(frame, top, "count");
-    const double step = categories.size() > 1 ? frame.PlotWidth() / static_cast<double>(categories.size() - 1) : 0;
-    const double offset = categories.size() > 1 ? 0 : frame.PlotWidth() / 2;
-    for (const Series& s : series) {
+    // Points sit in the middle of their day's slot; the first series is drawn as bars under the lines, so
+    // that equal values stay visible.
+    const double step = frame.PlotWidth() / static_cast<double>(categories.size());
+    const double offset = step / 2;
+    for (std::size_t n = 0; n < series.size(); ++n) {
+        const Series& s = series[n];
+        if (n == 0) {
+            const double barWidth = std::max(2.0, step * 0.6);
+            for (std::size_t i = 0; i < categories.size() && i < s.values.size(); ++i) {
+                const double h = frame.PlotHeight() * std::clamp(s.values[i] / top, 0.0, 1.0);
+                svg += "<rect x=\"" + Num(frame.left + offset + step * static_cast<double>(i) - barWidth / 2) + "\" y=\"" +
+                       Num(frame.top + frame.PlotHeight() - h) + "\" width=\"" + Num(barWidth) + "\" height=\"" + Num(h) +
+                       "\" rx=\"2\" fill=\"" + Escape(s.color) + "\"><title>" + Escape(s.name) + " " + Escape(categories[i]) +
+                       ": " + Escape(Label(s.values[i], "count")) + "</title></rect>";
+            }
+            continue;
+        }
         std::string points;
         for (std::size_t i = 0; i < categories.size() && i < s.values.size(); ++i) {
             const double x = frame.left + offset + step * static_cast<double>(i);
