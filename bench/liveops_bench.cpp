@@ -84,7 +84,8 @@ LiveOps::Store::EventBatch MakeBatch(const std::string& device, std::int64_t fir
         event.session = 1;
         event.hasLevel = true;
         event.level = 1 + i % 12;
-        event.parametersJson = R"({"coins":350,"level":)" + std::to_string(event.level) + R"(,"step":2,"version":"0.1"})";
+        event.parametersJson =
+            R"({"coins":350,"level":)" + std::to_string(event.level) + R"(,"step":2,"version":"0.1"})";
         batch.events.push_back(std::move(event));
     }
     return batch;
@@ -99,13 +100,16 @@ void StoreRaw(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const auto until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TheOptions.seconds / 3));
+        const auto until = start + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(TheOptions.seconds / 3));
         std::int64_t round = 0;
         while (Clock::now() < until) {
             std::vector<LiveOps::Store::EventBatch> batches;
-            for (std::size_t i = 0; i < group; ++i) batches.push_back(MakeBatch("raw-" + std::to_string(i), round * TheOptions.batch));
+            for (std::size_t i = 0; i < group; ++i)
+                batches.push_back(MakeBatch("raw-" + std::to_string(i), round * TheOptions.batch));
             std::vector<const LiveOps::Store::EventBatch*> pointers;
-            for (const auto& batch : batches) pointers.push_back(&batch);
+            for (const auto& batch : batches)
+                pointers.push_back(&batch);
             store->WriteBatches(pointers);
             events += static_cast<std::int64_t>(group) * TheOptions.batch;
             ++round;
@@ -140,7 +144,8 @@ void ClientsOverHttp(benchmark::State& state) {
         LiveOps::LiveOpsServer server(options);
         const int port = server.Bind();
         std::thread serving([&] { server.Run(); });
-        while (!server.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server.IsRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto before = server.EventStore().ReadCounts().events;
 
         const int clients = TheOptions.clients;
@@ -160,9 +165,11 @@ void ClientsOverHttp(benchmark::State& state) {
                 const httplib::Headers headers{{"X-Device-Id", device}};
                 // Connect before the clock starts: the listen backlog is short, and a storm of 500 new
                 // connections measures the kernel, not the service.
-                while (!client.Get("/v1/ping")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                while (!client.Get("/v1/ping"))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 ++connected;
-                while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (!go)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 auto& mine = latencies[static_cast<std::size_t>(c)];
                 std::int64_t seq = 0;
                 int batches = 0;
@@ -173,15 +180,20 @@ void ClientsOverHttp(benchmark::State& state) {
                     return ok;
                 };
                 // Stagger the first requests over one pause.
-                std::this_thread::sleep_for(std::chrono::milliseconds(TheOptions.thinkMs * c / std::max(1, clients)));
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(TheOptions.thinkMs * c / std::max(1, clients)));
                 while (Clock::now() < until) {
                     json events = json::array();
                     for (int i = 0; i < TheOptions.batch; ++i)
-                        events.push_back({{"seq", seq + i},
-                                          {"name", i % 3 == 0 ? "Level_Start" : i % 3 == 1 ? "Mini_level_end" : "Level_End"},
-                                          {"time", 1767225600000 + (seq + i) * 1000},
-                                          {"session", 1},
-                                          {"parameters", {{"level", 1 + i % 12}, {"coins", 350}, {"step", 2}, {"version", "0.1"}}}});
+                        events.push_back(
+                            {{"seq", seq + i},
+                             {"name", i % 3 == 0   ? "Level_Start"
+                                      : i % 3 == 1 ? "Mini_level_end"
+                                                   : "Level_End"},
+                             {"time", 1767225600000 + (seq + i) * 1000},
+                             {"session", 1},
+                             {"parameters",
+                              {{"level", 1 + i % 12}, {"coins", 350}, {"step", 2}, {"version", "0.1"}}}});
                     const std::string body = json{{"stream", "stream-" + device}, {"events", events}}.dump();
                     sent += TheOptions.batch;
                     // A batch is sent until it is acknowledged, as the game's outbox does.
@@ -191,7 +203,8 @@ void ClientsOverHttp(benchmark::State& state) {
                         static std::atomic<int> told{0};
                         if (told++ < 3)
                             std::fprintf(stderr, "liveops_bench: a batch failed: %s\n",
-                                         answer ? std::to_string(answer->status).c_str() : httplib::to_string(answer.error()).c_str());
+                                         answer ? std::to_string(answer->status).c_str()
+                                                : httplib::to_string(answer.error()).c_str());
                         return false;
                     })) {
                         ++failed;
@@ -204,15 +217,19 @@ void ClientsOverHttp(benchmark::State& state) {
                             return answer && answer->status == 200;
                         }))
                         ++failed;
-                    if (TheOptions.thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(TheOptions.thinkMs));
+                    if (TheOptions.thinkMs > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(TheOptions.thinkMs));
                 }
             });
         }
-        while (connected < clients) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (connected < clients)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = Clock::now();
-        until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(TheOptions.seconds));
+        until = start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(TheOptions.seconds));
         go = true;
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
 
@@ -221,9 +238,11 @@ void ClientsOverHttp(benchmark::State& state) {
         TheFigures.failedRequests = failed;
         TheFigures.eventsPerSecond = static_cast<double>(TheFigures.stored) / seconds;
         std::vector<double> all;
-        for (const auto& mine : latencies) all.insert(all.end(), mine.begin(), mine.end());
+        for (const auto& mine : latencies)
+            all.insert(all.end(), mine.begin(), mine.end());
         std::sort(all.begin(), all.end());
-        TheFigures.p99Ms = all.empty() ? 0 : all[static_cast<std::size_t>(0.99 * static_cast<double>(all.size() - 1))];
+        TheFigures.p99Ms =
+            all.empty() ? 0 : all[static_cast<std::size_t>(0.99 * static_cast<double>(all.size() - 1))];
         state.counters["events_per_s"] = TheFigures.eventsPerSecond;
         state.counters["p99_ms"] = TheFigures.p99Ms;
         state.counters["requests"] = static_cast<double>(all.size());
@@ -273,14 +292,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (TheOptions.store == "postgresql" && !LiveOpsTest::TempPostgres::Unavailable().empty()) {
-        std::fprintf(stderr, "liveops_bench: PostgreSQL cannot run here: %s\n", LiveOpsTest::TempPostgres::Unavailable().c_str());
+        std::fprintf(stderr, "liveops_bench: PostgreSQL cannot run here: %s\n",
+                     LiveOpsTest::TempPostgres::Unavailable().c_str());
         return 1;
     }
     if (!BenchSupport::RunBenchmarks(static_cast<int>(rest.size()), rest.data())) return 0;
-    std::printf("store=%s batch=%d think_ms=%d failed_requests=%lld\n", TheOptions.store.c_str(), TheOptions.batch,
-                TheOptions.thinkMs, static_cast<long long>(TheFigures.failedRequests));
-    std::printf("scene=events clients=%d sent=%lld stored=%lld lost=%lld events_per_s=%.0f p99_ms=%.1f limit_events_per_s=%.0f\n",
-                TheOptions.clients, static_cast<long long>(TheFigures.sent), static_cast<long long>(TheFigures.stored),
+    std::printf("store=%s batch=%d think_ms=%d failed_requests=%lld\n", TheOptions.store.c_str(),
+                TheOptions.batch, TheOptions.thinkMs, static_cast<long long>(TheFigures.failedRequests));
+    std::printf("scene=events clients=%d sent=%lld stored=%lld lost=%lld events_per_s=%.0f p99_ms=%.1f "
+                "limit_events_per_s=%.0f\n",
+                TheOptions.clients, static_cast<long long>(TheFigures.sent),
+                static_cast<long long>(TheFigures.stored),
                 static_cast<long long>(std::max<std::int64_t>(0, TheFigures.sent - TheFigures.stored)),
                 TheFigures.eventsPerSecond, TheFigures.p99Ms, TheFigures.limitEventsPerSecond);
     return 0;

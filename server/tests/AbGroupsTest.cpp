@@ -12,9 +12,7 @@ namespace {
 using nlohmann::json;
 
 TEST(AbGroups, TenThousandDevicesFollowTheWeightsAndKeepTheirGroups) {
-    const auto settings = [](json& s) {
-        s["rate_limit"]["address"]["per_second"] = 0;
-    };
+    const auto settings = [](json& s) { s["rate_limit"]["address"]["per_second"] = 0; };
     std::map<std::string, std::string> first;
     std::map<std::string, int> counts;
     {
@@ -43,7 +41,8 @@ TEST(AbGroups, TenThousandDevicesFollowTheWeightsAndKeepTheirGroups) {
     int checked = 0;
     for (const auto& [device, group] : first) {
         if (checked++ % 10) continue;
-        const json settingsAnswer = json::parse(client->Get("/v1/remote-settings", {{"X-Device-Id", device}})->body);
+        const json settingsAnswer =
+            json::parse(client->Get("/v1/remote-settings", {{"X-Device-Id", device}})->body);
         EXPECT_EQ(settingsAnswer["group"], group) << device;
         EXPECT_EQ(settingsAnswer["values"]["ab_test_group"], group) << device;
     }
@@ -52,14 +51,16 @@ TEST(AbGroups, TenThousandDevicesFollowTheWeightsAndKeepTheirGroups) {
 TEST(AbGroups, WeightsOfZeroAndUnevenGroupsAreHonoured) {
     const LiveOps::AbAssignment assignment("salt", {{"never", 0}, {"rare", 1}, {"common", 9}});
     std::map<std::string, int> counts;
-    for (int i = 0; i < 10000; ++i) ++counts[assignment.GroupOf("device-" + std::to_string(i))];
+    for (int i = 0; i < 10000; ++i)
+        ++counts[assignment.GroupOf("device-" + std::to_string(i))];
     EXPECT_EQ(counts["never"], 0);
     EXPECT_NEAR(counts["rare"] / 10000.0, 0.1, 0.02);
     // Another experiment (salt) mixes the devices anew.
     const LiveOps::AbAssignment other("other-salt", {{"never", 0}, {"rare", 1}, {"common", 9}});
     int moved = 0;
     for (int i = 0; i < 1000; ++i)
-        moved += assignment.GroupOf("device-" + std::to_string(i)) != other.GroupOf("device-" + std::to_string(i));
+        moved +=
+            assignment.GroupOf("device-" + std::to_string(i)) != other.GroupOf("device-" + std::to_string(i));
     EXPECT_GT(moved, 100);
     EXPECT_THROW(LiveOps::AbAssignment("salt", {{"a", 0}}), std::invalid_argument);
 }

@@ -11,10 +11,12 @@
 
 namespace {
 
-using nlohmann::json;
 using LiveOpsTest::TestServer;
+using nlohmann::json;
 
-httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+httplib::Headers Bearer(const std::string& token) {
+    return {{"Authorization", "Bearer " + token}};
+}
 
 TEST(AdminToken, IsCreatedOwnerOnlyAndReadBack) {
     LiveOpsTest::TempFolder folder("krevolt-token");
@@ -48,7 +50,8 @@ TEST(AdminToken, IsCreatedOwnerOnlyAndReadBack) {
 TEST(Admin, EveryAdminEndpointNeedsTheToken) {
     TestServer server;
     auto client = server.Client();
-    const httplib::Headers nobody, wrong = Bearer(std::string(64, '0')), basic = {{"Authorization", "Basic " + server.Token()}};
+    const httplib::Headers nobody, wrong = Bearer(std::string(64, '0')),
+                                   basic = {{"Authorization", "Basic " + server.Token()}};
     for (const auto& headers : {nobody, wrong, basic}) {
         EXPECT_EQ(client->Post("/v1/admin/reload", headers, "", "application/json")->status, 401);
         EXPECT_EQ(client->Get("/v1/admin/stats", headers)->status, 401);
@@ -63,7 +66,8 @@ TEST(Admin, EveryAdminEndpointNeedsTheToken) {
     const auto page = client->Get("/v1/admin/dashboard", admin);
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
-    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+              std::string::npos);
     EXPECT_EQ(page->body.find("<script"), std::string::npos);
 }
 
@@ -75,7 +79,10 @@ TEST(Admin, ABrokenReloadKeepsThePreviousData) {
     settings["values"]["ballSpeed"] = 20;
     server.Data().Write("remote-settings.json", settings);
     ASSERT_EQ(client->Post("/v1/admin/reload", admin, "", "application/json")->status, 200);
-    EXPECT_EQ(json::parse(client->Get("/v1/remote-settings", {{"X-Device-Id", "device-1"}})->body)["values"]["ballSpeed"], 20);
+    EXPECT_EQ(
+        json::parse(
+            client->Get("/v1/remote-settings", {{"X-Device-Id", "device-1"}})->body)["values"]["ballSpeed"],
+        20);
 
     struct Case {
         const char* file;
@@ -96,7 +103,9 @@ TEST(Admin, ABrokenReloadKeepsThePreviousData) {
         const json body = json::parse(answer->body);
         EXPECT_EQ(body["error"]["code"], "bad_data");
         EXPECT_NE(body["error"]["message"].get<std::string>().find(c.file), std::string::npos) << body.dump();
-        EXPECT_EQ(json::parse(client->Get("/v1/remote-settings", {{"X-Device-Id", "device-1"}})->body)["values"]["ballSpeed"], 20)
+        EXPECT_EQ(json::parse(client->Get("/v1/remote-settings", {{"X-Device-Id", "device-1"}})
+                                  ->body)["values"]["ballSpeed"],
+                  20)
             << c.file;
         std::ofstream(server.Data().Path() / c.file, std::ios::trunc) << good;
     }
@@ -106,8 +115,10 @@ TEST(Admin, ABrowserGetsInByFormOrSingleUseLinkAndKeepsASession) {
     TestServer server;
     auto client = server.Client();
     EXPECT_EQ(client->Get("/v1/admin/login")->status, 200);
-    EXPECT_EQ(client->Post("/v1/admin/login", "token=wrong", "application/x-www-form-urlencoded")->status, 401);
-    const auto login = client->Post("/v1/admin/login", "token=" + server.Token(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(client->Post("/v1/admin/login", "token=wrong", "application/x-www-form-urlencoded")->status,
+              401);
+    const auto login =
+        client->Post("/v1/admin/login", "token=" + server.Token(), "application/x-www-form-urlencoded");
     ASSERT_EQ(login->status, 303);
     const std::string cookie = login->get_header_value("Set-Cookie");
     EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
@@ -117,9 +128,13 @@ TEST(Admin, ABrowserGetsInByFormOrSingleUseLinkAndKeepsASession) {
     EXPECT_EQ(client->Get("/v1/admin/stats", {{"Cookie", session}})->status, 200);
     // A session is no admin token: changing the data needs the token itself.
     EXPECT_EQ(client->Post("/v1/admin/reload", {{"Cookie", session}}, "", "application/json")->status, 401);
-    EXPECT_EQ(client->Get("/v1/admin/dashboard", {{"Cookie", "krevolt_admin=00112233445566778899aabbccddeeff"}})->status, 303);
+    EXPECT_EQ(
+        client->Get("/v1/admin/dashboard", {{"Cookie", "krevolt_admin=00112233445566778899aabbccddeeff"}})
+            ->status,
+        303);
 
-    const auto link = client->Post("/v1/admin/dashboard-link", Bearer(server.Token()), "", "application/json");
+    const auto link =
+        client->Post("/v1/admin/dashboard-link", Bearer(server.Token()), "", "application/json");
     ASSERT_EQ(link->status, 200);
     const std::string path = json::parse(link->body)["path"];
     EXPECT_EQ(path.find(server.Token()), std::string::npos);
@@ -139,8 +154,9 @@ TEST(RateLimit, OneDeviceCannotFloodTheServer) {
     int refusedStatus = 0;
     std::string refusedBody, retryAfter;
     for (int i = 0; i < 12; ++i) {
-        auto answer = i % 2 ? client->Get("/v1/remote-config", {{"X-Device-Id", "device-flood"}})
-                            : client->Post("/v1/events", {{"X-Device-Id", "device-flood"}}, batch, "application/json");
+        auto answer =
+            i % 2 ? client->Get("/v1/remote-config", {{"X-Device-Id", "device-flood"}})
+                  : client->Post("/v1/events", {{"X-Device-Id", "device-flood"}}, batch, "application/json");
         ASSERT_TRUE(answer);
         if (answer->status == 200)
             ++accepted;
@@ -171,7 +187,8 @@ TEST(RateLimit, BucketsRefillAtTheirRateAndStayBounded) {
     EXPECT_TRUE(limiter.Take("a", t0 + std::chrono::milliseconds(260)).allowed); // one token in 250 ms
     EXPECT_FALSE(limiter.Take("a", t0 + std::chrono::milliseconds(270)).allowed);
     // A flood of new keys does not grow the table without end, and the limit still holds for each.
-    for (int i = 0; i < 10000; ++i) limiter.Take("key-" + std::to_string(i), t0);
+    for (int i = 0; i < 10000; ++i)
+        limiter.Take("key-" + std::to_string(i), t0);
     EXPECT_TRUE(limiter.Take("fresh", t0).allowed);
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using nlohmann::json;
 using LiveOpsTest::MakeBatch;
 using LiveOpsTest::TestServer;
+using nlohmann::json;
 
 class Collector : public ::testing::TestWithParam<std::string> {
 protected:
@@ -32,7 +32,8 @@ protected:
 
     json Send(const std::string& device, const json& batch, int expectStatus = 200) {
         auto client = _server->Client();
-        const auto answer = client->Post("/v1/events", {{"X-Device-Id", device}}, batch.dump(), "application/json");
+        const auto answer =
+            client->Post("/v1/events", {{"X-Device-Id", device}}, batch.dump(), "application/json");
         EXPECT_TRUE(answer);
         if (!answer) return {};
         EXPECT_EQ(answer->status, expectStatus) << answer->body;
@@ -47,9 +48,11 @@ protected:
 
 TEST_P(Collector, ABatchSentTwiceIsStoredOnce) {
     const json batch = MakeBatch("stream-aaaa1111", 1, 25);
-    EXPECT_EQ(Send("device-1", batch), (json{{"stored", 25}, {"duplicates", 0}, {"rejected", json::array()}}));
+    EXPECT_EQ(Send("device-1", batch),
+              (json{{"stored", 25}, {"duplicates", 0}, {"rejected", json::array()}}));
     // The answer was lost; the device sends the same batch again.
-    EXPECT_EQ(Send("device-1", batch), (json{{"stored", 0}, {"duplicates", 25}, {"rejected", json::array()}}));
+    EXPECT_EQ(Send("device-1", batch),
+              (json{{"stored", 0}, {"duplicates", 25}, {"rejected", json::array()}}));
     const auto counts = Counts();
     EXPECT_EQ(counts.events, 25);
     EXPECT_EQ(counts.devices, 1);
@@ -71,7 +74,7 @@ TEST_P(Collector, EventsAreKnownByDeviceStreamAndSequence) {
 TEST_P(Collector, BadEventsAreRejectedAloneAndTheRestIsStored) {
     json batch = MakeBatch("stream-mixed001", 1, 8);
     batch["events"][1]["name"] = "no spaces allowed";
-    batch["events"][2]["time"] = 12;                       // 1970
+    batch["events"][2]["time"] = 12;                          // 1970
     batch["events"][3]["parameters"]["deep"] = json::array(); // not a scalar
     batch["events"][4]["session"] = -1;
     batch["events"][5].erase("seq");
@@ -98,14 +101,16 @@ TEST_P(Collector, ConcurrentResendsOfOneBatchStoreItOnce) {
         senders.emplace_back([&] {
             auto client = _server->Client();
             for (int round = 0; round < 5; ++round) {
-                const auto answer = client->Post("/v1/events", {{"X-Device-Id", "device-race"}}, batch.dump(), "application/json");
+                const auto answer = client->Post("/v1/events", {{"X-Device-Id", "device-race"}}, batch.dump(),
+                                                 "application/json");
                 if (!answer || answer->status != 200) continue;
                 const json body = json::parse(answer->body);
                 stored += body["stored"].get<int>();
                 duplicates += body["duplicates"].get<int>();
             }
         });
-    for (auto& sender : senders) sender.join();
+    for (auto& sender : senders)
+        sender.join();
     EXPECT_EQ(stored.load(), 50);
     EXPECT_EQ(duplicates.load(), 8 * 5 * 50 - 50);
     EXPECT_EQ(Counts().events, 50);
@@ -117,12 +122,20 @@ TEST_P(Collector, CountsAndDashboardFiguresFollowTheEvents) {
         json batch{{"stream", "stream-" + device}, {"events", json::array()}};
         std::int64_t seq = 1;
         for (const auto& [name, level] : events)
-            batch["events"].push_back({{"seq", seq++}, {"name", name}, {"time", 1767225600000 + seq * 60000},
-                                       {"session", 1}, {"parameters", {{"level", level}}}});
+            batch["events"].push_back({{"seq", seq++},
+                                       {"name", name},
+                                       {"time", 1767225600000 + seq * 60000},
+                                       {"session", 1},
+                                       {"parameters", {{"level", level}}}});
         Send(device, batch);
     };
-    play("player-a", {{"Level_Start", 1}, {"Level_End", 1}, {"Level_Start", 2}, {"Game_over", 2}, {"Level_Start", 2},
-                      {"Level_End", 2}, {"Level_Start", 3}});
+    play("player-a", {{"Level_Start", 1},
+                      {"Level_End", 1},
+                      {"Level_Start", 2},
+                      {"Game_over", 2},
+                      {"Level_Start", 2},
+                      {"Level_End", 2},
+                      {"Level_Start", 3}});
     play("player-b", {{"Level_Start", 1}, {"Level_End", 1}, {"Level_Start", 2}});
     play("player-c", {{"Level_Start", 1}});
     const auto data = _server->Server().EventStore().ReadDashboard();
@@ -141,7 +154,8 @@ TEST_P(Collector, CountsAndDashboardFiguresFollowTheEvents) {
     EXPECT_EQ(data.days[0].players, 3);
     EXPECT_EQ(data.days[0].sessions, 3);
     std::int64_t grouped = 0;
-    for (const auto& [group, count] : data.groups) grouped += count;
+    for (const auto& [group, count] : data.groups)
+        grouped += count;
     EXPECT_EQ(grouped, 3);
 }
 
@@ -152,8 +166,8 @@ TEST_P(CollectorOnADatabaseServer, AStoreThatCannotBeReachedAnswersUnavailable) 
     EXPECT_EQ(Send("device-1", MakeBatch("stream-down0001", 1, 5))["stored"], 5);
     _postgres.reset(); // the database server stops
     auto client = _server->Client();
-    const auto answer = client->Post("/v1/events", {{"X-Device-Id", "device-1"}}, MakeBatch("stream-down0001", 6, 5).dump(),
-                                     "application/json");
+    const auto answer = client->Post("/v1/events", {{"X-Device-Id", "device-1"}},
+                                     MakeBatch("stream-down0001", 6, 5).dump(), "application/json");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 503);
     EXPECT_EQ(json::parse(answer->body)["error"]["code"], "unavailable");

@@ -15,8 +15,8 @@
 
 namespace {
 
-using nlohmann::json;
 using LiveOpsTest::ChildProcess;
+using nlohmann::json;
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -37,8 +37,12 @@ void ReportPlayers(httplib::Client& client) {
         for (int level = 1; level <= reached; ++level) {
             if (level % 5 == 0) ++session;
             const auto add = [&](const char* name) {
-                events.push_back({{"seq", seq}, {"name", name}, {"time", day + seq * 45000 + (session - 1) * 86400000}, {"session", session},
-                                  {"parameters", {{"level", level}, {"coins", 100 * level}, {"version", "0.1"}}}});
+                events.push_back(
+                    {{"seq", seq},
+                     {"name", name},
+                     {"time", day + seq * 45000 + (session - 1) * 86400000},
+                     {"session", session},
+                     {"parameters", {{"level", level}, {"coins", 100 * level}, {"version", "0.1"}}}});
                 ++seq;
             };
             add("Level_Start");
@@ -49,8 +53,9 @@ void ReportPlayers(httplib::Client& client) {
             }
             if (level < reached || player % 3 == 0) add("Level_End");
         }
-        const auto answer = client.Post("/v1/events", {{"X-Device-Id", device}},
-                                        json{{"stream", "stream-" + device}, {"events", events}}.dump(), "application/json");
+        const auto answer =
+            client.Post("/v1/events", {{"X-Device-Id", device}},
+                        json{{"stream", "stream-" + device}, {"events", events}}.dump(), "application/json");
         ASSERT_TRUE(answer);
         ASSERT_EQ(answer->status, 200) << answer->body;
     }
@@ -59,13 +64,15 @@ void ReportPlayers(httplib::Client& client) {
 TEST(Program, ServesAnnouncesStopsAndCounts) {
     LiveOpsTest::DataCopy data;
     LiveOpsTest::TempFolder state("krevolt-liveops-program");
-    ChildProcess server({KREVOLT_LIVEOPS_BINARY, "serve", "--data", data.Path().string(), "--port", "0", "--state",
-                         state.Path().string()},
+    ChildProcess server({KREVOLT_LIVEOPS_BINARY, "serve", "--data", data.Path().string(), "--port", "0",
+                         "--state", state.Path().string()},
                         state.Path() / "stderr.txt");
     std::string line;
     ASSERT_TRUE(server.ReadLine(line, 20000)) << ReadFile(state.Path() / "stderr.txt");
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(liveops: listening on http://127\.0\.0\.1:(\d+))"))) << line;
+    ASSERT_TRUE(
+        std::regex_match(line, match, std::regex(R"(liveops: listening on http://127\.0\.0\.1:(\d+))")))
+        << line;
     const int port = std::stoi(match[1]);
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(10, 0);
@@ -90,13 +97,16 @@ TEST(Program, ServesAnnouncesStopsAndCounts) {
     EXPECT_EQ(log.find(token), std::string::npos) << "the token reached the log";
     EXPECT_NE(log.find("admin token in"), std::string::npos) << log;
 
-    ChildProcess counts({KREVOLT_LIVEOPS_BINARY, "stats", "--db", "sqlite:" + (state.Path() / "liveops.db").string()},
-                        state.Path() / "stats-stderr.txt");
+    ChildProcess counts(
+        {KREVOLT_LIVEOPS_BINARY, "stats", "--db", "sqlite:" + (state.Path() / "liveops.db").string()},
+        state.Path() / "stats-stderr.txt");
     std::string output;
     ASSERT_EQ(counts.Wait(output, 20000), 0) << ReadFile(state.Path() / "stats-stderr.txt");
     const json byName = json::parse(stats->body)["by_name"];
-    std::string expected = "events=" + std::to_string(json::parse(stats->body)["events"].get<int>()) + " devices=12\n";
-    for (const auto& [name, count] : byName.items()) expected += "event=" + name + " count=" + std::to_string(count.get<int>()) + "\n";
+    std::string expected =
+        "events=" + std::to_string(json::parse(stats->body)["events"].get<int>()) + " devices=12\n";
+    for (const auto& [name, count] : byName.items())
+        expected += "event=" + name + " count=" + std::to_string(count.get<int>()) + "\n";
     EXPECT_EQ(output, expected);
 }
 
@@ -104,14 +114,17 @@ TEST(Program, RefusesWrongArgumentsAndAnOpenTokenFile) {
     LiveOpsTest::TempFolder state("krevolt-liveops-program");
     std::string output;
     EXPECT_EQ(ChildProcess({KREVOLT_LIVEOPS_BINARY, "serve"}, state.Path() / "e1").Wait(output, 10000), 2);
-    EXPECT_EQ(ChildProcess({KREVOLT_LIVEOPS_BINARY, "serve", "--data", "x", "--port", "99999"}, state.Path() / "e2").Wait(output, 10000), 2);
+    EXPECT_EQ(
+        ChildProcess({KREVOLT_LIVEOPS_BINARY, "serve", "--data", "x", "--port", "99999"}, state.Path() / "e2")
+            .Wait(output, 10000),
+        2);
     EXPECT_EQ(ChildProcess({KREVOLT_LIVEOPS_BINARY, "launch"}, state.Path() / "e3").Wait(output, 10000), 2);
 
     LiveOpsTest::DataCopy data;
     std::ofstream(state.Path() / "admin-token") << std::string(64, 'a') << "\n";
     ::chmod((state.Path() / "admin-token").c_str(), 0644);
-    EXPECT_EQ(ChildProcess({KREVOLT_LIVEOPS_BINARY, "serve", "--data", data.Path().string(), "--port", "0", "--state",
-                            state.Path().string()},
+    EXPECT_EQ(ChildProcess({KREVOLT_LIVEOPS_BINARY, "serve", "--data", data.Path().string(), "--port", "0",
+                            "--state", state.Path().string()},
                            state.Path() / "e4")
                   .Wait(output, 10000),
               1);
@@ -126,27 +139,39 @@ std::string FindChromium() {
 
 TEST(Dashboard, OpensInAHeadlessBrowser) {
     const std::string chromium = FindChromium();
-    if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-render-tests)";
+    if (chromium.empty())
+        GTEST_SKIP() << "chromium is not installed (scripts/install-deps --with-render-tests)";
     LiveOpsTest::TestServer server;
     auto client = server.Client();
     ReportPlayers(*client);
-    const auto link = client->Post("/v1/admin/dashboard-link", {{"Authorization", "Bearer " + server.Token()}}, "", "application/json");
+    const auto link = client->Post("/v1/admin/dashboard-link",
+                                   {{"Authorization", "Bearer " + server.Token()}}, "", "application/json");
     ASSERT_EQ(link->status, 200);
     const std::string url = server.Url() + json::parse(link->body)["path"].get<std::string>();
 
     LiveOpsTest::TempFolder profile("krevolt-chromium");
-    const std::filesystem::path picture = std::filesystem::path(KREVOLT_LIVEOPS_OUTPUT_DIR) / "liveops_dashboard.png";
+    const std::filesystem::path picture =
+        std::filesystem::path(KREVOLT_LIVEOPS_OUTPUT_DIR) / "liveops_dashboard.png";
     std::filesystem::remove(picture);
-    std::vector<std::string> args{chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                                  "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                                  "--user-data-dir=" + profile.Path().string(), "--window-size=1280,1500",
-                                  "--screenshot=" + picture.string(), url};
+    std::vector<std::string> args{chromium,
+                                  "--headless",
+                                  "--disable-gpu",
+                                  "--no-first-run",
+                                  "--disable-background-networking",
+                                  "--disable-component-update",
+                                  "--disable-sync",
+                                  "--hide-scrollbars",
+                                  "--user-data-dir=" + profile.Path().string(),
+                                  "--window-size=1280,1500",
+                                  "--screenshot=" + picture.string(),
+                                  url};
     if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
     ChildProcess browser(args, profile.Path() / "chromium.log");
     std::string output;
     ASSERT_EQ(browser.Wait(output, 60000), 0) << ReadFile(profile.Path() / "chromium.log");
     ASSERT_TRUE(std::filesystem::exists(picture)) << ReadFile(profile.Path() / "chromium.log");
-    EXPECT_GT(std::filesystem::file_size(picture), 30000u); // a page with charts, not a blank or an error page
+    EXPECT_GT(std::filesystem::file_size(picture),
+              30000u); // a page with charts, not a blank or an error page
     std::printf("dashboard screenshot: %s\n", picture.c_str());
 }
 

@@ -7,16 +7,19 @@
 
 namespace {
 
-using nlohmann::json;
 using LiveOpsTest::TestServer;
+using nlohmann::json;
 
-httplib::Headers Device(const std::string& id) { return {{"X-Device-Id", id}}; }
+httplib::Headers Device(const std::string& id) {
+    return {{"X-Device-Id", id}};
+}
 
 // A device id that the shipped groups place in `group`.
 std::string DeviceIn(const TestServer& server, const std::string& group) {
     const json groups = server.Data().Read("ab-groups.json");
     std::vector<LiveOps::AbAssignment::Group> list;
-    for (const auto& g : groups["groups"]) list.push_back({g["name"], g["weight"]});
+    for (const auto& g : groups["groups"])
+        list.push_back({g["name"], g["weight"]});
     const LiveOps::AbAssignment assignment(groups["experiment"], list);
     for (int i = 0;; ++i) {
         const std::string id = "device-" + std::to_string(i);
@@ -61,12 +64,14 @@ TEST(Protocol, AnEtagThatStillHoldsGetsNotModified) {
         ASSERT_FALSE(etag.empty()) << path;
         EXPECT_EQ(first->get_header_value("Cache-Control"), "no-cache");
 
-        const auto again = client->Get(path.c_str(), {{"X-Device-Id", "device-etag"}, {"If-None-Match", etag}});
+        const auto again =
+            client->Get(path.c_str(), {{"X-Device-Id", "device-etag"}, {"If-None-Match", etag}});
         ASSERT_TRUE(again);
         EXPECT_EQ(again->status, 304) << path;
         EXPECT_TRUE(again->body.empty());
 
-        const auto stale = client->Get(path.c_str(), {{"X-Device-Id", "device-etag"}, {"If-None-Match", "\"0\""}});
+        const auto stale =
+            client->Get(path.c_str(), {{"X-Device-Id", "device-etag"}, {"If-None-Match", "\"0\""}});
         EXPECT_EQ(stale->status, 200) << path;
     }
     // Another group's answer has another validator.
@@ -99,7 +104,9 @@ TEST(Protocol, GeolocationTrustsForwardedAddressesOnlyFromListedProxies) {
         const auto forged = client->Get("/v1/geo", {{"X-Forwarded-For", "198.51.100.7"}});
         EXPECT_EQ(json::parse(forged->body)["countryCode"], "DE");
     }
-    TestServer server({"", [](json& settings) { settings["trusted_proxies"] = {"127.0.0.1/32", "10.0.0.0/8"}; }});
+    TestServer server({"", [](json& settings) {
+                           settings["trusted_proxies"] = {"127.0.0.1/32", "10.0.0.0/8"};
+                       }});
     auto client = server.Client();
     struct Case {
         const char* forwardedFor;
@@ -111,8 +118,8 @@ TEST(Protocol, GeolocationTrustsForwardedAddressesOnlyFromListedProxies) {
         {"198.51.100.7, 203.0.113.9", 200, "FR"},
         {"203.0.113.9, 10.1.2.3", 200, "FR"},
         {"2001:db8::5", 200, "JP"},
-        {"8.8.8.8", 404, nullptr},  // in no range
-        {"garbage", 200, "DE"},     // unreadable: the proxy itself is the caller
+        {"8.8.8.8", 404, nullptr}, // in no range
+        {"garbage", 200, "DE"},    // unreadable: the proxy itself is the caller
     };
     for (const Case& c : cases) {
         const auto answer = client->Get("/v1/geo", {{"X-Forwarded-For", c.forwardedFor}});
@@ -136,19 +143,62 @@ TEST(Protocol, RefusalsCarryTheirStatusAndCode) {
         const char* code;
     } cases[] = {
         {"no device id", [&](httplib::Client& c) { return c.Get("/v1/remote-settings"); }, 400, "bad_device"},
-        {"a device id with a space", [&](httplib::Client& c) { return c.Get("/v1/remote-config", Device("a b c d")); }, 400, "bad_device"},
-        {"a device id too long", [&](httplib::Client& c) { return c.Get("/v1/remote-config", Device(std::string(65, 'x'))); }, 400, "bad_device"},
-        {"a wrong content type", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), good, "text/plain"); }, 415, "unsupported_media_type"},
-        {"another charset", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), good, "application/json; charset=latin1"); }, 415, "unsupported_media_type"},
-        {"garbage", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), "{\"stream\": ", "application/json"); }, 400, "bad_json"},
-        {"invalid UTF-8", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), "{\"stream\": \"\xff\xfe\"}", "application/json"); }, 400, "bad_json"},
-        {"deep nesting", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), std::string(2000, '[') + std::string(2000, ']'), "application/json"); }, 400, "bad_request"},
-        {"a body too large", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), std::string(5000, ' ') + good, "application/json"); }, 413, "too_large"},
-        {"no events", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), R"({"stream":"stream-refusals","events":[]})", "application/json"); }, 400, "bad_request"},
-        {"no stream", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), R"({"events":[{"seq":1}]})", "application/json"); }, 400, "bad_request"},
-        {"an array body", [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), "[]", "application/json"); }, 400, "bad_request"},
+        {"a device id with a space",
+         [&](httplib::Client& c) { return c.Get("/v1/remote-config", Device("a b c d")); }, 400,
+         "bad_device"},
+        {"a device id too long",
+         [&](httplib::Client& c) { return c.Get("/v1/remote-config", Device(std::string(65, 'x'))); }, 400,
+         "bad_device"},
+        {"a wrong content type",
+         [&](httplib::Client& c) { return c.Post("/v1/events", Device("device-1"), good, "text/plain"); },
+         415, "unsupported_media_type"},
+        {"another charset",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), good, "application/json; charset=latin1");
+         },
+         415, "unsupported_media_type"},
+        {"garbage",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), "{\"stream\": ", "application/json");
+         },
+         400, "bad_json"},
+        {"invalid UTF-8",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), "{\"stream\": \"\xff\xfe\"}",
+                           "application/json");
+         },
+         400, "bad_json"},
+        {"deep nesting",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), std::string(2000, '[') + std::string(2000, ']'),
+                           "application/json");
+         },
+         400, "bad_request"},
+        {"a body too large",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), std::string(5000, ' ') + good,
+                           "application/json");
+         },
+         413, "too_large"},
+        {"no events",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), R"({"stream":"stream-refusals","events":[]})",
+                           "application/json");
+         },
+         400, "bad_request"},
+        {"no stream",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), R"({"events":[{"seq":1}]})", "application/json");
+         },
+         400, "bad_request"},
+        {"an array body",
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"), "[]", "application/json");
+         },
+         400, "bad_request"},
         {"an unknown path", [&](httplib::Client& c) { return c.Get("/v1/nothing"); }, 404, "not_found"},
-        {"the wrong method", [&](httplib::Client& c) { return c.Get("/v1/events", Device("device-1")); }, 405, "method_not_allowed"},
+        {"the wrong method", [&](httplib::Client& c) { return c.Get("/v1/events", Device("device-1")); }, 405,
+         "method_not_allowed"},
     };
     for (const Case& c : cases) {
         auto client = server.Client();

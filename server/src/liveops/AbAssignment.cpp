@@ -10,10 +10,12 @@ AbAssignment::AbAssignment(std::string salt, std::vector<Group> groups)
     double total = 0;
     for (const Group& group : _groups) {
         if (!std::isfinite(group.weight) || group.weight < 0)
-            throw std::invalid_argument("group \"" + group.name + "\": the weight must be a number of 0 or more");
+            throw std::invalid_argument("group \"" + group.name +
+                                        "\": the weight must be a number of 0 or more");
         total += group.weight;
     }
-    if (_groups.empty() || !(total > 0)) throw std::invalid_argument("needs at least one group of positive weight");
+    if (_groups.empty() || !(total > 0))
+        throw std::invalid_argument("needs at least one group of positive weight");
     double running = 0;
     for (const Group& group : _groups) {
         running += group.weight;

@@ -32,7 +32,8 @@ AdminToken AdminToken::LoadOrCreate(const std::filesystem::path& file) {
     if (fd >= 0) {
         const std::string secret = RandomHex(32);
         const std::string line = secret + "\n";
-        const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+        const bool written =
+            ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
         ::close(fd);
         if (!written) {
             ::unlink(file.c_str());
@@ -64,7 +65,8 @@ AdminToken AdminToken::LoadOrCreate(const std::filesystem::path& file) {
     ::close(fd);
     if (got <= 0) Fail(file, "is empty or unreadable");
     std::string secret(buffer, static_cast<std::size_t>(got));
-    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' ')) secret.pop_back();
+    while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r' || secret.back() == ' '))
+        secret.pop_back();
     if (secret.size() < 32) Fail(file, "holds a token shorter than 32 characters");
     token._token = secret;
     return token;

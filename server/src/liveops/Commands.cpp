@@ -15,9 +15,11 @@ namespace LiveOps {
 namespace {
 
 constexpr const char* Usage =
-    "usage: krevolt-liveops serve --data DIR [--port P] [--bind ADDR] [--db URL] [--state DIR] [--token-file PATH]\n"
+    "usage: krevolt-liveops serve --data DIR [--port P] [--bind ADDR] [--db URL] [--state DIR] [--token-file "
+    "PATH]\n"
     "       krevolt-liveops stats --db URL\n"
-    "  --data DIR        the data folder (remote settings, remote config, A/B groups, geolocation, settings)\n"
+    "  --data DIR        the data folder (remote settings, remote config, A/B groups, geolocation, "
+    "settings)\n"
     "  --port P          the port, 8470 unless given; 0 takes a free one\n"
     "  --bind ADDR       the address to listen on, 127.0.0.1 unless given\n"
     "  --db URL          postgresql://... or sqlite:FILE; a SQLite file in the state folder unless given\n"
@@ -36,7 +38,7 @@ std::filesystem::path DefaultState() {
 // "--name value" and "--name=value" pairs after the command; nothing when an option is unknown or lacks
 // its value.
 std::optional<std::map<std::string, std::string>> Options(const std::vector<std::string>& args,
-                                                           const std::vector<std::string>& known) {
+                                                          const std::vector<std::string>& known) {
     std::map<std::string, std::string> options;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string name = args[i], value;
@@ -80,15 +82,19 @@ int Serve(const std::vector<std::string>& args) {
         try {
             std::size_t used = 0;
             serve.port = std::stoi(options->at("--port"), &used);
-            if (used != options->at("--port").size() || serve.port < 0 || serve.port > 65535) throw std::out_of_range("port");
+            if (used != options->at("--port").size() || serve.port < 0 || serve.port > 65535)
+                throw std::out_of_range("port");
         } catch (const std::exception&) {
             std::cerr << "krevolt-liveops: --port takes a number from 0 to 65535\n";
             return 2;
         }
     }
-    const std::filesystem::path state = options->contains("--state") ? std::filesystem::path(options->at("--state")) : DefaultState();
-    serve.dbUrl = options->contains("--db") ? options->at("--db") : "sqlite:" + (state / "liveops.db").string();
-    serve.tokenFile = options->contains("--token-file") ? std::filesystem::path(options->at("--token-file")) : state / "admin-token";
+    const std::filesystem::path state =
+        options->contains("--state") ? std::filesystem::path(options->at("--state")) : DefaultState();
+    serve.dbUrl =
+        options->contains("--db") ? options->at("--db") : "sqlite:" + (state / "liveops.db").string();
+    serve.tokenFile = options->contains("--token-file") ? std::filesystem::path(options->at("--token-file"))
+                                                        : state / "admin-token";
     if (!options->contains("--db")) {
         std::error_code error;
         std::filesystem::create_directories(state, error);
@@ -128,7 +134,8 @@ int Stats(const std::vector<std::string>& args) {
         const auto store = Store::OpenStore(options->at("--db"));
         const auto counts = store->ReadCounts();
         std::cout << "events=" << counts.events << " devices=" << counts.devices << "\n";
-        for (const auto& [name, count] : counts.byName) std::cout << "event=" << name << " count=" << count << "\n";
+        for (const auto& [name, count] : counts.byName)
+            std::cout << "event=" << name << " count=" << count << "\n";
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "krevolt-liveops: " << error.what() << "\n";

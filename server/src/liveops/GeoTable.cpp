@@ -8,8 +8,10 @@ namespace LiveOps {
 namespace {
 
 std::string Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -25,16 +27,21 @@ GeoTable GeoTable::FromJson(const nlohmann::json& document) {
         if (!entry.is_object() || !entry.contains("cidr") || !entry["cidr"].is_string() ||
             !entry.contains("country") || !entry["country"].is_string() || !entry.contains("countryCode") ||
             !entry["countryCode"].is_string())
-            throw std::invalid_argument(where + ": needs the texts \"cidr\", \"country\" and \"countryCode\"");
+            throw std::invalid_argument(where +
+                                        ": needs the texts \"cidr\", \"country\" and \"countryCode\"");
         const auto range = IpRange::Parse(entry["cidr"].get<std::string>());
-        if (!range) throw std::invalid_argument(where + ": \"" + entry["cidr"].get<std::string>() + "\" is no address range");
+        if (!range)
+            throw std::invalid_argument(where + ": \"" + entry["cidr"].get<std::string>() +
+                                        "\" is no address range");
         std::string code = entry["countryCode"].get<std::string>();
         if (code.size() != 2 || !std::isalpha(static_cast<unsigned char>(code[0])) ||
             !std::isalpha(static_cast<unsigned char>(code[1])))
             throw std::invalid_argument(where + ": \"countryCode\" must be two letters");
-        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : code)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const std::string country = entry["country"].get<std::string>();
-        if (country.empty() || country.size() > 64) throw std::invalid_argument(where + ": \"country\" must be 1 to 64 bytes");
+        if (country.empty() || country.size() > 64)
+            throw std::invalid_argument(where + ": \"country\" must be 1 to 64 bytes");
         table._entries.push_back({*range, {country, code}});
     }
     std::stable_sort(table._entries.begin(), table._entries.end(),
@@ -49,7 +56,8 @@ std::optional<GeoTable::Place> GeoTable::Lookup(const IpAddress& address) const 
 }
 
 bool TrustedProxies::IsTrusted(const IpAddress& address) const {
-    return std::any_of(_ranges.begin(), _ranges.end(), [&](const IpRange& range) { return range.Contains(address); });
+    return std::any_of(_ranges.begin(), _ranges.end(),
+                       [&](const IpRange& range) { return range.Contains(address); });
 }
 
 std::string TrustedProxies::ClientAddress(const std::string& peer, const std::string& forwardedFor) const {

@@ -56,10 +56,12 @@ void IngestQueue::Run() {
 void IngestQueue::Write(std::vector<std::shared_ptr<Pending>>& group) {
     const auto writeAll = [&](std::size_t from, std::size_t count) {
         std::vector<const Store::EventBatch*> batches;
-        for (std::size_t i = from; i < from + count; ++i) batches.push_back(&group[i]->batch);
+        for (std::size_t i = from; i < from + count; ++i)
+            batches.push_back(&group[i]->batch);
         const auto outcomes = _store.WriteBatches(batches);
         if (outcomes.size() != count) throw Store::StoreError("store: an outcome per batch went missing");
-        for (std::size_t i = 0; i < count; ++i) group[from + i]->result.set_value({true, outcomes.at(i), {}});
+        for (std::size_t i = 0; i < count; ++i)
+            group[from + i]->result.set_value({true, outcomes.at(i), {}});
     };
     try {
         writeAll(0, group.size());

@@ -41,17 +41,20 @@ std::optional<IpRange> IpRange::Parse(std::string_view text) {
     IpRange range{*base, v4 ? bits + 96 : bits};
     // Clear the host bits, so "10.1.2.3/8" means 10.0.0.0/8.
     for (int bit = range.prefixBits; bit < 128; ++bit)
-        range.base.bytes[static_cast<std::size_t>(bit / 8)] &= static_cast<std::uint8_t>(~(0x80u >> (bit % 8)));
+        range.base.bytes[static_cast<std::size_t>(bit / 8)] &=
+            static_cast<std::uint8_t>(~(0x80u >> (bit % 8)));
     return range;
 }
 
 bool IpRange::Contains(const IpAddress& address) const {
     const int whole = prefixBits / 8;
-    if (std::memcmp(base.bytes.data(), address.bytes.data(), static_cast<std::size_t>(whole)) != 0) return false;
+    if (std::memcmp(base.bytes.data(), address.bytes.data(), static_cast<std::size_t>(whole)) != 0)
+        return false;
     const int rest = prefixBits % 8;
     if (rest == 0) return true;
     const auto mask = static_cast<std::uint8_t>(0xffu << (8 - rest));
-    return (base.bytes[static_cast<std::size_t>(whole)] & mask) == (address.bytes[static_cast<std::size_t>(whole)] & mask);
+    return (base.bytes[static_cast<std::size_t>(whole)] & mask) ==
+           (address.bytes[static_cast<std::size_t>(whole)] & mask);
 }
 
 } // namespace LiveOps

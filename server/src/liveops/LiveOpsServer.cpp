@@ -23,7 +23,9 @@ constexpr const char* SessionCookie = "krevolt_admin";
 constexpr std::size_t FormBodyLimit = 4096;
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 void Error(httplib::Response& response, int status, const std::string& code, const std::string& message) {
@@ -42,11 +44,16 @@ void SendJson(httplib::Response& response, const json& body) {
 // The methods each path answers, for 405 and its Allow header.
 const std::map<std::string, std::string>& Methods() {
     static const std::map<std::string, std::string> methods{
-        {"/v1/ping", "GET, HEAD"},           {"/v1/remote-settings", "GET, HEAD"},
-        {"/v1/remote-config", "GET, HEAD"},  {"/v1/geo", "GET, HEAD"},
-        {"/v1/events", "POST"},              {"/v1/admin/reload", "POST"},
-        {"/v1/admin/stats", "GET, HEAD"},    {"/v1/admin/dashboard", "GET, HEAD"},
-        {"/v1/admin/login", "GET, HEAD, POST"}, {"/v1/admin/dashboard-link", "POST"},
+        {"/v1/ping", "GET, HEAD"},
+        {"/v1/remote-settings", "GET, HEAD"},
+        {"/v1/remote-config", "GET, HEAD"},
+        {"/v1/geo", "GET, HEAD"},
+        {"/v1/events", "POST"},
+        {"/v1/admin/reload", "POST"},
+        {"/v1/admin/stats", "GET, HEAD"},
+        {"/v1/admin/dashboard", "GET, HEAD"},
+        {"/v1/admin/login", "GET, HEAD, POST"},
+        {"/v1/admin/dashboard-link", "POST"},
     };
     return methods;
 }
@@ -61,7 +68,8 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
     while (at < header.size()) {
         const std::size_t end = std::min(header.find(';', at), header.size());
         std::string_view pair(header.data() + at, end - at);
-        while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+        while (!pair.empty() && pair.front() == ' ')
+            pair.remove_prefix(1);
         if (pair.starts_with(name + "=")) return std::string(pair.substr(name.size() + 1));
         at = end + 1;
     }
@@ -73,8 +81,10 @@ bool EtagMatches(const std::string& ifNoneMatch, const std::string& etag) {
     while (at <= ifNoneMatch.size()) {
         const std::size_t end = std::min(ifNoneMatch.find(',', at), ifNoneMatch.size());
         std::string_view candidate(ifNoneMatch.data() + at, end - at);
-        while (!candidate.empty() && candidate.front() == ' ') candidate.remove_prefix(1);
-        while (!candidate.empty() && candidate.back() == ' ') candidate.remove_suffix(1);
+        while (!candidate.empty() && candidate.front() == ' ')
+            candidate.remove_prefix(1);
+        while (!candidate.empty() && candidate.back() == ' ')
+            candidate.remove_suffix(1);
         if (candidate.starts_with("W/")) candidate.remove_prefix(2);
         if (candidate == "*" || candidate == etag) return true;
         at = end + 1;
@@ -83,9 +93,10 @@ bool EtagMatches(const std::string& ifNoneMatch, const std::string& etag) {
 }
 
 void SecurityHeaders(httplib::Response& response) {
-    response.set_header("Content-Security-Policy",
-                        "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:; form-action 'self'; "
-                        "frame-ancestors 'none'; base-uri 'none'");
+    response.set_header(
+        "Content-Security-Policy",
+        "default-src 'none'; style-src 'unsafe-inline'; img-src 'self' data:; form-action 'self'; "
+        "frame-ancestors 'none'; base-uri 'none'");
     response.set_header("X-Content-Type-Options", "nosniff");
     response.set_header("X-Frame-Options", "DENY");
     response.set_header("Referrer-Policy", "no-referrer");
@@ -111,7 +122,8 @@ LiveOpsServer::LiveOpsServer(Options options)
     : _options(std::move(options)), _dataDir(_options.dataDir), _data(DataFolder::Load(_dataDir)),
       _token(AdminToken::LoadOrCreate(_options.tokenFile)), _store(Store::OpenStore(_options.dbUrl)) {
     const ServerSettings& settings = _data->Settings();
-    _ingest = std::make_unique<IngestQueue>(*_store, IngestQueue::Settings{settings.ingestMaxGroup, settings.ingestMaxWaiting});
+    _ingest = std::make_unique<IngestQueue>(
+        *_store, IngestQueue::Settings{settings.ingestMaxGroup, settings.ingestMaxWaiting});
     _deviceLimit = std::make_unique<RateLimiter>(settings.deviceRate);
     _addressLimit = std::make_unique<RateLimiter>(settings.addressRate);
     _http = std::make_unique<httplib::Server>();
@@ -134,14 +146,19 @@ LiveOpsServer::~LiveOpsServer() {
 int LiveOpsServer::Bind() {
     _port = _options.port == 0 ? _http->bind_to_any_port(_options.bind) : _options.port;
     if (_port < 0 || (_options.port != 0 && !_http->bind_to_port(_options.bind, _options.port)))
-        throw std::runtime_error("cannot listen on " + _options.bind + " port " + std::to_string(_options.port) +
+        throw std::runtime_error("cannot listen on " + _options.bind + " port " +
+                                 std::to_string(_options.port) +
                                  " (in use, or not an address of this machine)");
     return _port;
 }
 
-void LiveOpsServer::Run() { _http->listen_after_bind(); }
+void LiveOpsServer::Run() {
+    _http->listen_after_bind();
+}
 
-bool LiveOpsServer::IsRunning() const { return _http && _http->is_running(); }
+bool LiveOpsServer::IsRunning() const {
+    return _http && _http->is_running();
+}
 
 void LiveOpsServer::Stop() {
     if (_http) _http->stop();
@@ -158,7 +175,8 @@ std::shared_ptr<const DataFolder> LiveOpsServer::Data() const {
 }
 
 std::string LiveOpsServer::ClientAddress(const httplib::Request& request) const {
-    return Data()->Settings().trustedProxies.ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"));
+    return Data()->Settings().trustedProxies.ClientAddress(request.remote_addr,
+                                                           request.get_header_value("X-Forwarded-For"));
 }
 
 // Checks that come before the body is read: the rate limits, the device id, the body's framing and
@@ -181,22 +199,27 @@ bool LiveOpsServer::Admitted(const httplib::Request& request, httplib::Response&
     const bool post = request.method == "POST";
     if (post && request.has_header("Transfer-Encoding"))
         return refuse(411, "length_required", "send the body with a Content-Length, not chunked");
-    if (post && !request.has_header("Content-Length") && path != "/v1/admin/reload" && path != "/v1/admin/dashboard-link")
+    if (post && !request.has_header("Content-Length") && path != "/v1/admin/reload" &&
+        path != "/v1/admin/dashboard-link")
         return refuse(411, "length_required", "a request with a body needs a Content-Length");
-    if (path == "/v1/admin/login" && post && request.get_header_value<std::uint64_t>("Content-Length") > FormBodyLimit)
+    if (path == "/v1/admin/login" && post &&
+        request.get_header_value<std::uint64_t>("Content-Length") > FormBodyLimit)
         return refuse(413, "too_large", "the form is larger than 4 KiB");
 
-    const bool needsDevice = path == "/v1/remote-settings" || path == "/v1/remote-config" || path == "/v1/events";
+    const bool needsDevice =
+        path == "/v1/remote-settings" || path == "/v1/remote-config" || path == "/v1/events";
     if (needsDevice) {
         const std::string device = request.get_header_value("X-Device-Id");
         if (!IsDeviceId(device))
             return refuse(400, "bad_device", "X-Device-Id must be 4 to 64 of A-Z a-z 0-9 . _ -");
-        if (const auto decision = _deviceLimit->Take(device); !decision.allowed) return limited(decision, "device");
+        if (const auto decision = _deviceLimit->Take(device); !decision.allowed)
+            return limited(decision, "device");
     }
     if (path == "/v1/events" && post) {
         const std::string type = request.get_header_value("Content-Type");
         const std::string media = type.substr(0, type.find(';'));
-        const std::string parameters = type.find(';') == std::string::npos ? "" : type.substr(type.find(';') + 1);
+        const std::string parameters =
+            type.find(';') == std::string::npos ? "" : type.substr(type.find(';') + 1);
         std::string lowered;
         for (char c : parameters)
             if (c != ' ') lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -211,40 +234,42 @@ void LiveOpsServer::Route() {
         return Admitted(request, response) ? httplib::Server::HandlerResponse::Unhandled
                                            : httplib::Server::HandlerResponse::Handled;
     });
-    _http->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request,
-                                                                     httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 404) {
-            const auto found = Methods().find(request.path);
-            if (found != Methods().end()) {
-                response.set_header("Allow", found->second);
-                Error(response, 405, "method_not_allowed", request.method + " is not served here; use " + found->second);
+    _http->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& request, httplib::Response& response) {
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (response.status == 404) {
+                const auto found = Methods().find(request.path);
+                if (found != Methods().end()) {
+                    response.set_header("Allow", found->second);
+                    Error(response, 405, "method_not_allowed",
+                          request.method + " is not served here; use " + found->second);
+                } else {
+                    Error(response, 404, "not_found", "no such endpoint");
+                }
+            } else if (response.status == 413) {
+                Error(response, 413, "too_large", "the body is larger than this endpoint takes");
+                response.set_header("Connection", "close");
+            } else if (response.status == 400) {
+                Error(response, 400, "bad_request", "the request is not well-formed HTTP");
+            } else if (response.status >= 500) {
+                Error(response, response.status, "internal", "the server failed");
             } else {
-                Error(response, 404, "not_found", "no such endpoint");
+                Error(response, response.status, "bad_request", "the request was refused");
             }
-        } else if (response.status == 413) {
-            Error(response, 413, "too_large", "the body is larger than this endpoint takes");
-            response.set_header("Connection", "close");
-        } else if (response.status == 400) {
-            Error(response, 400, "bad_request", "the request is not well-formed HTTP");
-        } else if (response.status >= 500) {
-            Error(response, response.status, "internal", "the server failed");
-        } else {
-            Error(response, response.status, "bad_request", "the request was refused");
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    _http->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-        std::string what = "unknown";
-        try {
-            if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        LogLine("a request failed: " + what);
-        Error(response, 500, "internal", "the server failed");
-    });
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    _http->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+            std::string what = "unknown";
+            try {
+                if (error) std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            LogLine("a request failed: " + what);
+            Error(response, 500, "internal", "the server failed");
+        });
     _http->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         if (!response.has_header("Cache-Control")) response.set_header("Cache-Control", "no-store");
     });
@@ -277,7 +302,8 @@ void LiveOpsServer::ServeDocument(const httplib::Request& request, httplib::Resp
     const Document& document = config ? data->RemoteConfigFor(group) : data->RemoteSettingsFor(group);
     response.set_header("ETag", document.etag);
     response.set_header("Cache-Control", "no-cache");
-    if (request.has_header("If-None-Match") && EtagMatches(request.get_header_value("If-None-Match"), document.etag)) {
+    if (request.has_header("If-None-Match") &&
+        EtagMatches(request.get_header_value("If-None-Match"), document.etag)) {
         response.status = 304;
         return;
     }
@@ -296,7 +322,8 @@ void LiveOpsServer::Geo(const httplib::Request& request, httplib::Response& resp
 void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& response) {
     const auto data = Data();
     ParsedBatch parsed = ParseEventBatch(request.body, BatchLimits{data->Settings().maxEventsPerBatch});
-    if (!parsed.error.empty()) return Error(response, 400, parsed.badJson ? "bad_json" : "bad_request", parsed.error);
+    if (!parsed.error.empty())
+        return Error(response, 400, parsed.badJson ? "bad_json" : "bad_request", parsed.error);
 
     Store::BatchOutcome outcome;
     if (!parsed.events.empty()) {
@@ -306,7 +333,8 @@ void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& r
         batch.group = data->Groups().GroupOf(batch.device);
         batch.receivedMs = NowMs();
         batch.events = std::move(parsed.events);
-        const auto result = _ingest->Submit(std::move(batch), std::chrono::milliseconds(data->Settings().ingestTimeoutMs));
+        const auto result =
+            _ingest->Submit(std::move(batch), std::chrono::milliseconds(data->Settings().ingestTimeoutMs));
         if (!result.ok) {
             StoreTrouble(result.problem);
             response.set_header("Retry-After", "2");
@@ -316,8 +344,12 @@ void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& r
     }
     json rejected = json::array();
     for (const auto& entry : parsed.rejected)
-        rejected.push_back({{"seq", entry.seq ? json(*entry.seq) : json(nullptr)}, {"code", "bad_request"}, {"message", entry.message}});
-    SendJson(response, {{"stored", outcome.stored}, {"duplicates", outcome.duplicates}, {"rejected", std::move(rejected)}});
+        rejected.push_back({{"seq", entry.seq ? json(*entry.seq) : json(nullptr)},
+                            {"code", "bad_request"},
+                            {"message", entry.message}});
+    SendJson(
+        response,
+        {{"stored", outcome.stored}, {"duplicates", outcome.duplicates}, {"rejected", std::move(rejected)}});
 }
 
 // Store failures come in floods when the database is down: one line, then a count at most every 10 s.
@@ -328,7 +360,8 @@ void LiveOpsServer::StoreTrouble(const std::string& problem) {
         ++_quietTroubles;
         return;
     }
-    LogLine("store: " + problem + (_quietTroubles ? " (and " + std::to_string(_quietTroubles) + " more failures)" : ""));
+    LogLine("store: " + problem +
+            (_quietTroubles ? " (and " + std::to_string(_quietTroubles) + " more failures)" : ""));
     _quietTroubles = 0;
     _lastTrouble = now;
 }
@@ -348,7 +381,8 @@ void LiveOpsServer::Reload(const httplib::Request& request, httplib::Response& r
     try {
         auto fresh = DataFolder::Load(_dataDir);
         json groups = json::array();
-        for (const auto& group : fresh->Groups().Groups()) groups.push_back(group.name);
+        for (const auto& group : fresh->Groups().Groups())
+            groups.push_back(group.name);
         {
             std::lock_guard lock(_dataMutex);
             _data = std::move(fresh);
@@ -366,8 +400,10 @@ void LiveOpsServer::Stats(const httplib::Request& request, httplib::Response& re
     try {
         const auto counts = _store->ReadCounts();
         json byName = json::object();
-        for (const auto& [name, count] : counts.byName) byName[name] = count;
-        SendJson(response, {{"events", counts.events}, {"devices", counts.devices}, {"by_name", std::move(byName)}});
+        for (const auto& [name, count] : counts.byName)
+            byName[name] = count;
+        SendJson(response,
+                 {{"events", counts.events}, {"devices", counts.devices}, {"by_name", std::move(byName)}});
     } catch (const Store::StoreError& error) {
         StoreTrouble(error.what());
         response.set_header("Retry-After", "5");
@@ -391,7 +427,8 @@ void LiveOpsServer::DashboardPage(const httplib::Request& request, httplib::Resp
         StoreTrouble(error.what());
         response.set_header("Retry-After", "5");
         response.status = 503;
-        response.set_content("<!DOCTYPE html><p>The store cannot be read now; try again in a moment.</p>", HtmlType);
+        response.set_content("<!DOCTYPE html><p>The store cannot be read now; try again in a moment.</p>",
+                             HtmlType);
     }
 }
 

@@ -45,10 +45,12 @@ std::optional<std::int64_t> Integer(const json& value, std::int64_t min, std::in
 std::string CheckEvent(const json& event, Store::EventRecord& record) {
     if (!event.is_object()) return "an event must be an object";
     // Members this version does not know are ignored, so that a newer client loses nothing here.
-    if (!event.contains("name") || !event["name"].is_string() || !IsEventName(event["name"].get_ref<const std::string&>()))
+    if (!event.contains("name") || !event["name"].is_string() ||
+        !IsEventName(event["name"].get_ref<const std::string&>()))
         return "\"name\" must be 1 to 64 of A-Z a-z 0-9 _ . -";
     record.name = event["name"].get<std::string>();
-    const auto time = event.contains("time") ? Integer(event["time"], Year2000Ms, Year2100Ms - 1) : std::nullopt;
+    const auto time =
+        event.contains("time") ? Integer(event["time"], Year2000Ms, Year2100Ms - 1) : std::nullopt;
     if (!time) return "\"time\" must be whole milliseconds since 1970 in the years 2000 to 2099";
     record.timeMs = *time;
     const auto session = event.contains("session") ? Integer(event["session"], 0, INT32_MAX) : std::nullopt;
@@ -61,16 +63,19 @@ std::string CheckEvent(const json& event, Store::EventRecord& record) {
         if (!given.is_object()) return "\"parameters\" must be an object";
         if (given.size() > MaxParameters) return "more than 32 parameters";
         for (const auto& [key, value] : given.items()) {
-            if (key.empty() || key.size() > MaxParameterName) return "a parameter name must be 1 to 64 characters";
+            if (key.empty() || key.size() > MaxParameterName)
+                return "a parameter name must be 1 to 64 characters";
             for (unsigned char c : key)
                 if (c < 0x20 || c > 0x7e) return "parameter names are printable ASCII";
             const std::string where = "parameter \"" + key + "\": ";
             if (value.is_string()) {
-                if (value.get_ref<const std::string&>().size() > MaxParameterText) return where + "a text longer than 4096 bytes";
+                if (value.get_ref<const std::string&>().size() > MaxParameterText)
+                    return where + "a text longer than 4096 bytes";
             } else if (value.is_number_float()) {
                 if (!std::isfinite(value.get<double>())) return where + "not a finite number";
             } else if (value.is_number_unsigned()) {
-                if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return where + "larger than 64 bits signed";
+                if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
+                    return where + "larger than 64 bits signed";
             } else if (!value.is_number_integer() && !value.is_boolean()) {
                 return where + "must be a text, a number or a boolean";
             }
@@ -89,10 +94,18 @@ std::string CheckEvent(const json& event, Store::EventRecord& record) {
 
 } // namespace
 
-bool IsDeviceId(std::string_view text) { return Word(text, 4, 64, "._-"); }
-bool IsGroupName(std::string_view text) { return Word(text, 1, 32, "_-"); }
-bool IsStreamId(std::string_view text) { return Word(text, 8, 64, "_-"); }
-bool IsEventName(std::string_view text) { return Word(text, 1, 64, "_.-"); }
+bool IsDeviceId(std::string_view text) {
+    return Word(text, 4, 64, "._-");
+}
+bool IsGroupName(std::string_view text) {
+    return Word(text, 1, 32, "_-");
+}
+bool IsStreamId(std::string_view text) {
+    return Word(text, 8, 64, "_-");
+}
+bool IsEventName(std::string_view text) {
+    return Word(text, 1, 64, "_.-");
+}
 
 bool NestsDeeperThan(std::string_view text, int limit) {
     int depth = 0;

@@ -11,10 +11,10 @@
 namespace LiveOps {
 
 // The shapes the protocol allows (docs/liveops-protocol.md).
-bool IsDeviceId(std::string_view text);   // 4 to 64 of A-Z a-z 0-9 . _ -
-bool IsGroupName(std::string_view text);  // 1 to 32 of A-Z a-z 0-9 _ -
-bool IsStreamId(std::string_view text);   // 8 to 64 of A-Z a-z 0-9 _ -
-bool IsEventName(std::string_view text);  // 1 to 64 of A-Z a-z 0-9 _ . -
+bool IsDeviceId(std::string_view text);  // 4 to 64 of A-Z a-z 0-9 . _ -
+bool IsGroupName(std::string_view text); // 1 to 32 of A-Z a-z 0-9 _ -
+bool IsStreamId(std::string_view text);  // 8 to 64 of A-Z a-z 0-9 _ -
+bool IsEventName(std::string_view text); // 1 to 64 of A-Z a-z 0-9 _ . -
 
 // Whether JSON text nests arrays and objects deeper than `limit`, found by a scan that parses nothing.
 bool NestsDeeperThan(std::string_view text, int limit);

@@ -20,9 +20,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const int failed = posix_spawn(&_pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -52,7 +54,9 @@ bool ChildProcess::ReadLine(std::string& line, int timeoutMs) {
             _pending.erase(0, newline + 1);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) return false;
         pollfd waiting{_stdout, POLLIN, 0};
         if (::poll(&waiting, 1, static_cast<int>(left)) <= 0) return false;
@@ -73,7 +77,8 @@ int ChildProcess::Wait(std::string& output, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!_exited) {
         std::string line;
-        while (ReadLine(line, 10)) output += line + "\n";
+        while (ReadLine(line, 10))
+            output += line + "\n";
         int status = 0;
         if (::waitpid(_pid, &status, WNOHANG) == _pid) {
             _exited = true;
@@ -83,7 +88,8 @@ int ChildProcess::Wait(std::string& output, int timeoutMs) {
         if (std::chrono::steady_clock::now() > until) return -1;
     }
     std::string line;
-    while (ReadLine(line, 10)) output += line + "\n";
+    while (ReadLine(line, 10))
+        output += line + "\n";
     output += _pending;
     _pending.clear();
     return _status;

@@ -40,7 +40,8 @@ TestServer::TestServer(Config config) {
     _port = _server->Bind();
     _url = _server->Url();
     _thread = std::thread([this] { _server->Run(); });
-    while (!_server->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!_server->IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {
@@ -57,7 +58,8 @@ std::unique_ptr<httplib::Client> TestServer::Client() const {
     return client;
 }
 
-nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int count, const std::string& name, int level) {
+nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int count, const std::string& name,
+                         int level) {
     nlohmann::json events = nlohmann::json::array();
     for (int i = 0; i < count; ++i)
         events.push_back({{"seq", first + i},

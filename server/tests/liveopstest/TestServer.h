@@ -32,8 +32,8 @@ private:
 class TestServer {
 public:
     struct Config {
-        std::string dbUrl;                                      // empty: a fresh SQLite file
-        std::function<void(nlohmann::json&)> editSettings;      // applied to settings.json before start
+        std::string dbUrl;                                 // empty: a fresh SQLite file
+        std::function<void(nlohmann::json&)> editSettings; // applied to settings.json before start
     };
     TestServer() : TestServer(Config{}) {}
     explicit TestServer(Config config);
@@ -61,8 +61,8 @@ private:
 };
 
 // A batch body of POST /v1/events: events seq first..first+count-1 of the stream, named `name`.
-nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int count, const std::string& name = "Level_Start",
-                         int level = 1);
+nlohmann::json MakeBatch(const std::string& stream, std::int64_t first, int count,
+                         const std::string& name = "Level_Start", int level = 1);
 
 } // namespace LiveOpsTest
 

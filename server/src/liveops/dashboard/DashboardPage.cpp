@@ -51,17 +51,21 @@ std::string Page(const std::string& title, const std::string& body) {
 
 } // namespace
 
-std::string RenderDashboard(const Store::DashboardData& data, const std::string& storeKind, const std::string& experiment) {
+std::string RenderDashboard(const Store::DashboardData& data, const std::string& storeKind,
+                            const std::string& experiment) {
     std::int64_t sessions = 0;
-    for (const auto& day : data.days) sessions += day.sessions;
+    for (const auto& day : data.days)
+        sessions += day.sessions;
     const std::int64_t latestPlayers = data.days.empty() ? 0 : data.days.back().players;
 
     std::string body = "<header><h1>Krevolt live-ops</h1><p>Experiment " + Escape(experiment) + " · store " +
                        Escape(storeKind) + " · days in UTC by the devices' clocks</p></header><main>";
-    body += "<div class=\"figures\">" + Figure(std::to_string(data.counts.devices), "players") +
-            Figure(std::to_string(sessions), "sessions") + Figure(std::to_string(data.counts.events), "events") +
-            Figure(std::to_string(latestPlayers), "players on the last day") +
-            Figure(std::to_string(data.levels.empty() ? 0 : data.levels.back().level), "highest level reached") + "</div>";
+    body +=
+        "<div class=\"figures\">" + Figure(std::to_string(data.counts.devices), "players") +
+        Figure(std::to_string(sessions), "sessions") + Figure(std::to_string(data.counts.events), "events") +
+        Figure(std::to_string(latestPlayers), "players on the last day") +
+        Figure(std::to_string(data.levels.empty() ? 0 : data.levels.back().level), "highest level reached") +
+        "</div>";
 
     std::vector<std::string> days;
     SvgChart::Series players{"players", "#9db8e8", {}}, sessionSeries{"sessions", "#f29d38", {}};
@@ -70,7 +74,8 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
         players.values.push_back(static_cast<double>(day.players));
         sessionSeries.values.push_back(static_cast<double>(day.sessions));
     }
-    body += Section("Players and sessions per day", "Distinct devices (bars) and sessions (line) that sent events on each day.",
+    body += Section("Players and sessions per day",
+                    "Distinct devices (bars) and sessions (line) that sent events on each day.",
                     SvgChart::Lines(days, {players, sessionSeries}));
 
     std::vector<std::string> levels;
@@ -80,9 +85,11 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
         funnel.values.push_back(static_cast<double>(level.players));
         const auto outcomes = level.wins + level.losses;
         // A level nobody finished or lost yet has no rate (drawn as n/a), not a rate of 0.
-        lossRate.values.push_back(outcomes > 0 ? static_cast<double>(level.losses) / static_cast<double>(outcomes) : -1);
+        lossRate.values.push_back(
+            outcomes > 0 ? static_cast<double>(level.losses) / static_cast<double>(outcomes) : -1);
     }
-    body += Section("Level funnel", "Players who reached each level (their highest reported level is this one or later).",
+    body += Section("Level funnel",
+                    "Players who reached each level (their highest reported level is this one or later).",
                     SvgChart::Bars(levels, funnel, "count"));
     body += Section("Loss rate per level",
                     "Lost stages (Game_over) out of lost stages and won levels (Level_End), per level.",
@@ -92,7 +99,9 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
     SvgChart::Series share{"share", "#7b5cc4", {}};
     for (const auto& [group, count] : data.groups) {
         groups.push_back(group + " (" + std::to_string(count) + ")");
-        share.values.push_back(data.counts.devices > 0 ? static_cast<double>(count) / static_cast<double>(data.counts.devices) : 0);
+        share.values.push_back(data.counts.devices > 0
+                                   ? static_cast<double>(count) / static_cast<double>(data.counts.devices)
+                                   : 0);
     }
     body += Section("A/B groups", "Share of players in each group (the group of their latest batch).",
                     SvgChart::HorizontalBars(groups, share, "percent"));
@@ -103,15 +112,17 @@ std::string RenderDashboard(const Store::DashboardData& data, const std::string&
         names.push_back(name);
         counts.values.push_back(static_cast<double>(count));
     }
-    body += Section("Events per name", "Every stored event, by name.", SvgChart::HorizontalBars(names, counts, "count"));
+    body += Section("Events per name", "Every stored event, by name.",
+                    SvgChart::HorizontalBars(names, counts, "count"));
     body += "</main>";
     return Page("Krevolt live-ops", body);
 }
 
 std::string RenderLogin(bool failed) {
-    std::string body = "<header><h1>Krevolt live-ops</h1><p>Admin</p></header>"
-                       "<form method=\"post\" action=\"/v1/admin/login\"><label for=\"token\">Admin token</label>"
-                       "<input type=\"password\" id=\"token\" name=\"token\" autocomplete=\"current-password\" required>";
+    std::string body =
+        "<header><h1>Krevolt live-ops</h1><p>Admin</p></header>"
+        "<form method=\"post\" action=\"/v1/admin/login\"><label for=\"token\">Admin token</label>"
+        "<input type=\"password\" id=\"token\" name=\"token\" autocomplete=\"current-password\" required>";
     if (failed) body += "<p class=\"error\">That token is not right.</p>";
     body += "<button type=\"submit\">Open the dashboard</button></form>";
     return Page("Krevolt live-ops: sign in", body);

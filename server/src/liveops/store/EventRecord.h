@@ -22,7 +22,7 @@ struct EventRecord {
 struct EventBatch {
     std::string device;
     std::string stream;
-    std::string group;         // the device's A/B group when the batch arrived
+    std::string group;           // the device's A/B group when the batch arrived
     std::int64_t receivedMs = 0; // the server's clock
     std::vector<EventRecord> events;
 };

@@ -35,13 +35,15 @@ std::string RedactUrl(const std::string& url) {
     std::string redacted = url;
     if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
         const std::size_t colon = url.find(':', authority);
-        if (colon != std::string::npos && colon < at) redacted = url.substr(0, colon + 1) + "***" + url.substr(at);
+        if (colon != std::string::npos && colon < at)
+            redacted = url.substr(0, colon + 1) + "***" + url.substr(at);
     }
     // A password given as a query parameter.
     const std::size_t password = redacted.find("password=");
     if (password != std::string::npos) {
         const std::size_t end = redacted.find('&', password);
-        redacted = redacted.substr(0, password + 9) + "***" + (end == std::string::npos ? "" : redacted.substr(end));
+        redacted =
+            redacted.substr(0, password + 9) + "***" + (end == std::string::npos ? "" : redacted.substr(end));
     }
     return redacted;
 }

@@ -24,7 +24,8 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 std::string ErrorOf(pg_conn* connection) {
     std::string message = connection ? PQerrorMessage(connection) : "out of memory";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
     return message;
 }
 
@@ -36,9 +37,11 @@ PostgresStore::PostgresStore(std::string url) : _url(std::move(url)) {
         Exec(_writer, "BEGIN");
         // Several servers may start at once against an empty database: one creates the schema.
         Exec(_writer, "SELECT pg_advisory_xact_lock(8470001)");
-        for (std::string_view statement : Schema::Tables) Exec(_writer, std::string(statement));
+        for (std::string_view statement : Schema::Tables)
+            Exec(_writer, std::string(statement));
         Exec(_writer, "DELETE FROM schema_version");
-        Exec(_writer, "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
+        Exec(_writer,
+             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
         Exec(_writer, "COMMIT");
         Prepare(_writer);
         _reader = Connect(false);
@@ -111,7 +114,8 @@ std::vector<BatchOutcome> PostgresStore::WriteBatches(std::span<const EventBatch
 std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBatch* const> batches) {
     std::vector<BatchOutcome> outcomes(batches.size());
     Exec(_writer, "BEGIN");
-    if (!PQenterPipelineMode(_writer)) throw StoreError("postgresql: cannot enter pipeline mode: " + ErrorOf(_writer));
+    if (!PQenterPipelineMode(_writer))
+        throw StoreError("postgresql: cannot enter pipeline mode: " + ErrorOf(_writer));
 
     // What each sent statement was, to count its result: the batch's index, and whether it is an event.
     struct Sent {
@@ -147,7 +151,8 @@ std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBat
             throw StoreError("postgresql: the pipeline lost its place: " + ErrorOf(_writer));
         sent.clear();
         if (!failure.empty()) {
-            while (!failure.empty() && failure.back() == '\n') failure.pop_back();
+            while (!failure.empty() && failure.back() == '\n')
+                failure.pop_back();
             throw StoreError("postgresql: " + failure);
         }
     };
@@ -161,10 +166,12 @@ std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBat
             time = std::to_string(event.timeMs);
             session = std::to_string(event.session);
             level = std::to_string(event.level);
-            const std::array<const char*, 10> values{batch.device.c_str(), batch.stream.c_str(), seq.c_str(),
-                                                     event.name.c_str(), time.c_str(), received.c_str(),
-                                                     session.c_str(), event.hasLevel ? level.c_str() : nullptr,
-                                                     batch.group.c_str(), event.parametersJson.c_str()};
+            const std::array<const char*, 10> values{
+                batch.device.c_str(), batch.stream.c_str(),
+                seq.c_str(),          event.name.c_str(),
+                time.c_str(),         received.c_str(),
+                session.c_str(),      event.hasLevel ? level.c_str() : nullptr,
+                batch.group.c_str(),  event.parametersJson.c_str()};
             if (!PQsendQueryPrepared(_writer, InsertEventName, 10, values.data(), nullptr, nullptr, 0))
                 throw StoreError("postgresql: " + ErrorOf(_writer));
             sent.push_back({b, true});
@@ -177,7 +184,8 @@ std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBat
         if (sent.size() >= PipelineChunk) drain();
     }
     if (!sent.empty()) drain();
-    if (!PQexitPipelineMode(_writer)) throw StoreError("postgresql: cannot leave pipeline mode: " + ErrorOf(_writer));
+    if (!PQexitPipelineMode(_writer))
+        throw StoreError("postgresql: cannot leave pipeline mode: " + ErrorOf(_writer));
     Exec(_writer, "COMMIT");
     return outcomes;
 }
@@ -192,7 +200,8 @@ std::vector<SqlEventStore::Row> PostgresStore::Query(std::string_view sql) {
     for (int r = 0; r < PQntuples(result.get()); ++r) {
         Row row;
         for (int c = 0; c < columns; ++c)
-            row.emplace_back(PQgetvalue(result.get(), r, c), static_cast<std::size_t>(PQgetlength(result.get(), r, c)));
+            row.emplace_back(PQgetvalue(result.get(), r, c),
+                             static_cast<std::size_t>(PQgetlength(result.get(), r, c)));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -21,9 +21,12 @@ std::int64_t ToInt(const std::string& text) {
 
 EventCounts SqlEventStore::ReadCounts() {
     EventCounts counts;
-    for (const Row& row : Query(Schema::CountEvents)) counts.events = ToInt(row.at(0));
-    for (const Row& row : Query(Schema::CountDevices)) counts.devices = ToInt(row.at(0));
-    for (const Row& row : Query(Schema::CountByName)) counts.byName.emplace_back(row.at(0), ToInt(row.at(1)));
+    for (const Row& row : Query(Schema::CountEvents))
+        counts.events = ToInt(row.at(0));
+    for (const Row& row : Query(Schema::CountDevices))
+        counts.devices = ToInt(row.at(0));
+    for (const Row& row : Query(Schema::CountByName))
+        counts.byName.emplace_back(row.at(0), ToInt(row.at(1)));
     return counts;
 }
 
@@ -35,7 +38,8 @@ DashboardData SqlEventStore::ReadDashboard() {
 
     // Players who reached each level: those whose highest level is that one or above.
     std::vector<std::pair<std::int64_t, std::int64_t>> tops;
-    for (const Row& row : Query(Schema::HighestLevelPerDevice)) tops.emplace_back(ToInt(row.at(0)), ToInt(row.at(1)));
+    for (const Row& row : Query(Schema::HighestLevelPerDevice))
+        tops.emplace_back(ToInt(row.at(0)), ToInt(row.at(1)));
     std::vector<std::pair<std::int64_t, std::pair<std::int64_t, std::int64_t>>> outcomes;
     for (const Row& row : Query(Schema::OutcomesPerLevel))
         outcomes.push_back({ToInt(row.at(0)), {ToInt(row.at(1)), ToInt(row.at(2))}});
@@ -47,8 +51,10 @@ DashboardData SqlEventStore::ReadDashboard() {
         highest = any ? std::max(highest, level) : level;
         any = true;
     };
-    for (const auto& top : tops) widen(top.first);
-    for (const auto& outcome : outcomes) widen(outcome.first);
+    for (const auto& top : tops)
+        widen(top.first);
+    for (const auto& outcome : outcomes)
+        widen(outcome.first);
     // A level number far off the played range (a client fault) must not make the page huge.
     constexpr std::int64_t MaxLevels = 500;
     if (any && highest - lowest >= MaxLevels) highest = lowest + MaxLevels - 1;
@@ -64,7 +70,8 @@ DashboardData SqlEventStore::ReadDashboard() {
             }
         data.levels.push_back(entry);
     }
-    for (const Row& row : Query(Schema::DevicesPerGroup)) data.groups.emplace_back(row.at(0), ToInt(row.at(1)));
+    for (const Row& row : Query(Schema::DevicesPerGroup))
+        data.groups.emplace_back(row.at(0), ToInt(row.at(1)));
     return data;
 }
 

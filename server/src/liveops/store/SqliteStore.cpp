@@ -38,9 +38,11 @@ SqliteStore::SqliteStore(std::filesystem::path file) : _file(std::move(file)) {
         Exec(_writer, "PRAGMA journal_mode=WAL");
         Exec(_writer, "PRAGMA synchronous=FULL");
         Exec(_writer, "BEGIN IMMEDIATE");
-        for (std::string_view statement : Schema::Tables) Exec(_writer, statement);
+        for (std::string_view statement : Schema::Tables)
+            Exec(_writer, statement);
         Exec(_writer, "DELETE FROM schema_version");
-        Exec(_writer, "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
+        Exec(_writer,
+             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
         Exec(_writer, "COMMIT");
         if (sqlite3_prepare_v3(_writer, Schema::InsertEventSqlite.data(),
                                static_cast<int>(Schema::InsertEventSqlite.size()), SQLITE_PREPARE_PERSISTENT,
@@ -123,7 +125,8 @@ std::vector<BatchOutcome> SqliteStore::WriteBatches(std::span<const EventBatch* 
 std::vector<SqlEventStore::Row> SqliteStore::Query(std::string_view sql) {
     std::lock_guard lock(_readMutex);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_reader, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(_reader, sql.data(), static_cast<int>(sql.size()), &statement, nullptr) !=
+        SQLITE_OK)
         Fail(_reader, "preparing a read");
     std::vector<Row> rows;
     int status;
@@ -131,8 +134,9 @@ std::vector<SqlEventStore::Row> SqliteStore::Query(std::string_view sql) {
         Row row;
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-            row.emplace_back(text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c)))
-                                  : std::string());
+            row.emplace_back(
+                text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c)))
+                     : std::string());
         }
         rows.push_back(std::move(row));
     }
