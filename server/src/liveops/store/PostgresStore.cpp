@@ -63,6 +63,8 @@ pg_conn* PostgresStore::Connect(bool prepare) {
         PQfinish(connection);
         throw StoreError("postgresql: cannot connect: " + message);
     }
+    // The server's notices ("already exists, skipping") are no news to the operator.
+    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
     if (prepare) {
         try {
             Prepare(connection);
