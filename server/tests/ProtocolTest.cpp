@@ -209,7 +209,9 @@ TEST(Protocol, RefusalsCarryTheirStatusAndCode) {
         ASSERT_TRUE(body.is_object()) << c.what << ": " << answer->body;
         EXPECT_EQ(body["error"]["code"], c.code) << c.what;
         EXPECT_TRUE(body["error"]["message"].is_string()) << c.what;
-        if (c.status == 405) EXPECT_EQ(answer->get_header_value("Allow"), "POST");
+        if (c.status == 405) {
+            EXPECT_EQ(answer->get_header_value("Allow"), "POST");
+        }
         // The connection (or a fresh one) serves the next request: an unread body is not taken for one.
         const auto next = client->Get("/v1/ping");
         ASSERT_TRUE(next) << c.what;
