@@ -35,11 +35,12 @@ test: test-build
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench render_bench level_bench autoplay_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench render_bench level_bench autoplay_bench liveops_bench
 	$(BENCH_DIR)/bench/physics_bench --summary
 	$(BENCH_DIR)/bench/render_bench --summary
 	$(BENCH_DIR)/bench/level_bench --summary
 	$(BENCH_DIR)/bench/autoplay_bench --summary
+	$(BENCH_DIR)/bench/liveops_bench --summary
 
 # Searches throws that win every stage of the level catalogue and rewrites assets/levels/solutions.json
 # (not part of CI; the tests only replay the stored throws). In the release build: the physics ends alike
