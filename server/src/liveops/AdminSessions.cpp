@@ -10,7 +10,7 @@ void AdminSessions::Prune(std::unordered_map<std::string, Clock::time_point>& ta
     const auto now = Clock::now();
     std::erase_if(table, [&](const auto& entry) { return entry.second <= now; });
     // Still full: drop the one that ends soonest.
-    while (table.size() >= MaxEntries)
+    while (table.size() >= MAX_ENTRIES)
         table.erase(std::min_element(table.begin(), table.end(),
                                      [](const auto& a, const auto& b) { return a.second < b.second; }));
 }
@@ -19,7 +19,7 @@ std::string AdminSessions::OpenSession() {
     std::string id = RandomHex(16);
     std::lock_guard lock(_mutex);
     Prune(_sessions);
-    _sessions[id] = Clock::now() + SessionLife;
+    _sessions[id] = Clock::now() + SESSION_LIFE;
     return id;
 }
 
@@ -33,7 +33,7 @@ std::string AdminSessions::MakeLink() {
     std::string code = RandomHex(16);
     std::lock_guard lock(_mutex);
     Prune(_links);
-    _links[code] = Clock::now() + LinkLife;
+    _links[code] = Clock::now() + LINK_LIFE;
     return code;
 }
 

@@ -12,8 +12,8 @@ namespace LiveOps {
 class AdminSessions {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::seconds SessionLife{12 * 3600};
-    static constexpr std::chrono::seconds LinkLife{120};
+    static constexpr std::chrono::seconds SESSION_LIFE{12 * 3600};
+    static constexpr std::chrono::seconds LINK_LIFE{120};
 
     std::string OpenSession();
     bool IsSession(const std::string& id);
@@ -22,7 +22,7 @@ public:
     std::string RedeemLink(const std::string& code);
 
 private:
-    static constexpr std::size_t MaxEntries = 1000;
+    static constexpr std::size_t MAX_ENTRIES = 1000;
     void Prune(std::unordered_map<std::string, Clock::time_point>& table);
 
     std::mutex _mutex;

@@ -16,13 +16,13 @@ namespace {
 using nlohmann::json;
 
 // Data files are small; anything larger is a mistake.
-constexpr std::uintmax_t MaxFileBytes = 4 * 1024 * 1024;
+constexpr std::uintmax_t MAX_FILE_BYTES = 4 * 1024 * 1024;
 
 json ReadJson(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) throw std::invalid_argument(file.string() + ": cannot read it: " + error.message());
-    if (size > MaxFileBytes) throw std::invalid_argument(file.string() + ": larger than 4 MiB");
+    if (size > MAX_FILE_BYTES) throw std::invalid_argument(file.string() + ": larger than 4 MiB");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -20,7 +20,7 @@ using nlohmann::json;
 constexpr const char* JsonType = "application/json; charset=utf-8";
 constexpr const char* HtmlType = "text/html; charset=utf-8";
 constexpr const char* SessionCookie = "krevolt_admin";
-constexpr std::size_t FormBodyLimit = 4096;
+constexpr std::size_t FORM_BODY_LIMIT = 4096;
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -107,7 +107,7 @@ void SessionRedirect(httplib::Response& response, const std::string& session) {
     response.set_header("Location", "/v1/admin/dashboard");
     response.set_header("Set-Cookie", std::string(SessionCookie) + "=" + session +
                                           "; Path=/v1/admin; HttpOnly; SameSite=Strict; Max-Age=" +
-                                          std::to_string(AdminSessions::SessionLife.count()));
+                                          std::to_string(AdminSessions::SESSION_LIFE.count()));
 }
 
 } // namespace
@@ -203,7 +203,7 @@ bool LiveOpsServer::Admitted(const httplib::Request& request, httplib::Response&
         path != "/v1/admin/dashboard-link")
         return refuse(411, "length_required", "a request with a body needs a Content-Length");
     if (path == "/v1/admin/login" && post &&
-        request.get_header_value<std::uint64_t>("Content-Length") > FormBodyLimit)
+        request.get_header_value<std::uint64_t>("Content-Length") > FORM_BODY_LIMIT)
         return refuse(413, "too_large", "the form is larger than 4 KiB");
 
     const bool needsDevice =
@@ -448,7 +448,7 @@ void LiveOpsServer::Login(const httplib::Request& request, httplib::Response& re
 void LiveOpsServer::DashboardLink(const httplib::Request& request, httplib::Response& response) {
     if (!IsAdmin(request, false)) return Error(response, 401, "unauthorized", "needs the admin token");
     SendJson(response, {{"path", "/v1/admin/session/" + _sessions.MakeLink()},
-                        {"expires_in", AdminSessions::LinkLife.count()}});
+                        {"expires_in", AdminSessions::LINK_LIFE.count()}});
 }
 
 void LiveOpsServer::Session(const httplib::Request& request, httplib::Response& response) {

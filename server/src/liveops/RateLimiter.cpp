@@ -8,11 +8,11 @@ namespace LiveOps {
 
 RateLimiter::Decision RateLimiter::Take(std::string_view key, Clock::time_point now) {
     if (_settings.perSecond <= 0) return {};
-    Shard& shard = _shards[std::hash<std::string_view>{}(key) % ShardCount];
+    Shard& shard = _shards[std::hash<std::string_view>{}(key) % SHARD_COUNT];
     std::lock_guard lock(shard.mutex);
     auto found = shard.buckets.find(std::string(key));
     if (found == shard.buckets.end()) {
-        if (shard.buckets.size() >= _settings.maxKeys / ShardCount + 1) Sweep(shard, now);
+        if (shard.buckets.size() >= _settings.maxKeys / SHARD_COUNT + 1) Sweep(shard, now);
         found = shard.buckets.emplace(std::string(key), Bucket{_settings.burst, now}).first;
     }
     Bucket& bucket = found->second;
@@ -36,7 +36,7 @@ void RateLimiter::Sweep(Shard& shard, Clock::time_point now) {
     });
     // Still full: a flood of new keys. Forget them all rather than grow without bound; the limit by
     // address still holds the flood back.
-    if (shard.buckets.size() >= _settings.maxKeys / ShardCount + 1) shard.buckets.clear();
+    if (shard.buckets.size() >= _settings.maxKeys / SHARD_COUNT + 1) shard.buckets.clear();
 }
 
 } // namespace LiveOps

@@ -40,12 +40,12 @@ private:
         std::mutex mutex;
         std::unordered_map<std::string, Bucket> buckets;
     };
-    static constexpr std::size_t ShardCount = 32;
+    static constexpr std::size_t SHARD_COUNT = 32;
 
     void Sweep(Shard& shard, Clock::time_point now);
 
     Settings _settings;
-    std::array<Shard, ShardCount> _shards;
+    std::array<Shard, SHARD_COUNT> _shards;
 };
 
 } // namespace LiveOps

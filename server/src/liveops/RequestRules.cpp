@@ -9,13 +9,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t MaxParameters = 32;
-constexpr std::size_t MaxParameterName = 64;
-constexpr std::size_t MaxParameterText = 4096;
-constexpr std::int64_t MaxSeq = (std::int64_t{1} << 53) - 1;
-constexpr std::int64_t Year2000Ms = 946684800000;
-constexpr std::int64_t Year2100Ms = 4102444800000;
-constexpr int MaxDepth = 8;
+constexpr std::size_t MAX_PARAMETERS = 32;
+constexpr std::size_t MAX_PARAMETER_NAME = 64;
+constexpr std::size_t MAX_PARAMETER_TEXT = 4096;
+constexpr std::int64_t MAX_SEQ = (std::int64_t{1} << 53) - 1;
+constexpr std::int64_t YEAR2000_MS = 946684800000;
+constexpr std::int64_t YEAR2100_MS = 4102444800000;
+constexpr int MAX_DEPTH = 8;
 
 bool Word(std::string_view text, std::size_t min, std::size_t max, std::string_view extra) {
     if (text.size() < min || text.size() > max) return false;
@@ -50,7 +50,7 @@ std::string CheckEvent(const json& event, Store::EventRecord& record) {
         return "\"name\" must be 1 to 64 of A-Z a-z 0-9 _ . -";
     record.name = event["name"].get<std::string>();
     const auto time =
-        event.contains("time") ? Integer(event["time"], Year2000Ms, Year2100Ms - 1) : std::nullopt;
+        event.contains("time") ? Integer(event["time"], YEAR2000_MS, YEAR2100_MS - 1) : std::nullopt;
     if (!time) return "\"time\" must be whole milliseconds since 1970 in the years 2000 to 2099";
     record.timeMs = *time;
     const auto session = event.contains("session") ? Integer(event["session"], 0, INT32_MAX) : std::nullopt;
@@ -61,15 +61,15 @@ std::string CheckEvent(const json& event, Store::EventRecord& record) {
     if (event.contains("parameters")) {
         const json& given = event["parameters"];
         if (!given.is_object()) return "\"parameters\" must be an object";
-        if (given.size() > MaxParameters) return "more than 32 parameters";
+        if (given.size() > MAX_PARAMETERS) return "more than 32 parameters";
         for (const auto& [key, value] : given.items()) {
-            if (key.empty() || key.size() > MaxParameterName)
+            if (key.empty() || key.size() > MAX_PARAMETER_NAME)
                 return "a parameter name must be 1 to 64 characters";
             for (unsigned char c : key)
                 if (c < 0x20 || c > 0x7e) return "parameter names are printable ASCII";
             const std::string where = "parameter \"" + key + "\": ";
             if (value.is_string()) {
-                if (value.get_ref<const std::string&>().size() > MaxParameterText)
+                if (value.get_ref<const std::string&>().size() > MAX_PARAMETER_TEXT)
                     return where + "a text longer than 4096 bytes";
             } else if (value.is_number_float()) {
                 if (!std::isfinite(value.get<double>())) return where + "not a finite number";
@@ -132,7 +132,7 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 ParsedBatch ParseEventBatch(std::string_view body, const BatchLimits& limits) {
     ParsedBatch parsed;
-    if (NestsDeeperThan(body, MaxDepth)) {
+    if (NestsDeeperThan(body, MAX_DEPTH)) {
         parsed.error = "nested deeper than the protocol allows";
         return parsed;
     }
@@ -165,7 +165,7 @@ ParsedBatch ParseEventBatch(std::string_view body, const BatchLimits& limits) {
     }
     for (const json& event : events) {
         std::optional<std::int64_t> seq;
-        if (event.is_object() && event.contains("seq")) seq = Integer(event["seq"], 0, MaxSeq);
+        if (event.is_object() && event.contains("seq")) seq = Integer(event["seq"], 0, MAX_SEQ);
         if (!seq) {
             parsed.rejected.push_back({std::nullopt, "\"seq\" must be a whole number from 0 to 2^53 - 1"});
             continue;

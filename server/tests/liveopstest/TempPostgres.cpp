@@ -10,14 +10,14 @@
 namespace LiveOpsTest {
 namespace {
 
-const std::filesystem::path Bin = "/usr/lib/postgresql/15/bin";
+const std::filesystem::path BIN = "/usr/lib/postgresql/15/bin";
 
 } // namespace
 
 std::string TempPostgres::Unavailable() {
     for (const char* tool : {"initdb", "pg_ctl", "postgres"})
-        if (!std::filesystem::exists(Bin / tool))
-            return (Bin / tool).string() +
+        if (!std::filesystem::exists(BIN / tool))
+            return (BIN / tool).string() +
                    " is missing (Debian's postgresql package; scripts/install-deps --with-render-tests)";
     if (::geteuid() == 0 && !::getpwnam("postgres"))
         return "running as root and there is no postgres user to run the server";
@@ -44,14 +44,14 @@ TempPostgres::TempPostgres(bool durable) {
     ::chmod(folder.c_str(), 0700);
     const std::string log = folder + "/server.log";
     const std::string init =
-        RunAs((Bin / "initdb").string() + " -D " + _data +
+        RunAs((BIN / "initdb").string() + " -D " + _data +
               " -A trust -U postgres --no-sync -E UTF8 --locale=C > " + folder + "/initdb.log 2>&1");
     if (std::system(init.c_str()) != 0)
         throw std::runtime_error("initdb failed; see " + folder + "/initdb.log");
     // No TCP at all: the socket lives in the folder. Without `durable`, fsync is off: a test cluster need
     // not survive a crash.
     const std::string start =
-        RunAs((Bin / "pg_ctl").string() + " -D " + _data + " -l " + log + " -w -t 30 -o \"-k " + folder +
+        RunAs((BIN / "pg_ctl").string() + " -D " + _data + " -l " + log + " -w -t 30 -o \"-k " + folder +
               " -c listen_addresses='' -c max_connections=50" +
               (durable ? "" : " -c fsync=off -c synchronous_commit=off") + "\" start > " + folder +
               "/pg_ctl.log 2>&1");
@@ -63,7 +63,7 @@ TempPostgres::TempPostgres(bool durable) {
 TempPostgres::~TempPostgres() {
     if (!_started) return;
     const std::string stop =
-        RunAs((Bin / "pg_ctl").string() + " -D " + _data + " -m immediate -w stop > /dev/null 2>&1");
+        RunAs((BIN / "pg_ctl").string() + " -D " + _data + " -m immediate -w stop > /dev/null 2>&1");
     if (std::system(stop.c_str()) != 0) {
         // The folder goes anyway; a server left behind exits when its data folder is gone.
     }

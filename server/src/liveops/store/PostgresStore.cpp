@@ -15,7 +15,7 @@ constexpr const char* InsertEventName = "krevolt_insert_event";
 constexpr const char* UpsertDeviceName = "krevolt_upsert_device";
 // Statements sent before the pipeline is synchronised and their results read: keeps both sides'
 // socket buffers from filling while the other waits.
-constexpr int PipelineChunk = 256;
+constexpr int PIPELINE_CHUNK = 256;
 
 struct ResultDeleter {
     void operator()(PGresult* result) const { PQclear(result); }
@@ -37,11 +37,11 @@ PostgresStore::PostgresStore(std::string url) : _url(std::move(url)) {
         Exec(_writer, "BEGIN");
         // Several servers may start at once against an empty database: one creates the schema.
         Exec(_writer, "SELECT pg_advisory_xact_lock(8470001)");
-        for (std::string_view statement : Schema::Tables)
+        for (std::string_view statement : Schema::TABLES)
             Exec(_writer, std::string(statement));
         Exec(_writer, "DELETE FROM schema_version");
         Exec(_writer,
-             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
+             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::VERSION) + ")");
         Exec(_writer, "COMMIT");
         Prepare(_writer);
         _reader = Connect(false);
@@ -64,7 +64,8 @@ pg_conn* PostgresStore::Connect(bool prepare) {
         throw StoreError("postgresql: cannot connect: " + message);
     }
     // The server's notices ("already exists, skipping") are no news to the operator.
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     if (prepare) {
         try {
             Prepare(connection);
@@ -82,8 +83,8 @@ void PostgresStore::Prepare(pg_conn* connection) {
         if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
             throw StoreError("postgresql: preparing the inserts: " + ErrorOf(connection));
     };
-    prepareOne(InsertEventName, Schema::InsertEventPostgres, 10);
-    prepareOne(UpsertDeviceName, Schema::UpsertDevicePostgres, 3);
+    prepareOne(InsertEventName, Schema::INSERT_EVENT_POSTGRES, 10);
+    prepareOne(UpsertDeviceName, Schema::UPSERT_DEVICE_POSTGRES, 3);
 }
 
 void PostgresStore::EnsureConnected(pg_conn*& connection, bool prepare) {
@@ -125,7 +126,7 @@ std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBat
         bool event;
     };
     std::vector<Sent> sent;
-    sent.reserve(PipelineChunk + 1);
+    sent.reserve(PIPELINE_CHUNK + 1);
 
     const auto drain = [&] {
         if (!PQpipelineSync(_writer)) throw StoreError("postgresql: " + ErrorOf(_writer));
@@ -177,13 +178,13 @@ std::vector<BatchOutcome> PostgresStore::WritePipelined(std::span<const EventBat
             if (!PQsendQueryPrepared(_writer, InsertEventName, 10, values.data(), nullptr, nullptr, 0))
                 throw StoreError("postgresql: " + ErrorOf(_writer));
             sent.push_back({b, true});
-            if (sent.size() >= PipelineChunk) drain();
+            if (sent.size() >= PIPELINE_CHUNK) drain();
         }
         const std::array<const char*, 3> values{batch.device.c_str(), batch.group.c_str(), received.c_str()};
         if (!PQsendQueryPrepared(_writer, UpsertDeviceName, 3, values.data(), nullptr, nullptr, 0))
             throw StoreError("postgresql: " + ErrorOf(_writer));
         sent.push_back({b, false});
-        if (sent.size() >= PipelineChunk) drain();
+        if (sent.size() >= PIPELINE_CHUNK) drain();
     }
     if (!sent.empty()) drain();
     if (!PQexitPipelineMode(_writer))

@@ -21,11 +21,11 @@ std::int64_t ToInt(const std::string& text) {
 
 EventCounts SqlEventStore::ReadCounts() {
     EventCounts counts;
-    for (const Row& row : Query(Schema::CountEvents))
+    for (const Row& row : Query(Schema::COUNT_EVENTS))
         counts.events = ToInt(row.at(0));
-    for (const Row& row : Query(Schema::CountDevices))
+    for (const Row& row : Query(Schema::COUNT_DEVICES))
         counts.devices = ToInt(row.at(0));
-    for (const Row& row : Query(Schema::CountByName))
+    for (const Row& row : Query(Schema::COUNT_BY_NAME))
         counts.byName.emplace_back(row.at(0), ToInt(row.at(1)));
     return counts;
 }
@@ -33,15 +33,15 @@ EventCounts SqlEventStore::ReadCounts() {
 DashboardData SqlEventStore::ReadDashboard() {
     DashboardData data;
     data.counts = ReadCounts();
-    for (const Row& row : Query(Schema::PlayersAndSessionsPerDay))
+    for (const Row& row : Query(Schema::PLAYERS_AND_SESSIONS_PER_DAY))
         data.days.push_back({ToInt(row.at(0)), ToInt(row.at(1)), ToInt(row.at(2))});
 
     // Players who reached each level: those whose highest level is that one or above.
     std::vector<std::pair<std::int64_t, std::int64_t>> tops;
-    for (const Row& row : Query(Schema::HighestLevelPerDevice))
+    for (const Row& row : Query(Schema::HIGHEST_LEVEL_PER_DEVICE))
         tops.emplace_back(ToInt(row.at(0)), ToInt(row.at(1)));
     std::vector<std::pair<std::int64_t, std::pair<std::int64_t, std::int64_t>>> outcomes;
-    for (const Row& row : Query(Schema::OutcomesPerLevel))
+    for (const Row& row : Query(Schema::OUTCOMES_PER_LEVEL))
         outcomes.push_back({ToInt(row.at(0)), {ToInt(row.at(1)), ToInt(row.at(2))}});
 
     bool any = false;
@@ -70,7 +70,7 @@ DashboardData SqlEventStore::ReadDashboard() {
             }
         data.levels.push_back(entry);
     }
-    for (const Row& row : Query(Schema::DevicesPerGroup))
+    for (const Row& row : Query(Schema::DEVICES_PER_GROUP))
         data.groups.emplace_back(row.at(0), ToInt(row.at(1)));
     return data;
 }

@@ -38,18 +38,18 @@ SqliteStore::SqliteStore(std::filesystem::path file) : _file(std::move(file)) {
         Exec(_writer, "PRAGMA journal_mode=WAL");
         Exec(_writer, "PRAGMA synchronous=FULL");
         Exec(_writer, "BEGIN IMMEDIATE");
-        for (std::string_view statement : Schema::Tables)
+        for (std::string_view statement : Schema::TABLES)
             Exec(_writer, statement);
         Exec(_writer, "DELETE FROM schema_version");
         Exec(_writer,
-             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::Version) + ")");
+             "INSERT INTO schema_version (version) VALUES (" + std::to_string(Schema::VERSION) + ")");
         Exec(_writer, "COMMIT");
-        if (sqlite3_prepare_v3(_writer, Schema::InsertEventSqlite.data(),
-                               static_cast<int>(Schema::InsertEventSqlite.size()), SQLITE_PREPARE_PERSISTENT,
-                               &_insertEvent, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v3(_writer, Schema::UpsertDeviceSqlite.data(),
-                               static_cast<int>(Schema::UpsertDeviceSqlite.size()), SQLITE_PREPARE_PERSISTENT,
-                               &_upsertDevice, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(_writer, Schema::INSERT_EVENT_SQLITE.data(),
+                               static_cast<int>(Schema::INSERT_EVENT_SQLITE.size()),
+                               SQLITE_PREPARE_PERSISTENT, &_insertEvent, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(_writer, Schema::UPSERT_DEVICE_SQLITE.data(),
+                               static_cast<int>(Schema::UPSERT_DEVICE_SQLITE.size()),
+                               SQLITE_PREPARE_PERSISTENT, &_upsertDevice, nullptr) != SQLITE_OK)
             Fail(_writer, "preparing the inserts");
         open(&_reader, SQLITE_OPEN_READONLY);
     } catch (...) {
