@@ -12,8 +12,8 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
@@ -23,6 +23,7 @@
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
 
@@ -39,8 +40,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
+    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    _liveOps = std::make_unique<LiveOpsServices>(
+        engine, _project, *_wallClock,
+        LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
+                                 _deviceInfo->AppVersion()});
     _remote = std::make_unique<Platform::FileRemoteSettings>(
-        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
+        _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
+        _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
@@ -80,18 +87,15 @@ void GameComposition::Start() {
 }
 
 void GameComposition::ComposeIntegration() {
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
-    _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
-        _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
     Integration::IntegrationService::Deps deps;
     deps.engine = &_engine;
-    deps.analytics = _eventAnalytics.get();
+    deps.analytics = &_liveOps->EventAnalytics();
     deps.store = &_project.Store();
     deps.remoteSettings = _remoteSettings.get();
     deps.appVersion = _deviceInfo->AppVersion();
     _integration = std::make_unique<Integration::IntegrationService>(deps);
-    // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
-    // the data folder.
+    _liveOps->Wire(*_integration, *_remote);
+    // No consent screen yet: analytics sharing counts as answered.
     _integration->AnalyticsSharingAnswered(true);
     _project.Order().Add(*_integration, StartOrderOf::Default, "IntegrationService");
 }
@@ -107,7 +111,12 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _gameScene->BindPlayfield(*_crystals, *_remoteSettings, *_haptics, _soundManager.get());
     _gameScene->BindBall(*_remoteSettings, *_haptics, _soundManager.get());
     ComposeLevels();
+    _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     order.InitializePending();
+}
+
+Platform::IEventAnalytics& GameComposition::EventAnalytics() {
+    return _liveOps->EventAnalytics();
 }
 
 void GameComposition::ComposeLevels() {

@@ -17,7 +17,7 @@ FileRemoteSettings::FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> so
     : _source(std::move(source)), _dispatcher(dispatcher), _cacheFile(std::move(cacheFile)),
       _self(std::make_shared<FileRemoteSettings*>(this)) {
     LoadCache();
-    Fetch();
+    Fetch(true);
 }
 
 FileRemoteSettings::FileRemoteSettings(const std::filesystem::path& file, MainThreadDispatcher& dispatcher,
@@ -42,19 +42,23 @@ void FileRemoteSettings::UpdateNow() {
     // Requests made before the answer arrives share it.
     if (_fetching) return;
     _fetching = true;
-    Post([this] { Fetch(); });
+    Post([this] { Fetch(false); });
 }
 
-void FileRemoteSettings::Fetch() {
+void FileRemoteSettings::Fetch(bool postAnnounce) {
     _fetching = true;
     std::weak_ptr<FileRemoteSettings*> alive = _self;
-    // A file answers inside Fetch (the values are there from construction on), a server later; either
-    // way the events come from the queue.
-    _source->Fetch([this, alive](RemoteDocument document) {
+    // A file answers inside Fetch (the values are there from construction on), a server later, from
+    // the queue. Either way the events come from the queue: the answer at construction is announced
+    // on the first drain, later ones where they are taken in.
+    _source->Fetch([this, alive, postAnnounce](RemoteDocument document) {
         if (!alive.lock()) return;
         _fetching = false;
         const Outcome outcome = Take(std::move(document));
-        Post([this, outcome] { Announce(outcome); });
+        if (postAnnounce)
+            Post([this, outcome] { Announce(outcome); });
+        else
+            Announce(outcome);
     });
 }
 

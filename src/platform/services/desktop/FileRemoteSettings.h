@@ -66,7 +66,7 @@ private:
         int responseCode = 0;
     };
 
-    void Fetch();
+    void Fetch(bool postAnnounce);
     Outcome Take(RemoteDocument document);
     void LoadCache();
     void SaveCache() const;
