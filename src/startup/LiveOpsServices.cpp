@@ -21,6 +21,9 @@
 #include "startup/AsyncProcessor.h"
 #include "startup/ProjectContext.h"
 
+#include <chrono>
+#include <thread>
+
 namespace Startup {
 
 // The outbox's per-frame work as a service of the start order.
@@ -90,6 +93,21 @@ std::unique_ptr<Platform::IRemoteDocumentSource> LiveOpsServices::RemoteSettings
         return std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint, "/v1/remote-settings",
                                                                           "values");
     return std::make_unique<Platform::FileDocumentSource>(_options.remoteSettingsFile);
+}
+
+void LiveOpsServices::DeliverPending(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(seconds));
+    constexpr float step = 0.02f;
+    while (_endpoint && _analytics->IsSending() && Clock::now() < end &&
+           (_analytics->Outbox().Size() > 0 || _analytics->BatchInFlight())) {
+        _project.Dispatcher().Tick();
+        _connectivity->Tick();
+        _analytics->Tick(step);
+        std::this_thread::sleep_for(std::chrono::duration<float>(step));
+    }
+    _analytics->Sync();
 }
 
 void LiveOpsServices::Wire(Integration::IntegrationService& integration, Platform::IRemoteSettings& remoteSettings) {

@@ -73,6 +73,10 @@ public:
     void ComposeGameScene(Platform::Scene& scene, Levels::GameFlowService& flow,
                           Integration::IntegrationService& integration);
 
+    // Gives the outbox up to `seconds` of real time to reach the collector (a headless run would end at
+    // once otherwise); what is left stays in the outbox for the next run, synced.
+    void DeliverPending(double seconds);
+
     bool HasServer() const { return _endpoint.has_value(); }
     const std::optional<Platform::LiveOps::LiveOpsEndpoint>& Endpoint() const { return _endpoint; }
     Platform::IHttpClient& Http() { return *_http; }
