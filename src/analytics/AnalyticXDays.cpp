@@ -61,7 +61,7 @@ void AnalyticXDays::OnApplicationPause(bool paused) {
 }
 
 void AnalyticXDays::SendAnalytics(const std::string& label) {
-    Platform::Log::Warning("SendAnalytics event: " + label);
+    Platform::Log::Dev("SendAnalytics event: " + label);
     for (AbstractAnalyticReporter* reporter : _analyticies)
         if (reporter) reporter->SendEvent(label, {});
 }

@@ -45,6 +45,8 @@ public:
     EventOutbox& operator=(const EventOutbox&) = delete;
 
     const std::string& Stream() const { return _stream; }
+    // The number the next event gets: every number below it has been given out in this stream.
+    std::uint64_t NextSeq() const { return _next; }
     const std::filesystem::path& FilePath() const { return _file; }
 
     // Appends an event (its JSON object without "seq"; the outbox numbers it). Returns its sequence
