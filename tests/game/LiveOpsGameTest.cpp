@@ -215,11 +215,9 @@ TEST(LiveOpsGameTest, AHeadlessAutoplayReportsItsLevelsToTheServer) {
     EXPECT_GE(stats.byName["Level_Start"], 1);
     EXPECT_GE(stats.byName["Level_End"] + stats.byName["Game_over"], 1) << game.Out();
     // Nothing is left behind: the run waited for the collector's answers before it ended.
-    std::ifstream outbox(data.Path() / Platform::EventOutbox::FileName);
-    int events = 0;
-    for (std::string line; std::getline(outbox, line);)
-        events += line.find("\"seq\"") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(events, 0);
+    const Platform::EventOutbox outbox(data.Path() / Platform::EventOutbox::FileName);
+    EXPECT_EQ(outbox.Size(), 0u);
+    EXPECT_EQ(stats.events, static_cast<long>(outbox.NextSeq() - 1)) << "every event of the run";
 }
 
 } // namespace
