@@ -199,6 +199,34 @@ INSTANTIATE_TEST_SUITE_P(Faults, LiveOpsFaultTest,
                                            FaultServer::Fault::WrongContentType, FaultServer::Fault::Huge),
                          FaultName);
 
+TEST(LiveOpsGameTest, NothingLeavesTheDeviceBeforeTheConsentGateAllowsAnalytics) {
+    TestSupport::TempDataFolder data;
+    {
+        // A run without a server leaves its events in the outbox.
+        auto first = Game(data, "");
+        PlayFor(*first, 0.5, [] { return false; });
+    }
+    ASSERT_GT(Platform::EventOutbox(data.Path() / Platform::EventOutbox::FileName).Size(), 0u);
+    FaultServer server(FaultServer::Fault::None, R"({"stored":0,"duplicates":0,"rejected":[]})");
+    App::Options o;
+    o.headless = true;
+    o.levels = true;
+    o.dataDir = data.Path().string();
+    o.liveOps = server.Url();
+    App::GameSession game(o);
+    // A consent screen waiting for its answer holds the gate from the first frame on.
+    game.Composition().Integration().HoldConsentGate();
+    PlayFor(game, 4.0, [] { return false; });
+    EXPECT_EQ(server.RequestsTo("POST /v1/events"), 0);
+    const std::size_t held = Analytics(game).Outbox().Size();
+    game.Composition().Integration().LevelStart(1, 0);
+    EXPECT_EQ(Analytics(game).Outbox().Size(), held) << "not even recorded";
+    game.Composition().Integration().AnalyticsSharingAnswered(true);
+    PlayFor(game, 10.0, [&] { return Analytics(game).Outbox().Size() == 0; });
+    EXPECT_GE(server.RequestsTo("POST /v1/events"), 1);
+    EXPECT_EQ(Analytics(game).Outbox().Size(), 0u);
+}
+
 TEST(LiveOpsGameTest, AHeadlessAutoplayReportsItsLevelsToTheServer) {
     SKIP_WITHOUT_SERVER();
     LiveOpsServer server;

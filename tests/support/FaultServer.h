@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -55,6 +56,14 @@ public:
     FaultServer& operator=(const FaultServer&) = delete;
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    // Requests whose request line starts with `prefix` ("POST /v1/events").
+    int RequestsTo(const std::string& prefix) const {
+        std::lock_guard lock(_mutex);
+        int count = 0;
+        for (const std::string& line : _lines)
+            count += line.starts_with(prefix) ? 1 : 0;
+        return count;
+    }
     int Requests() const { return _requests.load(); }
     // Requests other than HEAD.
     int Answered() const { return _answered.load(); }
@@ -100,6 +109,10 @@ private:
             if (headerEnd != std::string::npos && text.size() >= headerEnd + 4 + need) break;
         }
         ++_requests;
+        {
+            std::lock_guard lock(_mutex);
+            _lines.push_back(text.substr(0, text.find("\r\n")));
+        }
         if (headerEnd != std::string::npos) {
             if (text.starts_with("HEAD "))
                 SendAll(client, "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n");
@@ -170,6 +183,8 @@ private:
     std::atomic<bool> _stop{false};
     std::atomic<int> _requests{0};
     std::atomic<int> _answered{0};
+    mutable std::mutex _mutex;
+    std::vector<std::string> _lines; // request lines
     std::thread _thread;
     std::vector<std::thread> _workers;
 };

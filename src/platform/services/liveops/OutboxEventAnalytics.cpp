@@ -6,6 +6,7 @@
 #include "platform/services/IWallClock.h"
 #include "platform/services/liveops/LiveOpsAnswers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform::LiveOps {
@@ -114,6 +115,7 @@ void OutboxEventAnalytics::Answered(const HttpResponse& response, std::uint64_t 
         _faults = 0;
         _lastFault.clear();
         _wait = 0.0;
+        _batchEvents = std::min(BatchEvents, _batchEvents * 2); // back up after a 413
         return;
     }
     if (response.status == 413 && _batchEvents > 1) {
