@@ -79,7 +79,8 @@ void AnalyticXDays::LevelFinished() {
     DayOneSession();
     _levelsFinished += 1;
     _store->SetInt("levelsFinished", _levelsFinished);
-    if (Contains(LevelMilestones, _levelsFinished)) SendAnalytics("level_" + std::to_string(_levelsFinished) + "_finished");
+    if (Contains(LevelMilestones, _levelsFinished))
+        SendAnalytics("level_" + std::to_string(_levelsFinished) + "_finished");
 }
 
 void AnalyticXDays::SessionStarted(std::int32_t session) {

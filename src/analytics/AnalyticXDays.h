@@ -25,9 +25,12 @@ public:
     static constexpr int DaysLimit = 7;
 
     // The reporters are set before Init (they are set on the component).
-    void SetReporters(std::vector<AbstractAnalyticReporter*> reporters) { _analyticies = std::move(reporters); }
-    void Init(Util::ILevelProgress& levelProgress, Util::IImpressionsAndClicksCounter& impressionsAndClicksCounter,
-              Platform::KeyValueStore& store, const Platform::IWallClock& clock);
+    void SetReporters(std::vector<AbstractAnalyticReporter*> reporters) {
+        _analyticies = std::move(reporters);
+    }
+    void Init(Util::ILevelProgress& levelProgress,
+              Util::IImpressionsAndClicksCounter& impressionsAndClicksCounter, Platform::KeyValueStore& store,
+              const Platform::IWallClock& clock);
     void OnDestroy() override;
 
     void OnApplicationFocus(bool hasFocus) override;

@@ -21,7 +21,8 @@ void AppAnalyticsService::Init() {
     });
 }
 
-void AppAnalyticsService::LogEvent(std::string_view eventName, const Platform::AppAnalyticsParameters& parameters) {
+void AppAnalyticsService::LogEvent(std::string_view eventName,
+                                   const Platform::AppAnalyticsParameters& parameters) {
     if (_ready) _sdk.LogEvent(eventName, parameters);
 }
 

@@ -58,7 +58,8 @@ void SessionTracker::OnApplicationPause(bool paused) {
 }
 
 double SessionTracker::MinutesFromSessionStart() const {
-    return static_cast<double>((_clock.NowUtc() - _sessionStartTime).count()) / Platform::DateTime::TicksPerMinute;
+    return static_cast<double>((_clock.NowUtc() - _sessionStartTime).count()) /
+           Platform::DateTime::TicksPerMinute;
 }
 
 int SessionTracker::GetCurrentDayNumber() const {

@@ -78,7 +78,8 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             o.remoteSettings = v;
         } else if (a == "--liveops") {
             const char* v = value(a);
-            if (!v || !(std::string_view(v).starts_with("http://") || std::string_view(v).starts_with("https://")))
+            if (!v ||
+                !(std::string_view(v).starts_with("http://") || std::string_view(v).starts_with("https://")))
                 return fail("--liveops needs the server's address, like http://127.0.0.1:8470");
             o.liveOps = v;
         } else if (a == "--offline") {

@@ -19,7 +19,8 @@ public:
     static constexpr float TIMEOUT = 5.0f;
 
     // `frameSeconds` gives the frame's time (the waits between checks run on it).
-    ConnectivityService(Platform::IHttpClient& http, std::string checkUrl, std::function<float()> frameSeconds);
+    ConnectivityService(Platform::IHttpClient& http, std::string checkUrl,
+                        std::function<float()> frameSeconds);
     ~ConnectivityService() override;
     ConnectivityService(const ConnectivityService&) = delete;
     ConnectivityService& operator=(const ConnectivityService&) = delete;
@@ -38,9 +39,9 @@ private:
     Platform::IHttpClient& _http;
     std::string _checkUrl;
     std::function<float()> _frameSeconds;
-    std::optional<Platform::HttpRequestId> uwr;                  // the running request
-    std::optional<Platform::TaskCompletionSource<bool>> tsk;     // its pending result
-    std::optional<Platform::HttpResponse> _finished;             // its answer, taken at the next Tick
+    std::optional<Platform::HttpRequestId> uwr;              // the running request
+    std::optional<Platform::TaskCompletionSource<bool>> tsk; // its pending result
+    std::optional<Platform::HttpResponse> _finished;         // its answer, taken at the next Tick
     float recheckTimeout = -1.0f;
     bool _hasConnection = false;
     std::string _lastProblem;

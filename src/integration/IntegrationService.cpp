@@ -41,7 +41,8 @@ void IntegrationService::InitRemote(Remote::GameRemoteConfig& remoteConfig,
     _remoteConfig = &remoteConfig;
     _remoteSettingsService = &remoteSettingsService;
     _remoteSettingsUpdater = &remoteSettingsUpdater;
-    _remoteConfigSubscription = remoteConfig.OnUpdated.Subscribe([this](bool fromServer) { RemoteConfigUpdated(fromServer); });
+    _remoteConfigSubscription =
+        remoteConfig.OnUpdated.Subscribe([this](bool fromServer) { RemoteConfigUpdated(fromServer); });
 }
 
 void IntegrationService::RemoteConfigUpdated(bool fromServer) {
@@ -50,13 +51,15 @@ void IntegrationService::RemoteConfigUpdated(bool fromServer) {
     const std::string& group = _remoteConfig->ABGroupName();
     Platform::Log::Dev("AB group name: " + group);
     // The group is the parameter's name; the map carries no version.
-    if (_shareAnalytics && _deps.analytics && !group.empty()) _deps.analytics->ReportEvent("segments", {{group, std::string()}});
+    if (_shareAnalytics && _deps.analytics && !group.empty())
+        _deps.analytics->ReportEvent("segments", {{group, std::string()}});
 }
 
 void IntegrationService::InitAnalytics() {
     if (_initializedAnalytics) return;
     _initializedAnalytics = true;
-    if (_remoteSettingsService && _remoteSettingsUpdater && !_remoteSettingsService->WasLastUpdatedFromServer())
+    if (_remoteSettingsService && _remoteSettingsUpdater &&
+        !_remoteSettingsService->WasLastUpdatedFromServer())
         _remoteSettingsUpdater->StartUpdateAttempts();
     if (!_deps.analytics) return;
     _deps.analytics->Activate(_deps.analyticsKey);

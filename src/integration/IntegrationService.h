@@ -54,7 +54,8 @@ public:
     // The remote side: the remote configuration, whose first answer from the server is reported as the
     // player's A/B segment ("segments"), and the updater that analytics start sets going when the
     // remote-settings service's last update did not come from the server.
-    void InitRemote(Remote::GameRemoteConfig& remoteConfig, const Platform::IRemoteSettings& remoteSettingsService,
+    void InitRemote(Remote::GameRemoteConfig& remoteConfig,
+                    const Platform::IRemoteSettings& remoteSettingsService,
                     Remote::RemoteSettingsUpdater& remoteSettingsUpdater);
 
     // Starts the analytics (once; the game-opening report starts them too when it comes first).

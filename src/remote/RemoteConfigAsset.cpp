@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 
 namespace Remote {
 
@@ -44,13 +44,15 @@ void RemoteConfigAsset::UpdateFields(bool fromServer) {
                         if (auto v = config->GetString(key)) *field = std::move(*v);
                     } else if constexpr (std::is_same_v<T, std::int32_t>) {
                         // Narrowed to 32 bits; a value out of that range is taken as no value.
-                        if (auto v = config->GetLong(key); v && *v >= std::numeric_limits<std::int32_t>::min() &&
+                        if (auto v = config->GetLong(key); v &&
+                                                           *v >= std::numeric_limits<std::int32_t>::min() &&
                                                            *v <= std::numeric_limits<std::int32_t>::max())
                             *field = static_cast<std::int32_t>(*v);
                     } else if constexpr (std::is_same_v<T, std::int64_t>) {
                         if (auto v = config->GetLong(key)) *field = *v;
                     } else if constexpr (std::is_same_v<T, float>) {
-                        if (auto v = config->GetDouble(key); v && std::fabs(*v) <= std::numeric_limits<float>::max())
+                        if (auto v = config->GetDouble(key);
+                            v && std::fabs(*v) <= std::numeric_limits<float>::max())
                             *field = static_cast<float>(*v);
                     } else if constexpr (std::is_same_v<T, double>) {
                         if (auto v = config->GetDouble(key)) *field = *v;

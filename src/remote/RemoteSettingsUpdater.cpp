@@ -5,7 +5,8 @@
 
 namespace Remote {
 
-RemoteSettingsUpdater::RemoteSettingsUpdater(Platform::IRemoteSettings& service, std::function<bool()> isReachable,
+RemoteSettingsUpdater::RemoteSettingsUpdater(Platform::IRemoteSettings& service,
+                                             std::function<bool()> isReachable,
                                              std::function<void(Platform::Routine)> runRoutine)
     : _service(service), _isReachable(std::move(isReachable)), _runRoutine(std::move(runRoutine)),
       _self(std::make_shared<RemoteSettingsUpdater*>(this)) {}
@@ -16,8 +17,9 @@ RemoteSettingsUpdater::~RemoteSettingsUpdater() {
 
 void RemoteSettingsUpdater::StartUpdateAttempts() {
     if (_subscription == 0)
-        _subscription = _service.OnCompleted().Subscribe(
-            [this](bool fromServer, bool changed, int response) { OnSettingsUpdated(fromServer, changed, response); });
+        _subscription = _service.OnCompleted().Subscribe([this](bool fromServer, bool changed, int response) {
+            OnSettingsUpdated(fromServer, changed, response);
+        });
     WaitLoop(0.0);
 }
 

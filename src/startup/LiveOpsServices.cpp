@@ -42,7 +42,8 @@ LiveOpsServices::LiveOpsServices(Platform::Engine& engine, ProjectContext& proje
         const std::string deviceId = Platform::LiveOps::LoadOrCreateDeviceId(_options.dataDir / "device-id");
         _endpoint = Platform::LiveOps::LiveOpsEndpoint::FromUrl(_options.url, deviceId, problem);
         if (!_endpoint)
-            Platform::Log::Warning("live-ops: " + _options.url + ": " + problem + "; playing without the server");
+            Platform::Log::Warning("live-ops: " + _options.url + ": " + problem +
+                                   "; playing without the server");
     }
     if (_options.offline)
         _http = std::make_unique<Platform::OfflineHttpClient>(dispatcher);
@@ -57,18 +58,19 @@ LiveOpsServices::LiveOpsServices(Platform::Engine& engine, ProjectContext& proje
         [this] { return _engine.GetTime().unscaledDeltaTime; });
 
     _analytics = std::make_unique<Platform::LiveOps::OutboxEventAnalytics>(
-        _options.dataDir / Platform::EventOutbox::FileName, clock, _endpoint ? _http.get() : nullptr, _endpoint);
+        _options.dataDir / Platform::EventOutbox::FileName, clock, _endpoint ? _http.get() : nullptr,
+        _endpoint);
     _analytics->SetConnected([this] { return _connectivity->HasConnection(); });
     _appAnalytics = std::make_unique<Platform::DesktopAppAnalytics>(*_analytics, dispatcher);
     _attribution = std::make_unique<Platform::DesktopAttribution>();
 
     std::unique_ptr<Platform::IRemoteDocumentSource> configSource;
     if (_endpoint)
-        configSource =
-            std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint, "/v1/remote-config", "fields");
+        configSource = std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(
+            *_http, *_endpoint, "/v1/remote-config", "fields");
     else
-        configSource =
-            std::make_unique<Platform::FileDocumentSource>(_options.dataDir / Platform::DocumentRemoteConfig::FileName);
+        configSource = std::make_unique<Platform::FileDocumentSource>(
+            _options.dataDir / Platform::DocumentRemoteConfig::FileName);
     _remoteConfigService = std::make_unique<Platform::DocumentRemoteConfig>(
         std::move(configSource), _options.dataDir / Platform::DocumentRemoteConfig::CacheFileName);
 
@@ -90,15 +92,15 @@ Platform::IRemoteConfig& LiveOpsServices::RemoteConfigService() {
 
 std::unique_ptr<Platform::IRemoteDocumentSource> LiveOpsServices::RemoteSettingsSource() {
     if (_endpoint)
-        return std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint, "/v1/remote-settings",
-                                                                          "values");
+        return std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint,
+                                                                          "/v1/remote-settings", "values");
     return std::make_unique<Platform::FileDocumentSource>(_options.remoteSettingsFile);
 }
 
 void LiveOpsServices::DeliverPending(double seconds) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                     std::chrono::duration<double>(seconds));
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     constexpr float step = 0.02f;
     while (_endpoint && _analytics->IsSending() && Clock::now() < end &&
            (_analytics->Outbox().Size() > 0 || _analytics->BatchInFlight())) {
@@ -110,7 +112,8 @@ void LiveOpsServices::DeliverPending(double seconds) {
     _analytics->Sync();
 }
 
-void LiveOpsServices::Wire(Integration::IntegrationService& integration, Platform::IRemoteSettings& remoteSettings) {
+void LiveOpsServices::Wire(Integration::IntegrationService& integration,
+                           Platform::IRemoteSettings& remoteSettings) {
     auto reachable = [this] { return _connectivity->HasConnection(); };
     auto run = [this](Platform::Routine routine) { _project.Async().Run(std::move(routine)); };
     _updater = std::make_unique<Remote::RemoteSettingsUpdater>(remoteSettings, reachable, run);
@@ -139,7 +142,8 @@ void LiveOpsServices::ComposeGameScene(Platform::Scene& scene, Levels::GameFlowS
     _xDays->Init(flow, integration, _project.Store(), _clock);
     // Every event from here on carries the session it happened in.
     _analytics->SetSession(_xDays->Tracker()->GetSessionId());
-    _xDays->Tracker()->OnSessionStart.Subscribe([this](std::int32_t session) { _analytics->SetSession(session); });
+    _xDays->Tracker()->OnSessionStart.Subscribe(
+        [this](std::int32_t session) { _analytics->SetSession(session); });
 }
 
 } // namespace Startup

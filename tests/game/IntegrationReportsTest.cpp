@@ -20,7 +20,8 @@ using TestSupport::LevelRig;
 // one, without the retention milestones (which have tests of their own).
 class AnalyticsLines {
 public:
-    explicit AnalyticsLines(const Platform::LiveOps::OutboxEventAnalytics& analytics) : _analytics(&analytics) {}
+    explicit AnalyticsLines(const Platform::LiveOps::OutboxEventAnalytics& analytics)
+        : _analytics(&analytics) {}
     std::vector<OrderedJson> Next() {
         std::vector<OrderedJson> lines;
         for (OrderedJson& event : Events()) {

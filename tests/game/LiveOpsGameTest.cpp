@@ -23,7 +23,7 @@ using TestSupport::FaultServer;
 using TestSupport::LiveOpsServer;
 using Clock = std::chrono::steady_clock;
 
-#define SKIP_WITHOUT_SERVER()                                                                                    \
+#define SKIP_WITHOUT_SERVER()                                                                                \
     if (!LiveOpsServer::Available()) GTEST_SKIP() << LiveOpsServer::SkipMessage
 
 // The real game, headless, connected to `url`, on `data`.
@@ -63,7 +63,8 @@ TEST(LiveOpsGameTest, TheServersValuesAndConfigurationAreAppliedInTheGame) {
              "variants": {"B": {"dominosLeftCount": 2}, "control": {"dominosLeftCount": 0}}})"},
         {"remote-config.json",
          R"({"fields": {"inter_cooldown": 77, "CrossPromoFeature": "main"}, "variants": {"B": {"rewarded_cooldown": 88}}})"},
-        {"ab-groups.json", R"({"experiment": "t", "groups": [{"name": "control", "weight": 0}, {"name": "B", "weight": 100}]})"},
+        {"ab-groups.json",
+         R"({"experiment": "t", "groups": [{"name": "control", "weight": 0}, {"name": "B", "weight": 100}]})"},
     });
     ASSERT_TRUE(server.Start());
     TestSupport::TempDataFolder data;
@@ -138,12 +139,14 @@ TEST(LiveOpsGameTest, TheOutboxDeliversEveryEventOnceThroughAServerThatComesAndG
     ASSERT_TRUE(server.Start(port));
     auto next = Game(data, url);
     auto& nextAnalytics = Analytics(*next);
-    PlayFor(*next, 60.0, [&] { return nextAnalytics.Outbox().Size() == 0 && nextAnalytics.Outbox().NextSeq() > given; });
+    PlayFor(*next, 60.0,
+            [&] { return nextAnalytics.Outbox().Size() == 0 && nextAnalytics.Outbox().NextSeq() > given; });
     ASSERT_EQ(nextAnalytics.Outbox().Size(), 0u);
     PlayFor(*next, 2.0, [] { return false; });
     LiveOpsServer::Stats stats = server.ReadStats();
     // Every number given out stands for one stored event: none lost, none stored twice.
-    EXPECT_EQ(stats.events, static_cast<long>(nextAnalytics.Outbox().NextSeq() - 1 - nextAnalytics.Outbox().Size()));
+    EXPECT_EQ(stats.events,
+              static_cast<long>(nextAnalytics.Outbox().NextSeq() - 1 - nextAnalytics.Outbox().Size()));
     EXPECT_EQ(stats.byName["Restart_pressed"], 100);
     EXPECT_EQ(stats.byName["Level_Start"], 150 + 400 + stats.byName["Open_Game"]);
     EXPECT_EQ(stats.devices, 1);
@@ -154,7 +157,8 @@ TEST(LiveOpsGameTest, TheOutboxDeliversEveryEventOnceThroughAServerThatComesAndG
 class LiveOpsFaultTest : public ::testing::TestWithParam<FaultServer::Fault> {};
 
 TEST_P(LiveOpsFaultTest, TheGamePlaysOnWithTheLastGoodValuesAndLosesNothing) {
-    FaultServer server(GetParam(), R"({"group":"B","values":{"payCrystalsAmount":321},"fields":{"inter_cooldown":77}})");
+    FaultServer server(GetParam(),
+                       R"({"group":"B","values":{"payCrystalsAmount":321},"fields":{"inter_cooldown":77}})");
     TestSupport::TempDataFolder data;
     data.Write(Platform::FileRemoteSettings::CacheFileName, R"({"payCrystalsAmount":321})");
     data.Write(Platform::DocumentRemoteConfig::CacheFileName, R"({"inter_cooldown":77})");
@@ -189,7 +193,8 @@ TEST_P(LiveOpsFaultTest, TheGamePlaysOnWithTheLastGoodValuesAndLosesNothing) {
 }
 
 std::string FaultName(const ::testing::TestParamInfo<FaultServer::Fault>& info) {
-    static const char* names[] = {"None", "Slow", "ServerError", "Garbage", "Truncated", "WrongContentType", "Huge", "Hang"};
+    static const char* names[] = {"None", "Slow", "ServerError", "Garbage", "Truncated", "WrongContentType",
+                                  "Huge", "Hang"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -232,8 +237,8 @@ TEST(LiveOpsGameTest, AHeadlessAutoplayReportsItsLevelsToTheServer) {
     LiveOpsServer server;
     ASSERT_TRUE(server.Start());
     TestSupport::TempDataFolder data;
-    TestSupport::ChildGame game({"--headless", "--autoplay", "1", "--data-dir", data.Path().string(), "--liveops",
-                                 server.Url()});
+    TestSupport::ChildGame game(
+        {"--headless", "--autoplay", "1", "--data-dir", data.Path().string(), "--liveops", server.Url()});
     ASSERT_TRUE(game.Started());
     const auto status = game.Wait(280.0);
     ASSERT_TRUE(status) << "the autoplay did not end";

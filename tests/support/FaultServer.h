@@ -30,7 +30,8 @@ public:
         std::string body;
     };
 
-    explicit FaultServer(Fault fault, std::string goodBody = "{}") : _fault(fault), _goodBody(std::move(goodBody)) {
+    explicit FaultServer(Fault fault, std::string goodBody = "{}")
+        : _fault(fault), _goodBody(std::move(goodBody)) {
         _listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int yes = 1;
         ::setsockopt(_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -129,8 +130,9 @@ private:
     }
 
     std::string Head(int status, const std::string& type, std::size_t length) const {
-        return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") + "\r\nContent-Type: " +
-               type + "\r\nContent-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+        return "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+               "\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(length) +
+               "\r\nConnection: close\r\n\r\n";
     }
 
     void Answer(int client) {

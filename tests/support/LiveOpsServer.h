@@ -25,7 +25,9 @@ public:
 #else
     static constexpr const char* Binary = nullptr;
 #endif
-    static bool Available() { return Binary != nullptr && ::access(Binary, X_OK) == 0; }
+    static bool Available() {
+        return Binary != nullptr && ::access(Binary, X_OK) == 0;
+    }
     static constexpr const char* SkipMessage =
         "no krevolt-liveops program: the project builds none here (configure with "
         "-DKREVOLT_LIVEOPS_BINARY=PATH to run these tests against one)";
@@ -45,11 +47,14 @@ public:
               "limits": {"max_body_bytes": 524288, "max_events_per_batch": 200}})"},
         };
         for (const auto& [name, text] : defaults)
-            _folder.Write(std::filesystem::path("data") / name, documents.contains(name) ? documents.at(name) : text);
+            _folder.Write(std::filesystem::path("data") / name,
+                          documents.contains(name) ? documents.at(name) : text);
         for (const auto& [name, text] : documents)
             if (!defaults.contains(name)) _folder.Write(std::filesystem::path("data") / name, text);
     }
-    ~LiveOpsServer() { Stop(); }
+    ~LiveOpsServer() {
+        Stop();
+    }
     LiveOpsServer(const LiveOpsServer&) = delete;
     LiveOpsServer& operator=(const LiveOpsServer&) = delete;
 
@@ -108,11 +113,19 @@ public:
         if (_out >= 0) ::close(_out);
         _out = -1;
     }
-    bool Running() const { return _pid > 0; }
+    bool Running() const {
+        return _pid > 0;
+    }
 
-    const std::string& Url() const { return _url; }
-    int Port() const { return _port; }
-    std::filesystem::path DatabaseFile() const { return _folder.Path() / "state" / "liveops.db"; }
+    const std::string& Url() const {
+        return _url;
+    }
+    int Port() const {
+        return _port;
+    }
+    std::filesystem::path DatabaseFile() const {
+        return _folder.Path() / "state" / "liveops.db";
+    }
 
     // `krevolt-liveops stats`: the events stored in all, and per name.
     struct Stats {

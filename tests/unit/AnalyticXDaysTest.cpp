@@ -18,7 +18,9 @@ struct Counter : Util::IImpressionsAndClicksCounter {};
 
 class Recorder final : public Analytics::AbstractAnalyticReporter {
 public:
-    void SendEvent(std::string_view title, const Platform::AnalyticsParameters&) override { sent.emplace_back(title); }
+    void SendEvent(std::string_view title, const Platform::AnalyticsParameters&) override {
+        sent.emplace_back(title);
+    }
     std::vector<std::string> sent;
 };
 

@@ -21,7 +21,8 @@ protected:
         Platform::HttpResponse response;
         const int status = statuses.empty() ? 0 : statuses.front();
         if (!statuses.empty()) statuses.pop_front();
-        response.error = status == 0 ? Platform::HttpResponse::Error::Network : Platform::HttpResponse::Error::None;
+        response.error =
+            status == 0 ? Platform::HttpResponse::Error::Network : Platform::HttpResponse::Error::None;
         response.status = status;
         return response;
     }

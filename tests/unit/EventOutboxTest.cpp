@@ -1,5 +1,5 @@
-#include "platform/json/JsonReader.h"
 #include "platform/services/desktop/EventOutbox.h"
+#include "platform/json/JsonReader.h"
 #include "support/TempDataFolder.h"
 
 #include <fstream>
@@ -45,8 +45,9 @@ TEST_F(EventOutboxTest, EventsOutliveTheProcessAndKeepTheirStreamAndNumbers) {
         ASSERT_TRUE(outbox.Sync());
         const auto batch = outbox.Oldest(10, 1 << 20);
         ASSERT_EQ(batch.size(), 2u);
-        EXPECT_EQ(batch[0]->line,
-                  R"({"seq":1,"name":"Level_Start","time":1767225600123,"session":3,"parameters":{"level":7}})");
+        EXPECT_EQ(
+            batch[0]->line,
+            R"({"seq":1,"name":"Level_Start","time":1767225600123,"session":3,"parameters":{"level":7}})");
         outbox.RemoveThrough(1);
         outbox.Append("Open_Game", 1767225601000, 3, "{}"); // left for the destructor to sync
     }

@@ -35,8 +35,8 @@ struct Exchange {
     double seconds = 0.0;
 };
 
-Exchange Exchanged(Platform::IHttpClient& http, Platform::MainThreadDispatcher& dispatcher, HttpRequest request,
-             double waitSeconds = 20.0) {
+Exchange Exchanged(Platform::IHttpClient& http, Platform::MainThreadDispatcher& dispatcher,
+                   HttpRequest request, double waitSeconds = 20.0) {
     Exchange exchange;
     const auto start = Clock::now();
     http.Send(std::move(request), [&](const HttpResponse& r) { exchange.response = r; });
@@ -202,7 +202,7 @@ TEST(HttpClientTest, BackoffDoublesUpToItsCapWithJitterInTheUpperHalf) {
         double unit;
         double expected;
     };
-    const Case cases[] = {{1, 0.0, 0.5}, {1, 1.0, 1.0}, {2, 1.0, 2.0}, {3, 0.5, 3.0},
+    const Case cases[] = {{1, 0.0, 0.5},  {1, 1.0, 1.0},   {2, 1.0, 2.0}, {3, 0.5, 3.0},
                           {7, 1.0, 60.0}, {40, 0.0, 30.0}, {0, 1.0, 1.0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(Platform::BackoffDelay(c.attempt, 1.0, 60.0, c.unit), c.expected) << c.attempt;

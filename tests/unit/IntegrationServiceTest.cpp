@@ -4,8 +4,8 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonReader.h"
 #include "platform/services/ManualWallClock.h"
-#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/store/KeyValueStore.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "support/TempDataFolder.h"
@@ -62,8 +62,8 @@ struct Rig {
     bool written;
     Platform::Engine engine;
     Platform::ManualWallClock clock;
-    Platform::LiveOps::OutboxEventAnalytics analytics{data.Path() / Platform::EventOutbox::FileName, clock, nullptr,
-                                                      std::nullopt};
+    Platform::LiveOps::OutboxEventAnalytics analytics{data.Path() / Platform::EventOutbox::FileName, clock,
+                                                      nullptr, std::nullopt};
     Platform::MainThreadDispatcher dispatcher;
     Platform::KeyValueStore store{data.Path()};
     Platform::FileRemoteSettings remoteSource{data.Path() / "remote-settings.json", dispatcher,

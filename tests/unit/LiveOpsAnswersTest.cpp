@@ -8,9 +8,8 @@ namespace {
 using namespace Platform::LiveOps;
 
 TEST(LiveOpsAnswersTest, DocumentAnswersKeepTheirScalarMembersOnly) {
-    const DocumentAnswer good =
-        ParseDocumentAnswer(R"({"group":"B","values":{"a":1,"b":"x","c":true,"d":[1],"e":{"f":1},"g":null}})",
-                            "values");
+    const DocumentAnswer good = ParseDocumentAnswer(
+        R"({"group":"B","values":{"a":1,"b":"x","c":true,"d":[1],"e":{"f":1},"g":null}})", "values");
     ASSERT_TRUE(good.members) << good.problem;
     EXPECT_EQ(good.members->dump(), R"({"a":1,"b":"x","c":true})");
     EXPECT_EQ(good.group, "B");
@@ -45,8 +44,9 @@ TEST(LiveOpsAnswersTest, TheCollectorsAnswerNeedsBothCounts) {
     EXPECT_EQ(good.duplicates, 1);
     EXPECT_EQ(good.rejected, 1);
     EXPECT_EQ(good.firstRejection, "bad name");
-    for (const char* body : {"", "{}", R"({"stored":1})", R"({"stored":-1,"duplicates":0})",
-                             R"({"stored":"1","duplicates":0})", R"({"stored":1,"duplicates":0,"rejected":3})", "null"})
+    for (const char* body :
+         {"", "{}", R"({"stored":1})", R"({"stored":-1,"duplicates":0})", R"({"stored":"1","duplicates":0})",
+          R"({"stored":1,"duplicates":0,"rejected":3})", "null"})
         EXPECT_FALSE(ParseEventsAnswer(body).ok) << body;
 }
 

@@ -61,7 +61,8 @@ struct Rig {
             engine.RunFrame(1.0f / 60.0f);
     }
     Remote::RemoteConfigAsset::Services Services(Platform::IRemoteConfig& config) {
-        return {&config, [this] { return reachable; }, [this](Platform::Routine r) { async->Run(std::move(r)); }};
+        return {&config, [this] { return reachable; },
+                [this](Platform::Routine r) { async->Run(std::move(r)); }};
     }
     Platform::Engine engine;
     Startup::AsyncProcessor* async = nullptr;
@@ -88,13 +89,15 @@ TEST(RemoteConfigTest, AFetchFillsTheListedFieldsAndAnnouncesItOnce) {
     EXPECT_FLOAT_EQ(asset.InterCooldown(), 30.0f) << "the record itself stays untouched";
 
     // The cross-promotion record follows its own keys from the same service.
-    auto crossPromo = Remote::RemoteConfigAsset::InitAndClone(Remote::CrossPromoRemoteConfig{}, rig.Services(service));
+    auto crossPromo =
+        Remote::RemoteConfigAsset::InitAndClone(Remote::CrossPromoRemoteConfig{}, rig.Services(service));
     EXPECT_EQ(crossPromo->ClickLimit(), 4);
     EXPECT_TRUE(crossPromo->MainCrossPromoEnabled());
     EXPECT_EQ(crossPromo->ImpressionLimit(), 3);
 
     // The activated values are there at the next start, before any fetch.
-    Platform::DocumentRemoteConfig next(std::make_unique<ScriptedSource>(rig.engine), rig.data.Path() / "cache.json");
+    Platform::DocumentRemoteConfig next(std::make_unique<ScriptedSource>(rig.engine),
+                                        rig.data.Path() / "cache.json");
     auto again = Remote::RemoteConfigAsset::InitAndClone(asset, rig.Services(next));
     EXPECT_FLOAT_EQ(again->InterCooldown(), 45.0f);
     EXPECT_FALSE(again->Initialized()) << "the fetch of this run failed";
@@ -103,8 +106,10 @@ TEST(RemoteConfigTest, AFetchFillsTheListedFieldsAndAnnouncesItOnce) {
 TEST(RemoteConfigTest, AValueOfTheWrongKindKeepsTheFieldAndIsReportedOnce) {
     Rig rig;
     auto source = std::make_unique<ScriptedSource>(rig.engine);
-    source->answers.push_back(ScriptedSource::Received(R"({"inter_cooldown":"soon","rewarded_cooldown":1e300})"));
-    source->answers.push_back(ScriptedSource::Received(R"({"inter_cooldown":"soon","rewarded_cooldown":1e300})"));
+    source->answers.push_back(
+        ScriptedSource::Received(R"({"inter_cooldown":"soon","rewarded_cooldown":1e300})"));
+    source->answers.push_back(
+        ScriptedSource::Received(R"({"inter_cooldown":"soon","rewarded_cooldown":1e300})"));
     Platform::DocumentRemoteConfig service(std::move(source), {});
     TestSupport::LogCapture log;
     auto config = Remote::RemoteConfigAsset::InitAndClone(Remote::GameRemoteConfig{}, rig.Services(service));
@@ -127,8 +132,9 @@ TEST(RemoteConfigTest, FailedFetchesAreRetriedAfterAGrowingCappedBackoff) {
     EXPECT_LT(source.times.size(), 25u) << "ten minutes hold only a few attempts";
     for (std::size_t i = 1; i < source.times.size(); ++i) {
         const double gap = source.times[i] - source.times[i - 1];
-        const double full = std::min(Remote::RemoteConfigAsset::MaxRetrySeconds,
-                                     Remote::RemoteConfigAsset::FirstRetrySeconds * (1 << std::min<int>(i - 1, 20)));
+        const double full =
+            std::min(Remote::RemoteConfigAsset::MaxRetrySeconds,
+                     Remote::RemoteConfigAsset::FirstRetrySeconds * (1 << std::min<int>(i - 1, 20)));
         EXPECT_GE(gap, full * 0.5 - 0.05) << "attempt " << i;
         EXPECT_LE(gap, full + 0.05) << "attempt " << i;
     }
@@ -163,7 +169,7 @@ TEST(RemoteConfigTest, GetSegmentFindsThePlayersEntryAndFallsBackToTheDefault) {
         const char* segment;
         int expected; // -1: none
     };
-    const Case cases[] = {{&withDefault, "B", 2},  {&withDefault, "C", 0},    {&withDefault, "b", 0},
+    const Case cases[] = {{&withDefault, "B", 2},    {&withDefault, "C", 0},     {&withDefault, "b", 0},
                           {&withoutDefault, "B", 2}, {&withoutDefault, "C", -1}, {&withoutDefault, "", -1}};
     for (const Case& c : cases) {
         const Entry* found = Remote::SegmentationExtensions::GetSegment(*c.list, c.segment);
@@ -179,7 +185,8 @@ struct UpdaterRig : Rig {
         source = owned.get();
         settings = std::make_unique<Platform::FileRemoteSettings>(std::move(owned), dispatcher);
         updater = std::make_unique<Remote::RemoteSettingsUpdater>(
-            *settings, [this] { return reachable; }, [this](Platform::Routine r) { async->Run(std::move(r)); });
+            *settings, [this] { return reachable; },
+            [this](Platform::Routine r) { async->Run(std::move(r)); });
         engine.AddFrameHook([this] { dispatcher.Tick(); });
     }
     Platform::MainThreadDispatcher dispatcher;

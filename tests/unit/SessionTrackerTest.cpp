@@ -57,7 +57,8 @@ TEST_F(SessionTrackerTest, TheFirstDayCountsFromTheVeryFirstSession) {
 }
 
 TEST_F(SessionTrackerTest, LongValuesAreStoredAsTwoHalves) {
-    for (std::int64_t value : {0LL, 1LL, -1LL, 0x123456789ABCDEFLL, static_cast<long long>(0x8000000000000001ULL)}) {
+    for (std::int64_t value :
+         {0LL, 1LL, -1LL, 0x123456789ABCDEFLL, static_cast<long long>(0x8000000000000001ULL)}) {
         SessionTracker::SaveLong(store, "t", value);
         EXPECT_EQ(SessionTracker::LoadLong(store, "t"), value);
     }

@@ -8,9 +8,9 @@ namespace Platform {
 // One answer of a remote-settings document source.
 struct RemoteDocument {
     enum class Status {
-        Received, // `text` holds the document
-        Absent,   // the source has no document for the game: there are no remote values
-        Failed,   // the source could not be reached or read; `problem` says why
+        Received,    // `text` holds the document
+        Absent,      // the source has no document for the game: there are no remote values
+        Failed,      // the source could not be reached or read; `problem` says why
         NotModified, // the copy held is still current (an HTTP 304)
     };
     Status status = Status::Failed;

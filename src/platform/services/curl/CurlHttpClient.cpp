@@ -139,7 +139,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_USERAGENT, _settings.userAgent.c_str());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.error);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000.0));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutSeconds * 1000.0));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(r.connectTimeoutSeconds * 1000.0));
         // An announced length over the limit is refused before any of the body arrives.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
@@ -212,8 +213,8 @@ private:
                                         std::uniform_real_distribution<double>(0.0, 1.0)(_random));
             if (const auto after = response.RetryAfterSeconds())
                 delay = std::max(delay, std::min(*after, MaxRetryAfterSeconds));
-            job.retryAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(delay));
+            job.retryAt = Clock::now() +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay));
             return;
         }
         _post(job.id, std::move(response));
@@ -287,12 +288,13 @@ CurlHttpClient::CurlHttpClient(MainThreadDispatcher& dispatcher) : CurlHttpClien
 CurlHttpClient::CurlHttpClient(MainThreadDispatcher& dispatcher, Settings settings)
     : _dispatcher(dispatcher), _self(std::make_shared<CurlHttpClient*>(this)) {
     std::weak_ptr<CurlHttpClient*> alive = _self;
-    _worker = std::make_unique<Worker>(std::move(settings), [this, alive](HttpRequestId id, HttpResponse response) {
-        // Worker thread: only the queue is touched here.
-        _dispatcher.Enqueue([alive, id, response = std::move(response)] {
-            if (const auto self = alive.lock()) (*self)->Deliver(id, response);
+    _worker =
+        std::make_unique<Worker>(std::move(settings), [this, alive](HttpRequestId id, HttpResponse response) {
+            // Worker thread: only the queue is touched here.
+            _dispatcher.Enqueue([alive, id, response = std::move(response)] {
+                if (const auto self = alive.lock()) (*self)->Deliver(id, response);
+            });
         });
-    });
 }
 
 CurlHttpClient::~CurlHttpClient() {

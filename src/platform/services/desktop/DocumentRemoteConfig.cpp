@@ -111,7 +111,8 @@ void DocumentRemoteConfig::WrongKind(std::string_view key, const OrderedJson& va
                                      std::string_view wanted) const {
     if (!_warned.emplace(key).second) return;
     Log::Warning("remote config: " + _source->Name() + ": \"" + std::string(key) + "\" holds " +
-                 DumpCompact(value).substr(0, 80) + ", not " + std::string(wanted) + "; the field keeps its value");
+                 DumpCompact(value).substr(0, 80) + ", not " + std::string(wanted) +
+                 "; the field keeps its value");
 }
 
 std::optional<std::string> DocumentRemoteConfig::GetString(std::string_view key) const {

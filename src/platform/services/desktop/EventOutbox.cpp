@@ -18,7 +18,8 @@ namespace {
 bool ValidStream(std::string_view stream) {
     if (stream.size() < 8 || stream.size() > 64) return false;
     for (char c : stream)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
             return false;
     return true;
 }
@@ -40,7 +41,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 EventOutbox::EventOutbox(std::filesystem::path file) : EventOutbox(std::move(file), Limits{}) {}
 
-EventOutbox::EventOutbox(std::filesystem::path file, Limits limits) : _file(std::move(file)), _limits(limits) {
+EventOutbox::EventOutbox(std::filesystem::path file, Limits limits)
+    : _file(std::move(file)), _limits(limits) {
     Open();
 }
 
@@ -91,7 +93,8 @@ void EventOutbox::Open() {
         }
         if (object.contains("outbox")) {
             const auto stream = object.find("stream");
-            if (!header && stream != object.end() && stream->is_string() && ValidStream(stream->get<std::string>())) {
+            if (!header && stream != object.end() && stream->is_string() &&
+                ValidStream(stream->get<std::string>())) {
                 header = true;
                 _stream = stream->get<std::string>();
                 _next = std::max<std::uint64_t>(1, Unsigned(object, "next"));
@@ -206,7 +209,8 @@ bool EventOutbox::Compact() {
 
 std::uint64_t EventOutbox::Append(std::string_view name, std::int64_t timeMs, std::int32_t session,
                                   std::string_view parametersJson) {
-    std::string line = "{\"seq\":" + std::to_string(_next) + ",\"name\":" + DumpCompact(OrderedJson(std::string(name))) +
+    std::string line = "{\"seq\":" + std::to_string(_next) +
+                       ",\"name\":" + DumpCompact(OrderedJson(std::string(name))) +
                        ",\"time\":" + std::to_string(timeMs) + ",\"session\":" + std::to_string(session) +
                        ",\"parameters\":" + std::string(parametersJson.empty() ? "{}" : parametersJson) + "}";
     if (line.size() > _limits.maxLineBytes) {

@@ -21,10 +21,11 @@ class MainThreadDispatcher;
 // once at construction (a file's values are there from the start, a server's when its answer comes)
 // and again on UpdateNow; requests made while an answer is awaited share it. The events of each read
 // arrive later: they are raised from the main-thread queue, which also keeps a handler that answers
-// Completed with UpdateNow from recursing. A 304 from a server confirms the values held. A document that cannot be read or parsed is reported and changes nothing; a member of
-// an unusable kind (null, list, object) is reported and keeps its previous value. With a cache file,
-// the last good values also outlive a restart, so that a document damaged between two runs changes
-// nothing either. No document at all means no remote values.
+// Completed with UpdateNow from recursing. A 304 from a server confirms the values held. A document that
+// cannot be read or parsed is reported and changes nothing; a member of an unusable kind (null, list, object)
+// is reported and keeps its previous value. With a cache file, the last good values also outlive a restart,
+// so that a document damaged between two runs changes nothing either. No document at all means no remote
+// values.
 class FileRemoteSettings final : public IRemoteSettings {
 public:
     static constexpr std::string_view FileName = "remote-settings.json";

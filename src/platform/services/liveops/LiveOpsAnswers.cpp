@@ -41,9 +41,8 @@ std::optional<OrderedJson> ParseLimited(std::string_view body, std::string& prob
     try {
         OrderedJson::parser_callback_t limit = [maxDepth](int depth, OrderedJson::parse_event_t event,
                                                           OrderedJson&) {
-            if (depth > maxDepth &&
-                (event == OrderedJson::parse_event_t::object_start ||
-                 event == OrderedJson::parse_event_t::array_start))
+            if (depth > maxDepth && (event == OrderedJson::parse_event_t::object_start ||
+                                     event == OrderedJson::parse_event_t::array_start))
                 throw TooDeep();
             return true;
         };

@@ -8,8 +8,9 @@ namespace Platform::LiveOps {
 
 LiveOpsDocumentSource::LiveOpsDocumentSource(IHttpClient& http, LiveOpsEndpoint endpoint, std::string path,
                                              std::string membersName)
-    : _http(http), _endpoint(std::move(endpoint)), _path(std::move(path)), _membersName(std::move(membersName)),
-      _name(_endpoint.BaseUrl() + _path), _self(std::make_shared<LiveOpsDocumentSource*>(this)) {}
+    : _http(http), _endpoint(std::move(endpoint)), _path(std::move(path)),
+      _membersName(std::move(membersName)), _name(_endpoint.BaseUrl() + _path),
+      _self(std::make_shared<LiveOpsDocumentSource*>(this)) {}
 
 LiveOpsDocumentSource::~LiveOpsDocumentSource() = default;
 

@@ -20,7 +20,8 @@ class LiveOpsDocumentSource final : public IRemoteDocumentSource {
 public:
     static constexpr std::size_t MaxBodyBytes = 256 * 1024;
 
-    LiveOpsDocumentSource(IHttpClient& http, LiveOpsEndpoint endpoint, std::string path, std::string membersName);
+    LiveOpsDocumentSource(IHttpClient& http, LiveOpsEndpoint endpoint, std::string path,
+                          std::string membersName);
     ~LiveOpsDocumentSource() override;
 
     const std::string& Name() const override { return _name; }

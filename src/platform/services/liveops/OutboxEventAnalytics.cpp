@@ -123,9 +123,9 @@ void OutboxEventAnalytics::Answered(const HttpResponse& response, std::uint64_t 
         return;
     }
     const auto error = ParseErrorAnswer(response.body);
-    const bool badBatch = response.status == 413 ||
-                          (response.status == 400 && error &&
-                           (error->starts_with("bad_json") || error->starts_with("bad_request")));
+    const bool badBatch =
+        response.status == 413 || (response.status == 400 && error &&
+                                   (error->starts_with("bad_json") || error->starts_with("bad_request")));
     if (badBatch) {
         // Sending the same bytes again never succeeds: the batch is given up, loudly.
         Log::Error("analytics: the collector " + where + " refused a batch of " + std::to_string(count) +

@@ -30,8 +30,8 @@ namespace Platform::LiveOps {
 // event "Analytics_Dropped" with their "count".
 class OutboxEventAnalytics final : public IEventAnalytics {
 public:
-    static constexpr int SyncEvents = 20;         // appended events that are synced together
-    static constexpr double SyncSeconds = 2.0;    // ... or after this long
+    static constexpr int SyncEvents = 20;      // appended events that are synced together
+    static constexpr double SyncSeconds = 2.0; // ... or after this long
     static constexpr std::size_t BatchEvents = 200;
     static constexpr std::size_t BatchBytes = 256 * 1024;
     static constexpr double FirstBackoffSeconds = 1.0;
