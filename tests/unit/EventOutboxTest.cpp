@@ -67,7 +67,7 @@ TEST_F(EventOutboxTest, TheBoundDropsTheOldestAndCountsThemAcrossRestarts) {
     {
         EventOutbox outbox(File(), {5, 1 << 20, 1024});
         for (int i = 0; i < 8; ++i)
-            outbox.Append("e" + std::to_string(i), 1767225600000 + i, 1, "{}");
+            outbox.Append(std::string("e").append(std::to_string(i)), 1767225600000 + i, 1, "{}");
         EXPECT_EQ(Names(outbox), (std::vector<std::string>{"e3", "e4", "e5", "e6", "e7"}));
         EXPECT_EQ(outbox.DroppedCount(), 3u);
         // An event over the line limit is left out, not stored half.
@@ -86,7 +86,7 @@ TEST_F(EventOutboxTest, ADamagedFileKeepsWhatReads) {
     {
         EventOutbox outbox(File());
         for (int i = 1; i <= 3; ++i)
-            outbox.Append("e" + std::to_string(i), 1767225600000, 1, "{}");
+            outbox.Append(std::string("e").append(std::to_string(i)), 1767225600000, 1, "{}");
     }
     const std::string stream = EventOutbox(File()).Stream();
     {

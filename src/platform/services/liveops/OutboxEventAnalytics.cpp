@@ -63,6 +63,9 @@ void OutboxEventAnalytics::Tick(float deltaSeconds) {
     if (_wait > 0.0) _wait -= deltaSeconds;
     if (!_sending || !_http || !_endpoint || _inFlight || _wait > 0.0) return;
     if (_connected && !_connected()) return;
+    if (std::chrono::steady_clock::now() - _lastBatch <
+        std::chrono::duration<double>(MinBatchIntervalSeconds))
+        return;
     SendBatch();
 }
 
@@ -91,6 +94,7 @@ void OutboxEventAnalytics::SendBatch() {
     const std::size_t count = batch.size();
     std::weak_ptr<OutboxEventAnalytics*> alive = _self;
     _inFlight = true;
+    _lastBatch = std::chrono::steady_clock::now();
     _request = _http->Send(std::move(request), [alive, lastSeq, count](const HttpResponse& response) {
         if (const auto self = alive.lock()) (*self)->Answered(response, lastSeq, count);
     });

@@ -5,6 +5,7 @@
 #include "platform/services/desktop/EventOutbox.h"
 #include "platform/services/liveops/LiveOpsEndpoint.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     static constexpr double FirstBackoffSeconds = 1.0;
     static constexpr double MaxBackoffSeconds = 120.0;
     static constexpr const char* DroppedEvent = "Analytics_Dropped";
+    // Batches start at most this often in real time, within the collector's rate per device however
+    // fast the frames run (a headless run's are faster than real time).
+    static constexpr double MinBatchIntervalSeconds = 0.15;
 
     // `http` and `endpoint` absent: the events are only kept.
     OutboxEventAnalytics(std::filesystem::path outboxFile, const IWallClock& clock, IHttpClient* http,
@@ -88,6 +92,7 @@ private:
     std::string _lastFault;
     std::size_t _batchEvents = BatchEvents;
     std::uint64_t _delivered = 0;
+    std::chrono::steady_clock::time_point _lastBatch{};
     std::mt19937 _random{std::random_device{}()};
     std::shared_ptr<OutboxEventAnalytics*> _self;
 };
