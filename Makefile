@@ -5,7 +5,7 @@ TEST_DIR := build/test
 BENCH_DIR := build/bench
 PLAY_ARGS ?=
 
-.PHONY: play test deps deps-test release test-build bench check-levels format clean
+.PHONY: play play-online test deps deps-test release test-build bench check-levels format clean
 
 deps:
 	scripts/install-deps
@@ -25,6 +25,12 @@ play: release
 		echo "No display found: running the headless autoplay."; \
 		$(RELEASE_DIR)/krevolt --headless --autoplay $(PLAY_ARGS); \
 	fi
+
+# The same game connected to its own live-ops server (server/, on a free loopback port with the demo data
+# of server/data), which is stopped when the game ends. `make play` stays offline.
+play-online: release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target krevolt-liveops
+	scripts/play-online $(RELEASE_DIR) server/data $(PLAY_ARGS)
 
 test-build: deps-test
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKREVOLT_SANITIZE=ON -DKREVOLT_WERROR=$(if $(CI),ON,OFF)
