@@ -6,6 +6,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
 #include "playfield/LevelDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -113,6 +115,21 @@ std::string SolutionsText(const std::map<std::string, Json>& stages) {
     }
     text += firstStage ? "}\n}\n" : "\n  }\n}\n";
     return text;
+}
+
+// The dominoes a stage's record says its throws fell (0 when it does not say); nothing when that is
+// no whole number of them.
+std::optional<int> DownOf(const Json& record) {
+    const auto down = record.find("down");
+    if (down == record.end()) return 0;
+    if (!down->is_number_integer()) return std::nullopt;
+    if (down->is_number_unsigned())
+        return down->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::optional<int>(static_cast<int>(down->get<std::uint64_t>()))
+                   : std::nullopt;
+    const std::int64_t n = down->get<std::int64_t>();
+    if (n < 0 || n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 std::string Describe(const ThrowOutcome& o) {
@@ -227,9 +244,9 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto text = ReadFile(solutionsFile);
             if (!text) return Fail(solutionsFile.string(), exists ? "cannot be read" : "no such file");
             try {
-                solutions = Json::parse(*text);
-            } catch (const Json::exception& e) {
-                return Fail(solutionsFile.string(), std::string("not JSON: ") + e.what());
+                solutions = Platform::ParseJson(*text, solutionsFile.string());
+            } catch (const Platform::JsonError& e) {
+                return Fail(solutionsFile.string(), "not JSON: " + e.Problem());
             }
             if (!solutions.is_object() || (solutions.contains("stages") && !solutions["stages"].is_object()))
                 return Fail(solutionsFile.string(), "not a solutions file (\"stages\" must be an object)");
@@ -258,8 +275,12 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto record = StoredThrows::ThrowsOf(stored[s->key]);
             if (!record)
                 return Fail(solutionsFile.string(), "the record of " + s->key + " is not a list of throws");
+            const std::optional<int> down = DownOf(stored[s->key]);
+            if (!down)
+                return Fail(solutionsFile.string(),
+                            "the record of " + s->key + " has a \"down\" that is no count");
             throws[static_cast<std::size_t>(s->stage)] = *record;
-            storedDown[static_cast<std::size_t>(s->stage)] = stored[s->key].value("down", 0);
+            storedDown[static_cast<std::size_t>(s->stage)] = *down;
         }
         // Stored throws that no longer win, and stages without any, are searched, in stage order: each
         // try is played as the replay will play it, after the earlier stages' throws. A stage searched

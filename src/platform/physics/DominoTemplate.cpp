@@ -1,23 +1,25 @@
 #include "platform/physics/DominoTemplate.h"
 
 #include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
 
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace Platform {
 
 namespace {
 
-void ReadFloat(const nlohmann::json& j, const char* name, float& value, const std::string& path, float min) {
+void ReadFloat(const OrderedJson& j, const char* name, float& value, const std::string& path, float min) {
     auto it = j.find(name);
     if (it == j.end()) return;
-    if (!it->is_number() || !std::isfinite(it->get<float>()) || it->get<float>() < min) {
+    const std::optional<float> v = it->is_number() ? NarrowToFloat(it->get<double>()) : std::nullopt;
+    if (!v || !std::isfinite(*v) || *v < min) {
         Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
         return;
     }
-    value = it->get<float>();
+    value = *v;
 }
 
 } // namespace
@@ -27,14 +29,26 @@ std::string DominoTemplate::DefaultPath() {
 }
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
-    DominoTemplate t;
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Warning(path + ": cannot open the domino template; using the defaults");
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+DominoTemplate DominoTemplate::Parse(std::string_view text, const std::string& path) {
+    DominoTemplate t;
+    OrderedJson j;
+    try {
+        j = ParseJson(text, path);
+    } catch (const JsonError& e) {
+        Log::Warning(std::string(e.what()) + "; using the defaults");
         return t;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         Log::Warning(path + ": not a JSON object; using the defaults");
         return t;
     }
