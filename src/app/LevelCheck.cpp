@@ -1,5 +1,6 @@
 #include "app/LevelCheck.h"
 
+#include "app/CacheFolder.h"
 #include "app/Options.h"
 #include "app/StoredThrows.h"
 #include "app/ThrowSearch.h"
@@ -7,6 +8,7 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/store/KeyValueStore.h"
 #include "playfield/LevelDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -48,25 +50,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     if (in.bad()) return std::nullopt;
     return s.str();
 }
-
-// A folder of its own for the copies' saved state, so no player's tuning reaches the check.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "krevolt-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) fs::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // Warnings written while `work` runs, instead of to the log.
 template <typename F>
@@ -255,7 +238,10 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     Json& stored = solutions["stages"];
     if (!stored.is_object()) stored = Json::object();
 
-    ScratchFolder scratch;
+    // A folder of its own for the copies' saved state, so no player's tuning reaches the check; in the
+    // player's cache, where one a stopped check left behind goes at the next check.
+    const CacheFolder scratch(Platform::DefaultDataDir() / "cache" / "level-check", "check-");
+    if (scratch.Path().empty()) return Fail("the cache", "no folder for the copies' saved state");
     Options game;
     game.dataDir = scratch.Path().string();
     ThrowSearch search(game);
