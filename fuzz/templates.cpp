@@ -1,0 +1,18 @@
+// The piece templates and the domino's body values.
+#include "FuzzSupport.h"
+
+#include "platform/physics/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Fuzz::Setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = Fuzz::Text(data, size);
+    const Playfield::PieceRecords pieces = Playfield::PieceRecords::Parse(text, "templates.json");
+    if (pieces.tables.empty()) Fuzz::Broken("no table at all");
+    (void)Platform::DominoTemplate::Parse(text, "domino_template.json");
+    return 0;
+}
