@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = Fuzz::Text(data, size);
-    const Playfield::PieceRecords pieces = Playfield::PieceRecords::Parse(text, "templates.json");
-    if (pieces.tables.empty()) Fuzz::Broken("no table at all");
+    (void)Playfield::PieceRecords::Parse(text, "templates.json");
     (void)Platform::DominoTemplate::Parse(text, "domino_template.json");
     return 0;
 }

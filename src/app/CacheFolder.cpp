@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // A folder younger than this may be one whose maker has not taken its lock yet.
-constexpr auto SettleTime = std::chrono::minutes(1);
+constexpr auto SettleTime = std::chrono::seconds(10);
 
 // An open lock file; unlocked and closed with the object.
 class LockFile {

@@ -21,7 +21,7 @@ public:
     const std::filesystem::path& Path() const { return _path; }
 
     // Removes the folders `<parent>/<prefix>*` that no process holds and that have not changed for a
-    // minute (a folder just made is not yet locked); returns how many.
+    // few seconds (a folder just made is not locked yet); returns how many.
     static int RemoveStale(const std::filesystem::path& parent, std::string_view prefix);
 
     static constexpr const char* LockName = ".held";
