@@ -70,7 +70,7 @@ fuzz: deps-fuzz
 crash-test: release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target krevolt-endurance
 	$(RELEASE_DIR)/tools/endurance/krevolt-endurance kill --game $(RELEASE_DIR)/krevolt --kills $(KILLS) \
-		--jobs 2 --max-delay 2 --dir build/crash-test
+		--jobs 3 --max-delay 5 --dir build/crash-test
 
 # SOAK_LEVELS levels of headless autoplay in the sanitizer build, its memory sampled through every level
 # (not part of CI: it takes about an hour).
