@@ -58,7 +58,7 @@ std::optional<int> StoredLevels(const fs::path& file, std::string& problem) {
             return std::nullopt;
         }
         return entry["i"].get<int>();
-    } catch (const Platform::JsonError& e) {
+    } catch (const std::exception& e) { // not JSON, or a member of another kind than the game writes
         problem = e.what();
         return std::nullopt;
     }
