@@ -1,11 +1,14 @@
 #include "app/LevelCheck.h"
 
+#include "app/CacheFolder.h"
 #include "app/Options.h"
 #include "app/StoredThrows.h"
 #include "app/ThrowSearch.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/store/KeyValueStore.h"
 #include "playfield/LevelDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <set>
@@ -69,25 +73,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     return s.str();
 }
 
-// A folder of its own for the copies' saved state, so no player's tuning reaches the check.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "krevolt-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) fs::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
-
 // Warnings written while `work` runs, instead of to the log.
 template <typename F>
 std::vector<std::string> WarningsOf(F&& work) {
@@ -135,6 +120,21 @@ std::string SolutionsText(const std::map<std::string, Json>& stages) {
     }
     text += firstStage ? "}\n}\n" : "\n  }\n}\n";
     return text;
+}
+
+// The dominoes a stage's record says its throws fell (0 when it does not say); nothing when that is
+// no whole number of them.
+std::optional<int> DownOf(const Json& record) {
+    const auto down = record.find("down");
+    if (down == record.end()) return 0;
+    if (!down->is_number_integer()) return std::nullopt;
+    if (down->is_number_unsigned())
+        return down->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::optional<int>(static_cast<int>(down->get<std::uint64_t>()))
+                   : std::nullopt;
+    const std::int64_t n = down->get<std::int64_t>();
+    if (n < 0 || n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 std::string Describe(const ThrowOutcome& o) {
@@ -268,9 +268,9 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto text = ReadFile(solutionsFile);
             if (!text) return Fail(solutionsFile.string(), exists ? "cannot be read" : "no such file");
             try {
-                solutions = Json::parse(*text);
-            } catch (const Json::exception& e) {
-                return Fail(solutionsFile.string(), std::string("not JSON: ") + e.what());
+                solutions = Platform::ParseJson(*text, solutionsFile.string());
+            } catch (const Platform::JsonError& e) {
+                return Fail(solutionsFile.string(), "not JSON: " + e.Problem());
             }
             if (!solutions.is_object() || (solutions.contains("stages") && !solutions["stages"].is_object()))
                 return Fail(solutionsFile.string(), "not a solutions file (\"stages\" must be an object)");
@@ -279,7 +279,10 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     Json& stored = solutions["stages"];
     if (!stored.is_object()) stored = Json::object();
 
-    ScratchFolder scratch;
+    // A folder of its own for the copies' saved state, so no player's tuning reaches the check; in the
+    // player's cache, where one a stopped check left behind goes at the next check.
+    const CacheFolder scratch(Platform::DefaultDataDir() / "cache" / "level-check", "check-");
+    if (scratch.Path().empty()) return Fail("the cache", "no folder for the copies' saved state");
     Options game;
     game.dataDir = scratch.Path().string();
     ThrowSearch search(game);
@@ -300,8 +303,12 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto record = StoredThrows::ThrowsOf(stored[s->key]);
             if (!record)
                 return Fail(solutionsFile.string(), "the record of " + s->key + " is not a list of throws");
+            const std::optional<int> down = DownOf(stored[s->key]);
+            if (!down)
+                return Fail(solutionsFile.string(),
+                            "the record of " + s->key + " has a \"down\" that is no count");
             throws[static_cast<std::size_t>(s->stage)] = *record;
-            storedDown[static_cast<std::size_t>(s->stage)] = stored[s->key].value("down", 0);
+            storedDown[static_cast<std::size_t>(s->stage)] = *down;
         }
         // Stored throws that no longer win, and stages without any, are searched, in stage order: each
         // try is played as the replay will play it, after the earlier stages' throws. A stage searched

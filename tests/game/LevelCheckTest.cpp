@@ -73,6 +73,21 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
              return std::vector<std::string>{"--catalogue", level.catalogue.string()};
          },
          "solutions.json"},
+        {"a record whose count of fallen dominoes is not one",
+         [&] {
+             level.folder.Write(
+                 "solutions.json",
+                 R"({"stages": {"row30.json": {"down": "all", "throws": [{"drag": [0.9, 0.0]}]}}})");
+             return std::vector<std::string>{"--catalogue", level.catalogue.string()};
+         },
+         "solutions.json"},
+        {"a drag too large for a float",
+         [&] {
+             level.folder.Write("solutions.json",
+                                R"({"stages": {"row30.json": {"throws": [{"drag": [1e300, 0.0]}]}}})");
+             return std::vector<std::string>{"--catalogue", level.catalogue.string()};
+         },
+         "solutions.json"},
         {"replay without solutions",
          [&] {
              std::filesystem::remove(level.solutions);
