@@ -15,7 +15,7 @@ class FixedSource final : public Platform::IRemoteDocumentSource {
 public:
     explicit FixedSource(Platform::RemoteDocument answer) : _answer(std::move(answer)) {}
     const std::string& Name() const override { return _name; }
-    Platform::RemoteDocument Fetch() override { return _answer; }
+    void Fetch(Callback done) override { done(_answer); }
 
 private:
     std::string _name = "fuzz-remote.json";
