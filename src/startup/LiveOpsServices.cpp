@@ -63,6 +63,8 @@ LiveOpsServices::LiveOpsServices(Platform::Engine& engine, ProjectContext& proje
     _analytics->SetConnected([this] { return _connectivity->HasConnection(); });
     _appAnalytics = std::make_unique<Platform::DesktopAppAnalytics>(*_analytics, dispatcher);
     _attribution = std::make_unique<Platform::DesktopAttribution>();
+    // Every collector is off until the consent answer says otherwise.
+    AnalyticsConsent(false);
 
     std::unique_ptr<Platform::IRemoteDocumentSource> configSource;
     if (_endpoint)
@@ -95,6 +97,12 @@ std::unique_ptr<Platform::IRemoteDocumentSource> LiveOpsServices::RemoteSettings
         return std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint,
                                                                           "/v1/remote-settings", "values");
     return std::make_unique<Platform::FileDocumentSource>(_options.remoteSettingsFile);
+}
+
+void LiveOpsServices::AnalyticsConsent(bool share) {
+    _attribution->SetStopped(!share);
+    _attribution->AnonymizeUser(!share);
+    _appAnalytics->SetCollectionEnabled(share);
 }
 
 void LiveOpsServices::DeliverPending(double seconds) {
