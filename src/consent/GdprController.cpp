@@ -23,6 +23,13 @@ Platform::Task<bool> GdprController::GetGdprState() {
         RaiseStoredAnswers();
         return Platform::Task<bool>::FromResult(false);
     }
+    if (settings.ProdCheckServerURL.empty()) {
+        // A game without a consent server (a local build, no live-ops server): nothing about the
+        // player can leave the device, so there is nobody to ask, as in a region without the dialog.
+        Platform::Log::Dev("consent: no consent server is set; no dialog");
+        OnResponse({GdprResponse::NO_DIALOG, 0, "none"});
+        return Platform::Task<bool>::FromResult(false);
+    }
     if (_pending) return _pending->GetTask();
     _pending.emplace();
     Platform::Task<bool> task = _pending->GetTask();

@@ -26,7 +26,8 @@ public:
 
     // Subscribes to the model's events; a player who accepted earlier has the answers raised at once.
     void Initialize();
-    // Completes with whether the dialog must be shown.
+    // Completes with whether the dialog must be shown. Without a check address (no consent server) the
+    // answer is the one of a region without the dialog, at once.
     Platform::Task<bool> GetGdprState();
     // The dialog's confirmation: stores both answers and the acceptance, then raises
     // PrivacyPolicyAccepted and the two value events.

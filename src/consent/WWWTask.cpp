@@ -19,7 +19,7 @@ void WWWTask::WebRequest(const std::string& url, std::function<void(const GdprRe
     request.retry.attempts = 2;
     if (url.empty()) {
         // No check address: there is nobody to ask, so the player is asked.
-        Platform::Log::Warning("consent: no check address is set; the dialog is shown");
+        Platform::Log::Warning("consent: no check address is given; the dialog is shown");
         request.url = "invalid:";
     }
     std::weak_ptr<WWWTask*> self = _self;
