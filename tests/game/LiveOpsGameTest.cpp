@@ -13,6 +13,7 @@
 #include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -175,10 +176,17 @@ TEST_P(LiveOpsFaultTest, TheGamePlaysOnWithTheLastGoodValuesAndLosesNothing) {
     for (int i = 0; i < 30; ++i)
         game->Composition().Integration().LevelStart(i, i);
     const std::uint64_t reported = analytics.Outbox().NextSeq() - 1;
-    const auto start = Clock::now();
-    const int frames = PlayFor(*game, 8.0, [] { return false; });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_GT(frames, static_cast<int>(seconds * 50)) << "frames went on while the server took its time";
+    // No frame waits for the server: the slow one takes 5 s to answer, a frame far less even on a loaded
+    // machine. (The longest frame, not a frame rate, so a busy machine does not fail the test.)
+    double longestFrame = 0;
+    const auto end = Clock::now() + std::chrono::seconds(8);
+    while (Clock::now() < end) {
+        const auto before = Clock::now();
+        game->Frame();
+        longestFrame = std::max(longestFrame, std::chrono::duration<double>(Clock::now() - before).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_LT(longestFrame, 2.5) << "a frame waited while the server took its time";
     EXPECT_GT(server.Answered(), 2) << "the game asked";
 
     EXPECT_EQ(game->Composition().RemoteSettings().PayCrystalsAmount(), 321);
