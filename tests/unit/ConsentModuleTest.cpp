@@ -145,30 +145,30 @@ TEST(ConsentLinks, PartnersBecomeLinkMarkupOneALineAndBadPagesAreLeftOut) {
     EXPECT_EQ(Consent::GdprLinksSettings::ConvertToText({}), "");
 
     TestSupport::LogCapture log;
-    const auto settings = Consent::GdprLinksSettings::Parse(R"({
+    const auto settings = Consent::GdprLinksSettings::Parse(R"json({
         "PrivacyPolicyURL": "javascript:alert(1)",
         "AdvertisementPartnersURLs": [{"Name": "Good", "Url": "https://good.example"},
                                       {"Name": "Quote", "Url": "https://x.example/\"><link=\"file:///etc"},
                                       {"Name": "File", "Url": "file:///etc/passwd"}],
         "ExplanationText": "Ours"
-})",
+    })json",
                                                             "links-test");
-ASSERT_EQ(settings.AdvertisementPartnersURLs.size(), 1u);
-EXPECT_EQ(settings.AdvertisementPartnersURLs[0].Name, "Good");
-EXPECT_EQ(settings.PrivacyPolicyURL, Consent::GdprLinksSettings::BuiltIn().PrivacyPolicyURL);
-EXPECT_EQ(settings.ExplanationText, "Ours");
-EXPECT_EQ(log.Warnings({"links-test"}).size(), 3u);
+    ASSERT_EQ(settings.AdvertisementPartnersURLs.size(), 1u);
+    EXPECT_EQ(settings.AdvertisementPartnersURLs[0].Name, "Good");
+    EXPECT_EQ(settings.PrivacyPolicyURL, Consent::GdprLinksSettings::BuiltIn().PrivacyPolicyURL);
+    EXPECT_EQ(settings.ExplanationText, "Ours");
+    EXPECT_EQ(log.Warnings({"links-test"}).size(), 3u);
 
-// A broken record still gives a dialog to show.
-const auto broken = Consent::GdprLinksSettings::Parse("{not json", "broken-links");
-EXPECT_FALSE(broken.PrivacyPolicyDescription.empty());
-EXPECT_FALSE(log.Warnings({"broken-links"}).empty());
+    // A broken record still gives a dialog to show.
+    const auto broken = Consent::GdprLinksSettings::Parse("{not json", "broken-links");
+    EXPECT_FALSE(broken.PrivacyPolicyDescription.empty());
+    EXPECT_FALSE(log.Warnings({"broken-links"}).empty());
 
-// The game's own record reads whole.
-const auto shipped = Consent::GdprLinksSettings::Load("assets/records/consent/links.json");
-EXPECT_GE(shipped.AdvertisementPartnersURLs.size(), 1u);
-EXPECT_GE(shipped.AnalyticsAndSupportPartnersURLs.size(), 1u);
-EXPECT_NE(shipped.PrivacyPolicyDescription.find("<age>"), std::string::npos);
+    // The game's own record reads whole.
+    const auto shipped = Consent::GdprLinksSettings::Load("assets/records/consent/links.json");
+    EXPECT_GE(shipped.AdvertisementPartnersURLs.size(), 1u);
+    EXPECT_GE(shipped.AnalyticsAndSupportPartnersURLs.size(), 1u);
+    EXPECT_NE(shipped.PrivacyPolicyDescription.find("<age>"), std::string::npos);
 }
 
 TEST(ConsentLimitations, AgeWordsFallBackToTheFirstAndRegionsMatchInAnyCase) {
