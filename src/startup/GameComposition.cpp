@@ -140,6 +140,9 @@ void GameComposition::ComposeConsent() {
                                  .productName = _deviceInfo->ProductName()};
     Platform::Scene& app = *_engine.FindScene("DontDestroyOnLoad");
     _gdpr = &_engine.CreateObject("GdprRoot", nullptr, &app).AddComponent<Consent::GdprRoot>(std::move(deps));
+    // A player about to be asked has allowed nothing yet: what an earlier run without a consent server
+    // left in the outbox is not theirs to send once they accept.
+    _gdpr->DialogOpened.Subscribe([this] { _liveOps->AnalyticsConsent(false); });
     // The module raises its answers as soon as it starts (a returning player's at once): the game
     // listens first.
     _gdpr->Begin([this](Consent::GdprController& controller) {

@@ -170,6 +170,26 @@ TEST(ConsentGameTest, DecliningSendsNothingEver) {
     EXPECT_EQ(server.ReadStats().events, 0);
 }
 
+TEST(ConsentGameTest, AcceptingSendsNothingFromARunBeforeTheDialog) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ConsentRegionServer();
+    ASSERT_TRUE(server.Start());
+    TestSupport::TempDataFolder data;
+    {
+        auto local = Game(data, ""); // no server to ask: its reports wait in the outbox
+        PlayFor(*local, 1.0, [] { return false; });
+    }
+    ASSERT_GT(Platform::EventOutbox(data.Path() / Platform::EventOutbox::FileName).Size(), 0u);
+    auto game = Game(data, server.Url());
+    ASSERT_TRUE(PlayFor(*game, 15.0, [&] { return Gdpr(*game).IsDialogOpen(); }));
+    EXPECT_EQ(Analytics(*game).Outbox().Size(), 0u) << "dropped when the player is asked";
+    ASSERT_TRUE(Answer(*game, App::Options::ConsentAnswer::Accept));
+    PlayFor(*game, 3.0, [] { return false; });
+    game->Composition().LiveOps().DeliverPending(20.0);
+    EXPECT_EQ(Analytics(*game).Outbox().Size(), 0u);
+    EXPECT_EQ(server.ReadStats().byName.at("Open_Game"), 1) << "this run's only";
+}
+
 TEST(ConsentGameTest, ARegionWithoutTheDialogSharesAndIsCheckedAgainAtTheNextStart) {
     FaultServer server(FaultServer::Fault::None, R"({"dialogType":"none","minAge":0,"country":"US"})");
     TestSupport::TempDataFolder data;

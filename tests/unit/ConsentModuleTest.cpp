@@ -8,6 +8,7 @@
 #include "consent/OfflineCountryLimitations.h"
 #include "consent/SettingsDataStorage.h"
 #include "consent/WWWTask.h"
+#include "platform/assets/AssetPaths.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/services/QueuedHttpClient.h"
 #include "platform/services/desktop/DesktopBrowser.h"
@@ -165,7 +166,8 @@ TEST(ConsentLinks, PartnersBecomeLinkMarkupOneALineAndBadPagesAreLeftOut) {
     EXPECT_FALSE(log.Warnings({"broken-links"}).empty());
 
     // The game's own record reads whole.
-    const auto shipped = Consent::GdprLinksSettings::Load("assets/records/consent/links.json");
+    const auto shipped =
+        Consent::GdprLinksSettings::Load(Platform::AssetPaths::Resolve("records/consent/links.json"));
     EXPECT_GE(shipped.AdvertisementPartnersURLs.size(), 1u);
     EXPECT_GE(shipped.AnalyticsAndSupportPartnersURLs.size(), 1u);
     EXPECT_NE(shipped.PrivacyPolicyDescription.find("<age>"), std::string::npos);
@@ -187,7 +189,8 @@ TEST(ConsentLimitations, AgeWordsFallBackToTheFirstAndRegionsMatchInAnyCase) {
     const auto empty = Consent::OfflineCountryLimitations::Parse(R"({"AgeWords":[]})", "no-words");
     EXPECT_FALSE(empty.GetWordFromAge(16).empty());
     EXPECT_FALSE(log.Warnings({"no-words"}).empty());
-    const auto shipped = Consent::OfflineCountryLimitations::Load("assets/records/consent/limitations.json");
+    const auto shipped = Consent::OfflineCountryLimitations::Load(
+        Platform::AssetPaths::Resolve("records/consent/limitations.json"));
     EXPECT_EQ(shipped.GetWordFromAge(16), "16");
     EXPECT_EQ(shipped.GetMinAgeByRegion("FR"), 15);
 }
