@@ -62,8 +62,7 @@ Platform::Image& DialogCard(Platform::Engine& engine, const char* name, Platform
 Platform::Toggle& SwitchRow(Platform::Engine& engine, const char* name, Platform::SceneObject& row,
                             Platform::Text*& text, std::string label, float size = SMALL) {
     Platform::Toggle& toggle = UiTheme::Switch(engine, name, row);
-    UiTheme::Rect(toggle.Object())
-        .Place({1, 0.5f}, UiTheme::SWITCH_SIZE, {-UiTheme::SWITCH_SIZE.x * 0.5f, 0});
+    UiTheme::Rect(toggle.Object()).Place({1, 0.5f}, UiTheme::SWITCH_SIZE, {0, 0});
     text = &Body(engine, "Text", row, std::move(label), size);
     UiTheme::Stretch(UiTheme::Rect(text->Object()), 0, 0, UiTheme::SWITCH_SIZE.x + 32, 0);
     return toggle;
@@ -123,7 +122,7 @@ Consent::GdprInterfaceView ConsentScreens::BuildDialog(Platform::Engine& engine,
         Platform::RectTransform& linkRow = Row(engine, "PartnersRow", main.Object(), top, UiTheme::MIN_TOUCH);
         partners = &LinkButton(engine, "PartnersButton", linkRow.Object(), "Our partners",
                                {420, UiTheme::MIN_TOUCH});
-        UiTheme::Rect(partners->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH}, {210, 0});
+        UiTheme::Rect(partners->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH});
         top += UiTheme::MIN_TOUCH + ROW_GAP;
     };
     dataRow("Advertising", view.advertisementToggle, view.advertisementText,
@@ -137,15 +136,15 @@ Consent::GdprInterfaceView ConsentScreens::BuildDialog(Platform::Engine& engine,
     Platform::RectTransform& policyLink = Row(engine, "PolicyRow", main.Object(), top, UiTheme::MIN_TOUCH);
     view.privacyPolicyButton = &LinkButton(engine, "PrivacyPolicyButton", policyLink.Object(),
                                            "Privacy policy", {420, UiTheme::MIN_TOUCH});
-    UiTheme::Rect(view.privacyPolicyButton->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH}, {210, 0});
+    UiTheme::Rect(view.privacyPolicyButton->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH});
 
     // The two actions at the bottom of the card: learn more (the policy) and confirm.
     view.learnMoreButton = &UiTheme::PillButton(engine, "LearnMoreButton", main.Object(), "Learn more",
                                                 UiTheme::SwitchOff(), {400, 150}, 54);
-    UiTheme::Rect(view.learnMoreButton->Object()).Place({0.5f, 0}, {400, 150}, {-230, PAD + 75});
+    UiTheme::Rect(view.learnMoreButton->Object()).Place({0.5f, 0}, {400, 150}, {-230, PAD});
     view.confirmButton = &UiTheme::PillButton(engine, "ConfirmButton", main.Object(), "Confirm",
                                               UiTheme::Positive(), {400, 150}, 58);
-    UiTheme::Rect(view.confirmButton->Object()).Place({0.5f, 0}, {400, 150}, {230, PAD + 75});
+    UiTheme::Rect(view.confirmButton->Object()).Place({0.5f, 0}, {400, 150}, {230, PAD});
 
     // The partner lists take the card's place while open.
     const auto partnerList = [&](const char* name, const char* title, Platform::Text*& text) {
@@ -172,7 +171,7 @@ Consent::GdprInterfaceView ConsentScreens::BuildDialog(Platform::Engine& engine,
         partnerList("AnalyticsPartners", "Analytics partners", view.analyticsPartnersText);
     view.closePartnersButton = &UiTheme::PillButton(engine, "ClosePartnersButton", card.Object(), "Back",
                                                     UiTheme::Accent(), {480, 150}, 58);
-    UiTheme::Rect(view.closePartnersButton->Object()).Place({0.5f, 0}, {480, 150}, {0, PAD + 75});
+    UiTheme::Rect(view.closePartnersButton->Object()).Place({0.5f, 0}, {480, 150}, {0, PAD});
     view.closePartnersButton->Object().SetActive(false);
     return view;
 }
@@ -218,14 +217,14 @@ Consent::PrivacySettingsWindowView ConsentScreens::BuildSettingsWindow(Platform:
     Platform::RectTransform& policyRow = Row(engine, "PolicyRow", card.Object(), top, UiTheme::MIN_TOUCH);
     view.privacyPolicyButton = &LinkButton(engine, "PrivacyPolicyButton", policyRow.Object(),
                                            "Privacy policy", {420, UiTheme::MIN_TOUCH});
-    UiTheme::Rect(view.privacyPolicyButton->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH}, {210, 0});
+    UiTheme::Rect(view.privacyPolicyButton->Object()).Place({0, 0.5f}, {420, UiTheme::MIN_TOUCH});
 
     view.backToSettingsButton = &UiTheme::PillButton(engine, "BackButton", card.Object(), "Back",
                                                      UiTheme::SwitchOff(), {400, 150}, 56);
-    UiTheme::Rect(view.backToSettingsButton->Object()).Place({0.5f, 0}, {400, 150}, {-230, PAD + 75});
+    UiTheme::Rect(view.backToSettingsButton->Object()).Place({0.5f, 0}, {400, 150}, {-230, PAD});
     view.saveMyChoicesButton = &UiTheme::PillButton(engine, "SaveButton", card.Object(), "Save my choices",
                                                     UiTheme::Positive(), {400, 150}, 50);
-    UiTheme::Rect(view.saveMyChoicesButton->Object()).Place({0.5f, 0}, {400, 150}, {230, PAD + 75});
+    UiTheme::Rect(view.saveMyChoicesButton->Object()).Place({0.5f, 0}, {400, 150}, {230, PAD});
 
     // The confirmation over the card: a smaller card of its own on a second scrim.
     Platform::Image& scrim =
@@ -248,10 +247,10 @@ Consent::PrivacySettingsWindowView ConsentScreens::BuildSettingsWindow(Platform:
                           .Object()));
     view.backToChoicesButton = &UiTheme::PillButton(engine, "BackToChoicesButton", ask.Object(), "Back",
                                                     UiTheme::SwitchOff(), {360, 150}, 54);
-    UiTheme::Rect(view.backToChoicesButton->Object()).Place({0.5f, 0}, {360, 150}, {-200, PAD + 75});
+    UiTheme::Rect(view.backToChoicesButton->Object()).Place({0.5f, 0}, {360, 150}, {-200, PAD});
     view.confirmChangesButton = &UiTheme::PillButton(engine, "ConfirmChangesButton", ask.Object(), "Confirm",
                                                      UiTheme::Negative(), {360, 150}, 54);
-    UiTheme::Rect(view.confirmChangesButton->Object()).Place({0.5f, 0}, {360, 150}, {200, PAD + 75});
+    UiTheme::Rect(view.confirmChangesButton->Object()).Place({0.5f, 0}, {360, 150}, {200, PAD});
     scrim.Object().SetActive(false);
     return view;
 }

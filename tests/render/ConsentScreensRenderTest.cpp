@@ -2,6 +2,7 @@
 
 #include "consent/GdprRoot.h"
 #include "platform/render/RenderContext.h"
+#include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -27,6 +28,7 @@ void Prepare(RenderGame& game, int w, int h) {
     game.Start();
     game.Session().Engine().Rendering().screen.SetSize(w, h);
     game.Session().Composition().DeviceInfo().SetScreenSize(w, h);
+    game.Draw(); // the first drawn frame sets the target to the window's size: the pictures come later
 }
 
 } // namespace
@@ -51,7 +53,8 @@ TEST_P(ConsentScreensRender, TheDialogAndItsPartnerList) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(gdpr.IsDialogOpen());
-    game.Frames(30);
+    game.Frames(240); // past the splash, which fades over the game while the dialog waits
+    game.Frames(1);   // the canvas follows the size the last drawn frame had
     EXPECT_TRUE(game.Save("consent-dialog-" + SizeOf(w, h) + ".png"));
 
     const Consent::GdprInterfaceView view = gdpr.Dialog()->View();
