@@ -25,6 +25,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -216,11 +217,18 @@ TEST(ConsentGameTest, AnswersThatSayNothingAndNoNetworkShowTheDialogForSixteen) 
         {"garbage", FaultServer::Fault::Garbage, "{}", false},
         {"server error", FaultServer::Fault::ServerError, "{}", false},
         {"no network", FaultServer::Fault::None, "{}", true},
+        {"server down", FaultServer::Fault::None, "{}", false},
     };
     for (const Case& c : cases) {
         FaultServer server(c.fault, c.body);
+        std::string url = server.Url();
+        if (std::string_view(c.name) == "server down") {
+            // A port nobody listens on any more: every request is refused.
+            FaultServer gone(FaultServer::Fault::None);
+            url = gone.Url();
+        }
         TestSupport::TempDataFolder data;
-        auto game = Game(data, server.Url(), c.offline);
+        auto game = Game(data, url, c.offline);
         ASSERT_TRUE(PlayFor(*game, 15.0, [&] { return Gdpr(*game).IsDialogOpen(); })) << c.name;
         EXPECT_FALSE(Integration(*game).IsConsentGateOpen()) << c.name;
         EXPECT_FALSE(Integration(*game).IsShareAnalytics()) << c.name;
