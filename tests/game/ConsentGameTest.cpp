@@ -228,6 +228,7 @@ TEST(ConsentGameTest, AnswersThatSayNothingAndNoNetworkShowTheDialogForSixteen) 
             url = gone.Url();
         }
         TestSupport::TempDataFolder data;
+        TestSupport::LogCapture log;
         auto game = Game(data, url, c.offline);
         ASSERT_TRUE(PlayFor(*game, 15.0, [&] { return Gdpr(*game).IsDialogOpen(); })) << c.name;
         EXPECT_FALSE(Integration(*game).IsConsentGateOpen()) << c.name;
@@ -235,6 +236,12 @@ TEST(ConsentGameTest, AnswersThatSayNothingAndNoNetworkShowTheDialogForSixteen) 
         const std::string policy = Gdpr(*game).Dialog()->View().privacyPolicyText->GetText();
         EXPECT_NE(policy.find("16"), std::string::npos) << c.name << ": " << policy;
         EXPECT_EQ(policy.find("<age>"), std::string::npos) << c.name;
+        // What was wrong is said, naming the check's address; the game plays on behind the dialog.
+        const auto lines = log.Warnings({"consent:"});
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_NE(lines.front().find("/v1/consent"), std::string::npos) << c.name << ": " << lines.front();
+        PlayFor(*game, 1.0, [] { return false; });
+        EXPECT_TRUE(Gdpr(*game).IsDialogOpen()) << c.name;
         EXPECT_EQ(server.RequestsTo("POST /v1/events"), 0) << c.name;
     }
 }
