@@ -1,5 +1,6 @@
 #include "playfield/DominoTemplate.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
@@ -35,14 +36,12 @@ std::string DominoTemplate::DefaultPath() {
 }
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning(path + ": cannot open the domino template; using the defaults");
+    const RegularFile::Result read = RegularFile::Read(path);
+    if (!read.text) {
+        Log::Warning(path + ": cannot read the domino template (" + read.problem + "); using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*read.text, path);
 }
 
 DominoTemplate DominoTemplate::Parse(std::string_view text, const std::string& path) {
