@@ -36,7 +36,7 @@ std::string DominoTemplate::DefaultPath() {
 }
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
-    const RegularFile::Result read = RegularFile::Read(path);
+    const Platform::RegularFile::Result read = Platform::RegularFile::Read(path);
     if (!read.text) {
         Log::Warning(path + ": cannot read the domino template (" + read.problem + "); using the defaults");
         return {};

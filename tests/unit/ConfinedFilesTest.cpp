@@ -115,7 +115,7 @@ TEST(ConfinedFilesTest, LevelToolRefusesFilesThatAreNoDocuments) {
     const TempDataFolder folder;
     const fs::path pipe = folder.Path() / "pipe.json";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string file : {pipe.string(), std::string("/dev/zero")}) {
+    for (const std::string& file : {pipe.string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(file);
         std::ostringstream out, err;
         Playfield::Generation::LevelsTool tool(out, err);

@@ -105,12 +105,6 @@ the documents that are not canonical are listed and the result is 1.
 )"},
 };
 
-std::string ReadAll(std::ifstream& in) {
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string WithoutClone(std::string name) {
     for (size_t at; (at = name.find("(Clone)")) != std::string::npos;)
         name.erase(at, 7);
