@@ -25,6 +25,8 @@
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
+#include <algorithm>
+
 namespace Playfield {
 
 using Platform::Color;
@@ -59,16 +61,26 @@ void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& 
     out.crystal.height = ReadFloatOr(crystal, "height", out.crystal.height);
     out.crystal.triggerRadius = ReadFloatOr(crystal, "triggerRadius", out.crystal.triggerRadius);
     out.crystal.color = ReadColorOr(crystal, "color", out.crystal.color);
-    out.tables = root.ReadList<PieceRecords::Table>("tables", [&](const JsonReader& t) {
-        PieceRecords::Table table;
-        table.name = t.ReadString("name");
-        table.size = ReadVectorOr(t, "size", table.size);
-        table.color = ReadColorOr(t, "color", table.color);
-        table.borderColor = ReadColorOr(t, "borderColor", table.borderColor);
-        if (table.name.empty()) t.Fail("a table needs a name");
-        if (!Positive(table.size)) t.Member("size").Fail("must be positive");
-        return table;
-    });
+    std::vector<PieceRecords::Table> tables =
+        root.ReadList<PieceRecords::Table>("tables", [&](const JsonReader& t) {
+            PieceRecords::Table table;
+            table.name = t.ReadString("name");
+            table.size = ReadVectorOr(t, "size", table.size);
+            table.color = ReadColorOr(t, "color", table.color);
+            table.borderColor = ReadColorOr(t, "borderColor", table.borderColor);
+            if (table.name.empty()) t.Fail("a table needs a name");
+            if (!Positive(table.size)) t.Member("size").Fail("must be positive");
+            return table;
+        });
+    // Every stage falls back to the default table, so there is always one.
+    const bool hasDefault = std::any_of(tables.begin(), tables.end(),
+                                        [](const PieceRecords::Table& t) { return t.name == "TableMain"; });
+    if (!hasDefault) {
+        Platform::Log::Warning(source + (tables.empty() ? ": no \"tables\"" : ": no table \"TableMain\"") +
+                               "; the built-in table TableMain is added");
+        tables.push_back(out.tables.empty() ? PieceRecords::Table{"TableMain"} : out.tables.front());
+    }
+    out.tables = std::move(tables);
     out.obstacles = root.ReadList<PieceRecords::Block>("obstacles", [&](const JsonReader& b) {
         PieceRecords::Block block;
         block.name = b.ReadString("name");
