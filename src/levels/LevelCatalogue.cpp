@@ -97,12 +97,16 @@ std::vector<Level> LevelCatalogue::Parse(std::string_view text, const std::files
             level.scheme = entry.ReadString("scheme");
             level.isBonusLevel = entry.ReadBool("isBonusLevel");
             level.isBrightScene = entry.ReadBool("isBrightScene");
-            if (!std::isfinite(level.stageSpacing) || level.stageSpacing <= 0.0f) {
-                Warn(file, where + ": stageSpacing must be a positive number; left out");
+            if (!std::isfinite(level.stageSpacing) || level.stageSpacing <= 0.0f ||
+                level.stageSpacing > Playfield::MAX_COORDINATE) {
+                Warn(file, where + ": stageSpacing must be a positive number up to " +
+                               std::to_string(static_cast<int>(Playfield::MAX_COORDINATE)) + "; left out");
                 continue;
             }
-            if (!std::isfinite(level.cameraMoveTime) || level.cameraMoveTime < 0.0f) {
-                Warn(file, where + ": cameraMoveTime must not be negative; left out");
+            if (!std::isfinite(level.cameraMoveTime) || level.cameraMoveTime < 0.0f ||
+                level.cameraMoveTime > Playfield::MAX_TIME) {
+                Warn(file, where + ": cameraMoveTime must be within 0.." +
+                               std::to_string(static_cast<int>(Playfield::MAX_TIME)) + " s; left out");
                 continue;
             }
             ReadStages(entry, file, where, level);

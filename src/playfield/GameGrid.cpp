@@ -406,7 +406,8 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
         }
         Platform::SceneObject& o = t->Instantiate(engine, &Object());
         o.GetTransform().SetPositionAndRotation(record.position, record.rotation);
-        o.GetTransform().SetLocalScale(record.scale);
+        if (record.scale.Magnitude() > 0.01f)
+            o.GetTransform().SetLocalScale(record.scale); // else the template's
         if (auto* obstacle = o.GetComponent<Obstacle>()) {
             obstacle->time = record.time;
             obstacle->color = record.color;
