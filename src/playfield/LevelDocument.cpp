@@ -86,11 +86,11 @@ std::optional<SerializedObstacle> ReadObstacle(const JsonReader& node) {
     // Absent, it is the obstacle's own default rather than 0: a camera move of no time would be a jump.
     if (node.Has("time")) {
         const float time = node.ReadFloat("time");
-        if (time > 0.0f && time <= MAX_TIME)
+        // 0 is a move of no time, a jump: authored as such.
+        if (time >= 0.0f && time <= MAX_TIME)
             obstacle.time = time;
         else
-            Warn(node.Member("time"), "not a time above 0 and up to " +
-                                          std::to_string(static_cast<int>(MAX_TIME)) +
+            Warn(node.Member("time"), "not a time within 0.." + std::to_string(static_cast<int>(MAX_TIME)) +
                                           " s; the default is used");
     }
     obstacle.prefabName = node.ReadString("prefabName");

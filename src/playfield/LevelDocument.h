@@ -15,7 +15,7 @@ namespace Playfield {
 inline constexpr float MAX_COORDINATE = 1000.0f; // any position's component, from the table's middle
 inline constexpr float MAX_SCALE = 100.0f;       // any scale's component
 inline constexpr float MAX_ANGLE = 3600.0f;      // a domino's turn, degrees either way
-inline constexpr float MAX_TIME = 600.0f;        // an obstacle's time, seconds
+inline constexpr float MAX_TIME = 600.0f;        // an obstacle's time, seconds (from 0)
 inline constexpr std::int32_t MAX_TRY_COUNT = 1000;
 inline constexpr std::size_t MAX_STAGE_PIECES =
     50000; // dominoes, obstacles, crystals, paths and their points

@@ -20,6 +20,7 @@
 #include "playfield/Cell.h"
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
+#include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/PieceMeshes.h"
 #include "playfield/trajectory/Trajectory.h"
@@ -35,6 +36,9 @@ using Platform::Vector3;
 
 namespace {
 
+constexpr float MAX_CRYSTAL_MEASURE = 10.0f;
+const std::string SIZE_RULE = "must be positive and at most " + std::to_string(static_cast<int>(MAX_SCALE));
+
 Vector3 ReadVectorOr(const JsonReader& r, std::string_view name, Vector3 fallback) {
     return r.Has(name) ? Platform::ReadVector3(r.Member(name)) : fallback;
 }
@@ -49,17 +53,28 @@ int LayerOf(Platform::Engine& e, std::string_view name) {
     return layer < 0 ? 0 : layer;
 }
 
-bool Positive(Vector3 v) {
-    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
+// A piece's size: positive, and no larger than a stage's scales may be.
+bool Sized(Vector3 v) {
+    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f && v.x <= MAX_SCALE && v.y <= MAX_SCALE && v.z <= MAX_SCALE;
+}
+
+// A crystal's measure: positive and at most a few pieces across, else the built-in one, with a warning.
+float ReadMeasureOr(const JsonReader& r, std::string_view name, float fallback) {
+    const float value = ReadFloatOr(r, name, fallback);
+    if (value > 0.0f && value <= MAX_CRYSTAL_MEASURE) return value;
+    Platform::Log::Warning(std::string(r.Source()) + ": " + r.Member(name).Path() + ": not within 0.." +
+                           std::to_string(static_cast<int>(MAX_CRYSTAL_MEASURE)) +
+                           "; the built-in value is used");
+    return fallback;
 }
 
 void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& source) {
     Platform::OrderedJson doc = Platform::ParseJson(text, source);
     JsonReader root(doc, source);
     JsonReader crystal = root.Member("crystal");
-    out.crystal.radius = ReadFloatOr(crystal, "radius", out.crystal.radius);
-    out.crystal.height = ReadFloatOr(crystal, "height", out.crystal.height);
-    out.crystal.triggerRadius = ReadFloatOr(crystal, "triggerRadius", out.crystal.triggerRadius);
+    out.crystal.radius = ReadMeasureOr(crystal, "radius", out.crystal.radius);
+    out.crystal.height = ReadMeasureOr(crystal, "height", out.crystal.height);
+    out.crystal.triggerRadius = ReadMeasureOr(crystal, "triggerRadius", out.crystal.triggerRadius);
     out.crystal.color = ReadColorOr(crystal, "color", out.crystal.color);
     std::vector<PieceRecords::Table> tables =
         root.ReadList<PieceRecords::Table>("tables", [&](const JsonReader& t) {
@@ -69,7 +84,7 @@ void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& 
             table.color = ReadColorOr(t, "color", table.color);
             table.borderColor = ReadColorOr(t, "borderColor", table.borderColor);
             if (table.name.empty()) t.Fail("a table needs a name");
-            if (!Positive(table.size)) t.Member("size").Fail("must be positive");
+            if (!Sized(table.size)) t.Member("size").Fail(SIZE_RULE);
             return table;
         });
     // Every stage falls back to the default table, so there is always one.
@@ -88,7 +103,7 @@ void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& 
         block.size = ReadVectorOr(b, "size", block.size);
         block.color = ReadColorOr(b, "color", block.color);
         if (block.name.empty()) b.Fail("an obstacle needs a name");
-        if (!Positive(block.size)) b.Member("size").Fail("must be positive");
+        if (!Sized(block.size)) b.Member("size").Fail(SIZE_RULE);
         return block;
     });
 }

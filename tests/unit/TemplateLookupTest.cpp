@@ -89,3 +89,31 @@ TEST(PieceRecords, AlwaysHoldTheDefaultTable) {
             EXPECT_TRUE(log.Warnings().empty());
     }
 }
+
+// Sizes the physics cannot take: a crystal's measure out of range keeps the built-in one; a table or
+// obstacle larger than a stage's scales may be makes the file refused, as any broken one.
+TEST(PieceRecords, SizesOutOfRangeAreRefused) {
+    const Playfield::PieceRecords builtIn = Playfield::PieceRecords::Parse("{}", "none.json");
+    {
+        TestSupport::LogCapture log;
+        const Playfield::PieceRecords records = Playfield::PieceRecords::Parse(
+            R"({"crystal":{"radius":-1,"height":1e30,"triggerRadius":0.5},"tables":[{"name":"TableMain"}]})",
+            "templates.json");
+        EXPECT_EQ(records.crystal.radius, builtIn.crystal.radius);
+        EXPECT_EQ(records.crystal.height, builtIn.crystal.height);
+        EXPECT_EQ(records.crystal.triggerRadius, 0.5f);
+        EXPECT_EQ(log.Warnings({"templates.json: crystal.radius: not within 0..10"}).size(), 1u);
+        EXPECT_EQ(log.Warnings({"templates.json: crystal.height: not within 0..10"}).size(), 1u);
+    }
+    for (const char* text :
+         {R"({"tables":[{"name":"TableMain","size":{"x":1e15,"y":1,"z":8}}]})",
+          R"({"tables":[{"name":"TableMain"}],"obstacles":[{"name":"Wall","size":{"x":1,"y":-1,"z":1}}]})"}) {
+        SCOPED_TRACE(text);
+        TestSupport::LogCapture log;
+        const Playfield::PieceRecords records = Playfield::PieceRecords::Parse(text, "templates.json");
+        EXPECT_TRUE(records.obstacles.empty());
+        EXPECT_EQ(
+            log.Warnings({"size: must be positive and at most 100", "the built-in pieces are used"}).size(),
+            1u);
+    }
+}
