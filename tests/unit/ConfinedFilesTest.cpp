@@ -1,6 +1,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/RegularFile.h"
+#include "platform/services/liveops/LiveOpsEndpoint.h"
 #include "playfield/generation/LevelsTool.h"
 #include "support/TempDataFolder.h"
 
@@ -122,6 +123,19 @@ TEST(ConfinedFilesTest, LevelToolRefusesFilesThatAreNoDocuments) {
         EXPECT_NE(tool.Run({"format", file, "--check"}), 0);
         EXPECT_NE(err.str().find(file + ": is a "), std::string::npos) << err.str();
     }
+}
+
+// The device id's file is read only when it is a regular file of a short line: a FIFO in its place
+// neither blocks the start nor keeps the game from a fresh id.
+TEST(ConfinedFilesTest, TheDeviceIdIsReadFromARegularFileOnly) {
+    TempDataFolder data;
+    const fs::path file = data.Path() / "device-id";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    const std::string id = Platform::LiveOps::LoadOrCreateDeviceId(file);
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(log.Warnings({"device-id cannot be read", "a new one is made"}).size(), 1u);
+    EXPECT_EQ(Platform::LiveOps::LoadOrCreateDeviceId(file), id) << "kept in a regular file now";
 }
 
 } // namespace
