@@ -168,6 +168,12 @@ TEST(Protocol, RefusalsCarryTheirStatusAndCode) {
                            "application/json");
          },
          400, "bad_json"},
+        {"a number too large for a double", // found by the fuzz target of requests: it answered 500
+         [&](httplib::Client& c) {
+             return c.Post("/v1/events", Device("device-1"),
+                           R"({"stream":"stream-refusals","events":[1e999]})", "application/json");
+         },
+         400, "bad_json"},
         {"deep nesting",
          [&](httplib::Client& c) {
              return c.Post("/v1/events", Device("device-1"), std::string(2000, '[') + std::string(2000, ']'),

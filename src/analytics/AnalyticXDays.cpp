@@ -28,10 +28,10 @@ void AnalyticXDays::Init(Util::ILevelProgress& levelProgress,
     _store = &store;
     _lastDayWhenWasAtleastOneSession = store.GetInt("lastDayWhenWasAtleastOneSession", -1);
     _lastReportedDay = store.GetInt("lastReportedDay", -1);
-    _levelsFinished = store.GetInt("levelsFinished", 0);
+    _levelsFinished = store.GetCount("levelsFinished");
     _levelSubscription = levelProgress.OnLevelFinished.Subscribe([this] { LevelFinished(); });
-    _impressions = store.GetInt("impressions", 0);
-    _clicks = store.GetInt("clicks", 0);
+    _impressions = store.GetCount("impressions");
+    _clicks = store.GetCount("clicks");
     _impressionSubscription = impressionsAndClicksCounter.OnImpression.Subscribe([this] { Impression(); });
     _clickSubscription = impressionsAndClicksCounter.OnAddClick.Subscribe([this] {
         _clicks += 1;

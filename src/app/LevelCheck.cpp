@@ -6,6 +6,7 @@
 #include "app/ThrowSearch.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/store/KeyValueStore.h"
@@ -62,15 +63,8 @@ struct StageRef {
     std::string label; // for the lines written: "level 3 stage 2 (bend.json)"
 };
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+Platform::RegularFile::Result ReadFile(const fs::path& path) {
+    return Platform::RegularFile::Read(path);
 }
 
 // Warnings written while `work` runs, instead of to the log.
@@ -218,8 +212,9 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     std::vector<Levels::Level> levels;
     std::vector<StageRef> stages;
     if (!catalogueFile.empty()) {
-        const auto text = ReadFile(catalogueFile);
-        if (!text) return Fail(catalogueFile.string(), "cannot be read");
+        const auto read = ReadFile(catalogueFile);
+        if (!read.text) return Fail(catalogueFile.string(), "cannot be read: " + read.problem);
+        const auto& text = read.text;
         const auto warnings =
             WarningsOf([&] { levels = Levels::LevelCatalogue::Parse(*text, catalogueFile); });
         if (!warnings.empty()) {
@@ -243,8 +238,9 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         const fs::path base =
             solutionsFile.parent_path().empty() ? fs::path(".") : solutionsFile.parent_path();
         for (const fs::path& doc : documents) {
-            const auto text = ReadFile(doc);
-            if (!text) return Fail(doc.string(), "cannot be read");
+            const auto read = ReadFile(doc);
+            if (!read.text) return Fail(doc.string(), "cannot be read: " + read.problem);
+            const auto& text = read.text;
             try {
                 Playfield::ParseLevelDocument(*text, doc.string());
             } catch (const Playfield::LevelDocumentError& e) {
@@ -265,8 +261,11 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         std::error_code ec;
         const bool exists = fs::exists(solutionsFile, ec);
         if (exists || replay) {
-            const auto text = ReadFile(solutionsFile);
-            if (!text) return Fail(solutionsFile.string(), exists ? "cannot be read" : "no such file");
+            const auto read = ReadFile(solutionsFile);
+            if (!read.text)
+                return Fail(solutionsFile.string(),
+                            exists ? "cannot be read: " + read.problem : "no such file");
+            const auto& text = read.text;
             try {
                 solutions = Platform::ParseJson(*text, solutionsFile.string());
             } catch (const Platform::JsonError& e) {

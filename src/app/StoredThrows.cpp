@@ -1,6 +1,7 @@
 #include "app/StoredThrows.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
@@ -44,14 +45,12 @@ std::optional<std::vector<Throw>> StoredThrows::ThrowsOf(const Json& record) {
 StoredThrows StoredThrows::Load(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
-        Platform::Log::Warning("stored throws: " + file.string() + " cannot be read");
+    const Platform::RegularFile::Result read = Platform::RegularFile::Read(file);
+    if (!read.text) {
+        Platform::Log::Warning("stored throws: " + file.string() + " cannot be read (" + read.problem + ")");
         return {};
     }
-    return Parse(text.str(), file.string());
+    return Parse(*read.text, file.string());
 }
 
 StoredThrows StoredThrows::Parse(std::string_view text, const std::string& source) {

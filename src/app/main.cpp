@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
+#include "platform/assets/RegularFile.h"
 
 #include <cstdio>
 
@@ -10,6 +11,15 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::fputs(App::Options::Usage(), stdout);
         return 0;
+    }
+    // A catalogue asked for that cannot be read fails the run as a stage does, not an empty table.
+    if (!options->catalogue.empty()) {
+        const Platform::RegularFile::Result read = Platform::RegularFile::Read(options->catalogue);
+        if (!read.text) {
+            std::fprintf(stderr, "krevolt: cannot read the catalogue %s: %s\n", options->catalogue.c_str(),
+                         read.problem.c_str());
+            return 2;
+        }
     }
     if (options->headless) return App::RunHeadless(*options);
     return App::RunWindowed(*options);

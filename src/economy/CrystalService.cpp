@@ -26,7 +26,7 @@ std::int32_t CrystalService::MultiplyCoof() const {
 }
 
 void CrystalService::Initialize() {
-    _collectedCount = _store.GetInt(CollectedKey, 0);
+    _collectedCount = _store.GetCount(CollectedKey);
     _collectedOnLevel = 0;
     _collectedOnStage = 0;
 }

@@ -10,6 +10,13 @@
 
 namespace Levels {
 
+namespace {
+// One more of a count, which stays at the cap once there.
+int Next(int count) {
+    return count < Platform::KeyValueStore::MAX_COUNT ? count + 1 : count;
+}
+} // namespace
+
 GameFlowService::GameFlowService() {
     // Always the first listener: a won level is finished before anyone else hears of it.
     OnLevelChanging.Subscribe([this](const LevelEventArgs& e) {
@@ -41,12 +48,13 @@ void GameFlowService::LoadCounters() {
     if (!store.HasKey(IS_RATE_US_UPDATE_USER))
         store.SetInt(IS_RATE_US_UPDATE_USER, _deps->isFirstStart ? 0 : 1);
     _isRateUsUpdateUser = store.GetInt(IS_RATE_US_UPDATE_USER, 0) == 1;
-    _levelsPassed = store.GetInt(LEVELS_PASSED, 0);
-    _stepsPassed = store.GetInt(STEPS_PASSED, 0);
+    // Counts from the file are held to 0..MAX_COUNT, so the sums made of them below never overflow.
+    _levelsPassed = store.GetCount(LEVELS_PASSED);
+    _stepsPassed = store.GetCount(STEPS_PASSED);
     _countersLoaded = true;
     OnLevelChange.Raise(LevelEventArgs{true, false});
-    const int coins = store.GetInt(COLLECTED, 0);
-    _attempsCount = store.GetInt(ATTEMPTS_COUNT, 0);
+    const int coins = store.GetCount(COLLECTED);
+    _attempsCount = store.GetCount(ATTEMPTS_COUNT);
     Platform::Log::Dev("game opened at level " + std::to_string(_levelsPassed + 1));
     Integration::IntegrationService& reports = _deps->integration;
     reports.OpenGame(coins, ReportedLevel());
@@ -74,7 +82,7 @@ void GameFlowService::StageWin() {
     ++_wins;
     Platform::Log::Dev("stage win");
     OnStageWin.Raise();
-    ++_stepsPassed;
+    _stepsPassed = Next(_stepsPassed);
     if (_waitingForNextStage || _paused) return;
     _waitingForNextStage = true;
     const bool lastStage = !_deps->levelService.IsNextStageAvailable();
@@ -98,7 +106,7 @@ void GameFlowService::StoreWonLevel() {
     if (!_countersLoaded) return;
     // The counters as StartNextLevel will store them once the player moves on, and the level's
     // crystals: a run that ends on the victory screen (killed, power lost) keeps the level won.
-    _deps->store.SetInt(LEVELS_PASSED, _levelsPassed + 1);
+    _deps->store.SetInt(LEVELS_PASSED, Next(_levelsPassed));
     _deps->store.SetInt(STEPS_PASSED, _stepsPassed);
     _deps->crystals.SaveBalance();
     _deps->store.Flush();
@@ -152,7 +160,7 @@ void GameFlowService::StartNextLevel() {
     _missShoot = _missShootLevel = _attempsCount = _realtimeAttempsCount = 0;
     DropStageChangeWaits();
     _deps->levelService.NextLevel(Now());
-    ++_levelsPassed;
+    _levelsPassed = Next(_levelsPassed);
     // Before the counters are loaded the stored progress is not known: writing would overwrite it.
     if (_countersLoaded) {
         _deps->store.SetInt(LEVELS_PASSED, _levelsPassed);
@@ -170,7 +178,7 @@ void GameFlowService::StartNextLevel() {
 
 void GameFlowService::TryAgain() {
     OnTryAgain.Raise(LevelEventArgs{});
-    ++_attempsCount;
+    _attempsCount = Next(_attempsCount);
     ++_realtimeAttempsCount;
     if (_countersLoaded) _deps->store.SetInt(ATTEMPTS_COUNT, _attempsCount);
     _missShoot = 0;
@@ -182,7 +190,7 @@ void GameFlowService::TryAgain() {
 }
 
 void GameFlowService::Retry() {
-    ++_attempsCount;
+    _attempsCount = Next(_attempsCount);
     if (_countersLoaded) _deps->store.SetInt(ATTEMPTS_COUNT, _attempsCount);
     OnStageChanging.Raise(LevelEventArgs{});
     RaiseStageChangeWhenSwitched();

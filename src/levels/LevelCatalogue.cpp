@@ -1,6 +1,7 @@
 #include "levels/LevelCatalogue.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
@@ -21,12 +22,22 @@ void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& 
     const Platform::JsonReader stages = entry.Member("stages");
     for (std::size_t s = 0; s < stages.Size(); ++s) {
         const std::string name = stages.Element(s).AsString();
-        const std::filesystem::path stageFile = file.parent_path() / name;
-        std::optional<std::string> text = Platform::AssetPaths::ReadText(stageFile);
-        if (!text) {
-            Warn(file, where + ": stage " + stageFile.string() + " cannot be read; left out");
+        // A stage is a file of the catalogue's folder: a name that leads elsewhere is never opened.
+        std::string problem;
+        const std::optional<std::filesystem::path> inside =
+            Platform::RegularFile::Inside(file.parent_path(), name, problem);
+        if (!inside) {
+            Warn(file, where + ": stage \"" + name + "\" is " + problem + "; left out");
             continue;
         }
+        const std::filesystem::path& stageFile = *inside;
+        Platform::RegularFile::Result read = Platform::RegularFile::Read(stageFile);
+        if (!read.text) {
+            Warn(file, where + ": stage " + stageFile.string() + " cannot be read (" + read.problem +
+                           "); left out");
+            continue;
+        }
+        std::optional<std::string>& text = read.text;
         std::shared_ptr<const Playfield::SerializedGrid> parsed;
         try {
             parsed = std::make_shared<const Playfield::SerializedGrid>(
@@ -86,12 +97,16 @@ std::vector<Level> LevelCatalogue::Parse(std::string_view text, const std::files
             level.scheme = entry.ReadString("scheme");
             level.isBonusLevel = entry.ReadBool("isBonusLevel");
             level.isBrightScene = entry.ReadBool("isBrightScene");
-            if (!std::isfinite(level.stageSpacing) || level.stageSpacing <= 0.0f) {
-                Warn(file, where + ": stageSpacing must be a positive number; left out");
+            if (!std::isfinite(level.stageSpacing) || level.stageSpacing <= 0.0f ||
+                level.stageSpacing > Playfield::MAX_COORDINATE) {
+                Warn(file, where + ": stageSpacing must be a positive number up to " +
+                               std::to_string(static_cast<int>(Playfield::MAX_COORDINATE)) + "; left out");
                 continue;
             }
-            if (!std::isfinite(level.cameraMoveTime) || level.cameraMoveTime < 0.0f) {
-                Warn(file, where + ": cameraMoveTime must not be negative; left out");
+            if (!std::isfinite(level.cameraMoveTime) || level.cameraMoveTime < 0.0f ||
+                level.cameraMoveTime > Playfield::MAX_TIME) {
+                Warn(file, where + ": cameraMoveTime must be within 0.." +
+                               std::to_string(static_cast<int>(Playfield::MAX_TIME)) + " s; left out");
                 continue;
             }
             ReadStages(entry, file, where, level);

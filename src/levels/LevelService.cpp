@@ -50,8 +50,7 @@ LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
 
 void LevelService::Initialize() {
     if (!_deps.loadAtStart) return;
-    int index = _deps.store.GetInt(LEVELS_PASSED, 0);
-    if (index < 0) index = 0;
+    int index = _deps.store.GetCount(LEVELS_PASSED);
     if (index >= LevelsCount()) {
         _trajectories = false;
         index %= LevelsCount();

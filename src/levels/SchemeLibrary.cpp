@@ -1,6 +1,7 @@
 #include "levels/SchemeLibrary.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/json/JsonReader.h"
@@ -83,12 +84,20 @@ std::optional<Scheme> SchemeLibrary::Parse(std::string_view text, const std::fil
         Warn(file, std::string(e.what()) + "; left out");
         return std::nullopt;
     }
-    const std::filesystem::path picture = texturesFolder / scheme.backgroundFile;
+    // The sky is a picture of the textures folder: a name that leads out of it is not read.
+    std::string problem = "an empty name";
+    const std::optional<std::filesystem::path> picture =
+        scheme.backgroundFile.empty()
+            ? std::nullopt
+            : Platform::RegularFile::Inside(texturesFolder, scheme.backgroundFile, problem);
     std::error_code ec;
-    if (!scheme.backgroundFile.empty() && std::filesystem::is_regular_file(picture, ec))
-        scheme.background = Platform::Texture::LoadPng(picture.string());
+    if (picture && std::filesystem::is_regular_file(*picture, ec))
+        scheme.background = Platform::Texture::LoadPng(picture->string());
     if (!scheme.background) {
-        Warn(file, "background " + picture.string() + " cannot be read; a plain sky stands in");
+        Warn(file, "background " +
+                       (picture ? picture->string() + " cannot be read"
+                                : "\"" + scheme.backgroundFile + "\" is " + problem) +
+                       "; a plain sky stands in");
         scheme.background = PlainSky();
     }
     return scheme;

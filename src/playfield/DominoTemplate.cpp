@@ -1,5 +1,6 @@
 #include "playfield/DominoTemplate.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
@@ -17,11 +18,14 @@ using Platform::ParseJson;
 
 namespace {
 
-void ReadFloat(const OrderedJson& j, const char* name, float& value, const std::string& path, float min) {
+// A value within [min, max]: the bounds keep the physics of a piece sound (Bullet takes damping up to 1,
+// and a restitution above 1 makes a falling domino gain energy).
+void ReadFloat(const OrderedJson& j, const char* name, float& value, const std::string& path, float min,
+               float max) {
     auto it = j.find(name);
     if (it == j.end()) return;
     const std::optional<float> v = it->is_number() ? NarrowToFloat(it->get<double>()) : std::nullopt;
-    if (!v || !std::isfinite(*v) || *v < min) {
+    if (!v || !std::isfinite(*v) || *v < min || *v > max) {
         Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
         return;
     }
@@ -35,14 +39,12 @@ std::string DominoTemplate::DefaultPath() {
 }
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning(path + ": cannot open the domino template; using the defaults");
+    const Platform::RegularFile::Result read = Platform::RegularFile::Read(path);
+    if (!read.text) {
+        Log::Warning(path + ": cannot read the domino template (" + read.problem + "); using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*read.text, path);
 }
 
 DominoTemplate DominoTemplate::Parse(std::string_view text, const std::string& path) {
@@ -59,18 +61,18 @@ DominoTemplate DominoTemplate::Parse(std::string_view text, const std::string& p
         return t;
     }
     if (auto h = j.find("halfExtents"); h != j.end() && h->is_object()) {
-        ReadFloat(*h, "x", t.halfExtents.x, path, 1e-4f);
-        ReadFloat(*h, "y", t.halfExtents.y, path, 1e-4f);
-        ReadFloat(*h, "z", t.halfExtents.z, path, 1e-4f);
+        ReadFloat(*h, "x", t.halfExtents.x, path, 1e-4f, 10.0f);
+        ReadFloat(*h, "y", t.halfExtents.y, path, 1e-4f, 10.0f);
+        ReadFloat(*h, "z", t.halfExtents.z, path, 1e-4f, 10.0f);
     }
-    ReadFloat(j, "mass", t.mass, path, 0.0f);
-    ReadFloat(j, "friction", t.friction, path, 0.0f);
-    ReadFloat(j, "restitution", t.restitution, path, 0.0f);
-    ReadFloat(j, "linearDamping", t.linearDamping, path, 0.0f);
-    ReadFloat(j, "angularDamping", t.angularDamping, path, 0.0f);
-    ReadFloat(j, "tableFriction", t.tableFriction, path, 0.0f);
-    ReadFloat(j, "tableRestitution", t.tableRestitution, path, 0.0f);
-    ReadFloat(j, "spacing", t.spacing, path, 1e-3f);
+    ReadFloat(j, "mass", t.mass, path, 0.0f, 1000.0f);
+    ReadFloat(j, "friction", t.friction, path, 0.0f, 10.0f);
+    ReadFloat(j, "restitution", t.restitution, path, 0.0f, 1.0f);
+    ReadFloat(j, "linearDamping", t.linearDamping, path, 0.0f, 1.0f);
+    ReadFloat(j, "angularDamping", t.angularDamping, path, 0.0f, 1.0f);
+    ReadFloat(j, "tableFriction", t.tableFriction, path, 0.0f, 10.0f);
+    ReadFloat(j, "tableRestitution", t.tableRestitution, path, 0.0f, 1.0f);
+    ReadFloat(j, "spacing", t.spacing, path, 1e-3f, 10.0f);
     return t;
 }
 

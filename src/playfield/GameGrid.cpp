@@ -87,12 +87,19 @@ void GameGrid::DestroyListed(bool onlyExisting) {
     destroyAll(_trajectories);
 }
 
-void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePostfix) {
-    std::string name = grid.tablePrefab.empty() ? std::string("TableMain")
-                                                : Util::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
-    name += tablePostfix;
-    tablePrefab = _deps.holder.PrefabByName(name);
-    if (!tablePrefab) return; // no table on this stage; Table keeps its value
+void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePostfix,
+                         const std::string& source) {
+    const std::string name = grid.tablePrefab.empty()
+                                 ? std::string("TableMain")
+                                 : Util::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
+    tablePrefab = _deps.holder.PrefabByName(name + tablePostfix);
+    if (!tablePrefab && name != "TableMain") {
+        // A stage is never played without a table: an unknown one is replaced by the default.
+        tablePrefab = _deps.holder.PrefabByName("TableMain" + tablePostfix);
+        Platform::Log::Warning("stage " + source + ": no table template \"" + name + tablePostfix + "\"; " +
+                               (tablePrefab ? "the default table is used" : "no table"));
+    }
+    if (!tablePrefab) return; // no table template at all; Table keeps its value
     Platform::SceneObject& table = tablePrefab->Instantiate(GetEngine(), &Object());
     // Found also while the stage is built hidden (every stage but the first).
     _table = table.GetComponentInChildren<Platform::MeshRenderer>(true);
@@ -111,7 +118,7 @@ void GameGrid::Deserialize(const SerializedGrid& grid, const std::string& tableP
     _bonusLevel = isBonus;
     DestroyListed(false);
     ReInit();
-    LoadTable(grid, tablePostfix);
+    LoadTable(grid, tablePostfix, source);
     _tryCount = _oldTryCount = grid.tryCount;
 
     const GridPlay& play = Play();
@@ -381,7 +388,7 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
     for (Platform::SceneObject* child : std::vector<Platform::SceneObject*>(Object().Children()))
         engine.DestroyImmediate(*child);
     ReInit();
-    LoadTable(grid, tablePostfix);
+    LoadTable(grid, tablePostfix, source);
     _tryCount = _oldTryCount = grid.tryCount;
     for (const SerializedCell& record : grid.cells) {
         Cell& cell = AddDomino(record.coords, record.angle);
@@ -399,7 +406,8 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
         }
         Platform::SceneObject& o = t->Instantiate(engine, &Object());
         o.GetTransform().SetPositionAndRotation(record.position, record.rotation);
-        o.GetTransform().SetLocalScale(record.scale);
+        if (record.scale.Magnitude() > 0.01f)
+            o.GetTransform().SetLocalScale(record.scale); // else the template's
         if (auto* obstacle = o.GetComponent<Obstacle>()) {
             obstacle->time = record.time;
             obstacle->color = record.color;

@@ -167,7 +167,7 @@ public:
 private:
     // Only a grid at play reaches here.
     const GridPlay& Play() const { return *_deps.play; }
-    void LoadTable(const SerializedGrid& grid, const std::string& tablePostfix);
+    void LoadTable(const SerializedGrid& grid, const std::string& tablePostfix, const std::string& source);
     void DestroyListed(bool onlyExisting);
     // The end of a throw, once its falls have quieted down or its time is up.
     void CheckLooseConditions();

@@ -20,10 +20,13 @@
 #include "playfield/Cell.h"
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
+#include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/PieceMeshes.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
+
+#include <algorithm>
 
 namespace Playfield {
 
@@ -32,6 +35,9 @@ using Platform::JsonReader;
 using Platform::Vector3;
 
 namespace {
+
+constexpr float MAX_CRYSTAL_MEASURE = 10.0f;
+const std::string SIZE_RULE = "must be positive and at most " + std::to_string(static_cast<int>(MAX_SCALE));
 
 Vector3 ReadVectorOr(const JsonReader& r, std::string_view name, Vector3 fallback) {
     return r.Has(name) ? Platform::ReadVector3(r.Member(name)) : fallback;
@@ -47,28 +53,49 @@ int LayerOf(Platform::Engine& e, std::string_view name) {
     return layer < 0 ? 0 : layer;
 }
 
-bool Positive(Vector3 v) {
-    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
+// A piece's size: positive, and no larger than a stage's scales may be.
+bool Sized(Vector3 v) {
+    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f && v.x <= MAX_SCALE && v.y <= MAX_SCALE && v.z <= MAX_SCALE;
+}
+
+// A crystal's measure: positive and at most a few pieces across, else the built-in one, with a warning.
+float ReadMeasureOr(const JsonReader& r, std::string_view name, float fallback) {
+    const float value = ReadFloatOr(r, name, fallback);
+    if (value > 0.0f && value <= MAX_CRYSTAL_MEASURE) return value;
+    Platform::Log::Warning(std::string(r.Source()) + ": " + r.Member(name).Path() + ": not within 0.." +
+                           std::to_string(static_cast<int>(MAX_CRYSTAL_MEASURE)) +
+                           "; the built-in value is used");
+    return fallback;
 }
 
 void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& source) {
     Platform::OrderedJson doc = Platform::ParseJson(text, source);
     JsonReader root(doc, source);
     JsonReader crystal = root.Member("crystal");
-    out.crystal.radius = ReadFloatOr(crystal, "radius", out.crystal.radius);
-    out.crystal.height = ReadFloatOr(crystal, "height", out.crystal.height);
-    out.crystal.triggerRadius = ReadFloatOr(crystal, "triggerRadius", out.crystal.triggerRadius);
+    out.crystal.radius = ReadMeasureOr(crystal, "radius", out.crystal.radius);
+    out.crystal.height = ReadMeasureOr(crystal, "height", out.crystal.height);
+    out.crystal.triggerRadius = ReadMeasureOr(crystal, "triggerRadius", out.crystal.triggerRadius);
     out.crystal.color = ReadColorOr(crystal, "color", out.crystal.color);
-    out.tables = root.ReadList<PieceRecords::Table>("tables", [&](const JsonReader& t) {
-        PieceRecords::Table table;
-        table.name = t.ReadString("name");
-        table.size = ReadVectorOr(t, "size", table.size);
-        table.color = ReadColorOr(t, "color", table.color);
-        table.borderColor = ReadColorOr(t, "borderColor", table.borderColor);
-        if (table.name.empty()) t.Fail("a table needs a name");
-        if (!Positive(table.size)) t.Member("size").Fail("must be positive");
-        return table;
-    });
+    std::vector<PieceRecords::Table> tables =
+        root.ReadList<PieceRecords::Table>("tables", [&](const JsonReader& t) {
+            PieceRecords::Table table;
+            table.name = t.ReadString("name");
+            table.size = ReadVectorOr(t, "size", table.size);
+            table.color = ReadColorOr(t, "color", table.color);
+            table.borderColor = ReadColorOr(t, "borderColor", table.borderColor);
+            if (table.name.empty()) t.Fail("a table needs a name");
+            if (!Sized(table.size)) t.Member("size").Fail(SIZE_RULE);
+            return table;
+        });
+    // Every stage falls back to the default table, so there is always one.
+    const bool hasDefault = std::any_of(tables.begin(), tables.end(),
+                                        [](const PieceRecords::Table& t) { return t.name == "TableMain"; });
+    if (!hasDefault) {
+        Platform::Log::Warning(source + (tables.empty() ? ": no \"tables\"" : ": no table \"TableMain\"") +
+                               "; the built-in table TableMain is added");
+        tables.push_back(out.tables.empty() ? PieceRecords::Table{"TableMain"} : out.tables.front());
+    }
+    out.tables = std::move(tables);
     out.obstacles = root.ReadList<PieceRecords::Block>("obstacles", [&](const JsonReader& b) {
         PieceRecords::Block block;
         block.name = b.ReadString("name");
@@ -76,7 +103,7 @@ void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& 
         block.size = ReadVectorOr(b, "size", block.size);
         block.color = ReadColorOr(b, "color", block.color);
         if (block.name.empty()) b.Fail("an obstacle needs a name");
-        if (!Positive(block.size)) b.Member("size").Fail("must be positive");
+        if (!Sized(block.size)) b.Member("size").Fail(SIZE_RULE);
         return block;
     });
 }

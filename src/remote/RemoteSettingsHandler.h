@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,17 @@ public:
     std::int32_t SpecPresentNLevels() const { return 5; }
     std::int32_t MinLevelForRateUs() const { return _minLevelForRateUs; }
 
+    // The values the game can play with; a remote or stored value outside them is replaced by the
+    // built-in one, with a warning.
+    struct IntRange {
+        std::int32_t min, max;
+        bool Holds(std::int32_t v) const { return v >= min && v <= max; }
+    };
+    struct FloatRange {
+        float min, max;
+        bool Holds(float v) const { return v >= min && v <= max; } // false for NaN
+    };
+
 private:
     void LoadStored();
     void Updated();
@@ -97,22 +109,36 @@ private:
     // Also nothing when an item is not a decimal int; that is reported here.
     std::optional<IntList> RemoteIntList(std::string_view key, std::string_view text) const;
 
+    // The remote value, or the remote default (after one warning) when it is outside `range`.
+    std::optional<std::int32_t> RangedInt(std::string_view key, std::int32_t remoteDefault,
+                                          IntRange range) const;
+    std::optional<float> RangedFloat(std::string_view key, float remoteDefault, FloatRange range) const;
+    // One warning per key and value over the run: a pass runs on every answer of the service.
+    void WarnOnce(const std::string& source, std::string_view key, const std::string& value,
+                  const std::string& why, const std::string& kept) const;
+
     // Each logs `message` ("{0}" replaced by the new value), replaces the field and stores the value
     // when the remote value differs. ApplyFloat returns the new value when it did.
-    void ApplyInt(std::int32_t& field, std::string_view key, std::int32_t remoteDefault,
+    void ApplyInt(std::int32_t& field, std::string_view key, std::int32_t remoteDefault, IntRange range,
                   std::string_view message, bool zeroIgnored = false);
-    std::optional<float> ApplyFloat(float& field, std::string_view key, float remoteDefault, float threshold,
-                                    std::string_view message);
+    std::optional<float> ApplyFloat(float& field, std::string_view key, float remoteDefault, FloatRange range,
+                                    float threshold, std::string_view message);
+    std::optional<float> SetFloat(float& field, std::string_view key, std::optional<float> value,
+                                  float threshold, std::string_view message);
+    // The indicator's minimum and maximum, which only make sense together: minimum <= maximum.
+    void ApplyIndicatorRange();
     void ApplyBool(bool& field, std::string_view key, bool remoteDefault, std::string_view message);
-    void ApplyIntList(IntList& field, std::string_view key, std::string_view remoteDefault,
+    void ApplyIntList(IntList& field, std::string_view key, std::string_view remoteDefault, IntRange items,
                       std::string_view message);
     void ApplyTextList(TextList& field, std::string_view key, std::string_view remoteDefault,
                        std::string_view message);
     void ApplyABTestGroup();
     void ApplyLevelsWithRate();
-    void ApplySilently(std::int32_t& field, std::string_view key, std::int32_t remoteDefault);
+    void ApplySilently(std::int32_t& field, std::string_view key, std::int32_t remoteDefault, IntRange range);
 
-    IntList StoredIntList(std::string_view key, std::string_view storedDefault) const;
+    std::int32_t StoredInt(std::string_view key, std::int32_t storedDefault, IntRange range) const;
+    float StoredFloat(std::string_view key, float storedDefault, FloatRange range) const;
+    IntList StoredIntList(std::string_view key, std::string_view storedDefault, IntRange items) const;
     TextList StoredTextList(std::string_view key, std::string_view storedDefault) const;
     bool StoredBool(std::string_view key, bool storedDefault) const;
 
@@ -162,6 +188,7 @@ private:
     IntList _reward_crystals;
     std::int32_t _specPresentNLevels = 0;
     std::int32_t _minLevelForRateUs = 0;
+    mutable std::set<std::string> _warned; // "key=value" of the values refused so far
     // Always true: a changed value takes effect at once as well as being stored. False would leave it
     // for the next start.
     bool _setImmediately = false;

@@ -58,6 +58,11 @@ TEST(LevelServiceTest, BrokenCatalogueEntriesAreReportedAndLeftOut) {
         {R"({"levels": [{"stages": ["missing.json", "row10.json"]}]})", 1, "missing.json cannot be read"},
         {R"({"levels": [{"stages": ["row10.json"], "stageSpacing": -1}]})", 0, "stageSpacing"},
         {R"({"levels": [{"stages": ["row10.json"], "cameraMoveTime": "slow"}]})", 0, "levels[0]"},
+        // Stages laid out of the physics' reach, a camera that never arrives.
+        {R"({"levels": [{"stages": ["row10.json"], "stageSpacing": 3e38}]})", 0,
+         "stageSpacing must be a positive number up to 1000"},
+        {R"({"levels": [{"stages": ["row10.json"], "cameraMoveTime": 1e9}]})", 0,
+         "cameraMoveTime must be within 0..600 s"},
         {R"({"levels": [7, {"stages": ["row20.json"], "isBonusLevel": true}]})", 1, "levels[0] is not"},
     };
     for (const Case& c : cases) {

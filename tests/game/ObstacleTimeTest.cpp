@@ -20,7 +20,11 @@ TEST(ObstacleTimeTest, AMoverWithoutATimeTakesTheDefaultTime) {
     const struct {
         std::string member;
         float expected;
-    } cases[] = {{"", 3.0f}, {R"("time":1.5,)", 1.5f}, {R"("time":0,)", 0.0f}};
+    } cases[] = {{"", 3.0f},
+                 {R"("time":1.5,)", 1.5f},
+                 {R"("time":0,)", 0.0f},
+                 {R"("time":-1,)", 3.0f},
+                 {R"("time":3e38,)", 3.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
         Playfield::GameGrid& grid = rig.Load(StageWithMover(c.member));

@@ -137,6 +137,52 @@ TEST(SavedProgressTest, AValueNoNumberCanBeReadFromIsKeptAsideAndReported) {
     EXPECT_EQ(stored.Kept("collected"), std::vector<std::string>{R"({"s":"150 crystals"})"});
 }
 
+// --- counts out of range ---
+
+// Counts are held to 0..MAX_COUNT when read, with one warning each naming the file: a level count at
+// the int maximum plays a level of the catalogue and moves on without overflowing, a negative level
+// count or balance starts from 0.
+TEST(SavedProgressTest, StoredCountsOutOfRangeAreHeldToTheirRange) {
+    struct Case {
+        const char* name;
+        const char* values;
+        int levelsPassed, collected;
+        std::vector<const char*> warned;
+    };
+    const Case cases[] = {
+        {"at the int maximum",
+         R"("levelsPassed":{"i":2147483647},"stepsPassed":{"i":2147483647},"collected":{"i":2147483647})",
+         Platform::KeyValueStore::MAX_COUNT,
+         Platform::KeyValueStore::MAX_COUNT,
+         {"\"levelsPassed\" 2147483647 is outside 0..1000000000", "\"stepsPassed\" 2147483647",
+          "\"collected\" 2147483647"}},
+        {"negative",
+         R"("levelsPassed":{"i":-7},"collected":{"i":-500})",
+         0,
+         0,
+         {"\"levelsPassed\" -7 is outside 0..1000000000; using 0", "\"collected\" -500"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        LevelRig rig([&](const fs::path& folder) {
+            WriteFile(folder / "prefs.json", std::string(R"({"version":1,"values":{)") + c.values + "}}");
+        });
+        rig.Frames(10);
+        ASSERT_TRUE(rig.Flow().CountersLoaded());
+        EXPECT_EQ(rig.Flow().LevelsPassed(), c.levelsPassed);
+        EXPECT_EQ(rig.Session().Composition().Crystals()->CollectedCount(), c.collected);
+        EXPECT_GE(rig.Levels().CurrentLevelIndex(), 0);
+        EXPECT_LT(rig.Levels().CurrentLevelIndex(), rig.Levels().LevelsCount());
+        for (const char* warned : c.warned)
+            EXPECT_EQ(log.Warnings({"prefs.json", warned}).size(), 1u) << warned;
+
+        rig.Flow().StartNextLevel();
+        Platform::KeyValueStore stored(rig.DataFolder());
+        EXPECT_GT(stored.GetInt("levelsPassed", -1), c.levelsPassed == 0 ? 0 : c.levelsPassed - 1);
+    }
+}
+
 // --- a run that ends without warning, or by a signal ---
 
 // Killed the moment the autoplay tells a level won (before the victory screen moves on): the next run

@@ -61,10 +61,34 @@ TEST(StageLoading, TableNamesFallBackToTableMainIgnoringCloneAndBright) {
         EXPECT_EQ(grid.TablePrefab()->Name(), c.expected) << c.table << "+" << c.postfix;
         EXPECT_NE(grid.Table(), nullptr);
     }
-    TestSupport::LogCapture log;
-    Playfield::GameGrid& none = rig.Load(Doc(Cell(0, 0), "NoSuchTable"));
-    EXPECT_EQ(none.TablePrefab(), nullptr) << "an unknown table leaves the stage without one";
-    EXPECT_EQ(none.Cells().size(), 1u);
+}
+
+// A stage naming a table there is no template of (a typo, a path) is played on the default table of
+// its scheme, with a warning naming the stage and the table.
+TEST(StageLoading, AnUnknownTableFallsBackToTheDefaultWithAWarning) {
+    GameRig rig;
+    struct Case {
+        const char* table;
+        const char* postfix;
+        const char* expected;
+    } cases[] = {
+        {"NoSuchTable", "", "TableMain"},
+        {"../../etc/TableMain", "", "TableMain"},
+        {"NoSuchTable", "Night", "TableMainNight"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.table);
+        TestSupport::LogCapture log;
+        Playfield::GameGrid& grid = rig.Load(Doc(Cell(0, 0), c.table), c.postfix);
+        ASSERT_NE(grid.TablePrefab(), nullptr);
+        EXPECT_EQ(grid.TablePrefab()->Name(), c.expected);
+        EXPECT_NE(grid.Table(), nullptr);
+        EXPECT_EQ(grid.Cells().size(), 1u);
+        EXPECT_EQ(log.Warnings({"no table template \"" + std::string(c.table) + c.postfix + "\"",
+                                "the default table is used"})
+                      .size(),
+                  1u);
+    }
 }
 
 TEST(StageLoading, MinAndMaxZAlwaysIncludeZero) {

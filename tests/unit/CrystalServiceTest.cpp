@@ -14,9 +14,9 @@
 #include <vector>
 
 namespace {
+using Economy::CrystalService;
 using Platform::FileRemoteSettings;
 using Platform::KeyValueStore;
-using Economy::CrystalService;
 using Remote::RemoteSettingsHandler;
 using TestSupport::LogCapture;
 using TestSupport::TempDataFolder;
@@ -167,9 +167,10 @@ TEST_F(CrystalServiceTest, FirstStartHasNoCrystals) {
 
 TEST_F(CrystalServiceTest, SumsStopAtTheIntRange) {
     constexpr auto max = std::numeric_limits<std::int32_t>::max();
-    Start(max - 1);
+    constexpr auto cap = Platform::KeyValueStore::MAX_COUNT;
+    Start(max - 1); // a stored balance beyond the cap is held to it on reading
     Collect(3);
-    EXPECT_EQ(_service->CollectedCount(), max);
+    EXPECT_EQ(_service->CollectedCount(), cap + 3);
     _service->PresentCrystals(max, false);
     EXPECT_EQ(_service->CollectedCount(), max);
     _service->Multiply();

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "playfield/DominoTemplate.h"
 #include "playfield/PlayfieldTemplates.h"
+#include "support/TempDataFolder.h"
 
 #include <cmath>
 #include <functional>
@@ -73,6 +74,24 @@ TEST(DominoChainTest, TemplateRecordHoldsTheTunedValues) {
     EXPECT_FLOAT_EQ(t.mass, 2.0f);
     EXPECT_FLOAT_EQ(t.restitution, 0.0f);
     EXPECT_GE(t.friction, 0.3f); // lower frictions stall chains
+}
+
+// Values the physics cannot take keep the default, each with a warning naming the file and the member.
+TEST(DominoChainTest, TemplateValuesOutOfRangeKeepTheDefault) {
+    const DominoTemplate defaults;
+    TestSupport::LogCapture log;
+    const DominoTemplate t = DominoTemplate::Parse(
+        R"({"halfExtents":{"x":1e15,"y":0.4},"mass":1e30,"restitution":1.5,"angularDamping":2,"spacing":0})",
+        "domino.json");
+    EXPECT_EQ(t.halfExtents.x, defaults.halfExtents.x);
+    EXPECT_EQ(t.halfExtents.y, 0.4f) << "a value in range is taken";
+    EXPECT_EQ(t.mass, defaults.mass);
+    EXPECT_EQ(t.restitution, defaults.restitution);
+    EXPECT_EQ(t.angularDamping, defaults.angularDamping);
+    EXPECT_EQ(t.spacing, defaults.spacing);
+    for (const char* member : {"'x'", "'mass'", "'restitution'", "'angularDamping'", "'spacing'"})
+        EXPECT_EQ(log.Warnings({"domino.json: ", member, "using the default"}).size(), 1u) << member;
+    EXPECT_EQ(log.Warnings().size(), 5u);
 }
 
 // Without and with Prewarm: the first settles by itself, the second at once.

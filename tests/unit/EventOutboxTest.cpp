@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST_F(EventOutboxTest, ADamagedFileKeepsWhatReads) {
     for (const auto& event : renumbered.Events())
         seqs.insert(event.seq);
     EXPECT_EQ(seqs, (std::set<std::uint64_t>{1, 2, 3}));
+}
+
+// An outbox file that is no regular file (a FIFO would block the start) or far larger than its bound is
+// not read: it is kept aside, and a new outbox starts, with a warning.
+TEST_F(EventOutboxTest, AFileThatIsNoOutboxIsKeptAsideUnread) {
+    const std::filesystem::path aside = File().string() + ".refused";
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    {
+        TestSupport::LogCapture log;
+        EventOutbox outbox(File());
+        EXPECT_EQ(outbox.Size(), 0u);
+        EXPECT_EQ(log.Warnings({"cannot be read", "kept as analytics-outbox.jsonl.refused"}).size(), 1u);
+        EXPECT_TRUE(std::filesystem::is_fifo(aside));
+        EXPECT_TRUE(std::filesystem::is_regular_file(File())) << "the new outbox";
+    }
+    std::filesystem::remove(aside);
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << std::string(2u << 20, ' ');
+    TestSupport::LogCapture log;
+    EventOutbox::Limits limits;
+    limits.maxBytes = 1024;
+    EventOutbox outbox(File(), limits);
+    EXPECT_EQ(outbox.Size(), 0u);
+    EXPECT_EQ(log.Warnings({"cannot be read", "kept as"}).size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(aside), 2u << 20) << "nothing of it lost";
 }
 
 TEST_F(EventOutboxTest, BatchesAreTheOldestWithinTheirLimits) {

@@ -1,4 +1,5 @@
 #include "playfield/LevelDocument.h"
+#include "support/TempDataFolder.h"
 
 #include <bit>
 #include <cstdint>
@@ -6,13 +7,13 @@
 #include <string>
 
 namespace {
+using Platform::Color;
+using Platform::Quaternion;
+using Platform::Vector3;
 using Playfield::LevelDocumentError;
 using Playfield::ParseLevelDocument;
 using Playfield::SerializedGrid;
 using Playfield::WriteLevelDocument;
-using Platform::Color;
-using Platform::Quaternion;
-using Platform::Vector3;
 
 SerializedGrid SampleGrid() {
     SerializedGrid grid;
@@ -105,10 +106,11 @@ TEST(LevelDocumentTest, FloatsSurviveAWriteAndReadBitForBit) {
     };
     for (std::uint32_t bits : patterns) {
         SerializedGrid grid;
-        grid.crystals.push_back({{std::bit_cast<float>(bits), 0.0f, 0.0f}, {}});
+        // A colour, as the one kind of value any finite float is in range for.
+        grid.crystals.push_back({{}, {std::bit_cast<float>(bits), 0.0f, 0.0f, 1.0f}});
         const SerializedGrid parsed = ParseLevelDocument(WriteLevelDocument(grid), "floats.json");
         ASSERT_EQ(parsed.crystals.size(), 1u);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(parsed.crystals[0].position.x), bits) << std::hex << bits;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(parsed.crystals[0].color.r), bits) << std::hex << bits;
     }
 }
 
@@ -191,7 +193,84 @@ TEST(LevelDocumentTest, ABrokenDocumentNamesTheSourceAndTheMember) {
 
 TEST(LevelDocumentTest, WholeNumberWrittenAsFloatIsATryCount) {
     EXPECT_EQ(ParseLevelDocument(R"({"tryCount":5.0})", "five.json").tryCount, 5);
-    EXPECT_EQ(ParseLevelDocument(R"({"tryCount":-2147483648})", "low.json").tryCount, INT32_MIN);
+}
+
+// Values the physics cannot hold or the game cannot play are named with their member path: a piece out
+// of place is skipped, a scale, angle or time keeps its default, a try count is held to its range, a
+// zero rotation is none. The scale of 1e15 once broke the physics' broadphase.
+TEST(LevelDocumentTest, ValuesOutOfRangeAreNamedAndReplacedOrSkipped) {
+    struct Case {
+        const char* document;
+        const char* warning; // the start of the one warning
+        std::size_t cells, obstacles, crystals, points;
+    } cases[] = {
+        {R"({"cells":[{"coords":{"x":1e30}},{"coords":{"x":1}}]})", "s.json: cells[0].coords: beyond 1000", 1,
+         0, 0, 0},
+        {R"({"obstacles":[{"position":{"y":-2000}}]})", "s.json: obstacles[0].position: beyond 1000", 0, 0, 0,
+         0},
+        {R"({"crystals":[{"position":{"z":1001}}]})", "s.json: crystals[0].position: beyond 1000", 0, 0, 0,
+         0},
+        {R"({"trajectories":[{"points":[{"pos":{"x":5}},{"pos":{"x":3e38}}]}]})",
+         "s.json: trajectories[0].points[1].pos: beyond 1000", 0, 0, 0, 1},
+        {R"({"obstacles":[{"scale":{"x":1e15,"y":1,"z":1}}]})",
+         "s.json: obstacles[0].scale: beyond 100; the template's scale is used", 0, 1, 0, 0},
+        {R"({"obstacles":[{"rotation":{"x":0,"y":0,"z":0,"w":0}}]})",
+         "s.json: obstacles[0].rotation: a zero rotation; none is used", 0, 1, 0, 0},
+        {R"({"obstacles":[{"time":-1}]})", "s.json: obstacles[0].time: not a time within 0..600 s", 0, 1, 0,
+         0},
+        {R"({"obstacles":[{"time":3e38}]})", "s.json: obstacles[0].time: not a time within 0..600 s", 0, 1, 0,
+         0},
+        {R"({"cells":[{"angle":1e20}]})", "s.json: cells[0].angle: beyond 3600 degrees; 0 is used", 1, 0, 0,
+         0},
+        {R"({"tryCount":-2147483648})", "s.json: tryCount: not within 0..1000; 0 is used", 0, 0, 0, 0},
+        {R"({"tryCount":2147483647})", "s.json: tryCount: not within 0..1000; 1000 is used", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        TestSupport::LogCapture log;
+        const SerializedGrid grid = ParseLevelDocument(c.document, "s.json");
+        const std::vector<std::string> warnings = log.Warnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(c.warning, 0), 0u) << warnings[0];
+        EXPECT_EQ(grid.cells.size(), c.cells);
+        EXPECT_EQ(grid.obstacles.size(), c.obstacles);
+        EXPECT_EQ(grid.crystals.size(), c.crystals);
+        EXPECT_EQ(grid.trajectories.empty() ? 0u : grid.trajectories[0].points.size(), c.points);
+        // What is read is in range: written and read again, it is taken without a word.
+        log.Clear();
+        EXPECT_EQ(WriteLevelDocument(ParseLevelDocument(WriteLevelDocument(grid), "again.json")),
+                  WriteLevelDocument(grid));
+        EXPECT_TRUE(log.Warnings().empty()) << log.Warnings()[0];
+    }
+    const SerializedGrid replaced = ParseLevelDocument(
+        R"({"obstacles":[{"scale":{"x":1e15,"y":1,"z":1},"rotation":{"x":0,"y":0,"z":0,"w":0},"time":-1}],
+            "cells":[{"angle":-4000}],"tryCount":5000})",
+        "s.json");
+    EXPECT_EQ(replaced.obstacles[0].scale, Vector3()) << "zero: the template's own scale";
+    EXPECT_EQ(replaced.obstacles[0].rotation, Quaternion::Identity());
+    EXPECT_EQ(replaced.obstacles[0].time, Playfield::SerializedObstacle::DEFAULT_TIME);
+    EXPECT_EQ(replaced.cells[0].angle, 0.0f);
+    EXPECT_EQ(replaced.tryCount, 1000);
+    // Any other rotation is made a unit one.
+    const Quaternion q = ParseLevelDocument(R"({"obstacles":[{"rotation":{"y":3e38,"w":3e38}}]})", "s.json")
+                             .obstacles[0]
+                             .rotation;
+    EXPECT_NEAR(q.y, 0.70710677f, 1e-6f);
+    EXPECT_NEAR(q.w, 0.70710677f, 1e-6f);
+}
+
+// A stage holds at most MAX_STAGE_PIECES pieces; the records beyond are skipped with one warning.
+TEST(LevelDocumentTest, PiecesBeyondTheCapAreSkippedWithOneWarning) {
+    std::string document = R"({"cells":[)";
+    for (std::size_t i = 0; i < Playfield::MAX_STAGE_PIECES; ++i)
+        document += i ? ",{}" : "{}";
+    document += R"(],"crystals":[{},{}],"trajectories":[{"points":[{}]}]})";
+    TestSupport::LogCapture log;
+    const SerializedGrid grid = ParseLevelDocument(document, "big.json");
+    EXPECT_EQ(grid.cells.size(), Playfield::MAX_STAGE_PIECES);
+    EXPECT_TRUE(grid.crystals.empty());
+    EXPECT_TRUE(grid.trajectories.empty());
+    EXPECT_EQ(log.Warnings({"big.json: more than 50000 pieces; the rest is skipped"}).size(), 1u);
 }
 
 } // namespace

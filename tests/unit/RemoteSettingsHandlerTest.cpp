@@ -535,4 +535,72 @@ TEST(RemoteSettingsHandlerBadInput, ValueOfTheWrongKindKeepsThePreviousValue) {
     EXPECT_EQ(start.handler.CrystalsMultFactor(), 5);
 }
 
+// Values outside what the game can play with are not taken: the default stays, with one warning naming
+// the key, however many passes see the same value.
+TEST(RemoteSettingsHandlerBadInput, ValuesOutOfRangeKeepTheDefaultWithOneWarning) {
+    TempDataFolder folder;
+    folder.Write(RemoteFile, R"({"indicatorMinimum":2,"indicatorMaximum":1.5,"endLevelDelay":3e38,
+        "payCrystalsAmount":-50,"crystalsMultFactor":-4,"musicVolume_2":7,"interstageDelay":-1,
+        "notify_Hour":25,"dominosLeftCount":-3,"ballOpenPrices":"1000,-5","reward_crystals":"-1",
+        "present_minutes":"5,-10","levelsWithRate":"-2","ad_InterTimeout":1e9})");
+    LogCapture logs;
+    Start start(folder.Path());
+    start.Frame();
+    start.remote.UpdateNow();
+    start.Frame();
+    const RemoteSettingsHandler& h = start.handler;
+    EXPECT_EQ(h.IndicatorMinimum(), 0.3f);
+    EXPECT_EQ(h.IndicatorMaximum(), 1.08f);
+    EXPECT_EQ(h.EndLevelDelay(), 1.0f);
+    EXPECT_EQ(h.PayCrystalsAmount(), 120);
+    EXPECT_EQ(h.CrystalsMultFactor(), 5);
+    EXPECT_EQ(h.MusicVolume(), 0.0f);
+    EXPECT_EQ(h.InterstageDelay(), 2.0f);
+    EXPECT_EQ(h.NotifyHour(), 20);
+    EXPECT_EQ(h.DominosLeftCount(), 0);
+    EXPECT_EQ(h.BallOpenPrices(), (IntList{1000, 1250, 1500, 2000, 2500}));
+    EXPECT_EQ(h.RewardCrystals(), (IntList{50, 75, 100, 150, 200, 250, 300, 350}));
+    EXPECT_EQ(h.PresentMinutes(), (IntList{6, 30, 180}));
+    EXPECT_EQ(h.LevelsWithRate(), (IntList{3, 15, 100}));
+    EXPECT_EQ(h.AdInterTimeout(), 30.0f);
+    for (const char* key :
+         {"\"indicatorMinimum\" 2 is above \"indicatorMaximum\" 1.5", "\"endLevelDelay\" 3e+38 is outside",
+          "\"payCrystalsAmount\" -50 is outside", "\"crystalsMultFactor\" -4 is outside",
+          "\"musicVolume_2\" 7 is outside", "\"interstageDelay\" -1 is outside",
+          "\"notify_Hour\" 25 is outside", "\"dominosLeftCount\" -3 is outside",
+          "\"ballOpenPrices\" \"1000,-5\" has an item outside", "\"reward_crystals\"", "\"present_minutes\"",
+          "\"levelsWithRate\"", "\"ad_InterTimeout\""})
+        EXPECT_EQ(logs.Warnings({"remote settings: ", key}).size(), 1u) << key;
+    // Nothing out of range was stored for the next start.
+    EXPECT_FALSE(start.store.HasKey("endLevelDelay") && start.store.GetFloat("endLevelDelay") > 60.0f);
+    EXPECT_GE(start.store.GetInt("payCrystalsAmount", 0), 0);
+}
+
+// A stored copy out of range (left by a build that took any remote value) is not played with either.
+TEST(RemoteSettingsHandlerBadInput, StoredValuesOutOfRangeAreReplacedByTheBuiltInOnes) {
+    TempDataFolder folder;
+    {
+        KeyValueStore earlier(folder.Path());
+        earlier.SetFloat("endLevelDelay", 3e38f);
+        earlier.SetInt("crystalsMultFactor", -4);
+        earlier.SetFloat("indicatorMinimum", 1.0f);
+        earlier.SetFloat("indicatorMaximum", 0.5f);
+        earlier.SetString("planetPrices", "-1,2");
+        ASSERT_TRUE(earlier.Flush());
+    }
+    // A remote document that holds none of them: the stored copies are what the game plays with.
+    folder.Write(RemoteFile, R"({"endLevelDelay":1,"crystalsMultFactor":5,"indicatorMinimum":0.3,
+        "indicatorMaximum":1.08,"planetPrices":"2500,3000,3500,900,2500,3500,4000,5000,6000"})");
+    LogCapture logs;
+    Start start(folder.Path());
+    EXPECT_EQ(start.handler.EndLevelDelay(), 1.0f);
+    EXPECT_EQ(start.handler.CrystalsMultFactor(), 5);
+    EXPECT_EQ(start.handler.IndicatorMinimum(), 0.3f);
+    EXPECT_EQ(start.handler.IndicatorMaximum(), 1.08f);
+    EXPECT_EQ(start.handler.PlanetPrices()[0], 2500);
+    for (const char* key :
+         {"\"endLevelDelay\"", "\"crystalsMultFactor\"", "\"indicatorMinimum\"", "\"planetPrices\""})
+        EXPECT_EQ(logs.Warnings({"stored settings: ", key}).size(), 1u) << key;
+}
+
 } // namespace

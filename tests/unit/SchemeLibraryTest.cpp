@@ -108,6 +108,22 @@ TEST(SchemeLibrary, AMissingSkyKeepsTheRecordWithAPlainOne) {
     EXPECT_EQ(log.Warnings({"Night.json", "Gone.png", "plain sky"}).size(), 1u);
 }
 
+// A sky is a picture of the textures folder: one named by an absolute path or a climb out of it is not
+// read, though it is there, and a plain sky stands in.
+TEST(SchemeLibrary, ASkyOutsideTheTexturesFolderIsNotRead) {
+    const std::string outside = (Textures() / "skies" / "Night.png").string();
+    for (const std::string& name : {outside, std::string("../textures/skies/Night.png")}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        std::string text = GOOD;
+        text.replace(text.find("skies/Night.png"), 15, name);
+        const auto scheme = SchemeLibrary::Parse(text, "schemes/Night.json", Textures());
+        ASSERT_TRUE(scheme);
+        ASSERT_NE(scheme->Background(), nullptr);
+        EXPECT_EQ(log.Warnings({"Night.json", "\"" + name + "\" is a", "plain sky"}).size(), 1u);
+    }
+}
+
 TEST(SchemeLibrary, AnUnknownNameOrABrokenDefaultFallsBackWithAWarning) {
     TestSupport::TempDataFolder folder;
     folder.Write("Default.json", "{");

@@ -2,6 +2,8 @@
 #include "platform/core/ObjectTemplate.h"
 #include "playfield/ColorMatcher.h"
 #include "playfield/ObstaclePrefabs.h"
+#include "playfield/PlayfieldTemplates.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,5 +55,65 @@ TEST(ColorMatcher, ReplacesPureRedsWithThePaletteRed) {
         EXPECT_EQ(r.g, c.out.g);
         EXPECT_EQ(r.b, c.out.b);
         EXPECT_EQ(r.a, c.out.a);
+    }
+}
+
+// Stages fall back to the default table, so the piece records always hold one: a templates file
+// without "tables", or without "TableMain" among them, gets the built-in one with a warning.
+TEST(PieceRecords, AlwaysHoldTheDefaultTable) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> tables;
+        const char* warning; // empty: none
+    } cases[] = {
+        {R"({"crystal":{"radius":0.3}})", {"TableMain"}, "templates.json: no \"tables\"; the built-in table"},
+        {R"({"tables":[]})", {"TableMain"}, "templates.json: no \"tables\""},
+        {R"({"tables":[{"name":"TableMainNight"}]})",
+         {"TableMainNight", "TableMain"},
+         "templates.json: no table \"TableMain\"; the built-in table TableMain is added"},
+        {R"({"tables":[{"name":"TableMain"},{"name":"TableMainNight"}]})",
+         {"TableMain", "TableMainNight"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestSupport::LogCapture log;
+        const Playfield::PieceRecords records = Playfield::PieceRecords::Parse(c.text, "templates.json");
+        std::vector<std::string> names;
+        for (const auto& t : records.tables)
+            names.push_back(t.name);
+        EXPECT_EQ(names, c.tables);
+        if (*c.warning)
+            EXPECT_EQ(log.Warnings({c.warning}).size(), 1u);
+        else
+            EXPECT_TRUE(log.Warnings().empty());
+    }
+}
+
+// Sizes the physics cannot take: a crystal's measure out of range keeps the built-in one; a table or
+// obstacle larger than a stage's scales may be makes the file refused, as any broken one.
+TEST(PieceRecords, SizesOutOfRangeAreRefused) {
+    const Playfield::PieceRecords builtIn = Playfield::PieceRecords::Parse("{}", "none.json");
+    {
+        TestSupport::LogCapture log;
+        const Playfield::PieceRecords records = Playfield::PieceRecords::Parse(
+            R"({"crystal":{"radius":-1,"height":1e30,"triggerRadius":0.5},"tables":[{"name":"TableMain"}]})",
+            "templates.json");
+        EXPECT_EQ(records.crystal.radius, builtIn.crystal.radius);
+        EXPECT_EQ(records.crystal.height, builtIn.crystal.height);
+        EXPECT_EQ(records.crystal.triggerRadius, 0.5f);
+        EXPECT_EQ(log.Warnings({"templates.json: crystal.radius: not within 0..10"}).size(), 1u);
+        EXPECT_EQ(log.Warnings({"templates.json: crystal.height: not within 0..10"}).size(), 1u);
+    }
+    for (const char* text :
+         {R"({"tables":[{"name":"TableMain","size":{"x":1e15,"y":1,"z":8}}]})",
+          R"({"tables":[{"name":"TableMain"}],"obstacles":[{"name":"Wall","size":{"x":1,"y":-1,"z":1}}]})"}) {
+        SCOPED_TRACE(text);
+        TestSupport::LogCapture log;
+        const Playfield::PieceRecords records = Playfield::PieceRecords::Parse(text, "templates.json");
+        EXPECT_TRUE(records.obstacles.empty());
+        EXPECT_EQ(
+            log.Warnings({"size: must be positive and at most 100", "the built-in pieces are used"}).size(),
+            1u);
     }
 }

@@ -28,7 +28,7 @@ json ReadJson(const std::filesystem::path& file) {
     text << in.rdbuf();
     try {
         return json::parse(text.str());
-    } catch (const json::parse_error& parseError) {
+    } catch (const json::exception& parseError) { // a syntax error, or a number too large for a double
         throw std::invalid_argument(file.string() + ": not JSON: " + parseError.what());
     }
 }

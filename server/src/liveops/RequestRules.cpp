@@ -139,7 +139,7 @@ ParsedBatch ParseEventBatch(std::string_view body, const BatchLimits& limits) {
     json document;
     try {
         document = json::parse(body);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) { // a syntax error, or a number too large for a double
         parsed.badJson = true;
         parsed.error = std::string("not JSON: ") + error.what();
         return parsed;

@@ -1,10 +1,9 @@
 #include "platform/assets/AssetPaths.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Platform {
 namespace {
@@ -42,23 +41,9 @@ std::filesystem::path AssetPaths::Resolve(const std::filesystem::path& relative)
 }
 
 std::optional<std::string> AssetPaths::ReadText(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        Log::Warning(path.string() + ": is a folder, not a file");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning(path.string() + ": cannot be opened");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Log::Warning(path.string() + ": read error");
-        return std::nullopt;
-    }
-    return text.str();
+    RegularFile::Result read = RegularFile::Read(path);
+    if (!read.text) Log::Warning(path.string() + ": " + read.problem);
+    return std::move(read.text);
 }
 
 } // namespace Platform

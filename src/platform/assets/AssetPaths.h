@@ -14,7 +14,8 @@ public:
     static void SetRoot(std::filesystem::path root);
     // An absolute path is returned unchanged.
     static std::filesystem::path Resolve(const std::filesystem::path& relative);
-    // The whole file as text; nullopt (after a warning naming the file) when it cannot be read.
+    // The whole file as text; nullopt (after a warning naming the file and what is wrong) when it cannot
+    // be read, is no regular file or is larger than RegularFile::MAX_DOCUMENT_BYTES.
     static std::optional<std::string> ReadText(const std::filesystem::path& path);
 };
 

@@ -66,20 +66,40 @@ Quaternion ReadQuaternion(const JsonReader& node) {
     return {node.ReadFloat("x"), node.ReadFloat("y"), node.ReadFloat("z"), node.ReadFloat("w")};
 }
 
+namespace {
+// Whether lists and objects nest deeper than `limit` outside strings. What is not JSON may be misjudged,
+// but the parser refuses it anyway: for a document it accepts, this is its depth.
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+} // namespace
+
 OrderedJson ParseJson(std::string_view text, std::string_view source) {
     // The parser itself keeps its own stack, but an ordered object copies its members recursively when
     // it grows, and writing and comparing documents recurse too: a deep enough document overflows the
-    // stack. The callback sees every list and object open with the number of containers around it.
-    const OrderedJson::parser_callback_t depthLimit = [source](int depth, OrderedJson::parse_event_t event,
-                                                               OrderedJson&) {
-        const bool opens = event == OrderedJson::parse_event_t::object_start ||
-                           event == OrderedJson::parse_event_t::array_start;
-        if (opens && depth >= MAX_JSON_DEPTH)
-            throw JsonError(source, {}, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
-        return true;
-    };
+    // stack. Judged by a scan first, not by the parser's callback: with a callback, the parser looks
+    // through a list's members at each member's end, which takes time quadratic in a list's length.
+    if (NestsDeeperThan(text, MAX_JSON_DEPTH))
+        throw JsonError(source, {}, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
     try {
-        return OrderedJson::parse(text, depthLimit);
+        return OrderedJson::parse(text);
     } catch (const OrderedJson::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where and why.
         std::string_view what = e.what();

@@ -1,5 +1,6 @@
 #include "platform/services/LocalisationTable.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/json/JsonRecord.h"
 
 #include <fstream>
@@ -9,14 +10,12 @@ namespace Platform {
 
 std::optional<LocalisationTable> LocalisationTable::Load(const std::filesystem::path& file,
                                                          const Warn& warn) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        warn(file.string() + ": cannot be read");
+    const RegularFile::Result read = RegularFile::Read(file);
+    if (!read.text) {
+        warn(file.string() + ": cannot be read (" + read.problem + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), file.stem().string(), warn);
+    return Parse(*read.text, file.string(), file.stem().string(), warn);
 }
 
 std::optional<LocalisationTable> LocalisationTable::Parse(std::string_view text, std::string_view source,

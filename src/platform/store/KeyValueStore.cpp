@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -246,6 +247,18 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultVal
     }
     Unreadable(key, it->second, "an int");
     return defaultValue;
+}
+
+std::int32_t KeyValueStore::GetCount(std::string_view key, std::int32_t defaultValue,
+                                     std::int32_t max) const {
+    const std::int32_t value = GetInt(key, defaultValue);
+    if (value >= 0 && value <= max) return value;
+    const std::int32_t held = std::clamp<std::int32_t>(value, 0, max);
+    if (_clamped.emplace(key).second)
+        Log::Warning("Stored settings file " + _file.string() + ": \"" + std::string(key) + "\" " +
+                     std::to_string(value) + " is outside 0.." + std::to_string(max) + "; using " +
+                     std::to_string(held));
+    return held;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {

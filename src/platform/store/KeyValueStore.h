@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,6 +47,12 @@ public:
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    // A count the game keeps (levels passed, a balance): GetInt held to 0..`max`, with one warning per
+    // key naming the file when the stored value is outside. The default cap leaves room for any sum the
+    // game makes of counts, so none overflows.
+    static constexpr std::int32_t MAX_COUNT = 1'000'000'000;
+    std::int32_t GetCount(std::string_view key, std::int32_t defaultValue = 0,
+                          std::int32_t max = MAX_COUNT) const;
     // Values of `key` set aside by reads that could not use them, oldest first, each as it is written
     // in the file (`{"s":"many"}`).
     std::vector<std::string> Kept(std::string_view key) const;
@@ -103,6 +110,8 @@ private:
     Values _values;
     // Mutable: a read that cannot use a value keeps it aside, so that the write after it loses nothing.
     mutable KeptValues _kept;
+    // Keys whose count was out of range, told once each.
+    mutable std::set<std::string, std::less<>> _clamped;
     bool _dirty = false;
     std::string _saveProblem;
     // False while the file on disk is the damaged one that Load passed over: it must not become the backup.

@@ -2,6 +2,7 @@
 
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/ImageFile.h"
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 #include "playfield/GameGrid.h"
@@ -104,12 +105,6 @@ the documents that are not canonical are listed and the result is 1.
 )"},
 };
 
-std::string ReadAll(std::ifstream& in) {
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string WithoutClone(std::string name) {
     for (size_t at; (at = name.find("(Clone)")) != std::string::npos;)
         name.erase(at, 7);
@@ -152,21 +147,9 @@ int LevelsTool::Run(const std::vector<std::string>& args) {
 }
 
 std::optional<std::string> LevelsTool::ReadDocument(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        Fail(path.string(), "no such file");
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(path, ec)) {
-        Fail(path.string(), "not a file");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(path.string(), "cannot be read");
-        return std::nullopt;
-    }
-    return ReadAll(in);
+    Platform::RegularFile::Result read = Platform::RegularFile::Read(path);
+    if (!read.text) Fail(path.string(), read.problem);
+    return std::move(read.text);
 }
 
 bool LevelsTool::CheckTemplates(EditingSession& session, const std::string& json, const fs::path& path) {

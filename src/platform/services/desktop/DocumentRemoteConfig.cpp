@@ -1,5 +1,6 @@
 #include "platform/services/desktop/DocumentRemoteConfig.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
@@ -182,11 +183,14 @@ std::optional<bool> DocumentRemoteConfig::GetBool(std::string_view key) const {
 
 void DocumentRemoteConfig::LoadCache() {
     if (_cacheFile.empty() || !std::filesystem::exists(_cacheFile)) return;
-    std::ifstream in(_cacheFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const RegularFile::Result read = RegularFile::Read(_cacheFile);
+    if (!read.text) {
+        Log::Warning("remote config: cache " + _cacheFile.string() + " " + read.problem +
+                     "; starting without it");
+        return;
+    }
     try {
-        const OrderedJson cached = ParseJson(text.str(), _cacheFile.string());
+        const OrderedJson cached = ParseJson(*read.text, _cacheFile.string());
         if (!cached.is_object()) throw JsonError(_cacheFile.string(), {}, "expected an object");
         for (const auto& [key, value] : cached.items())
             if (Scalar(value)) _active.insert_or_assign(key, value);

@@ -1,5 +1,6 @@
 #include "platform/services/desktop/EventOutbox.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/services/liveops/LiveOpsEndpoint.h"
@@ -60,13 +61,25 @@ void EventOutbox::StartNew() {
 void EventOutbox::Open() {
     std::error_code error;
     if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), error);
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::exists(_file, error) && !std::filesystem::is_symlink(_file, error)) {
         StartNew();
         Compact();
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Live lines are bounded and dead ones never outweigh them for long: a file far larger, or one that
+    // is no regular file (a FIFO would block), is not read but kept aside, and a new outbox starts.
+    RegularFile::Result read = RegularFile::Read(_file, 4 * _limits.maxBytes + (1u << 20));
+    if (!read.text) {
+        const std::filesystem::path aside = _file.string() + ".refused";
+        std::filesystem::rename(_file, aside, error);
+        Log::Warning("analytics outbox: " + _file.string() + " cannot be read (" + read.problem + "); " +
+                     (error ? "it is replaced" : "kept as " + aside.filename().string()) +
+                     " and a new outbox starts");
+        StartNew();
+        Compact();
+        return;
+    }
+    const std::string text = std::move(*read.text);
     std::size_t unreadable = 0;
     bool header = false;
     std::uint64_t highest = 0;

@@ -1,5 +1,7 @@
 #include "platform/services/desktop/FileDocumentSource.h"
 
+#include "platform/assets/RegularFile.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -22,15 +24,13 @@ RemoteDocument FileDocumentSource::Read() const {
         document.problem = error ? "cannot be read: " + error.message() : "is not a regular file";
         return document;
     }
-    std::ifstream in(_file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        document.problem = "cannot be read";
+    RegularFile::Result read = RegularFile::Read(_file);
+    if (!read.text) {
+        document.problem = read.problem;
         return document;
     }
     document.status = RemoteDocument::Status::Received;
-    document.text = std::move(text).str();
+    document.text = std::move(*read.text);
     document.responseCode = 200;
     return document;
 }

@@ -1,5 +1,6 @@
 #include "platform/services/liveops/LiveOpsEndpoint.h"
 
+#include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 
 #include <fstream>
@@ -67,14 +68,21 @@ std::string RandomHexId() {
     return id;
 }
 
+namespace {
+constexpr std::size_t DEVICE_ID_FILE_BYTES = 1024;
+}
+
 std::string LoadOrCreateDeviceId(const std::filesystem::path& file) {
     std::error_code error;
-    if (std::filesystem::exists(file, error)) {
-        std::ifstream in(file, std::ios::binary);
-        std::string id;
-        std::getline(in, id);
+    if (std::filesystem::exists(file, error) || std::filesystem::is_symlink(file, error)) {
+        // A regular file of one short line: anything else (a FIFO, a device, a huge file) is not read.
+        const RegularFile::Result read = RegularFile::Read(file, DEVICE_ID_FILE_BYTES);
+        const std::string text = read.text.value_or("");
+        const std::string id = text.substr(0, text.find('\n'));
         if (IsValidDeviceId(id)) return id;
-        Log::Warning("live-ops: " + file.string() + " holds no valid device id; a new one is made");
+        Log::Warning("live-ops: " + file.string() +
+                     (read.text ? " holds no valid device id" : " cannot be read (" + read.problem + ")") +
+                     "; a new one is made");
     }
     const std::string id = RandomHexId();
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
