@@ -37,6 +37,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.headless = o.headless;
     c.playLevels = o.levels;
     c.catalogueFile = o.catalogue;
+    c.ball = o.ball;
     return c;
 }
 } // namespace
@@ -58,6 +59,10 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
 }
 
 GameSession::~GameSession() = default;
+
+Platform::Transform* GameSession::CurrentGridTransform() const {
+    return _grid ? &_grid->GetTransform() : nullptr;
+}
 
 Platform::SceneObject* GameSession::InterfaceAt(Platform::Vector2 screenPoint) {
     const Platform::Screen& screen = _engine.Rendering().screen;
@@ -111,7 +116,8 @@ Ball::ClickBall* GameSession::PlaceBall() {
         Platform::Log::Warning("no ball placed: no stage with a table is loaded");
         return nullptr;
     }
-    const Platform::ObjectTemplate* ballTemplate = scene->Templates().Find(Ball::BallTemplates::DefaultBall);
+    // The ball the player selected, as the level service would throw it.
+    const Platform::ObjectTemplate* ballTemplate = scene->LevelService().BallTemplate();
     if (!ballTemplate) return nullptr;
     if (_ball) _ball->Hide();
     Platform::Vector3 at = scene->CameraService().BallTablePoint(*_grid->Table());
@@ -121,7 +127,7 @@ Ball::ClickBall* GameSession::PlaceBall() {
     if (physics.Raycast(at + Platform::Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
         at.y = ground.point.y + Ball::BallTemplates::Radius;
-    Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object());
+    Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object(), this);
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
     ball->SetStartPoint();

@@ -2,6 +2,7 @@
 
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "economy/ShoppingService.h"
 #include "integration/IntegrationService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -113,10 +114,22 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
                                         .catalogue = LoadCatalogue(),
                                         .loadAtStart = _options.playLevels});
     order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
+    order.Add(_gameScene->Shopping(), StartOrderOf::ShoppingService, "ShoppingService");
+    if (!_options.ball.empty()) PlayWithBall(_gameScene->Shopping(), _options.ball);
     order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
     order.Add(_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
     order.InitializePending();
+}
+
+void GameComposition::PlayWithBall(Economy::ShoppingService& shopping, const std::string& name) {
+    // Before the services start: the stored selection they read is this ball.
+    shopping.ReadPrefs();
+    if (!shopping.GetBall(name)) {
+        Platform::Log::Warning("no ball \"" + name + "\" in the collection; the selected one is thrown");
+        return;
+    }
+    if (!shopping.PresentBall(name)) shopping.SelectBall(name);
 }
 
 std::vector<Levels::Level> GameComposition::LoadCatalogue() {

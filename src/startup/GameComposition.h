@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -33,6 +34,7 @@ class SoundSettings;
 namespace Economy {
 class CrystalService;
 class SettingsService;
+class ShoppingService;
 } // namespace Economy
 
 namespace Screens {
@@ -60,6 +62,7 @@ public:
         std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
         bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
+        std::string ball;                     // when set, this ball is owned and selected at start
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -96,6 +99,7 @@ private:
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
+    void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 

@@ -1,0 +1,106 @@
+#include "ball/TunnelTemplates.h"
+
+#include "ball/behaviours/ChangeBallLayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsScene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "playfield/Obstacle.h"
+#include "playfield/PlayfieldTemplates.h"
+
+namespace Ball {
+
+using Platform::Color;
+using Platform::Vector3;
+
+namespace {
+// The balls' centres stand at y = 0 and the table's top at y = -0.5.
+constexpr float TableTop = -0.5f;
+} // namespace
+
+void TunnelTemplates::RegisterLayers(Platform::PhysicsScene& physics) {
+    Platform::PhysicsLayers& layers = physics.Layers();
+    layers.Register("BallInTunnel", BallInTunnelLayer);
+    layers.Register("TunnelGate", TunnelGateLayer);
+    physics.World().SetLayerCollision(BallInTunnelLayer, TunnelGateLayer, false);
+}
+
+TunnelTemplates::TunnelTemplates()
+    : _block(Platform::MeshFactory::RoundedBox({1, 1, 1}, 0.04f, 2)),
+      _glass(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelGlass")),
+      _frame(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelFrame")),
+      _wall(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelWall")),
+      _roof(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelRoof")) {
+    _glass->SetColor(Color{0.55f, 0.85f, 1.0f, 0.32f});
+    _glass->SetBlend(Platform::BlendMode::Alpha);
+    _glass->SetFloat("_Glossiness", 0.95f);
+    _glass->SetFloat("_Specular", 1.2f);
+    _frame->SetColor(Color::FromHex(0x5C6BC0));
+    _frame->SetFloat("_Glossiness", 0.6f);
+    _frame->SetFloat("_Specular", 0.5f);
+    _wall->SetColor(Color::FromHex(0x7986CB));
+    _roof->SetColor(Color{0.7f, 0.8f, 1.0f, 0.38f});
+    _roof->SetBlend(Platform::BlendMode::Alpha);
+    _roof->SetFloat("_Glossiness", 0.9f);
+    _roof->SetFloat("_Specular", 0.9f);
+}
+
+void TunnelTemplates::RegisterAll(Platform::TemplateRegistry& registry) const {
+    registry.Register(
+        {GlassTunnel, [this](Platform::Engine& e, Platform::SceneObject* p) -> Platform::SceneObject& {
+             return Build(e, p);
+         }});
+}
+
+Platform::SceneObject& TunnelTemplates::Build(Platform::Engine& e, Platform::SceneObject* parent) const {
+    Platform::SceneObject& o = e.CreateObject(GlassTunnel, parent);
+    auto& obstacle = o.AddComponent<Playfield::Obstacle>();
+    obstacle.origin = &o;
+    auto block = [&](const char* name, Vector3 centre, Vector3 size,
+                     const std::shared_ptr<Platform::Material>& m, bool solid, int layer,
+                     const char* tag) -> Platform::SceneObject& {
+        Platform::SceneObject& b = e.CreateObject(name, &o);
+        b.GetTransform().SetLocalPosition(centre);
+        if (tag) b.SetTag(tag);
+        if (layer >= 0) b.SetLayer(layer);
+        Platform::SceneObject& mesh = e.CreateObject("Mesh", &b);
+        mesh.GetTransform().SetLocalScale(size);
+        auto& r = mesh.AddComponent<Platform::MeshRenderer>(_block, m);
+        if (m->IsTransparent()) r.SetCastShadows(false);
+        if (solid) b.AddComponent<Platform::BoxCollider>(size).SetMaterial({"Wall", 0.4f, 0.3f});
+        return b;
+    };
+    const float paneY = TableTop + PaneHeight * 0.5f;
+    block("Pane", {0.0f, paneY, 0.0f}, {PaneThickness, PaneHeight, PaneWidth}, _glass, true, TunnelGateLayer,
+          "wall");
+    // A frame along the pane's top edge, so the glass reads as a wall.
+    block("PaneFrame", {0.0f, TableTop + PaneHeight + 0.06f, 0.0f}, {PaneThickness + 0.1f, 0.12f, PaneWidth},
+          _frame, false, -1, nullptr);
+    const float length = TunnelFront - TunnelBack, middle = (TunnelFront + TunnelBack) * 0.5f;
+    const float wallHeight = 1.0f, wallThickness = 0.2f;
+    for (const float side : {-1.0f, 1.0f})
+        block(side < 0 ? "WallLeft" : "WallRight",
+              {middle, TableTop + wallHeight * 0.5f, side * (TunnelHalfWidth + wallThickness * 0.5f)},
+              {length, wallHeight, wallThickness}, _wall, true, Playfield::PlayfieldTemplates::WallLayer,
+              "wall");
+    block("Roof", {middle, TableTop + wallHeight + 0.05f, 0.0f},
+          {length, 0.1f, TunnelHalfWidth * 2.0f + 0.4f}, _roof, false, -1, nullptr);
+
+    // The volume: the tunnel's inside and a margin beyond each end.
+    Platform::SceneObject& volume = e.CreateObject("LayerVolume", &o);
+    const float front = TunnelFront + VolumeMargin, back = TunnelBack - VolumeMargin;
+    volume.GetTransform().SetLocalPosition({(front + back) * 0.5f, TableTop + 0.55f, 0.0f});
+    auto& trigger = volume.AddComponent<Platform::BoxCollider>(
+        Vector3{front - back, 1.1f, TunnelHalfWidth * 2.0f - 0.1f});
+    trigger.SetIsTrigger(true);
+    volume.AddComponent<Behaviours::ChangeBallLayer>(BallInTunnelLayer,
+                                                     Playfield::PlayfieldTemplates::BallLayer);
+    return o;
+}
+
+} // namespace Ball
