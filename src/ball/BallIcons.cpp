@@ -1,5 +1,7 @@
 #include "ball/BallIcons.h"
 
+#include "ball/ClickBall.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/ObjectTemplate.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace Ball {
@@ -227,6 +230,14 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
     view.toCamera = toCamera;
     view.toLight = (view.up * 0.75f + view.right * -0.45f + toCamera * 0.55f).Normalized();
 
+    // The picture is framed on the ball's own look (its surface, rings, haze); what hangs further out
+    // (a moon) may be cut by the frame.
+    const ClickBall* clickBall = o.GetComponent<ClickBall>();
+    auto framed = [clickBall](const Platform::MeshRenderer* r) {
+        if (!clickBall) return true;
+        const auto& parts = clickBall->LookParts();
+        return r == clickBall->Renderer() || std::find(parts.begin(), parts.end(), r) != parts.end();
+    };
     std::vector<MeshItem> items;
     float reach = 0.5f;
     for (const Platform::MeshRenderer* r : o.GetComponentsInChildren<Platform::MeshRenderer>(true)) {
@@ -234,12 +245,13 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
         const Platform::Material& m = *r->sharedMaterial();
         MeshItem item{r, r->GetTransform().LocalToWorldMatrix(), m.RenderQueue(), m.IsTransparent(),
                       m.Blend() == Platform::BlendMode::Additive};
+        items.push_back(item);
+        if (!framed(r)) continue;
         for (const Vector3& v : r->mesh()->vertices) {
             const Vector3 w = item.world.MultiplyPoint3x4(v);
             reach = std::max(
                 {reach, std::fabs(Vector3::Dot(w, view.right)), std::fabs(Vector3::Dot(w, view.up))});
         }
-        items.push_back(item);
     }
     std::stable_sort(items.begin(), items.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.blend != b.blend) return !a.blend;
@@ -247,8 +259,6 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
     });
 
     const int canvasSize = size * Supersample;
-    // The ball itself fills at least 60 percent of the picture; far parts (a moon) may be cut.
-    reach = std::min(reach, 0.5f / 0.6f);
     view.scale = static_cast<float>(canvasSize) * 0.47f / reach;
     view.centre = static_cast<float>(canvasSize) * 0.5f;
     Canvas canvas(canvasSize);
@@ -302,7 +312,8 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
         const Platform::Texture* tex = m && m->MainTexture() ? m->MainTexture().get() : s->sprite().get();
         const Color color = (m ? m->GetColor() : Color::White()) * s->color();
         const Vector3 c = project(s->GetTransform().Position());
-        canvas.Glow(c.x, c.y, s->Size().x * 0.5f * view.scale, tex, color);
+        // A glow wider than the picture would end in its edges: it is kept inside.
+        canvas.Glow(c.x, c.y, std::min(s->Size().x * 0.5f * view.scale, view.centre), tex, color);
     }
     engine.DestroyImmediate(holder);
     const std::vector<std::uint8_t> pixels = canvas.Resolve(size);

@@ -61,6 +61,7 @@ public:
     // Further pieces of the ball's look (rings, an atmosphere, a core inside glass) that fade and go
     // out with it when it hides.
     void SetLookParts(std::vector<Platform::MeshRenderer*> parts) { _lookParts = std::move(parts); }
+    const std::vector<Platform::MeshRenderer*>& LookParts() const { return _lookParts; }
     const std::vector<BallHelper*>& Helpers() const { return _helpers; }
     Platform::MeshRenderer* Renderer() const { return _renderer; }
 
