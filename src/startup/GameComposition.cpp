@@ -15,7 +15,11 @@
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
+#include "platform/services/desktop/XdgOpenBrowser.h"
+#include "platform/services/IReachability.h"
+#include "platform/services/NullBrowser.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
@@ -43,6 +47,13 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _remote = std::make_unique<Platform::FileRemoteSettings>(
         remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
+    if (_options.headless) {
+        _browser = std::make_unique<Platform::NullBrowser>();
+        _reachability = std::make_unique<Platform::FixedReachability>();
+    } else {
+        _browser = std::make_unique<Platform::XdgOpenBrowser>();
+        _reachability = std::make_unique<Platform::SystemReachability>();
+    }
     ComposeIntegration();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
@@ -162,6 +173,11 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
     services.store = &_project.Store();
+    services.saves = &_project.Store();
+    services.haptics = _haptics.get();
+    services.browser = _browser.get();
+    services.reachability = _reachability.get();
+    services.socialPage = _settings.socialPageUrl;
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();
@@ -171,6 +187,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.records = &_gameScene->Records();
         services.keys = &_gameScene->Keys();
         services.indicator = &_gameScene->Indicator();
+        services.shopping = &_gameScene->Shopping();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     _project.Order().Add(_ui->Panels(), StartOrderOf::PanelsController, "PanelsController");

@@ -18,6 +18,8 @@ class FileRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
+class IBrowser;
+class IReachability;
 } // namespace Platform
 namespace Platform {
 class AudioDevice;
@@ -93,6 +95,10 @@ public:
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
     Platform::IEventAnalytics& EventAnalytics() { return *_eventAnalytics; }
+    // The system browser (headless: one that opens nothing and keeps what it was asked) and the
+    // network's reachability (headless: reachable).
+    Platform::IBrowser& Browser() { return *_browser; }
+    Platform::IReachability& Reachability() { return *_reachability; }
 
 private:
     void ComposeIntegration();
@@ -115,6 +121,8 @@ private:
     std::unique_ptr<Platform::IWallClock> _wallClock;
     std::unique_ptr<Platform::IEventAnalytics> _eventAnalytics;
     std::unique_ptr<Integration::IntegrationService> _integration;
+    std::unique_ptr<Platform::IBrowser> _browser;
+    std::unique_ptr<Platform::IReachability> _reachability;
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;
     std::unique_ptr<Economy::SettingsService> _settingsService;
