@@ -213,6 +213,13 @@ std::shared_ptr<const Platform::Texture> BallIcons::Icon(const std::string& temp
     return icon;
 }
 
+Platform::Routine BallIcons::Prewarm(std::vector<std::string> templateNames) {
+    for (const std::string& name : templateNames) {
+        co_await Platform::WaitFrame{};
+        Icon(name);
+    }
+}
+
 std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
                                                      const Platform::ObjectTemplate& ball, int size) {
     // Built under an inactive holder: its hooks past creation never run and nothing of it enters the

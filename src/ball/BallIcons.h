@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/core/Routine.h"
+
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class Engine;
@@ -26,6 +29,9 @@ public:
     // Null when no template has that name.
     std::shared_ptr<const Platform::Texture> Icon(const std::string& templateName);
     int RenderedCount() const { return static_cast<int>(_icons.size()); }
+    // Draws the pictures of these templates ahead of need, one a frame (while the splash shows), so
+    // the first look into the shop does not stall on them. Run it on a long-lived component.
+    Platform::Routine Prewarm(std::vector<std::string> templateNames);
 
     static std::shared_ptr<Platform::Texture> Render(Platform::Engine& engine,
                                                      const Platform::ObjectTemplate& ball, int size);

@@ -53,7 +53,7 @@ constexpr float HEADER = 190.0f;
 constexpr float TABS = 130.0f;
 constexpr float BULLETS = 80.0f;
 constexpr float FOOTER = 330.0f;
-constexpr float GAP = 30.0f;
+constexpr float GAP = 18.0f;
 constexpr float COUNT_SECONDS = 2.0f;
 constexpr int PageCount = 2;
 
@@ -150,13 +150,15 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     // The page bullets under the pages: the first's dimming cover and the second's lit fill follow the
     // scroller.
     for (int page = 0; page < PageCount; ++page) {
+        const Color lit = Color::White(), dim = Color::FromHex(0x5E6390);
         Platform::Button& bullet =
-            Platform::UiFactory::CreateButton(engine, "Bullet", *content, page == 0 ? Color::White() : UiTheme::Muted());
+            Platform::UiFactory::CreateButton(engine, "Bullet", *content, page == 0 ? lit : dim);
         Rect(bullet.Object()).Place({0.5f, 0.0f}, {34, 34}, {(page == 0 ? -36.0f : 36.0f), BULLETS * 0.5f});
         if (auto* image = bullet.Object().GetComponent<Platform::Image>()) image->SetRoundedRect(17);
-        Platform::Image& fill = Platform::UiFactory::CreateImage(engine, "Fill", bullet.Object(),
-                                                                 page == 0 ? UiTheme::Muted() : Color::White());
+        Platform::Image& fill =
+            Platform::UiFactory::CreateImage(engine, "Fill", bullet.Object(), page == 0 ? dim : lit);
         fill.SetRaycastTarget(false);
+        fill.SetRoundedRect(17);
         UiTheme::Stretch(Rect(fill.Object()));
         fill.SetFillMethod(Platform::Image::FillMethod::Horizontal);
         fill.SetFillOrigin(page == 0 ? Platform::Image::FillOrigin::End : Platform::Image::FillOrigin::Start);
@@ -186,7 +188,7 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
     auto& layout = rows.Object().AddComponent<Platform::LayoutGroup>();
     layout.SetAxis(Platform::LayoutGroup::Axis::Vertical);
     layout.SetSpacing(GAP);
-    layout.SetPadding({0, 0, 30, 40});
+    layout.SetPadding({0, 0, 20, 30});
     layout.SetCrossAlign(Platform::LayoutGroup::CrossAlign::Center);
     layout.SetFitContent(true);
     auto& scroll = list.Object().AddComponent<Elements::NestedScrollRect>();

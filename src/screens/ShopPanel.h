@@ -132,7 +132,7 @@ private:
     Platform::Text* scoreText = nullptr;
     Platform::ScrollRect* scrollView = nullptr;
     int _activePage = 0;
-    int _cols = 3;
+    int _cols = 4; // four across: every regular ball in sight while the roulette hops
     int _startCrystals = 0;
     bool _pageSwapped = false;
     float _startScrollPos = 0.0f;

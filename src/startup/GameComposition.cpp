@@ -127,6 +127,13 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
     order.Add(_gameScene->Shopping(), StartOrderOf::ShoppingService, "ShoppingService");
     if (!_options.ball.empty()) PlayWithBall(_gameScene->Shopping(), _options.ball);
+    if (!_options.headless) {
+        // The shop's pictures are drawn while the splash shows (a headless run draws them when asked).
+        std::vector<std::string> prefabs;
+        for (const Economy::BallItem& item : _gameScene->Shopping().BallItems())
+            prefabs.push_back(item.Prefab());
+        _project.Async().StartRoutine(_gameScene->BallIcons().Prewarm(std::move(prefabs)));
+    }
     order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
     order.Add(_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");

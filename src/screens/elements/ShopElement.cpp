@@ -20,7 +20,7 @@ namespace Screens::Elements {
 using Platform::Color;
 
 namespace {
-constexpr float PictureSize = 214.0f;
+constexpr float PictureSize = 158.0f;
 
 Platform::RectTransform& RectOf(const Platform::Component& c) {
     return UiTheme::Rect(c.Object());
@@ -51,51 +51,52 @@ ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject
     ShopElement& e = cell.Object().AddComponent<ShopElement>(pageNumber, haptics);
 
     // Behind the card: the roulette's gold glow and the selection's rim.
-    e.highlightImage = &UiTheme::Card(engine, "Highlight", cell.Object(), UiTheme::Gold(), 56);
+    e.highlightImage = &UiTheme::Card(engine, "Highlight", cell.Object(), UiTheme::Gold(), 46);
     e.highlightImage->SetRaycastTarget(false);
-    UiTheme::Stretch(RectOf(*e.highlightImage), -10, -10, -10, -10);
-    e.selectedImage = &UiTheme::Card(engine, "Selected", cell.Object(), UiTheme::Positive(), 50);
+    UiTheme::Stretch(RectOf(*e.highlightImage), -8, -8, -8, -8);
+    e.selectedImage = &UiTheme::Card(engine, "Selected", cell.Object(), UiTheme::Positive(), 40);
     e.selectedImage->SetRaycastTarget(false);
     UiTheme::Stretch(RectOf(*e.selectedImage));
 
     // The card itself takes the taps.
     Platform::Button& button =
         Platform::UiFactory::CreateButton(engine, "Card", cell.Object(), Color::FromHex(0x2B2F55));
-    UiTheme::Stretch(UiTheme::Rect(button.Object()), 10, 10, 10, 10);
+    UiTheme::Stretch(UiTheme::Rect(button.Object()), 8, 8, 8, 8);
     e.face = button.Object().GetComponent<Platform::Image>();
-    e.face->SetRoundedRect(42);
+    e.face->SetRoundedRect(34);
     e.face->SetType(Platform::Image::Type::Sliced);
     e.button = &button;
     // A lighter dome over the card's upper part: a shelf the ball stands on.
-    Platform::Image& shelf = UiTheme::Card(engine, "Shelf", button.Object(), Color(1, 1, 1, 0.07f), 36);
+    Platform::Image& shelf = UiTheme::Card(engine, "Shelf", button.Object(), Color(1, 1, 1, 0.07f), 28);
     shelf.SetRaycastTarget(false);
-    UiTheme::Stretch(UiTheme::Rect(shelf.Object()), 12, 70, 12, 12);
+    UiTheme::Stretch(UiTheme::Rect(shelf.Object()), 8, 52, 8, 8);
 
     const bool planet = pageNumber > 0;
-    const Platform::Vector2 at{0.0f, planet ? 10.0f : 16.0f};
-    e.grayImage = &Picture(engine, "Silhouette", button.Object(), at, PictureSize);
+    const Platform::Vector2 at{0.0f, planet ? -6.0f : 16.0f};
+    const float picture = planet ? PictureSize - 20.0f : PictureSize;
+    e.grayImage = &Picture(engine, "Silhouette", button.Object(), at, picture);
     e.grayImage->SetColor(Color(0.09f, 0.1f, 0.2f, 0.85f));
-    e.ballImage = &Picture(engine, "BallImage", button.Object(), at, PictureSize);
+    e.ballImage = &Picture(engine, "BallImage", button.Object(), at, picture);
 
     // Planets tell their name at the top and their price at the bottom; regular balls their name below.
-    e.itemName = &UiTheme::Label(engine, "ItemName", button.Object(), "", 34, Color(1, 1, 1, 0.85f));
+    e.itemName = &UiTheme::Label(engine, "ItemName", button.Object(), "", 28, Color(1, 1, 1, 0.85f));
     UiTheme::Rect(e.itemName->Object())
-        .Place({0.5f, planet ? 1.0f : 0.0f}, {Size - 40, 46}, {0.0f, planet ? -30.0f : 30.0f});
+        .Place({0.5f, planet ? 1.0f : 0.0f}, {Size - 30, 38}, {0.0f, planet ? -22.0f : 22.0f});
     if (planet) {
         Platform::Image& flag = UiTheme::Card(engine, "PriceFlag", button.Object(), Color(0.05f, 0.06f, 0.14f, 0.8f), 28);
         flag.SetRaycastTarget(false);
-        UiTheme::Rect(flag.Object()).Place({0.5f, 0.0f}, {176, 56}, {0.0f, 34.0f});
-        Platform::Text& diamond = UiTheme::Label(engine, "Glyph", flag.Object(), "\u25C6", 30, UiTheme::Crystal());
-        UiTheme::Rect(diamond.Object()).Place({0.0f, 0.5f}, {44, 44}, {30, 0});
-        e.price = &UiTheme::Label(engine, "Price", flag.Object(), "0", 36);
-        UiTheme::Stretch(UiTheme::Rect(e.price->Object()), 50, 4, 12, 4);
+        UiTheme::Rect(flag.Object()).Place({0.5f, 0.0f}, {150, 46}, {0.0f, 24.0f});
+        Platform::Text& diamond = UiTheme::Label(engine, "Glyph", flag.Object(), "\u25C6", 26, UiTheme::Crystal());
+        UiTheme::Rect(diamond.Object()).Place({0.0f, 0.5f}, {36, 36}, {24, 0});
+        e.price = &UiTheme::Label(engine, "Price", flag.Object(), "0", 30);
+        UiTheme::Stretch(UiTheme::Rect(e.price->Object()), 42, 4, 10, 4);
         e.priceFlag = &flag.Object();
-        e.specialIcon = &Picture(engine, "SpecialIcon", button.Object(), {0.0f, 0.0f}, 64);
-        UiTheme::Rect(e.specialIcon->Object()).Place({1.0f, 1.0f}, {68, 68}, {-30, -30});
+        e.specialIcon = &Picture(engine, "SpecialIcon", button.Object(), {0.0f, 0.0f}, 56);
+        UiTheme::Rect(e.specialIcon->Object()).Place({1.0f, 0.0f}, {54, 54}, {-34, 34});
     }
     Platform::RectTransform& burst = Platform::UiFactory::CreateNode(engine, "Burst", cell.Object());
     burst.Place({0.5f, 0.5f}, {10, 10}, at);
-    e.particles = &burst.Object().AddComponent<UiBurst>(UiTheme::Gold(), Color::White(), 190.0f);
+    e.particles = &burst.Object().AddComponent<UiBurst>(UiTheme::Gold(), Color::White(), 150.0f);
 
     Show(e.highlightImage, false);
     Show(e.selectedImage, false);
