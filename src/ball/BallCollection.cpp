@@ -289,8 +289,12 @@ Platform::SceneObject& BallCollection::Build(Platform::Engine& e, Platform::Scen
         trail.SetMinVertexDistance(0.1f);
         trail.SetCastShadows(false);
         trail.SetColorGradient(GradientOf(look.ownTrail.colors, Color{1.0f, 0.7f, 0.3f, 0.9f}));
-        trails.push_back(&trail);
-        if (Has(look, "TrailTimeAtStart")) trailObject.AddComponent<Behaviours::TrailTimeAtStart>(&trail);
+        // A trail that grows in is on from the moment the ball is placed (it grows in so the jump to
+        // the start point draws no streak); any other is one of the ball's trails, on from its launch.
+        if (Has(look, "TrailTimeAtStart"))
+            trailObject.AddComponent<Behaviours::TrailTimeAtStart>(&trail);
+        else
+            trails.push_back(&trail);
     }
 
     auto& ball = o.AddComponent<ClickBall>();

@@ -36,7 +36,8 @@ TunnelTemplates::TunnelTemplates()
       _frame(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelFrame")),
       _wall(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelWall")),
       _roof(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "TunnelRoof")) {
-    _glass->SetColor(Color{0.55f, 0.85f, 1.0f, 0.32f});
+    _glass->SetColor(Color{0.45f, 0.8f, 1.0f, 0.42f});
+    _glass->SetColor(Platform::Material::EmissionColorId(), Color{0.06f, 0.12f, 0.18f, 1.0f});
     _glass->SetBlend(Platform::BlendMode::Alpha);
     _glass->SetFloat("_Glossiness", 0.95f);
     _glass->SetFloat("_Specular", 1.2f);
@@ -81,6 +82,10 @@ Platform::SceneObject& TunnelTemplates::Build(Platform::Engine& e, Platform::Sce
     // A frame along the pane's top edge, so the glass reads as a wall.
     block("PaneFrame", {0.0f, TableTop + PaneHeight + 0.06f, 0.0f}, {PaneThickness + 0.1f, 0.12f, PaneWidth},
           _frame, false, -1, nullptr);
+    for (const float z :
+         {-PaneWidth * 0.5f, -TunnelHalfWidth - 0.2f, TunnelHalfWidth + 0.2f, PaneWidth * 0.5f})
+        block("Post", {0.0f, TableTop + (PaneHeight + 0.12f) * 0.5f, z},
+              {PaneThickness + 0.12f, PaneHeight + 0.12f, 0.14f}, _frame, false, -1, nullptr);
     const float length = TunnelFront - TunnelBack, middle = (TunnelFront + TunnelBack) * 0.5f;
     const float wallHeight = 1.0f, wallThickness = 0.2f;
     for (const float side : {-1.0f, 1.0f})

@@ -75,7 +75,7 @@ struct ScreenServices {
     Platform::KeyValueStore* saves = nullptr;       // the same store, flushed after rewarded crystals
     Economy::ShoppingService* shopping = nullptr;   // the ball collection
     Platform::IHaptics* haptics = nullptr;
-    Platform::IBrowser* browser = nullptr;           // the studio's social page opens here
+    Platform::IBrowser* browser = nullptr; // the studio's social page opens here
     const Platform::IReachability* reachability = nullptr;
     std::string socialPage; // the studio's social page (a setting)
 };

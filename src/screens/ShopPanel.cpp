@@ -88,7 +88,8 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     openJumpCurve.keys = {{0.0f, 0.07f}, {0.5f, 0.1f}, {0.75f, 0.18f}, {0.9f, 0.3f}, {1.0f, 0.45f}};
     Platform::SceneObject& root = Object();
     // The backdrop runs under the notch; the rest keeps to the safe area (the "Content" child).
-    Platform::Image& backdrop = Platform::UiFactory::CreateImage(engine, "Backdrop", root, Color::FromHex(0x1C1F3F));
+    Platform::Image& backdrop =
+        Platform::UiFactory::CreateImage(engine, "Backdrop", root, Color::FromHex(0x1C1F3F));
     UiTheme::Stretch(Rect(backdrop.Object()));
     UiTheme::Gradient(engine, "Glow", backdrop.Object(), Color(0.42f, 0.28f, 0.78f, 0.55f));
     Platform::SceneObject* content = root.FindChild("Content");
@@ -103,7 +104,8 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     Platform::Text& title = UiTheme::KeyLabel(engine, "Title", *content, _services.localisation, "shop", 96);
     Rect(title.Object()).Place({0.5f, 1.0f}, {520, HEADER - 40}, {0, -HEADER * 0.5f});
     Elements::CrystalBalance balance = Elements::CrystalBalance::Create(engine, *content, m);
-    balance.root->SetAnchoredPosition({-m, -m - (UiTheme::MIN_TOUCH - Elements::CrystalBalance::HEIGHT) * 0.5f});
+    balance.root->SetAnchoredPosition(
+        {-m, -m - (UiTheme::MIN_TOUCH - Elements::CrystalBalance::HEIGHT) * 0.5f});
     scoreText = balance.count;
     crystalAnimator = balance.animator;
 
@@ -112,7 +114,8 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     viewport.Stretch(0, BULLETS, 0, HEADER + TABS);
     viewport.Object().AddComponent<Platform::RectMask>();
     // Catches drags that start between the cells.
-    Platform::Image& catcher = Platform::UiFactory::CreateImage(engine, "DragArea", viewport.Object(), Color(0, 0, 0, 0));
+    Platform::Image& catcher =
+        Platform::UiFactory::CreateImage(engine, "DragArea", viewport.Object(), Color(0, 0, 0, 0));
     UiTheme::Stretch(Rect(catcher.Object()));
     Platform::RectTransform& pages = Platform::UiFactory::CreateNode(engine, "Pages", viewport.Object());
     pages.SetAnchors({0, 0}, {static_cast<float>(PageCount), 1});
@@ -125,7 +128,8 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     scrollView->SetInertia(false);
     _pages = &viewport.Object().AddComponent<Elements::PageSnap>(*scrollView, PageCount);
 
-    for (int page = 0; page < PageCount; ++page) BuildPage(engine, pages.Object(), page);
+    for (int page = 0; page < PageCount; ++page)
+        BuildPage(engine, pages.Object(), page);
 
     // Tabs over the pages: each title brightens and its line grows on its own page; a tap turns to it.
     const char* tabKeys[PageCount] = {"shop_balls", "shop_planets"};
@@ -139,7 +143,8 @@ void ShopPanel::Layout(Platform::Engine& engine) {
             UiTheme::KeyLabel(engine, "Label", tab.Object(), _services.localisation, tabKeys[page], 60);
         UiTheme::Stretch(Rect(label.Object()), 0, 24, 0, 0);
         label.Object().AddComponent<Elements::ScrollAlphaColor>(*scrollView, label, page == 0, 1.0f, 0.45f);
-        Platform::Image& line = Platform::UiFactory::CreateImage(engine, "Line", tab.Object(), UiTheme::Gold());
+        Platform::Image& line =
+            Platform::UiFactory::CreateImage(engine, "Line", tab.Object(), UiTheme::Gold());
         line.SetRoundedRect(5);
         line.SetRaycastTarget(false);
         Rect(line.Object()).Place({0.5f, 0.0f}, {300, 10}, {0, 12});
@@ -168,9 +173,12 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     }
 }
 
-Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::SceneObject& pages, int page) {
-    Platform::RectTransform& node = Platform::UiFactory::CreateNode(engine, page == 0 ? "Balls" : "Planets", pages);
-    node.SetAnchors({page / static_cast<float>(PageCount), 0}, {(page + 1) / static_cast<float>(PageCount), 1});
+Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::SceneObject& pages,
+                                            int page) {
+    Platform::RectTransform& node =
+        Platform::UiFactory::CreateNode(engine, page == 0 ? "Balls" : "Planets", pages);
+    node.SetAnchors({page / static_cast<float>(PageCount), 0},
+                    {(page + 1) / static_cast<float>(PageCount), 1});
     node.SetSizeDelta({});
     node.SetAnchoredPosition({});
 
@@ -178,7 +186,8 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
     Platform::RectTransform& list = Platform::UiFactory::CreateNode(engine, "List", node.Object());
     list.Stretch(0, FOOTER, 0, 0);
     list.Object().AddComponent<Platform::RectMask>();
-    Platform::Image& catcher = Platform::UiFactory::CreateImage(engine, "DragArea", list.Object(), Color(0, 0, 0, 0));
+    Platform::Image& catcher =
+        Platform::UiFactory::CreateImage(engine, "DragArea", list.Object(), Color(0, 0, 0, 0));
     UiTheme::Stretch(Rect(catcher.Object()));
     Platform::RectTransform& rows = Platform::UiFactory::CreateNode(engine, "Rows", list.Object());
     rows.SetAnchors({0, 1}, {1, 1});
@@ -196,7 +205,8 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
     scroll.SetAxes(false, true);
     _scrollRects.push_back(&scroll);
 
-    const auto balls = _services.shopping ? _services.shopping->GetBalls(page) : std::vector<const Economy::BallItem*>{};
+    const auto balls =
+        _services.shopping ? _services.shopping->GetBalls(page) : std::vector<const Economy::BallItem*>{};
     const int count = static_cast<int>(balls.size());
     Platform::RectTransform* row = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -216,8 +226,8 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
 
 Platform::SceneObject& ShopPanel::WatchButton(Platform::Engine& engine, Platform::SceneObject& parent) {
     // Crystals for a rewarded advertisement, shown only while one is available.
-    Platform::Button& watch = UiTheme::PillButton(engine, "WatchCrystals", parent, "", UiTheme::Positive(),
-                                                  {300, 150}, 52);
+    Platform::Button& watch =
+        UiTheme::PillButton(engine, "WatchCrystals", parent, "", UiTheme::Positive(), {300, 150}, 52);
     Platform::Text* label = watch.Object().FindChild("Label")->GetComponent<Platform::Text>();
     UiTheme::Stretch(Rect(label->Object()), 90, 8, 24, 8);
     Platform::Text& play = UiTheme::Label(engine, "Play", watch.Object(), "\u25B6", 56);
@@ -241,7 +251,8 @@ void ShopPanel::BuildFooter(Platform::Engine& engine, Platform::SceneObject& pag
     footer.SetPivot({0.5f, 0.0f});
     footer.SetSizeDelta({0, FOOTER});
     footer.SetAnchoredPosition({});
-    const ButtonStateChanger::Looks looks{UiTheme::Accent(), Disabled(), Color::White(), Color(1, 1, 1, 0.55f)};
+    const ButtonStateChanger::Looks looks{UiTheme::Accent(), Disabled(), Color::White(),
+                                          Color(1, 1, 1, 0.55f)};
     auto priceRow = [&](Platform::SceneObject& parent, const char* name) -> Platform::Text& {
         Platform::Text& diamond = UiTheme::Label(engine, "Diamond", parent, "\u25C6", 44, UiTheme::Crystal());
         Rect(diamond.Object()).Place({0.5f, 0.0f}, {50, 56}, {-70, 36});
@@ -252,7 +263,8 @@ void ShopPanel::BuildFooter(Platform::Engine& engine, Platform::SceneObject& pag
     };
     if (pageNumber == 0) {
         // The roulette's button: "open" and the price of the next regular ball.
-        buyButton = &UiTheme::PillButton(engine, "BuyButton", footer.Object(), "", UiTheme::Accent(), {600, 190});
+        buyButton =
+            &UiTheme::PillButton(engine, "BuyButton", footer.Object(), "", UiTheme::Accent(), {600, 190});
         Rect(buyButton->Object()).Place({0.5f, 0.5f}, {600, 190}, {0, 10});
         Platform::Text* label = buyButton->Object().FindChild("Label")->GetComponent<Platform::Text>();
         label->Object().AddComponent<Elements::LocalizedText>(_services.localisation, "shop_open");
@@ -271,35 +283,38 @@ void ShopPanel::BuildFooter(Platform::Engine& engine, Platform::SceneObject& pag
     buy.Stretch();
     _buyPlanetButton = &buy.Object();
     // The first control tells the tapped planet's price; the second buys it.
-    Platform::Button& tag = UiTheme::PillButton(engine, "PlanetPrice", buy.Object(), "", Color(0.05f, 0.06f, 0.14f, 0.8f),
-                                                {300, 150});
+    Platform::Button& tag = UiTheme::PillButton(engine, "PlanetPrice", buy.Object(), "",
+                                                Color(0.05f, 0.06f, 0.14f, 0.8f), {300, 150});
     Rect(tag.Object()).Place({0.5f, 0.5f}, {300, 150}, {-330, 10});
     planetPriceText = &priceRow(tag.Object(), "Price");
     Rect(planetPriceText->Object()).Place({0.5f, 0.5f}, {200, 70}, {30, 0});
-    if (Platform::SceneObject* d = tag.Object().FindChild("Diamond")) Rect(*d).Place({0.5f, 0.5f}, {50, 60}, {-90, 0});
+    if (Platform::SceneObject* d = tag.Object().FindChild("Diamond"))
+        Rect(*d).Place({0.5f, 0.5f}, {50, 60}, {-90, 0});
     _buyPlanetButtonChangers.push_back(&tag.Object().AddComponent<ButtonStateChanger>(
         tag, nullptr, std::vector<Platform::Text*>{planetPriceText},
-        ButtonStateChanger::Looks{Color(0.05f, 0.06f, 0.14f, 0.8f), Color(0.05f, 0.06f, 0.14f, 0.8f), Color::White(),
-                                  UiTheme::Negative()}));
-    Platform::Button& buyPlanet = UiTheme::PillButton(engine, "BuyPlanetButton", buy.Object(), "", UiTheme::Accent(),
-                                                      {440, 190});
+        ButtonStateChanger::Looks{Color(0.05f, 0.06f, 0.14f, 0.8f), Color(0.05f, 0.06f, 0.14f, 0.8f),
+                                  Color::White(), UiTheme::Negative()}));
+    Platform::Button& buyPlanet =
+        UiTheme::PillButton(engine, "BuyPlanetButton", buy.Object(), "", UiTheme::Accent(), {440, 190});
     Rect(buyPlanet.Object()).Place({0.5f, 0.5f}, {440, 190}, {60, 10});
     Platform::Text* buyLabel = buyPlanet.Object().FindChild("Label")->GetComponent<Platform::Text>();
     buyLabel->Object().AddComponent<Elements::LocalizedText>(_services.localisation, "shop_buy");
     buyPlanetButtons.push_back(&buyPlanet);
     _buyPlanetButtonChangers.push_back(&buyPlanet.Object().AddComponent<ButtonStateChanger>(
-        buyPlanet, buyPlanet.Object().GetComponent<Platform::Image>(), std::vector<Platform::Text*>{buyLabel}, looks));
+        buyPlanet, buyPlanet.Object().GetComponent<Platform::Image>(), std::vector<Platform::Text*>{buyLabel},
+        looks));
     Platform::SceneObject& watch = WatchButton(engine, footer.Object());
     Rect(watch).Place({1.0f, 0.5f}, {300, 150}, {-40, 10});
     Rect(watch).SetPivot({1.0f, 0.5f});
 
-    _followButton = &UiTheme::PillButton(engine, "FollowButton", footer.Object(), "", Color::FromHex(0xE8336A),
-                                         {620, 190});
+    _followButton = &UiTheme::PillButton(engine, "FollowButton", footer.Object(), "",
+                                         Color::FromHex(0xE8336A), {620, 190});
     Rect(_followButton->Object()).Place({0.5f, 0.5f}, {620, 190}, {0, 10});
     Platform::Text* followLabel = _followButton->Object().FindChild("Label")->GetComponent<Platform::Text>();
     followLabel->Object().AddComponent<Elements::LocalizedText>(_services.localisation, "shop_follow");
     UiTheme::Stretch(Rect(followLabel->Object()), 150, 8, 30, 8);
-    Platform::RectTransform& iconNode = Platform::UiFactory::CreateNode(engine, "Icon", _followButton->Object());
+    Platform::RectTransform& iconNode =
+        Platform::UiFactory::CreateNode(engine, "Icon", _followButton->Object());
     iconNode.Place({0.0f, 0.5f}, {110, 110}, {90, 0});
     auto& icon = iconNode.Object().AddComponent<Platform::RawImage>();
     icon.SetRaycastTarget(false);
@@ -342,13 +357,15 @@ void ShopPanel::FillElements(bool attach) {
         for (std::size_t i = 0; i < groups[g].size() && i < balls.size(); ++i) {
             ShopElement& e = *groups[g][i];
             const Economy::BallItem& item = *balls[i];
-            e.Init(item.Name(), shop->IsOpened(item.Name()), shop->SelectedBall() == item.Name(), item.Image(), column,
-                   row, _services.sound, &item);
+            e.Init(item.Name(), shop->IsOpened(item.Name()), shop->SelectedBall() == item.Name(),
+                   item.Image(), column, row, _services.sound, &item);
             if (attach) {
                 if (e.PageNumber() <= 0) {
-                    e.OnSelect.Subscribe([this](ShopElement& el, std::string_view name) { BallSelected(el, name); });
+                    e.OnSelect.Subscribe(
+                        [this](ShopElement& el, std::string_view name) { BallSelected(el, name); });
                 } else {
-                    e.OnSelect.Subscribe([this](ShopElement& el, std::string_view name) { PlanetSelected(el, name); });
+                    e.OnSelect.Subscribe(
+                        [this](ShopElement& el, std::string_view name) { PlanetSelected(el, name); });
                     e.SetPrice(shop->GetBallPrice(&item));
                 }
             }
@@ -369,7 +386,8 @@ void ShopPanel::OnOpening() {
     if (_services.shopping) priceText->SetText(std::to_string(_services.shopping->BallPrice()));
     _subscriptions.Clear();
     if (_services.crystals)
-        _subscriptions.Add(_services.crystals->OnCrystalCollected, [this](std::int32_t b) { CrystalCollected(b); });
+        _subscriptions.Add(_services.crystals->OnCrystalCollected,
+                           [this](std::int32_t b) { CrystalCollected(b); });
     _startCrystals = Balance();
     scoreText->SetText(std::to_string(_startCrystals));
 }
@@ -441,18 +459,21 @@ void ShopPanel::UpdateScroll() {
         if (!e->IsSelected()) continue;
         Platform::SceneObject* row = e->Object().Parent();
         Platform::SceneObject* rows = row ? row->Parent() : nullptr;
-        Platform::ScrollRect* scroll = rows && rows->Parent() ? rows->Parent()->GetComponent<Platform::ScrollRect>() : nullptr;
+        Platform::ScrollRect* scroll =
+            rows && rows->Parent() ? rows->Parent()->GetComponent<Platform::ScrollRect>() : nullptr;
         if (!scroll) return;
         const int n = rows->ChildCount();
         const int i = row->SiblingIndex();
-        scroll->SetVerticalScrollbarValue(n > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1) : 1.0f);
+        scroll->SetVerticalScrollbarValue(n > 1 ? 1.0f - static_cast<float>(i) / static_cast<float>(n - 1)
+                                                : 1.0f);
         return;
     }
 }
 
 void ShopPanel::UpdateBuyBallButton() {
     Economy::ShoppingService* shop = _services.shopping;
-    const bool closed = std::any_of(_elements.begin(), _elements.end(), [](ShopElement* e) { return !e->IsOpened(); });
+    const bool closed =
+        std::any_of(_elements.begin(), _elements.end(), [](ShopElement* e) { return !e->IsOpened(); });
     _buyButtonChanger->SetInterractable(shop && shop->IsBallBuyingAvailable() && closed);
 }
 
@@ -462,7 +483,8 @@ void ShopPanel::SetPlanetButtons(bool on) {
 }
 
 bool ShopPanel::RewardedAvailable() const {
-    return _services.integration && _services.integration->IsAdAvailable(Integration::AdReason::MarketCrystalsReward);
+    return _services.integration &&
+           _services.integration->IsAdAvailable(Integration::AdReason::MarketCrystalsReward);
 }
 
 void ShopPanel::TurnBuyPlanetButtonVariant(ShopElement* element) {
@@ -488,10 +510,11 @@ void ShopPanel::TurnBuyPlanetButtonVariant(ShopElement* element) {
     Show(_buyPlanetButton, true);
     watch(r);
     Show(&_followButton->Object(), false);
-    if (_buyPlanetButtonChangers.size() > 1) Show(&_buyPlanetButtonChangers[1]->Object(), !element->IsOpened());
+    if (_buyPlanetButtonChangers.size() > 1)
+        Show(&_buyPlanetButtonChangers[1]->Object(), !element->IsOpened());
     if (planetPriceText && _services.shopping)
-        planetPriceText->SetText(element->IsOpened() ? "\u2713"
-                                                     : std::to_string(_services.shopping->GetBallPrice(item)));
+        planetPriceText->SetText(
+            element->IsOpened() ? "\u2713" : std::to_string(_services.shopping->GetBallPrice(item)));
 }
 
 void ShopPanel::BallSelected(ShopElement& element, std::string_view name) {
@@ -663,7 +686,8 @@ void ShopPanel::CrystalCollected(int balance) {
             text->SetText(std::to_string(value));
             animator->SetTrigger("Collected");
         },
-        _startCrystals, balance, COUNT_SECONDS, [this, balance] {
+        _startCrystals, balance, COUNT_SECONDS,
+        [this, balance] {
             _count = 0;
             _startCrystals = balance;
         }));

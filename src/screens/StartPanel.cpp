@@ -113,7 +113,8 @@ void StartPanel::Layout(Platform::Engine& engine) {
     UiTheme::Rect(_shopButton->Object()).Place({1, 0}, {220, 220}, {-m, m});
     UiTheme::Rect(_shopButton->Object()).SetPivot({1, 0});
     AddIgnoreRect(UiTheme::Rect(_shopButton->Object()));
-    Platform::RectTransform& picture = Platform::UiFactory::CreateNode(engine, "BallImage", _shopButton->Object());
+    Platform::RectTransform& picture =
+        Platform::UiFactory::CreateNode(engine, "BallImage", _shopButton->Object());
     picture.Place({0.5f, 0.5f}, {176, 176});
     _ballImage = &picture.Object().AddComponent<Platform::RawImage>();
     _ballImage->SetRaycastTarget(false);
@@ -146,7 +147,8 @@ void StartPanel::OnOpening() {
                            [this](std::int32_t b) { CrystalCollected(b); });
 
     if (_services.shopping)
-        _subscriptions.Add(_services.shopping->onBallChanged, [this](const Economy::BallItem&) { ShowSelectedBall(); });
+        _subscriptions.Add(_services.shopping->onBallChanged,
+                           [this](const Economy::BallItem&) { ShowSelectedBall(); });
 
     _oldCrystals = _services.crystals ? _services.crystals->CollectedCount() : 0;
     _scoreText->SetText(std::to_string(_oldCrystals));
@@ -156,7 +158,8 @@ void StartPanel::OnOpening() {
     });
 
     ShowSelectedBall();
-    _isShopNotify = _services.shopping && _services.shopping->IsBallBuyingAvailable() && !_services.shopping->IsAllOpen();
+    _isShopNotify =
+        _services.shopping && _services.shopping->IsBallBuyingAvailable() && !_services.shopping->IsAllOpen();
     _notify->SetStatus(_isShopNotify);
 
     const bool bright = IsBrightLevel();
@@ -223,7 +226,8 @@ void StartPanel::Update() {
     for (Platform::CanvasGroup* group : _ignoreGroups)
         group->SetAlpha(alpha);
     if (_isClosing) return;
-    if (_services.panels && _services.panels->Contains<ShopPanel>() && _services.panels->IsOpen<ShopPanel>()) return;
+    if (_services.panels && _services.panels->Contains<ShopPanel>() && _services.panels->IsOpen<ShopPanel>())
+        return;
     if (!_catcher->PressedThisFrame()) return;
     if (InsideIgnoreRect(_catcher->PressPosition())) return;
     StartPlaying();

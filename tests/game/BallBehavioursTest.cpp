@@ -30,7 +30,8 @@ namespace {
 // A ball of the collection on a stage of its own, ready to be dragged.
 class BehaviourRig {
 public:
-    explicit BehaviourRig(const std::string& ballName, const StageText& stage = StageText{}.Row(3.0f, 0.0f, 8)) {
+    explicit BehaviourRig(const std::string& ballName,
+                          const StageText& stage = StageText{}.Row(3.0f, 0.0f, 8)) {
         Economy::ShoppingService& shop = _rig.Scene().Shopping();
         if (!shop.PresentBall(ballName)) shop.SelectBall(ballName);
         _grid = &_rig.Load(stage.Json());
@@ -52,7 +53,8 @@ public:
     }
     void Run(float seconds) { _rig.Run(seconds); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) _rig.Session().Frame();
+        for (int i = 0; i < n; ++i)
+            _rig.Session().Frame();
     }
     // The player's finger takes the ball (the event system's call).
     void StartDrag() {
@@ -67,8 +69,10 @@ public:
         const App::BallDrag drag(*_rig.Scene().Camera());
         for (int i = 0; i < 900 && _rig.Session().InterfaceCovers(drag.ScreenOf(_ball->StartPoint())); ++i)
             _rig.Session().Frame();
-        drag.Script(_rig.Session().Script(), _ball->StartPoint(), _ball->StartPoint() + Vector3{0.8f, 0, 0}, 12);
-        while (!_rig.Session().Script().Done()) _rig.Session().Frame();
+        drag.Script(_rig.Session().Script(), _ball->StartPoint(), _ball->StartPoint() + Vector3{0.8f, 0, 0},
+                    12);
+        while (!_rig.Session().Script().Done())
+            _rig.Session().Frame();
         if (!_ball->IsFired()) ADD_FAILURE() << "the ball was not launched";
     }
 
@@ -106,7 +110,8 @@ TEST(BallBehaviours, AnEntranceStopsOnADragOnlyWhereItShould) {
         const char* ball;
         bool stopsOnDrag;
     };
-    for (const Case& c : {Case{"Soccer", false}, Case{"Jupiter", true}, Case{"Bouncy", true}, Case{"Mystic", false}}) {
+    for (const Case& c :
+         {Case{"Soccer", false}, Case{"Jupiter", true}, Case{"Bouncy", true}, Case{"Mystic", false}}) {
         BehaviourRig rig(c.ball);
         rig.Frames(10);
         auto* fade = rig.Ball().Object().GetComponentInChildren<Ball::Behaviours::FadeInHelper>();
@@ -228,17 +233,23 @@ TEST(BallBehaviours, EarthsMoonIsSetLooseOnTheTableAtLaunchAndFades) {
     EXPECT_FALSE(center->Object().ActiveSelf()) << "faded, then switched off";
 }
 
-TEST(BallBehaviours, TheLavaBallsOwnTrailGrowsInAfterTheLaunch) {
+// The lava ball's flame trail grows in when the ball is placed, off meanwhile, and is whole for the
+// throw.
+TEST(BallBehaviours, TheLavaBallsOwnTrailGrowsInWhenPlaced) {
     BehaviourRig rig("Lava");
     auto& grow = rig.Helper<Ball::Behaviours::TrailTimeAtStart>();
     Platform::TrailRenderer& trail = *grow.Object().GetComponent<Platform::TrailRenderer>();
-    EXPECT_FALSE(trail.Object().ActiveSelf()) << "a ball's own trails are off until it is launched";
-    rig.Throw();
+    rig.Frames(12);
     EXPECT_FALSE(trail.Enabled());
+    EXPECT_GT(trail.Time(), 0.0f);
     EXPECT_LT(trail.Time(), grow.FullTime());
-    rig.Run(0.6f);
+    rig.Run(0.5f);
     EXPECT_TRUE(trail.Enabled());
     EXPECT_FLOAT_EQ(trail.Time(), grow.FullTime());
+    rig.Throw();
+    EXPECT_TRUE(trail.Enabled());
+    rig.Frames(6);
+    EXPECT_GT(trail.PositionCount(), 1) << "it draws behind the flying ball";
 }
 
 TEST(BallBehaviours, AVolleyballComesBackToItsRestAndColourAtLaunch) {

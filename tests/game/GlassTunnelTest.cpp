@@ -26,7 +26,8 @@ constexpr float PaneX = 3.0f; // where tunnel.json stands the glass
 struct TunnelRig {
     explicit TunnelRig(bool switching = true) {
         App::GameSession& s = rig.Session();
-        if (!s.LoadStage(Platform::AssetPaths::Resolve("levels/tunnel.json").string())) ADD_FAILURE() << "no stage";
+        if (!s.LoadStage(Platform::AssetPaths::Resolve("levels/tunnel.json").string()))
+            ADD_FAILURE() << "no stage";
         grid = s.Grid();
         volume = grid->Object().GetComponentInChildren<Ball::Behaviours::ChangeBallLayer>();
         if (!volume) ADD_FAILURE() << "the stage has no layer volume";
@@ -34,15 +35,18 @@ struct TunnelRig {
         ball = s.PlaceBall();
         rig.Run(0.2f);
         const App::BallDrag drag(*rig.Scene().Camera());
-        for (int i = 0; i < 900 && s.InterfaceCovers(drag.ScreenOf(ball->StartPoint())); ++i) s.Frame();
+        for (int i = 0; i < 900 && s.InterfaceCovers(drag.ScreenOf(ball->StartPoint())); ++i)
+            s.Frame();
     }
     // Thrown so that it flies towards `target` on the table.
     void ThrowTowards(Vector3 target) {
         const Vector3 from = ball->StartPoint();
         Vector3 away = from - target;
         away.y = 0.0f;
-        App::BallDrag(*rig.Scene().Camera()).Script(rig.Session().Script(), from, from + away.Normalized() * 0.9f, 12);
-        while (!rig.Session().Script().Done()) rig.Session().Frame();
+        App::BallDrag(*rig.Scene().Camera())
+            .Script(rig.Session().Script(), from, from + away.Normalized() * 0.9f, 12);
+        while (!rig.Session().Script().Done())
+            rig.Session().Frame();
     }
     int Standing() { return App::StageSummary::Of(*grid).standing; }
     int BallLayer() { return ball->Object().Layer(); }

@@ -30,12 +30,14 @@ using Screens::Elements::ShopElement;
 using TestSupport::LevelRig;
 
 std::string AllRegularBut(const std::vector<std::string>& closed) {
-    const std::vector<std::string> regular{"Classic", "Soccer", "Marble", "Tennis",   "Basketball", "Volleyball", "Baseball",
-                                           "Beach",   "Bouncy", "Golf",   "Eight Ball", "Bowling",  "Candy",      "Watermelon",
-                                           "Rainbow", "Smiley", "Gold",   "Disco",    "Lava",       "Mystic"};
+    const std::vector<std::string> regular{"Classic",    "Soccer",   "Marble", "Tennis",     "Basketball",
+                                           "Volleyball", "Baseball", "Beach",  "Bouncy",     "Golf",
+                                           "Eight Ball", "Bowling",  "Candy",  "Watermelon", "Rainbow",
+                                           "Smiley",     "Gold",     "Disco",  "Lava",       "Mystic"};
     std::string owned;
     for (const std::string& b : regular)
-        if (std::find(closed.begin(), closed.end(), b) == closed.end()) owned += (owned.empty() ? "" : ",") + b;
+        if (std::find(closed.begin(), closed.end(), b) == closed.end())
+            owned += (owned.empty() ? "" : ",") + b;
     return owned;
 }
 
@@ -52,7 +54,8 @@ public:
               store.Flush();
           }) {
         if (!_rig.Session().WaitForUi()) ADD_FAILURE() << "no interface";
-        for (int i = 0; i < 900 && !Panels().IsOpen<Screens::StartPanel>(); ++i) _rig.Frames(1);
+        for (int i = 0; i < 900 && !Panels().IsOpen<Screens::StartPanel>(); ++i)
+            _rig.Frames(1);
         _rig.Frames(60); // the start screen has faded in and connected its buttons
         Panels().GetPanel<Screens::StartPanel>().ShopButton().Click();
         _rig.Frames(40); // the shop has faded in
@@ -73,7 +76,8 @@ public:
         _rig.Frames(2);
     }
     void UntilDone(int frames = 3000) {
-        for (int i = 0; i < frames && Shop().InProgress(); ++i) _rig.Frames(1);
+        for (int i = 0; i < frames && Shop().InProgress(); ++i)
+            _rig.Frames(1);
     }
     // The shop's analytics reports so far, as "action:ball".
     std::vector<std::string> ShopActions() {
@@ -126,7 +130,8 @@ TEST(ShopScreen, TheRouletteWithOneClosedBallOpensItDirectly) {
     EXPECT_EQ(shop.Balance(), balance - price);
     shop.Rig().Frames(150); // the selection frame fades in and selects it
     EXPECT_EQ(shop.Shopping().SelectedBall(), "Mystic");
-    EXPECT_EQ(shop.Rig().Levels().CurrentBall()->Object().Name(), "MysticBall") << "the table has the new ball";
+    EXPECT_EQ(shop.Rig().Levels().CurrentBall()->Object().Name(), "MysticBall")
+        << "the table has the new ball";
     EXPECT_TRUE(shop.Shop().CloseButton().Interactable());
     EXPECT_FALSE(shop.Shop().BuyButton().Interactable()) << "no closed regular ball is left";
     const auto actions = shop.ShopActions();
@@ -159,7 +164,8 @@ TEST(ShopScreen, TheRouletteHopsOverClosedRegularBallsAndOpensWhereItStops) {
             if (i > 0) EXPECT_NE(landed[i], landed[i - 1]) << "hop " << i;
         }
         int opened = 0;
-        for (const std::string& b : c.closed) opened += shop.Shopping().IsOpened(b);
+        for (const std::string& b : c.closed)
+            opened += shop.Shopping().IsOpened(b);
         EXPECT_EQ(opened, 1);
         EXPECT_TRUE(shop.Shopping().IsOpened(landed.back())) << "the ball it stopped on";
         EXPECT_EQ(shop.Balance(), balance - price);
@@ -189,7 +195,8 @@ TEST(ShopScreen, TheBuyButtonWithOnlyPlanetsClosedDeselectsAndEnds) {
     shop.Shop().BuyButton().Click();
     shop.Rig().Frames(2);
     EXPECT_FALSE(shop.Shop().InProgress());
-    for (ShopElement* e : shop.Shop().Elements()) EXPECT_FALSE(e->IsSelected()) << e->BallName();
+    for (ShopElement* e : shop.Shop().Elements())
+        EXPECT_FALSE(e->IsSelected()) << e->BallName();
     EXPECT_EQ(shop.Balance(), balance);
 }
 
@@ -235,7 +242,8 @@ TEST(ShopScreen, TappingTheSelectedPlanetAgainSelectsItAndReportsItAgain) {
     actions.erase(actions.begin(), actions.begin() + static_cast<std::ptrdiff_t>(before.size()));
     std::erase(actions, "PageSwapped:"); // the turn to the planets' page
     EXPECT_EQ(actions, (std::vector<std::string>{"ChangeBall:Earth", "ChangeBall:Earth"}));
-    EXPECT_FALSE(shop.Shop().BuyPlanetButtonChangers().back()->Object().ActiveSelf()) << "owned: nothing to buy";
+    EXPECT_FALSE(shop.Shop().BuyPlanetButtonChangers().back()->Object().ActiveSelf())
+        << "owned: nothing to buy";
 }
 
 // The planet given for following: no price, the follow button opens the studio's page in the browser
@@ -244,7 +252,8 @@ TEST(ShopScreen, TheFollowButtonGivesItsPlanetAndOpensTheStudiosPage) {
     ShopRig shop(0);
     const int balance = shop.Balance();
     auto& browser = dynamic_cast<Platform::NullBrowser&>(shop.Rig().Session().Composition().Browser());
-    auto& network = dynamic_cast<Platform::FixedReachability&>(shop.Rig().Session().Composition().Reachability());
+    auto& network =
+        dynamic_cast<Platform::FixedReachability&>(shop.Rig().Session().Composition().Reachability());
     shop.Shop().Pages().GoTo(1);
     EXPECT_FALSE(shop.Element("Moon").PriceShown());
     shop.Tap("Moon");
@@ -261,7 +270,8 @@ TEST(ShopScreen, TheFollowButtonGivesItsPlanetAndOpensTheStudiosPage) {
     EXPECT_TRUE(shop.Shopping().IsOpened("Moon"));
     EXPECT_EQ(shop.Shopping().SelectedBall(), "Moon");
     EXPECT_EQ(shop.Balance(), balance);
-    EXPECT_FALSE(shop.Shop().FollowButton().Object().ActiveInHierarchy()) << "given: nothing left to follow for";
+    EXPECT_FALSE(shop.Shop().FollowButton().Object().ActiveInHierarchy())
+        << "given: nothing left to follow for";
 }
 
 // The start screen's shop button shows the selected ball and its marker says a ball can be bought.
@@ -286,24 +296,29 @@ TEST(ShopScreen, TheSelectionIsThrownNowInTheNextTryAndAfterARestart) {
     auto session = std::make_unique<App::GameSession>(o);
     ASSERT_TRUE(session->WaitForGameScene());
     auto& scene = *session->Composition().GameScene();
-    for (int i = 0; i < 30; ++i) session->Frame();
+    for (int i = 0; i < 30; ++i)
+        session->Frame();
     ASSERT_TRUE(scene.Shopping().PresentBall("Tennis"));
     ASSERT_NE(scene.LevelService().CurrentBall(), nullptr);
     EXPECT_EQ(scene.LevelService().CurrentBall()->Object().Name(), "TennisBall");
     // The next try's ball: the ball is thrown at the first domino as a finger would.
     Ball::ClickBall* first = scene.LevelService().CurrentBall();
     const App::BallDrag drag(*scene.Camera());
-    for (int i = 0; i < 900 && session->InterfaceCovers(drag.ScreenOf(first->StartPoint())); ++i) session->Frame();
+    for (int i = 0; i < 900 && session->InterfaceCovers(drag.ScreenOf(first->StartPoint())); ++i)
+        session->Frame();
     const Platform::Vector3 from = first->StartPoint();
-    Platform::Vector3 away = from - scene.LevelService().CurrentGrid()->Cells().front()->GetTransform().Position();
+    Platform::Vector3 away =
+        from - scene.LevelService().CurrentGrid()->Cells().front()->GetTransform().Position();
     away.y = 0.0f;
     scene.LevelService().CurrentGrid()->SetTryCount(3);
     drag.Script(session->Script(), from, from + away.Normalized() * 0.9f, 12);
-    while (!session->Script().Done()) session->Frame();
+    while (!session->Script().Done())
+        session->Frame();
     ASSERT_TRUE(first->IsFired());
     // The turn ends as the flow ends it; the next ball comes 0.3 s later.
     scene.LevelService().NextTry();
-    for (int i = 0; i < 60 && scene.LevelService().CurrentBall() == first; ++i) session->Frame();
+    for (int i = 0; i < 60 && scene.LevelService().CurrentBall() == first; ++i)
+        session->Frame();
     ASSERT_NE(scene.LevelService().CurrentBall(), first);
     EXPECT_EQ(scene.LevelService().CurrentBall()->Object().Name(), "TennisBall");
     session->Composition().Project().Store().Flush();

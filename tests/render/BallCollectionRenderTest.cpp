@@ -44,6 +44,34 @@ TEST(BallCollectionPictures, EveryBallsPictureOnOneSheet) {
     }
     std::string error;
     EXPECT_TRUE(Platform::ImageFile::WritePng(OutputPath("ball_pictures.png"), w, h, sheet, error)) << error;
+
+    // No two pictures alike: each is reduced to an 8 x 8 grid of colours over the backdrop, and every
+    // pair differs by a clear margin on average (a recoloured copy of a pattern would differ little in
+    // places; two plain balls of one colour not at all).
+    constexpr int G = 8;
+    std::vector<std::vector<float>> grids;
+    for (const auto& item : items) {
+        const auto icon = item.Image();
+        std::vector<float> g(G * G * 3, 0.0f);
+        const int cell = tile / G;
+        for (int y = 0; y < tile; ++y)
+            for (int x = 0; x < tile; ++x) {
+                const std::uint8_t* p = &icon->Pixels()[static_cast<size_t>((y * tile + x) * 4)];
+                const float a = p[3] / 255.0f;
+                for (int k = 0; k < 3; ++k)
+                    g[static_cast<size_t>(((y / cell) * G + x / cell) * 3 + k)] +=
+                        (p[k] / 255.0f * a + 0.3f * (1.0f - a)) / static_cast<float>(cell * cell);
+            }
+        grids.push_back(std::move(g));
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            float d = 0.0f;
+            for (size_t k = 0; k < grids[i].size(); ++k)
+                d += std::fabs(grids[i][k] - grids[j][k]);
+            d /= static_cast<float>(G * G);
+            EXPECT_GT(d, 0.12f) << items[i].Name() << " and " << items[j].Name() << " look alike: " << d;
+        }
 }
 
 } // namespace

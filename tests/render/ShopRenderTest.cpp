@@ -125,5 +125,6 @@ TEST_P(ShopRender, BothPagesTheRouletteAndAPlanet) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShopRender, ::testing::Values(std::pair{540, 960}, std::pair{768, 1024}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });

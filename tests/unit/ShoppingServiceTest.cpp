@@ -1,6 +1,6 @@
+#include "economy/ShoppingService.h"
 #include "economy/BallItemRecords.h"
 #include "economy/CrystalService.h"
-#include "economy/ShoppingService.h"
 
 #include "platform/core/IRandom.h"
 #include "platform/core/MainThreadDispatcher.h"
@@ -55,8 +55,8 @@ protected:
         _remoteSettings.reset();
         _folder.Write("remote-settings.json", remote);
         _store = std::make_unique<Platform::KeyValueStore>(_folder.Path());
-        _remoteSettings =
-            std::make_unique<Platform::FileRemoteSettings>(_folder.Path() / "remote-settings.json", _dispatcher);
+        _remoteSettings = std::make_unique<Platform::FileRemoteSettings>(
+            _folder.Path() / "remote-settings.json", _dispatcher);
         _settings = std::make_unique<Remote::RemoteSettingsHandler>(*_remoteSettings, *_store);
         _crystals = std::make_unique<Economy::CrystalService>(*_settings, *_store);
         _crystals->Initialize();
@@ -185,7 +185,8 @@ TEST_F(ShoppingServiceTest, StoredStateDropsUnknownNamesAndDefaultOpenBallsComeB
 TEST_F(ShoppingServiceTest, RandomUnbuyedBallAndAllOpen) {
     Balance(1000000);
     std::set<std::string> drawn;
-    for (int i = 0; i < 200; ++i) drawn.insert(_shop->GetRandomUnbuyedBall());
+    for (int i = 0; i < 200; ++i)
+        drawn.insert(_shop->GetRandomUnbuyedBall());
     EXPECT_FALSE(drawn.count("Classic"));
     EXPECT_EQ(drawn.size(), _shop->BallItems().size() - 1);
     for (const BallItem& b : _shop->BallItems())
@@ -211,7 +212,8 @@ TEST(ShoppingServiceCatalogue, ACatalogueWithoutADefaultBallOrWithoutRecordsStil
     ShoppingService none(settings, {}, crystals, store, random);
     none.Initialize();
     EXPECT_EQ(none.SelectedBallItem().Prefab(), ShoppingService::FallbackPrefab);
-    ShoppingService closed(settings, {{"a", "A", "A", 0, false, ItemShopRecieveMethod::None}}, crystals, store, random);
+    ShoppingService closed(settings, {{"a", "A", "A", 0, false, ItemShopRecieveMethod::None}}, crystals,
+                           store, random);
     closed.Initialize();
     EXPECT_TRUE(closed.IsOpened("A"));
     EXPECT_TRUE(!logs.Warnings({"no ball is open by default"}).empty());
@@ -249,7 +251,8 @@ TEST(BallItemRecordsTest, ParsesRecordsAndRefusesBrokenOnes) {
         EXPECT_TRUE(!logs.Warnings({"bad.json"}).empty()) << c.text;
         EXPECT_TRUE(!logs.Warnings({c.says}).empty()) << c.text;
     }
-    EXPECT_FALSE(BallItemRecords::Parse(std::string(BallItemRecords::MaxRecordBytes + 1, ' '), "big.json", "big"));
+    EXPECT_FALSE(
+        BallItemRecords::Parse(std::string(BallItemRecords::MaxRecordBytes + 1, ' '), "big.json", "big"));
 
     // A folder: file-name order, a repeated name keeps its first record.
     TempDataFolder folder;

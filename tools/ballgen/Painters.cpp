@@ -99,16 +99,18 @@ Rgba Tennis(Dir p, float, float) {
 
 Rgba Baseball(Dir p, float, float) {
     const float grain = Fbm(p, 20.0f, 13u, 3);
-    const Rgb leather = Mix(Hex(0xF1ECE0), Hex(0xFFFDF6), grain);
+    // Worn cream leather, scuffed tan in places.
+    Rgb leather = Mix(Hex(0xE9DCC0), Hex(0xF8F0DC), grain);
+    leather = Mix(leather, Hex(0xC9AE84), SmoothStep(0.62f, 0.8f, Fbm(p, 5.0f, 14u, 4)) * 0.5f);
     float t = 0.0f;
     const float d = SeamDistance(p, &t);
-    // The seam is a grey groove; red stitches cross it in short slanted dashes, close on both sides.
+    // The seam is a groove; bold red stitches cross it in slanted dashes on both sides.
     const float groove = 1.0f - SmoothStep(0.008f, 0.02f, d);
-    Rgb c = Mix(leather, Hex(0xBDB6A6), groove);
-    const float stitch = Fract(t * 44.0f / (2.0f * Pi) + d * 6.0f);
-    const float dash = SmoothStep(0.05f, 0.2f, stitch) * (1.0f - SmoothStep(0.45f, 0.6f, stitch));
-    const float beside = 1.0f - SmoothStep(0.045f, 0.06f, d);
-    c = Mix(c, Hex(0xD7263D), dash * beside * SmoothStep(0.012f, 0.022f, d));
+    Rgb c = Mix(leather, Hex(0xA8977A), groove);
+    const float stitch = Fract(t * 40.0f / (2.0f * Pi) + d * 5.0f);
+    const float dash = SmoothStep(0.02f, 0.12f, stitch) * (1.0f - SmoothStep(0.55f, 0.68f, stitch));
+    const float beside = 1.0f - SmoothStep(0.07f, 0.085f, d);
+    c = Mix(c, Hex(0xD01F35), dash * beside * SmoothStep(0.012f, 0.022f, d));
     return Opaque(c);
 }
 
@@ -216,6 +218,11 @@ Rgba Golf(Dir p, float, float) {
     Rgb c = Hex(0xF7F8F5);
     c = Mix(c, Hex(0xD8DBD6), inside * (0.6f + 0.4f * SmoothStep(0.0f, radius, dist)));
     c = Mix(c, Hex(0xFFFFFF), rim);
+    // A putting line round the ball, navy with a sky-blue edge, across its face.
+    const Dir axis = Normalize({0.3f, 0.2f, -0.93f});
+    const float across = Abs(Dot(p, axis));
+    c = Mix(c, Hex(0x4FC3F7), 1.0f - SmoothStep(0.2f, 0.22f, across));
+    c = Mix(c, Hex(0x1A237E), 1.0f - SmoothStep(0.14f, 0.16f, across));
     return Opaque(c);
 }
 
@@ -415,8 +422,8 @@ Rgba Venus(Dir p, float, float v) {
     const Dir warped = Normalize(Add(p, Mul(Dir{Fbm(p, 2.0f, 121u), 0.0f, Fbm(p, 2.0f, 122u)}, 1.2f)));
     const float swirl = Fbm(warped, 3.0f, 123u, 5);
     const float bands = Sin((v + swirl * 0.15f) * 18.0f) * 0.5f + 0.5f;
-    Rgb c = Mix(Hex(0xD9A65B), Hex(0xF7E2B0), SmoothStep(0.2f, 0.8f, swirl));
-    c = Mix(c, Hex(0xC98E42), bands * 0.25f);
+    Rgb c = Mix(Hex(0xD2802A), Hex(0xFFD27A), SmoothStep(0.25f, 0.75f, swirl));
+    c = Mix(c, Hex(0xA4501E), bands * SmoothStep(0.4f, 0.7f, swirl) * 0.45f);
     return Opaque(c);
 }
 

@@ -25,12 +25,14 @@ void RawImage::Populate(UiDrawList& list, const UiDrawContext& ctx) {
     if (!_texture || rect.Empty() || color.a <= 0.0f || !ctx.renderer) return;
     if (_owner != ctx.renderer) ReleaseTexture();
     if (!_uploaded) {
-        _uploaded = ctx.renderer->CreateTexture(_texture->Width(), _texture->Height(), _texture->Pixels().data());
+        _uploaded =
+            ctx.renderer->CreateTexture(_texture->Width(), _texture->Height(), _texture->Pixels().data());
         _owner = ctx.renderer;
         _uploadedId = _texture->Id();
         _uploadedVersion = _texture->Version();
     } else if (_uploadedId != _texture->Id() || _uploadedVersion != _texture->Version()) {
-        ctx.renderer->UpdateTexture(_uploaded, _texture->Width(), _texture->Height(), _texture->Pixels().data());
+        ctx.renderer->UpdateTexture(_uploaded, _texture->Width(), _texture->Height(),
+                                    _texture->Pixels().data());
         _uploadedId = _texture->Id();
         _uploadedVersion = _texture->Version();
     }

@@ -38,8 +38,9 @@ void GetCrystalsByRewardedButton::OnClick() {
     if (_subscribed || !ads) return;
     if (!ads->CanShowAdvertisement(AdReason::MarketCrystalsReward)) return;
     _subscribed = true;
-    _watched = ads->OnAdWatched.Subscribe(
-        [this](Integration::IntegrationService&, const Integration::AdsEventArgs& result) { Rewarded(result); });
+    _watched =
+        ads->OnAdWatched.Subscribe([this](Integration::IntegrationService&,
+                                          const Integration::AdsEventArgs& result) { Rewarded(result); });
     _canceled = ads->OnRewardedCanceled.Subscribe(
         [this](Integration::IntegrationService&, const Integration::AdsEventArgs&) {
             StopListening();
@@ -54,8 +55,8 @@ void GetCrystalsByRewardedButton::Rewarded(const Integration::AdsEventArgs& resu
     if (result.IsWatched) {
         _parts.adsService->AdWatchedEvent(Integration::AdType::Rewarded, AdReason::MarketCrystalsReward);
         if (_parts.crystalService && _parts.remoteSettingsHandler)
-            _parts.crystalService->PresentCrystals(_parts.remoteSettingsHandler->RewardCrystalsOnWatchInMarket(),
-                                                   true);
+            _parts.crystalService->PresentCrystals(
+                _parts.remoteSettingsHandler->RewardCrystalsOnWatchInMarket(), true);
         if (_parts.store) _parts.store->Flush();
     }
     _subscribed = false;

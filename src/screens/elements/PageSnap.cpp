@@ -23,7 +23,8 @@ void PageSnap::GoTo(int page, bool animate) {
     _glide = GetEngine()
                  .Tweens()
                  .To<float>([scroll] { return scroll->HorizontalNormalizedPosition(); },
-                            [scroll](float p) { scroll->SetHorizontalNormalizedPosition(p); }, target, GlideSeconds)
+                            [scroll](float p) { scroll->SetHorizontalNormalizedPosition(p); }, target,
+                            GlideSeconds)
                  .SetEase(Platform::Ease::OutCubic)
                  .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
 }

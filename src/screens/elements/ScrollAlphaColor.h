@@ -17,8 +17,8 @@ namespace Screens::Elements {
 // A text that is brightest on its page: opacity from minAlpha to maxAlpha with p (with 1 - p inverted).
 class ScrollAlphaColor : public Platform::Component {
 public:
-    ScrollAlphaColor(Platform::ScrollRect& rect_, Platform::Text& text_, bool inverted_, float maxAlpha_ = 1.0f,
-                     float minAlpha_ = 0.5f)
+    ScrollAlphaColor(Platform::ScrollRect& rect_, Platform::Text& text_, bool inverted_,
+                     float maxAlpha_ = 1.0f, float minAlpha_ = 0.5f)
         : rect(&rect_), text(&text_), inverted(inverted_), maxAlpha(maxAlpha_), minAlpha(minAlpha_) {}
     void Awake() override;
     void Update() override;

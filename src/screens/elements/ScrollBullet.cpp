@@ -1,10 +1,10 @@
 #include "screens/elements/ScrollBullet.h"
 
-#include "screens/elements/ScrollPosition.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "screens/elements/ScrollPosition.h"
 
 namespace Screens::Elements {
 

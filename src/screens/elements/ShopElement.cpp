@@ -83,10 +83,12 @@ ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject
     UiTheme::Rect(e.itemName->Object())
         .Place({0.5f, planet ? 1.0f : 0.0f}, {Size - 30, 38}, {0.0f, planet ? -22.0f : 22.0f});
     if (planet) {
-        Platform::Image& flag = UiTheme::Card(engine, "PriceFlag", button.Object(), Color(0.05f, 0.06f, 0.14f, 0.8f), 28);
+        Platform::Image& flag =
+            UiTheme::Card(engine, "PriceFlag", button.Object(), Color(0.05f, 0.06f, 0.14f, 0.8f), 28);
         flag.SetRaycastTarget(false);
         UiTheme::Rect(flag.Object()).Place({0.5f, 0.0f}, {150, 46}, {0.0f, 24.0f});
-        Platform::Text& diamond = UiTheme::Label(engine, "Glyph", flag.Object(), "\u25C6", 26, UiTheme::Crystal());
+        Platform::Text& diamond =
+            UiTheme::Label(engine, "Glyph", flag.Object(), "\u25C6", 26, UiTheme::Crystal());
         UiTheme::Rect(diamond.Object()).Place({0.0f, 0.5f}, {36, 36}, {24, 0});
         e.price = &UiTheme::Label(engine, "Price", flag.Object(), "0", 30);
         UiTheme::Stretch(UiTheme::Rect(e.price->Object()), 42, 4, 10, 4);
@@ -104,8 +106,9 @@ ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject
     return e;
 }
 
-void ShopElement::Init(std::string ballName_, bool isOpen, bool isSelected_, std::shared_ptr<const Platform::Texture> image,
-                       int column, int row, Sound::SoundManager* soundManager, const Economy::BallItem* item) {
+void ShopElement::Init(std::string ballName_, bool isOpen, bool isSelected_,
+                       std::shared_ptr<const Platform::Texture> image, int column, int row,
+                       Sound::SoundManager* soundManager, const Economy::BallItem* item) {
     _ballItem = item;
     ballName = std::move(ballName_);
     _soundManager = soundManager;
@@ -222,7 +225,8 @@ Platform::Routine ShopElement::Open(float time) {
     Platform::TweenManager& tweens = GetEngine().Tweens();
     auto scaleTo = [&tweens, t](float s, float seconds) {
         return tweens
-            .To<Platform::Vector3>([t] { return t->LocalScale(); }, [t](Platform::Vector3 v) { t->SetLocalScale(v); },
+            .To<Platform::Vector3>([t] { return t->LocalScale(); },
+                                   [t](Platform::Vector3 v) { t->SetLocalScale(v); },
                                    Platform::Vector3{s, s, 1.0f}, seconds)
             .SetTarget(Platform::TweenTarget{t, t->Object().Lifetime()});
     };
@@ -238,7 +242,8 @@ Platform::Routine ShopElement::Flash(float time) {
     _highlightFade.Kill();
     Show(highlightImage, false);
     // What the player sees of the ball shakes: its picture, or its silhouette while it is closed.
-    Platform::RectTransform* rect = &RectOf(isOpened ? static_cast<Platform::Component&>(*ballImage) : *grayImage);
+    Platform::RectTransform* rect =
+        &RectOf(isOpened ? static_cast<Platform::Component&>(*ballImage) : *grayImage);
     const Platform::Vector2 rest = rect->AnchoredPosition();
     _pictureTween = GetEngine()
                         .Tweens()
@@ -247,8 +252,10 @@ Platform::Routine ShopElement::Flash(float time) {
                                 const Platform::Vector2 p = rect->AnchoredPosition();
                                 return Platform::Vector3{p.x, p.y, 0.0f};
                             },
-                            [rect](Platform::Vector3 p) { rect->SetAnchoredPosition({p.x, p.y}); }, time,
-                            Platform::Vector3{50.0f, 50.0f, 0.0f}, 50, 90.0f, true)
+                            [rect](Platform::Vector3 p) {
+                                rect->SetAnchoredPosition({p.x, p.y});
+                            },
+                            time, Platform::Vector3{50.0f, 50.0f, 0.0f}, 50, 90.0f, true)
                         .SetTarget(Platform::TweenTarget{rect, rect->Object().Lifetime()})
                         .OnKill([rect, rest] { rect->SetAnchoredPosition(rest); });
     co_await Platform::WaitForSeconds{time};

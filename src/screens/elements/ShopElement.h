@@ -42,8 +42,9 @@ public:
     static ShopElement& Create(Platform::Engine& engine, Platform::SceneObject& parent, int pageNumber,
                                Platform::IHaptics* haptics);
 
-    void Init(std::string ballName, bool isOpen, bool isSelected, std::shared_ptr<const Platform::Texture> image,
-              int column, int row, Sound::SoundManager* soundManager, const Economy::BallItem* item);
+    void Init(std::string ballName, bool isOpen, bool isSelected,
+              std::shared_ptr<const Platform::Texture> image, int column, int row,
+              Sound::SoundManager* soundManager, const Economy::BallItem* item);
     // A tap (see the shop's rules for which taps react).
     void Select();
     // The selection frame fades in over 2 s.

@@ -31,8 +31,8 @@ void UiBurst::Play() {
         Platform::Image* spark = _sparks[i];
         Platform::RectTransform* rect = spark->Object().GetComponent<Platform::RectTransform>();
         tweens.KillTweensOf(spark);
-        const float angle = (static_cast<float>(i) + e.Random().Value() * 0.6f) / static_cast<float>(_sparks.size()) *
-                            2.0f * Platform::Mathf::PI;
+        const float angle = (static_cast<float>(i) + e.Random().Value() * 0.6f) /
+                            static_cast<float>(_sparks.size()) * 2.0f * Platform::Mathf::PI;
         const float reach = _reach * (0.6f + 0.4f * e.Random().Value());
         Platform::Color c = i % 2 == 0 ? _a : _b;
         spark->SetColor(c);
