@@ -61,7 +61,7 @@ void DominoPlacement(int i, int count, Vector3& pos, float& heading) {
         const float z = 2.2f * std::sin(t * 2.0f * Mathf::PI);
         const float dzdx = -2.2f * 2.0f * Mathf::PI * std::cos(t * 2.0f * Mathf::PI) / 18.0f;
         pos = {x, 0.0f, z};
-        heading = std::atan2(-dzdx, -1.0f) * Mathf::Rad2Deg;
+        heading = std::atan2(-dzdx, -1.0f) * Mathf::RAD_TO_DEG;
         return;
     }
     // Serpentine rows down the table, 66 to a row.

@@ -9,6 +9,7 @@
 #include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 
 #include <cstdio>
 
@@ -16,11 +17,13 @@ namespace App {
 
 namespace {
 // Frames the game may take to load the stored progress (it waits for the consent gate).
-constexpr int CountersFrames = 600;
+constexpr int COUNTERS_FRAMES = 600;
 
-// The end of every headless run: the progress is flushed, and a run whose progress could not be saved,
-// or that a signal stopped, says so in its exit status.
+// The end of every headless run: the analytics are delivered, the progress is flushed, and a run whose
+// progress could not be saved, or that a signal stopped, says so in its exit status.
 int EndRun(GameSession& session, int status) {
+    // The run's events reach the live-ops server before the process goes, when there is one.
+    session.Composition().LiveOps().DeliverPending(StopSignal::Requested() ? 1.0 : 10.0);
     Platform::KeyValueStore& store = session.Composition().Project().Store();
     const bool saved = store.Flush();
     if (StopSignal::Requested())
@@ -30,7 +33,7 @@ int EndRun(GameSession& session, int status) {
         // The store said why when saving first failed.
         std::fprintf(stderr, "krevolt: the progress of this run is not saved in %s\n",
                      store.FilePath().string().c_str());
-        return ExitNotSaved;
+        return EXIT_NOT_SAVED;
     }
     if (StopSignal::Requested()) return 128 + StopSignal::Number();
     return status;
@@ -44,7 +47,7 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::LevelService& levels = scene.LevelService();
-    for (int i = 0; i < CountersFrames && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
+    for (int i = 0; i < COUNTERS_FRAMES && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
         session.Frame();
     if (StopSignal::Requested()) return true; // the run ends before it plays
     if (options.startLevel > levels.LevelsCount()) {

@@ -42,7 +42,7 @@ using Platform::Vector3;
 
 namespace {
 
-constexpr float Radius = BallTemplates::Radius;
+constexpr float RADIUS = BallTemplates::RADIUS;
 
 bool Has(const BallLook& look, std::string_view behaviour) {
     return std::find(look.behaviours.begin(), look.behaviours.end(), behaviour) != look.behaviours.end();
@@ -149,10 +149,10 @@ BallCollection BallCollection::Load(const std::filesystem::path& looksFolder,
 
 BallCollection::BallCollection(std::vector<BallLook> looks, std::filesystem::path texturesFolder)
     : _looks(std::move(looks)), _textures(std::move(texturesFolder)),
-      _sphere(Platform::MeshFactory::Sphere(Radius, 24, 36)) {
+      _sphere(Platform::MeshFactory::Sphere(RADIUS, 24, 36)) {
     // The ball draws after the aim and trail (BallQueue); its see-through parts after its solid ones,
     // the haze last.
-    const int q = BallTemplates::BallQueue;
+    const int q = BallTemplates::BALL_QUEUE;
     for (const BallLook& look : _looks) {
         auto b = std::make_unique<Built>();
         b->core = look.core.on ? SurfaceMaterial(look.core, _textures, look.name + "Core", q) : nullptr;
@@ -174,7 +174,7 @@ BallCollection::BallCollection(std::vector<BallLook> looks, std::filesystem::pat
             ring.glossiness = 0.2f, ring.specular = 0.1f;
             b->ring = SurfaceMaterial(ring, _textures, look.name + "Ring", q + 4);
             b->ring->SetDepthWrite(false);
-            b->ringMesh = Annulus(look.ring.inner * Radius, look.ring.outer * Radius);
+            b->ringMesh = Annulus(look.ring.inner * RADIUS, look.ring.outer * RADIUS);
         }
         if (look.moon.on) {
             BallLook::Surface moon;
@@ -187,7 +187,7 @@ BallCollection::BallCollection(std::vector<BallLook> looks, std::filesystem::pat
                 std::make_shared<Platform::Material>(Platform::ShaderKind::Line, look.name + "MoonTrail");
             b->moonTrail->SetBlend(Platform::BlendMode::Additive);
             b->moonTrail->SetMainTexture(RibbonTexture());
-            b->moonTrail->SetRenderQueue(BallTemplates::UnderBallQueue);
+            b->moonTrail->SetRenderQueue(BallTemplates::UNDER_BALL_QUEUE);
         }
         if (look.shine.on) {
             b->shine = std::make_shared<Platform::Material>(Platform::ShaderKind::Unlit, look.name + "Shine");
@@ -201,7 +201,7 @@ BallCollection::BallCollection(std::vector<BallLook> looks, std::filesystem::pat
                 std::make_shared<Platform::Material>(Platform::ShaderKind::Line, look.name + "OwnTrail");
             b->ownTrail->SetBlend(Platform::BlendMode::Additive);
             b->ownTrail->SetMainTexture(RibbonTexture());
-            b->ownTrail->SetRenderQueue(BallTemplates::UnderBallQueue);
+            b->ownTrail->SetRenderQueue(BallTemplates::UNDER_BALL_QUEUE);
         }
         b->trail = GradientOf(look.trail, Color{1.0f, 1.0f, 1.0f, 0.7f});
         _built.push_back(std::move(b));
@@ -231,10 +231,10 @@ Platform::SceneObject& BallCollection::Build(Platform::Engine& e, Platform::Scen
     o.SetTag("ball");
     if (const int layer = e.Physics().Layers().NameToLayer("Ball"); layer >= 0) o.SetLayer(layer);
     auto& body = o.AddComponent<Platform::Rigidbody>();
-    body.SetMass(BallTemplates::Mass);
+    body.SetMass(BallTemplates::MASS);
     body.SetKinematic(true); // until it is launched
     body.SetAngularDrag(0.3f);
-    o.AddComponent<Platform::SphereCollider>(Radius).SetMaterial({"Ball", 0.4f, 0.2f});
+    o.AddComponent<Platform::SphereCollider>(RADIUS).SetMaterial({"Ball", 0.4f, 0.2f});
 
     Platform::SceneObject& meshObject = e.CreateObject("Mesh", &o);
     auto& renderer = meshObject.AddComponent<Platform::MeshRenderer>(sphere, built.surface);
@@ -274,7 +274,7 @@ Platform::SceneObject& BallCollection::Build(Platform::Engine& e, Platform::Scen
     sparks.startColorA = look.sparksA;
     sparks.startColorB = look.sparksB;
     sparks.shape = Platform::ParticleSystem::Shape::Sphere;
-    sparks.shapeRadius = Radius;
+    sparks.shapeRadius = RADIUS;
     auto& sparkSystem = sparksObject.AddComponent<Platform::ParticleSystem>(sparks);
     sparkSystem.SetCastShadows(false);
 
@@ -333,7 +333,7 @@ Platform::SceneObject& BallCollection::Build(Platform::Engine& e, Platform::Scen
         splash.gravityModifier = 0.3f;
         splash.drag = 1.5f;
         splash.shape = Platform::ParticleSystem::Shape::Sphere;
-        splash.shapeRadius = Radius * 0.8f;
+        splash.shapeRadius = RADIUS * 0.8f;
         splash.endSizeMultiplier = 0.2f;
         auto& system = splashObject.AddComponent<Platform::ParticleSystem>(splash);
         system.AddBurst({0.0f, 60});
@@ -352,7 +352,7 @@ Platform::SceneObject& BallCollection::Build(Platform::Engine& e, Platform::Scen
         moonCollider.SetMaterial({"Moon", 0.5f, 0.3f});
         moonCollider.SetEnabled(false);
         Platform::SceneObject& moonMesh = e.CreateObject("MoonMesh", &moon);
-        moonMesh.GetTransform().SetLocalScale(Vector3{1, 1, 1} * (look.moon.radius / Radius));
+        moonMesh.GetTransform().SetLocalScale(Vector3{1, 1, 1} * (look.moon.radius / RADIUS));
         auto& moonRenderer = moonMesh.AddComponent<Platform::MeshRenderer>(sphere, built.moon);
         Platform::SceneObject& moonTrailObject = e.CreateObject("MoonTrail", &moon);
         auto& moonTrail = moonTrailObject.AddComponent<Platform::TrailRenderer>();

@@ -26,7 +26,7 @@ using Platform::Vector3;
 
 namespace {
 
-constexpr int Supersample = 2;
+constexpr int SUPERSAMPLE = 2;
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0; // premultiplied
@@ -265,7 +265,7 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
         return a.queue < b.queue;
     });
 
-    const int canvasSize = size * Supersample;
+    const int canvasSize = size * SUPERSAMPLE;
     view.scale = static_cast<float>(canvasSize) * 0.47f / reach;
     view.centre = static_cast<float>(canvasSize) * 0.5f;
     Canvas canvas(canvasSize);

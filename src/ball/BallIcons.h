@@ -22,9 +22,9 @@ namespace Ball {
 // CPU keeps the pictures the same with and without a window.
 class BallIcons {
 public:
-    static constexpr int DefaultSize = 192;
+    static constexpr int DEFAULT_SIZE = 192;
 
-    BallIcons(Platform::Engine& engine, const Platform::TemplateRegistry& templates, int size = DefaultSize);
+    BallIcons(Platform::Engine& engine, const Platform::TemplateRegistry& templates, int size = DEFAULT_SIZE);
 
     // Null when no template has that name.
     std::shared_ptr<const Platform::Texture> Icon(const std::string& templateName);

@@ -66,8 +66,8 @@ BallLook::Surface Defaults(float scale, bool transparent, float glossiness = 0.6
 
 std::vector<Platform::Gradient::Key> ReadKeys(const JsonReader& r, std::string_view member) {
     const JsonReader list = r.Member(member);
-    if (list.Size() > static_cast<std::size_t>(Platform::Gradient::MaxKeys))
-        list.Fail("holds more than " + std::to_string(Platform::Gradient::MaxKeys) + " keys");
+    if (list.Size() > static_cast<std::size_t>(Platform::Gradient::MAX_KEYS))
+        list.Fail("holds more than " + std::to_string(Platform::Gradient::MAX_KEYS) + " keys");
     std::vector<Platform::Gradient::Key> keys;
     float last = -1.0f;
     for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -90,8 +90,8 @@ const std::vector<std::string_view>& BallLookRecords::KnownBehaviours() {
 
 std::optional<BallLook> BallLookRecords::Parse(std::string_view text, std::string_view source,
                                                std::string name) {
-    if (text.size() > MaxRecordBytes) {
-        Warn(source, "is larger than " + std::to_string(MaxRecordBytes) + " bytes; left out");
+    if (text.size() > MAX_RECORD_BYTES) {
+        Warn(source, "is larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes; left out");
         return std::nullopt;
     }
     BallLook look;
@@ -184,7 +184,7 @@ std::vector<BallLook> BallLookRecords::Load(const std::filesystem::path& folder)
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
-    if (files.size() > MaxRecords) files.resize(MaxRecords);
+    if (files.size() > MAX_RECORDS) files.resize(MAX_RECORDS);
     std::vector<BallLook> looks;
     for (const auto& file : files) {
         const std::optional<std::string> text = Platform::AssetPaths::ReadText(file);

@@ -75,8 +75,8 @@ struct BallLook {
 // and is left out; an unknown behaviour, or one whose part is missing, is left out of its ball.
 class BallLookRecords {
 public:
-    static constexpr std::size_t MaxRecordBytes = 32 * 1024;
-    static constexpr std::size_t MaxRecords = 512;
+    static constexpr std::size_t MAX_RECORD_BYTES = 32 * 1024;
+    static constexpr std::size_t MAX_RECORDS = 512;
 
     // The behaviours a look may name.
     static const std::vector<std::string_view>& KnownBehaviours();

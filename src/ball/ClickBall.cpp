@@ -74,7 +74,7 @@ void ClickBall::Start() {
     // A trigger first, so the wide drag volume never stands in the world as a solid body (it would
     // wake every domino at rest within its reach).
     _collider->SetIsTrigger(true);
-    _collider->SetRadius(_startColliderRadius * DragColliderScale);
+    _collider->SetRadius(_startColliderRadius * DRAG_COLLIDER_SCALE);
 }
 
 void ClickBall::SetStartPoint() {
@@ -154,7 +154,7 @@ void ClickBall::Fire() {
 }
 
 void ClickBall::Update() {
-    if (!_fired || _outtable || GetTransform().Position().y >= OutTableHeight) return;
+    if (!_fired || _outtable || GetTransform().Position().y >= OUT_TABLE_HEIGHT) return;
     _outtable = true;
     OnOutTable.Raise(*this);
     Hide();
@@ -185,7 +185,7 @@ void ClickBall::PushNearDominoes() {
         b->SetVelocity({});
         Vector3 at = b->Position() + u * 0.5f;
         at.y = d.y + 0.3f;
-        b->AddVelocityChangeAtPosition(u * -PushSpeed, at);
+        b->AddVelocityChangeAtPosition(u * -PUSH_SPEED, at);
     }
     if (_rigidbody) _rigidbody->SetVelocity({});
     _hittedCell = true;

@@ -46,10 +46,10 @@ class ClickBall : public Platform::Component,
                   public Platform::IEndDragHandler {
 public:
     // The pointer drag is caught on a collider this many times the ball's own.
-    static constexpr float DragColliderScale = 50.0f;
+    static constexpr float DRAG_COLLIDER_SCALE = 50.0f;
     // Below this height the ball has left the table.
-    static constexpr float OutTableHeight = -5.0f;
-    static constexpr float PushSpeed = 4.0f;
+    static constexpr float OUT_TABLE_HEIGHT = -5.0f;
+    static constexpr float PUSH_SPEED = 4.0f;
 
     // Its collaborators, from the factory that makes it.
     void Init(DirectionIndicator& indicator, Playfield::IStageCamera& camService,

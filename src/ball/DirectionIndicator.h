@@ -30,12 +30,12 @@ class TrajectorySimulation;
 class DirectionIndicator : public Platform::Component, public Playfield::IStageBall {
 public:
     // Sprites are placed this far in front of the camera.
-    static constexpr float Depth = 20.0f;
+    static constexpr float DEPTH = 20.0f;
     // ... and drawn at this depth, shrunk to look the same, in front of the table.
-    static constexpr float DrawDepth = 2.0f;
-    static constexpr float FadeTime = 0.5f;
+    static constexpr float DRAW_DEPTH = 2.0f;
+    static constexpr float FADE_TIME = 0.5f;
     // The band thins to this share of its height when stretched to the maximum drag.
-    static constexpr float StretchedThickness = 0.6f;
+    static constexpr float STRETCHED_THICKNESS = 0.6f;
 
     struct Parts {
         Platform::Transform* indicatorSprite = nullptr;

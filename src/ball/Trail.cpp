@@ -49,7 +49,7 @@ void Trail::OnChanged() {
 
 Platform::Routine Trail::ShowAfter(int steps) {
     for (int i = 0; i < steps; ++i)
-        co_await Platform::WaitForSeconds{ShowDelay};
+        co_await Platform::WaitForSeconds{SHOW_DELAY};
     _showing = 0;
     _changing = false;
     if (_renderer) _renderer->SetEnabled(true);

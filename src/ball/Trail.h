@@ -20,7 +20,7 @@ class ClickBall;
 // ball settles in. It wears the colours of the ball it follows.
 class Trail : public Platform::Component {
 public:
-    static constexpr float ShowDelay = 1.0f;
+    static constexpr float SHOW_DELAY = 1.0f;
 
     // Follows `ball` from now on (null: none). The trail shows two seconds after, or as soon as the ball
     // is launched, so every throw draws its trail.

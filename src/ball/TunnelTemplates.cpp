@@ -20,14 +20,14 @@ using Platform::Vector3;
 
 namespace {
 // The balls' centres stand at y = 0 and the table's top at y = -0.5.
-constexpr float TableTop = -0.5f;
+constexpr float TABLE_TOP = -0.5f;
 } // namespace
 
 void TunnelTemplates::RegisterLayers(Platform::PhysicsScene& physics) {
     Platform::PhysicsLayers& layers = physics.Layers();
-    layers.Register("BallInTunnel", BallInTunnelLayer);
-    layers.Register("TunnelGate", TunnelGateLayer);
-    physics.World().SetLayerCollision(BallInTunnelLayer, TunnelGateLayer, false);
+    layers.Register("BallInTunnel", BALL_IN_TUNNEL_LAYER);
+    layers.Register("TunnelGate", TUNNEL_GATE_LAYER);
+    physics.World().SetLayerCollision(BALL_IN_TUNNEL_LAYER, TUNNEL_GATE_LAYER, false);
 }
 
 TunnelTemplates::TunnelTemplates()
@@ -76,35 +76,35 @@ Platform::SceneObject& TunnelTemplates::Build(Platform::Engine& e, Platform::Sce
         if (solid) b.AddComponent<Platform::BoxCollider>(size).SetMaterial({"Wall", 0.4f, 0.3f});
         return b;
     };
-    const float paneY = TableTop + PaneHeight * 0.5f;
-    block("Pane", {0.0f, paneY, 0.0f}, {PaneThickness, PaneHeight, PaneWidth}, _glass, true, TunnelGateLayer,
+    const float paneY = TABLE_TOP + PANE_HEIGHT * 0.5f;
+    block("Pane", {0.0f, paneY, 0.0f}, {PANE_THICKNESS, PANE_HEIGHT, PANE_WIDTH}, _glass, true, TUNNEL_GATE_LAYER,
           "wall");
     // A frame along the pane's top edge, so the glass reads as a wall.
-    block("PaneFrame", {0.0f, TableTop + PaneHeight + 0.06f, 0.0f}, {PaneThickness + 0.1f, 0.12f, PaneWidth},
+    block("PaneFrame", {0.0f, TABLE_TOP + PANE_HEIGHT + 0.06f, 0.0f}, {PANE_THICKNESS + 0.1f, 0.12f, PANE_WIDTH},
           _frame, false, -1, nullptr);
     for (const float z :
-         {-PaneWidth * 0.5f, -TunnelHalfWidth - 0.2f, TunnelHalfWidth + 0.2f, PaneWidth * 0.5f})
-        block("Post", {0.0f, TableTop + (PaneHeight + 0.12f) * 0.5f, z},
-              {PaneThickness + 0.12f, PaneHeight + 0.12f, 0.14f}, _frame, false, -1, nullptr);
-    const float length = TunnelFront - TunnelBack, middle = (TunnelFront + TunnelBack) * 0.5f;
+         {-PANE_WIDTH * 0.5f, -TUNNEL_HALF_WIDTH - 0.2f, TUNNEL_HALF_WIDTH + 0.2f, PANE_WIDTH * 0.5f})
+        block("Post", {0.0f, TABLE_TOP + (PANE_HEIGHT + 0.12f) * 0.5f, z},
+              {PANE_THICKNESS + 0.12f, PANE_HEIGHT + 0.12f, 0.14f}, _frame, false, -1, nullptr);
+    const float length = TUNNEL_FRONT - TUNNEL_BACK, middle = (TUNNEL_FRONT + TUNNEL_BACK) * 0.5f;
     const float wallHeight = 1.0f, wallThickness = 0.2f;
     for (const float side : {-1.0f, 1.0f})
         block(side < 0 ? "WallLeft" : "WallRight",
-              {middle, TableTop + wallHeight * 0.5f, side * (TunnelHalfWidth + wallThickness * 0.5f)},
-              {length, wallHeight, wallThickness}, _wall, true, Playfield::PlayfieldTemplates::WallLayer,
+              {middle, TABLE_TOP + wallHeight * 0.5f, side * (TUNNEL_HALF_WIDTH + wallThickness * 0.5f)},
+              {length, wallHeight, wallThickness}, _wall, true, Playfield::PlayfieldTemplates::WALL_LAYER,
               "wall");
-    block("Roof", {middle, TableTop + wallHeight + 0.05f, 0.0f},
-          {length, 0.1f, TunnelHalfWidth * 2.0f + 0.4f}, _roof, false, -1, nullptr);
+    block("Roof", {middle, TABLE_TOP + wallHeight + 0.05f, 0.0f},
+          {length, 0.1f, TUNNEL_HALF_WIDTH * 2.0f + 0.4f}, _roof, false, -1, nullptr);
 
     // The volume: the tunnel's inside and a margin beyond each end.
     Platform::SceneObject& volume = e.CreateObject("LayerVolume", &o);
-    const float front = TunnelFront + VolumeMargin, back = TunnelBack - VolumeMargin;
-    volume.GetTransform().SetLocalPosition({(front + back) * 0.5f, TableTop + 0.55f, 0.0f});
+    const float front = TUNNEL_FRONT + VOLUME_MARGIN, back = TUNNEL_BACK - VOLUME_MARGIN;
+    volume.GetTransform().SetLocalPosition({(front + back) * 0.5f, TABLE_TOP + 0.55f, 0.0f});
     auto& trigger = volume.AddComponent<Platform::BoxCollider>(
-        Vector3{front - back, 1.1f, TunnelHalfWidth * 2.0f - 0.1f});
+        Vector3{front - back, 1.1f, TUNNEL_HALF_WIDTH * 2.0f - 0.1f});
     trigger.SetIsTrigger(true);
-    volume.AddComponent<Behaviours::ChangeBallLayer>(BallInTunnelLayer,
-                                                     Playfield::PlayfieldTemplates::BallLayer);
+    volume.AddComponent<Behaviours::ChangeBallLayer>(BALL_IN_TUNNEL_LAYER,
+                                                     Playfield::PlayfieldTemplates::BALL_LAYER);
     return o;
 }
 

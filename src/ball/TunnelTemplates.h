@@ -19,18 +19,18 @@ namespace Ball {
 class TunnelTemplates {
 public:
     static constexpr const char* GlassTunnel = "GlassTunnel";
-    static constexpr int BallInTunnelLayer = 14;
-    static constexpr int TunnelGateLayer = 15;
+    static constexpr int BALL_IN_TUNNEL_LAYER = 14;
+    static constexpr int TUNNEL_GATE_LAYER = 15;
     // The pane: across the table (z), standing on it.
-    static constexpr float PaneThickness = 0.3f;
-    static constexpr float PaneHeight = 1.4f;
-    static constexpr float PaneWidth = 8.0f;
-    // The tunnel runs along x through the pane, from x = TunnelFront to x = TunnelBack (the ball comes
-    // from larger x); the volume reaches VolumeMargin beyond both ends.
-    static constexpr float TunnelFront = 1.8f;
-    static constexpr float TunnelBack = -1.0f;
-    static constexpr float TunnelHalfWidth = 0.8f;
-    static constexpr float VolumeMargin = 0.8f;
+    static constexpr float PANE_THICKNESS = 0.3f;
+    static constexpr float PANE_HEIGHT = 1.4f;
+    static constexpr float PANE_WIDTH = 8.0f;
+    // The tunnel runs along x through the pane, from x = TUNNEL_FRONT to x = TunnelBack (the ball comes
+    // from larger x); the volume reaches VOLUME_MARGIN beyond both ends.
+    static constexpr float TUNNEL_FRONT = 1.8f;
+    static constexpr float TUNNEL_BACK = -1.0f;
+    static constexpr float TUNNEL_HALF_WIDTH = 0.8f;
+    static constexpr float VOLUME_MARGIN = 0.8f;
 
     // "BallInTunnel" and "TunnelGate", which do not meet.
     static void RegisterLayers(Platform::PhysicsScene& physics);

@@ -19,7 +19,7 @@ namespace Economy {
 class BallItem {
 public:
     // Pages: 0 holds the regular balls, 1 and up the planet balls.
-    static constexpr std::int32_t RegularPage = 0;
+    static constexpr std::int32_t REGULAR_PAGE = 0;
 
     BallItem() = default;
     BallItem(std::string assetName, std::string ballPrefab, std::string ballName, std::int32_t pageNumber,
@@ -30,7 +30,7 @@ public:
     const std::string& Prefab() const { return ballPrefab; }
     const std::string& Name() const { return ballName; }
     std::int32_t PageNumber() const { return pageNumber; }
-    bool IsRegular() const { return pageNumber == RegularPage; }
+    bool IsRegular() const { return pageNumber == REGULAR_PAGE; }
     bool OpenedByDefault() const { return openedByDefault; }
     void SetOpenedByDefault(bool on) { openedByDefault = on; }
     std::int32_t IndexOnPage() const { return indexOnPage; }
@@ -57,7 +57,7 @@ private:
     std::string ballPrefab;
     std::string ballName;
     std::function<std::shared_ptr<const Platform::Texture>()> _imageSource; // ballImage
-    std::int32_t pageNumber = RegularPage;
+    std::int32_t pageNumber = REGULAR_PAGE;
     bool openedByDefault = false;
     std::int32_t indexOnPage = 0;
     std::shared_ptr<const Platform::Texture> specialSprite;

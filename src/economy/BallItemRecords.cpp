@@ -18,7 +18,7 @@ void Warn(std::string_view source, const std::string& what) {
 
 // A name goes into comma-joined stored lists: no commas, no control characters, not empty.
 bool IsStorableName(std::string_view name) {
-    if (name.empty() || name.size() > BallItemRecords::MaxNameLength) return false;
+    if (name.empty() || name.size() > BallItemRecords::MAX_NAME_LENGTH) return false;
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == ',' || static_cast<unsigned char>(c) < 0x20; });
 }
@@ -26,8 +26,8 @@ bool IsStorableName(std::string_view name) {
 
 std::optional<BallItem> BallItemRecords::Parse(std::string_view text, std::string_view source,
                                                std::string assetName) {
-    if (text.size() > MaxRecordBytes) {
-        Warn(source, "is larger than " + std::to_string(MaxRecordBytes) + " bytes; left out");
+    if (text.size() > MAX_RECORD_BYTES) {
+        Warn(source, "is larger than " + std::to_string(MAX_RECORD_BYTES) + " bytes; left out");
         return std::nullopt;
     }
     try {
@@ -40,12 +40,12 @@ std::optional<BallItem> BallItemRecords::Parse(std::string_view text, std::strin
         std::string name = root.ReadString("ballName");
         if (!IsStorableName(name))
             root.Member("ballName")
-                .Fail("must be 1 to " + std::to_string(MaxNameLength) + " characters without commas");
-        if (prefab.empty() || prefab.size() > MaxNameLength)
+                .Fail("must be 1 to " + std::to_string(MAX_NAME_LENGTH) + " characters without commas");
+        if (prefab.empty() || prefab.size() > MAX_NAME_LENGTH)
             root.Member("ballPrefab").Fail("must name a ball template");
         const std::int32_t page = root.ReadInt("pageNumber");
-        if (page < 0 || page > MaxPage)
-            root.Member("pageNumber").Fail("must be from 0 to " + std::to_string(MaxPage));
+        if (page < 0 || page > MAX_PAGE)
+            root.Member("pageNumber").Fail("must be from 0 to " + std::to_string(MAX_PAGE));
         const std::int32_t method = root.ReadInt("recieveMethod");
         if (method < 0 || method > static_cast<std::int32_t>(ItemShopRecieveMethod::SubscribeInstagram))
             root.Member("recieveMethod").Fail("must be 0, 1 or 2");
@@ -69,10 +69,10 @@ std::vector<BallItem> BallItemRecords::Load(const std::filesystem::path& folder,
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
-    if (files.size() > MaxRecords) {
+    if (files.size() > MAX_RECORDS) {
         Warn(folder.string(),
-             "holds more than " + std::to_string(MaxRecords) + " records; the rest are left out");
-        files.resize(MaxRecords);
+             "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
+        files.resize(MAX_RECORDS);
     }
     std::vector<BallItem> items;
     std::set<std::string, std::less<>> names;

@@ -18,10 +18,10 @@ namespace Economy {
 class BallItemRecords {
 public:
     // Outside data is held to these sizes.
-    static constexpr std::size_t MaxRecordBytes = 16 * 1024;
-    static constexpr std::size_t MaxRecords = 512;
-    static constexpr std::size_t MaxNameLength = 64;
-    static constexpr std::int32_t MaxPage = 64;
+    static constexpr std::size_t MAX_RECORD_BYTES = 16 * 1024;
+    static constexpr std::size_t MAX_RECORDS = 512;
+    static constexpr std::size_t MAX_NAME_LENGTH = 64;
+    static constexpr std::int32_t MAX_PAGE = 64;
 
     // One record from its text; nothing, after a warning naming `source`, when it is not a valid
     // record. Touches no file (the special sprite is only named).

@@ -15,7 +15,7 @@ namespace Economy {
 
 namespace {
 // A price list with nothing in it sells nothing.
-constexpr std::int32_t NoPrice = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t NO_PRICE = std::numeric_limits<std::int32_t>::max();
 } // namespace
 
 ShoppingService::ShoppingService(const Remote::RemoteSettingsHandler& settings, std::vector<BallItem> items,
@@ -25,7 +25,7 @@ ShoppingService::ShoppingService(const Remote::RemoteSettingsHandler& settings, 
       _random(random) {
     if (_ballitems.empty()) {
         Platform::Log::Warning("ball catalogue: no ball record; the plain ball stands in");
-        _ballitems.emplace_back("Ball", FallbackPrefab, FallbackPrefab, BallItem::RegularPage, true,
+        _ballitems.emplace_back("Ball", FallbackPrefab, FallbackPrefab, BallItem::REGULAR_PAGE, true,
                                 ItemShopRecieveMethod::None);
     }
     if (std::none_of(_ballitems.begin(), _ballitems.end(),
@@ -84,13 +84,13 @@ void ShoppingService::SavePrefs() {
 std::int32_t ShoppingService::GetBallPrice(const BallItem* ballItem) const {
     if (ballItem && !ballItem->IsRegular()) {
         const auto& prices = _settings.PlanetPrices();
-        if (prices.empty()) return NoPrice;
+        if (prices.empty()) return NO_PRICE;
         std::int32_t i = ballItem->IndexOnPage();
         if (i < 0 || i >= static_cast<std::int32_t>(prices.size())) i = 0;
         return prices[static_cast<std::size_t>(i)];
     }
     const auto& prices = _settings.BallOpenPrices();
-    if (prices.empty()) return NoPrice;
+    if (prices.empty()) return NO_PRICE;
     const auto owned = std::count_if(_ballitems.begin(), _ballitems.end(), [this](const BallItem& b) {
         return b.IsRegular() && IsOpened(b.Name());
     });

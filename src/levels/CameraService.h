@@ -71,12 +71,12 @@ public:
     Platform::Camera* Camera() const { return _camera; }
 
     // The device's tablet rule by shape, so the desktop window and the camera agree.
-    static constexpr float TabletAspect = Platform::IDeviceInfo::TABLET_ASPECT;
-    static constexpr float WideAspect = 0.5f;
-    static constexpr float MediumBack = 25.0f;
-    static constexpr float ZoomOutBack = 45.0f;
-    static constexpr float CenterShiftX = -16.47f;
-    static constexpr float IsleShiftX = -19.47f;
+    static constexpr float TABLET_ASPECT = Platform::IDeviceInfo::TABLET_ASPECT;
+    static constexpr float WIDE_ASPECT = 0.5f;
+    static constexpr float MEDIUM_BACK = 25.0f;
+    static constexpr float ZOOM_OUT_BACK = 45.0f;
+    static constexpr float CENTER_SHIFT_X = -16.47f;
+    static constexpr float ISLE_SHIFT_X = -19.47f;
 
 private:
     Platform::Vector3 Forward() const;

@@ -34,8 +34,10 @@ namespace Levels {
 using Platform::Vector3;
 
 namespace {
-// Rotation about the vertical and depth axes frozen.
-constexpr int FrozenSpinMask = 96;
+// Rotation about the vertical and depth axes frozen: the developer toggle's mask 96.
+constexpr Platform::RigidbodyConstraints FROZEN_SPIN =
+    Platform::RigidbodyConstraints::FreezeRotationY | Platform::RigidbodyConstraints::FreezeRotationZ;
+static_assert(Platform::ConstraintsMask(FROZEN_SPIN) == 96);
 } // namespace
 
 LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
@@ -107,7 +109,7 @@ void LevelService::Load(const Level& level, bool trajectories) {
         Platform::Transform& t = grid.GetTransform();
         const Vector3 p = t.Position();
         t.SetPosition({p.x - level.stageSpacing * static_cast<float>(_grids.size()), p.y, p.z});
-        if (level.isBonusLevel) grid.SetTryCount(BonusTryCount);
+        if (level.isBonusLevel) grid.SetTryCount(BONUS_TRY_COUNT);
         _grids.push_back(&grid);
     }
     if (_grids.empty()) {
@@ -250,7 +252,7 @@ void LevelService::ResetStage() {
     _ballRoutine = 0;
     ClearBalls();
     CreateBall();
-    if (grid.Table()) _deps.cameraService.ResetPos(*grid.Table(), ResetCameraTime);
+    if (grid.Table()) _deps.cameraService.ResetPos(*grid.Table(), RESET_CAMERA_TIME);
     StageSwitched.Raise();
 }
 
@@ -263,7 +265,7 @@ void LevelService::NextTry() {
     if (!grid || grid->IsLastTry()) return;
     if (!_ball || !_ball->IsFired()) return;
     _ball->Hide();
-    if (grid->Table()) _deps.cameraService.ResetPos(*grid->Table(), ResetCameraTime);
+    if (grid->Table()) _deps.cameraService.ResetPos(*grid->Table(), RESET_CAMERA_TIME);
     if (_ballSpawnDelay) StartDelayedBallCreation();
 }
 
@@ -302,7 +304,7 @@ Ball::ClickBall* LevelService::MakeBall() {
     Platform::PhysicsScene& physics = _deps.engine.Physics();
     if (physics.Raycast(at + Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
-        at.y = ground.point.y + Ball::BallTemplates::Radius;
+        at.y = ground.point.y + Ball::BallTemplates::RADIUS;
     const Platform::ObjectTemplate* ballTemplate = BallTemplate();
     if (!ballTemplate) return nullptr;
     Ball::ClickBall* ball = _deps.ballFactory.Create(*ballTemplate, at, &grid->Object(), this);
@@ -352,7 +354,7 @@ void LevelService::UnsubscribeBall() {
 
 Platform::Routine LevelService::DelayedBallCreation() {
     UnsubscribeBall();
-    co_await Platform::WaitForSeconds{BallSpawnDelay};
+    co_await Platform::WaitForSeconds{BALL_SPAWN_DELAY};
     _ballRoutine = 0;
     Ball::ClickBall* ball = MakeBall();
     if (!ball) co_return;
@@ -401,7 +403,8 @@ void LevelService::ConstraintToggle(bool isOn) {
     Playfield::GameGrid* grid = CurrentGrid();
     if (!grid) return;
     for (Playfield::Cell* cell : grid->Cells())
-        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
+        if (Platform::Rigidbody* body = cell->GetRigidbody())
+            body->SetConstraints(isOn ? FROZEN_SPIN : Platform::RigidbodyConstraints::None);
 }
 
 void LevelService::ResetData() {

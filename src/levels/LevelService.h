@@ -72,9 +72,9 @@ public:
 
     static constexpr const char* LAST_LEVEL = "lastLevel";
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
-    static constexpr float BallSpawnDelay = 0.3f;
-    static constexpr float ResetCameraTime = 1.0f;
-    static constexpr int BonusTryCount = 3;
+    static constexpr float BALL_SPAWN_DELAY = 0.3f;
+    static constexpr float RESET_CAMERA_TIME = 1.0f;
+    static constexpr int BONUS_TRY_COUNT = 3;
 
     // An empty catalogue is replaced by one level of an empty stage, so a level always loads.
     LevelService(const Deps& deps, std::vector<Level> levels);

@@ -24,11 +24,11 @@ class ParticleStarter;
 // around it over, once until the next Reset.
 class Bomb : public Obstacle {
 public:
-    static constexpr float BallShake = 0.15f;
-    static constexpr float DominoShake = 0.08f;
-    static constexpr float ShakeTime = 0.5f;
-    static constexpr float BurningSparks = 1.0f;
-    static constexpr float SpentSparks = 15.0f;
+    static constexpr float BALL_SHAKE = 0.15f;
+    static constexpr float DOMINO_SHAKE = 0.08f;
+    static constexpr float SHAKE_TIME = 0.5f;
+    static constexpr float BURNING_SPARKS = 1.0f;
+    static constexpr float SPENT_SPARKS = 15.0f;
 
     // Its collaborators, from the factory that makes it.
     void Init(IStageCamera& cameraService, Sound::ISoundManager& soundManager, Platform::IHaptics& haptics) {

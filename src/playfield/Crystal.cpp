@@ -68,7 +68,7 @@ void Crystal::Collect() {
         .Tweens()
         .To<Platform::Vector3>([&t] { return t.LocalScale(); },
                                [&t](Platform::Vector3 v) { t.SetLocalScale(v); }, Platform::Vector3{},
-                               CollectTime)
+                               COLLECT_TIME)
         .SetEase(Platform::Ease::OutBounce)
         .SetTarget(&t)
         .OnComplete([this] {

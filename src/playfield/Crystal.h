@@ -39,7 +39,7 @@ public:
     void Collect();
     bool IsCollected() const { return _isCollected; }
 
-    static constexpr float CollectTime = 0.8f;
+    static constexpr float COLLECT_TIME = 0.8f;
     static constexpr const char* ShineState = "CrystalShineGlow";
 
     void Start() override;

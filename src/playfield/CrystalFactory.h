@@ -14,7 +14,7 @@ namespace Playfield {
 // Crystals from a pool of the crystal template, parked under "CrystalsPool".
 class CrystalFactory {
 public:
-    static constexpr int InitialSize = 120;
+    static constexpr int INITIAL_SIZE = 120;
     // Hands each crystal the pool makes its collaborators; given by the composition.
     using Injector = std::function<void(Crystal&)>;
     CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,

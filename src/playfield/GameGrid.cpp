@@ -234,7 +234,7 @@ void GameGrid::BallFired() {
     const float now = GetEngine().GetTime().SceneTime();
     _startFallTime = now;
     _lastFallTime = now;
-    _fallCoolofTime = ThrowCoolOff;
+    _fallCoolofTime = THROW_COOL_OFF;
     ++_ballsFired;
 }
 
@@ -243,7 +243,7 @@ void GameGrid::OutTable() {
 }
 
 void GameGrid::GodMode(bool isOn) {
-    _tryCount = isOn ? GodTryCount : _oldTryCount;
+    _tryCount = isOn ? GOD_TRY_COUNT : _oldTryCount;
 }
 
 void GameGrid::ClearKeys() {
@@ -278,7 +278,7 @@ void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
     if (!_isCellsFalling || !sender) return;
     Play().ball.DominoFell();
     sender->Object().SetTag("falledDomino");
-    _fallCoolofTime = FallCoolOff;
+    _fallCoolofTime = FALL_COOL_OFF;
     _lastFallTime = GetEngine().GetTime().SceneTime();
     if (_falledCells.Insert(sender, sender->GridIndex(), _cells)) CountFall(*sender);
     _isCellsFalling = true;
@@ -292,11 +292,11 @@ void GameGrid::CountFall(Cell& cell) {
     if (_previousFall && body)
         if (Platform::Rigidbody* previous = _previousFall->GetRigidbody()) {
             const float m = previous->Mass();
-            body->SetMass(m < ChainMassMax ? m + ChainMassStep : ChainMassMax);
+            body->SetMass(m < CHAIN_MASS_MAX ? m + CHAIN_MASS_STEP : CHAIN_MASS_MAX);
         }
     // A stage whose dominoes all share one coords.y has no width to pan across: it plays centred.
     const float pan = _maxZ > _minZ ? Map(cell.Coords().y, _minZ, _maxZ, -1.0f, 1.0f) : 0.0f;
-    const float volume = Map(body ? body->Mass() : Cell::MassAtReset, 2.0f, 3.0f, 0.6f, 1.0f);
+    const float volume = Map(body ? body->Mass() : Cell::MASS_AT_RESET, 2.0f, 3.0f, 0.6f, 1.0f);
     const Platform::Color c = cell.Color();
     const float brightest = std::max({c.r, c.g, c.b});
     const float emptied = _cells.empty() ? 0.0f

@@ -116,11 +116,11 @@ public:
     // A domino's fall report.
     void CellFalled(Cell* sender, const FallEventArgs& args);
 
-    static constexpr float ChainMassStep = 0.024f;
-    static constexpr float ChainMassMax = 4.7f;
-    static constexpr float ThrowCoolOff = 2.5f;
-    static constexpr float FallCoolOff = 1.0f;
-    static constexpr int GodTryCount = 10000;
+    static constexpr float CHAIN_MASS_STEP = 0.024f;
+    static constexpr float CHAIN_MASS_MAX = 4.7f;
+    static constexpr float THROW_COOL_OFF = 2.5f;
+    static constexpr float FALL_COOL_OFF = 1.0f;
+    static constexpr int GOD_TRY_COUNT = 10000;
 
     // Play state, for the screens and tests.
     bool IsCellsFalling() const { return _isCellsFalling; }

@@ -24,12 +24,12 @@ namespace Playfield {
 // the ball or a falling domino touches it.
 class Key : public Obstacle {
 public:
-    static constexpr float BobHeight = 0.2f;
-    static constexpr float IdleTime = 2.0f;
-    static constexpr float HideScaleTime = 0.8f;
-    static constexpr float HideColorTime = 0.5f;
-    static constexpr float HideGlowTime = 0.3f;
-    static constexpr float EmissionPeak = 2.0f;
+    static constexpr float BOB_HEIGHT = 0.2f;
+    static constexpr float IDLE_TIME = 2.0f;
+    static constexpr float HIDE_SCALE_TIME = 0.8f;
+    static constexpr float HIDE_COLOR_TIME = 0.5f;
+    static constexpr float HIDE_GLOW_TIME = 0.3f;
+    static constexpr float EMISSION_PEAK = 2.0f;
 
     // Its collaborators, from the factory that makes it.
     void Init(Economy::KeysService& keysService, Sound::ISoundManager& soundManager) {

@@ -6,7 +6,7 @@
 namespace Playfield {
 
 CellFactory::CellFactory(Platform::Engine& engine, const Platform::ObjectTemplate& cellTemplate)
-    : _pool(engine, "CellsPool", InitialSize,
+    : _pool(engine, "CellsPool", INITIAL_SIZE,
             [&engine, &cellTemplate](Platform::SceneObject& group) -> Cell& {
                 Platform::SceneObject& o = cellTemplate.Instantiate(engine, &group);
                 Cell* c = o.GetComponent<Cell>();
@@ -20,7 +20,7 @@ Cell& CellFactory::Create(GameGrid&, const SerializedCell& data, Platform::Trans
 CrystalFactory::CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,
                                Injector inject)
     : _pool(
-          engine, "CrystalsPool", InitialSize,
+          engine, "CrystalsPool", INITIAL_SIZE,
           [&engine, &crystalTemplate, inject = std::move(inject)](Platform::SceneObject& group) -> Crystal& {
               Platform::SceneObject& o = crystalTemplate.Instantiate(engine, &group);
               Crystal* c = o.GetComponent<Crystal>();

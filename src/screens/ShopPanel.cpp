@@ -55,7 +55,7 @@ constexpr float BULLETS = 80.0f;
 constexpr float FOOTER = 330.0f;
 constexpr float GAP = 18.0f;
 constexpr float COUNT_SECONDS = 2.0f;
-constexpr int PageCount = 2;
+constexpr int PAGE_COUNT = 2;
 
 Platform::RectTransform& Rect(Platform::SceneObject& o) {
     return UiTheme::Rect(o);
@@ -118,7 +118,7 @@ void ShopPanel::Layout(Platform::Engine& engine) {
         Platform::UiFactory::CreateImage(engine, "DragArea", viewport.Object(), Color(0, 0, 0, 0));
     UiTheme::Stretch(Rect(catcher.Object()));
     Platform::RectTransform& pages = Platform::UiFactory::CreateNode(engine, "Pages", viewport.Object());
-    pages.SetAnchors({0, 0}, {static_cast<float>(PageCount), 1});
+    pages.SetAnchors({0, 0}, {static_cast<float>(PAGE_COUNT), 1});
     pages.SetPivot({0, 0.5f});
     pages.SetSizeDelta({});
     pages.SetAnchoredPosition({});
@@ -126,14 +126,14 @@ void ShopPanel::Layout(Platform::Engine& engine) {
     scrollView->SetContent(&pages);
     scrollView->SetAxes(true, false);
     scrollView->SetInertia(false);
-    _pages = &viewport.Object().AddComponent<Elements::PageSnap>(*scrollView, PageCount);
+    _pages = &viewport.Object().AddComponent<Elements::PageSnap>(*scrollView, PAGE_COUNT);
 
-    for (int page = 0; page < PageCount; ++page)
+    for (int page = 0; page < PAGE_COUNT; ++page)
         BuildPage(engine, pages.Object(), page);
 
     // Tabs over the pages: each title brightens and its line grows on its own page; a tap turns to it.
-    const char* tabKeys[PageCount] = {"shop_balls", "shop_planets"};
-    for (int page = 0; page < PageCount; ++page) {
+    const char* tabKeys[PAGE_COUNT] = {"shop_balls", "shop_planets"};
+    for (int page = 0; page < PAGE_COUNT; ++page) {
         Platform::Button& tab = Platform::UiFactory::CreateButton(engine, "Tab", *content, Color(0, 0, 0, 0));
         Rect(tab.Object()).SetAnchors({page * 0.5f, 1.0f}, {(page + 1) * 0.5f, 1.0f});
         Rect(tab.Object()).SetPivot({0.5f, 1.0f});
@@ -154,7 +154,7 @@ void ShopPanel::Layout(Platform::Engine& engine) {
 
     // The page bullets under the pages: the first's dimming cover and the second's lit fill follow the
     // scroller.
-    for (int page = 0; page < PageCount; ++page) {
+    for (int page = 0; page < PAGE_COUNT; ++page) {
         const Color lit = Color::White(), dim = Color::FromHex(0x5E6390);
         Platform::Button& bullet =
             Platform::UiFactory::CreateButton(engine, "Bullet", *content, page == 0 ? lit : dim);
@@ -177,8 +177,8 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
                                             int page) {
     Platform::RectTransform& node =
         Platform::UiFactory::CreateNode(engine, page == 0 ? "Balls" : "Planets", pages);
-    node.SetAnchors({page / static_cast<float>(PageCount), 0},
-                    {(page + 1) / static_cast<float>(PageCount), 1});
+    node.SetAnchors({page / static_cast<float>(PAGE_COUNT), 0},
+                    {(page + 1) / static_cast<float>(PAGE_COUNT), 1});
     node.SetSizeDelta({});
     node.SetAnchoredPosition({});
 
@@ -212,7 +212,7 @@ Platform::SceneObject& ShopPanel::BuildPage(Platform::Engine& engine, Platform::
     for (int i = 0; i < count; ++i) {
         if (i % _cols == 0) {
             row = &Platform::UiFactory::CreateNode(engine, "Row", rows.Object());
-            row->SetSizeDelta({_cols * ShopElement::Size + (_cols - 1) * GAP, ShopElement::Size});
+            row->SetSizeDelta({_cols * ShopElement::SIZE + (_cols - 1) * GAP, ShopElement::SIZE});
             auto& across = row->Object().AddComponent<Platform::LayoutGroup>();
             across.SetAxis(Platform::LayoutGroup::Axis::Horizontal);
             across.SetSpacing(GAP);

@@ -13,13 +13,13 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "platform/services/desktop/XdgOpenBrowser.h"
 #include "platform/services/IReachability.h"
 #include "platform/services/NullBrowser.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
@@ -28,6 +28,7 @@
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
 
@@ -44,8 +45,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
+    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    _liveOps = std::make_unique<LiveOpsServices>(
+        engine, _project, *_wallClock,
+        LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
+                                 _deviceInfo->AppVersion()});
     _remote = std::make_unique<Platform::FileRemoteSettings>(
-        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
+        _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
+        _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     if (_options.headless) {
         _browser = std::make_unique<Platform::NullBrowser>();
@@ -92,19 +99,16 @@ void GameComposition::Start() {
 }
 
 void GameComposition::ComposeIntegration() {
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
-    _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
-        _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
     _integration = std::make_unique<Integration::IntegrationService>(
         Integration::IntegrationService::Deps{.engine = _engine,
-                                              .analytics = *_eventAnalytics,
+                                              .analytics = _liveOps->EventAnalytics(),
                                               .store = _project.Store(),
                                               .remoteSettings = *_remoteSettings,
                                               .appVersion = _deviceInfo->AppVersion()});
-    // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
-    // the data folder.
+    _liveOps->Wire(*_integration, *_remote);
+    // No consent screen yet: analytics sharing counts as answered.
     _integration->AnalyticsSharingAnswered(true);
-    _project.Order().Add(*_integration, StartOrderOf::Default, "IntegrationService");
+    _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
@@ -112,8 +116,8 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _crystals = std::make_unique<Economy::CrystalService>(*_remoteSettings, _project.Store());
     _settingsService = std::make_unique<Economy::SettingsService>(_project.Store(), *_haptics);
     StartOrder& order = _project.Order();
-    order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
-    order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
+    order.Add(*_crystals, StartOrderOf::DEFAULT, "CrystalService");
+    order.Add(*_settingsService, StartOrderOf::DEFAULT, "SettingsService");
     ComposeSound();
     _gameScene = std::make_unique<GameSceneContext>(
         _project, _settings, scene,
@@ -124,8 +128,8 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
                                         .integration = *_integration,
                                         .catalogue = LoadCatalogue(),
                                         .loadAtStart = _options.playLevels});
-    order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
-    order.Add(_gameScene->Shopping(), StartOrderOf::ShoppingService, "ShoppingService");
+    order.Add(_gameScene->CameraService(), StartOrderOf::CAMERA_SERVICE, "CameraService");
+    order.Add(_gameScene->Shopping(), StartOrderOf::SHOPPING_SERVICE, "ShoppingService");
     if (!_options.ball.empty()) PlayWithBall(_gameScene->Shopping(), _options.ball);
     if (!_options.headless) {
         // The shop's pictures are drawn while the splash shows (a headless run draws them when asked).
@@ -134,10 +138,15 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
             prefabs.push_back(item.Prefab());
         _project.Async().StartRoutine(_gameScene->BallIcons().Prewarm(std::move(prefabs)));
     }
-    order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
-    order.Add(_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
-    order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
+    order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
+    order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
+    order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
+    _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     order.InitializePending();
+}
+
+Platform::IEventAnalytics& GameComposition::EventAnalytics() {
+    return _liveOps->EventAnalytics();
 }
 
 void GameComposition::PlayWithBall(Economy::ShoppingService& shopping, const std::string& name) {
@@ -164,7 +173,7 @@ void GameComposition::ComposeSound() {
     _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
                                                           *_settingsService, _engine.Random());
-    _project.Order().Add(*_soundManager, StartOrderOf::Default, "SoundManager");
+    _project.Order().Add(*_soundManager, StartOrderOf::DEFAULT, "SoundManager");
 }
 
 void GameComposition::ComposeUi(Platform::Scene& scene) {
@@ -197,7 +206,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.shopping = &_gameScene->Shopping();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
-    _project.Order().Add(_ui->Panels(), StartOrderOf::PanelsController, "PanelsController");
+    _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
 }
 

@@ -19,7 +19,7 @@ using Platform::Vector3;
 
 namespace {
 
-constexpr float PaneX = 3.0f; // where tunnel.json stands the glass
+constexpr float PANE_X = 3.0f; // where tunnel.json stands the glass
 
 // The sample stage with the glass tunnel: the only way to the dominoes behind the glass is through
 // the tunnel's mouth. `switching` off takes the tunnel's layer volume out.
@@ -70,7 +70,7 @@ TEST(GlassTunnel, ABallThrownIntoTheTunnelPassesTheGlassAndTopplesTheRowBehindIt
     bool inside = false, receivedNoShadow = false;
     for (int i = 0; i < 120 && !t.ball->HittedCell(); ++i) {
         t.rig.Session().Frame();
-        if (t.BallLayer() == Ball::TunnelTemplates::BallInTunnelLayer) {
+        if (t.BallLayer() == Ball::TunnelTemplates::BALL_IN_TUNNEL_LAYER) {
             inside = true;
             receivedNoShadow = receivedNoShadow || !t.ball->Renderer()->ReceiveShadows();
         }
@@ -78,7 +78,7 @@ TEST(GlassTunnel, ABallThrownIntoTheTunnelPassesTheGlassAndTopplesTheRowBehindIt
     EXPECT_TRUE(inside) << "the ball went through the tunnel in the layer the glass lets through";
     EXPECT_TRUE(receivedNoShadow) << "and without shadows on it while inside";
     EXPECT_TRUE(t.ball->HittedCell());
-    EXPECT_LT(t.ball->GetTransform().Position().x, PaneX);
+    EXPECT_LT(t.ball->GetTransform().Position().x, PANE_X);
     EXPECT_EQ(t.BallLayer(), start) << "back in its own layer beyond the glass";
     EXPECT_TRUE(t.ball->Renderer()->ReceiveShadows());
     EXPECT_EQ(t.ball->Collider()->Body()->Layer(), start) << "the body pairs by the layer too";
@@ -95,7 +95,7 @@ TEST(GlassTunnel, WithoutTheLayerSwitchTheGlassStopsTheBall) {
         const char* what;
     };
     for (const Case& c : {Case{false, {0.0f, 0.0f, 0.0f}, "into the tunnel, no volume"},
-                          Case{true, {PaneX - 1.0f, 0.0f, 2.6f}, "beside the tunnel"}}) {
+                          Case{true, {PANE_X - 1.0f, 0.0f, 2.6f}, "beside the tunnel"}}) {
         TunnelRig t(c.switching);
         const int all = t.Standing();
         t.ThrowTowards(c.target);
@@ -104,8 +104,8 @@ TEST(GlassTunnel, WithoutTheLayerSwitchTheGlassStopsTheBall) {
             t.rig.Session().Frame();
             least = std::min(least, t.ball->GetTransform().Position().x);
         }
-        EXPECT_GT(least, PaneX - 0.5f) << c.what;
+        EXPECT_GT(least, PANE_X - 0.5f) << c.what;
         EXPECT_EQ(t.Standing(), all) << c.what;
-        EXPECT_NE(t.BallLayer(), Ball::TunnelTemplates::BallInTunnelLayer) << c.what;
+        EXPECT_NE(t.BallLayer(), Ball::TunnelTemplates::BALL_IN_TUNNEL_LAYER) << c.what;
     }
 }

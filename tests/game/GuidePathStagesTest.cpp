@@ -90,7 +90,7 @@ TEST(GuidePathStagesTest, AGuidePathOfTheSecondStageLiesOnItsOwnTable) {
         for (const Vector3& p : drawn) {
             EXPECT_TRUE(OnTable(p, *second.Table())) << when << ": (" << p.x << ", " << p.z << ")";
             EXPECT_FALSE(OnTable(p, *first.Table())) << when << ": on stage 1's table";
-            EXPECT_NEAR(p.y, second.GetTransform().Position().y + Playfield::Trajectory::Trajectory::OffsetY,
+            EXPECT_NEAR(p.y, second.GetTransform().Position().y + Playfield::Trajectory::Trajectory::OFFSET_Y,
                         1e-4f)
                 << when;
         }

@@ -4,7 +4,7 @@
 #include "platform/json/JsonReader.h"
 #include "platform/services/IReachability.h"
 #include "platform/services/NullBrowser.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -16,6 +16,7 @@
 #include "screens/elements/PageSnap.h"
 #include "screens/elements/ShopElement.h"
 #include "startup/GameSettings.h"
+#include "startup/LiveOpsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,8 @@ public:
     // The shop's analytics reports so far, as "action:ball".
     std::vector<std::string> ShopActions() {
         std::vector<std::string> actions;
-        std::ifstream in(_rig.DataFolder() / Platform::FileEventAnalytics::FileName);
-        for (std::string line; std::getline(in, line);) {
-            const auto j = Platform::OrderedJson::parse(line);
+        for (const auto& event : _rig.Session().Composition().LiveOps().EventAnalytics().Outbox().Events()) {
+            const auto j = Platform::OrderedJson::parse(event.line);
             if (j["name"] == "Shop_action")
                 actions.push_back(j["parameters"]["action"].get<std::string>() + ":" +
                                   j["parameters"]["ballName"].get<std::string>());

@@ -115,7 +115,7 @@ TEST_P(BallAimSizes, TheBandRunsThinFromUnderTheBallToTheFinger) {
     const Platform::Vector2 end = drag.ScreenOf(indicator.EndPoint());
     const Platform::Vector3 right = scene.Camera()->GetTransform().Right();
     const float radius =
-        (drag.ScreenOf(ball->StartPoint() + right * Ball::BallTemplates::Radius) - centre).Magnitude();
+        (drag.ScreenOf(ball->StartPoint() + right * Ball::BallTemplates::RADIUS) - centre).Magnitude();
     EXPECT_LT((start - centre).Magnitude(), 1.5f) << "the band starts at the ball";
     ASSERT_GT((end - start).Magnitude(), 2.5f * radius) << "the band reaches out of the ball";
 

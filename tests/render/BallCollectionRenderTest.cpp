@@ -18,7 +18,7 @@ TEST(BallCollectionPictures, EveryBallsPictureOnOneSheet) {
     TestSupport::GameRig rig;
     Economy::ShoppingService& shop = rig.Scene().Shopping();
     const auto& items = shop.BallItems();
-    const int tile = Ball::BallIcons::DefaultSize, columns = 6;
+    const int tile = Ball::BallIcons::DEFAULT_SIZE, columns = 6;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
     const int w = tile * columns, h = tile * rows;
     std::vector<std::uint8_t> sheet(static_cast<size_t>(w * h * 4));

@@ -13,7 +13,7 @@ using Playfield::DominoTemplate;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 
 float TiltDegrees(const PhysicsBody* b) {
     float c = Vector3::Dot(b->Rotation() * Vector3::Up(), Vector3::Up());
@@ -54,8 +54,8 @@ struct DominoStage {
         d->AddVelocityChangeAtPosition({2.0f, 0.0f, 0.0f}, d->Position() + Vector3::Up() * 0.4f);
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
-            world.Step(kStep);
+        for (int i = 0, n = static_cast<int>(seconds / STEP + 0.5f); i < n; ++i)
+            world.Step(STEP);
     }
     int Down() const {
         int n = 0;
@@ -202,7 +202,7 @@ TEST(DominoChainTest, EventsComeInTheSameOrderEveryRun) {
         stage.Tip(stage.row.front());
         std::vector<std::uint64_t> log;
         for (int i = 0; i < 250; ++i) {
-            stage.world.Step(kStep);
+            stage.world.Step(STEP);
             for (const ContactEvent& e : stage.world.Events())
                 log.push_back((std::uint64_t(stage.world.Find(e.a)->Sequence()) << 40) |
                               (std::uint64_t(stage.world.Find(e.b)->Sequence()) << 8) |

@@ -252,7 +252,7 @@ TEST(BallItemRecordsTest, ParsesRecordsAndRefusesBrokenOnes) {
         EXPECT_TRUE(!logs.Warnings({c.says}).empty()) << c.text;
     }
     EXPECT_FALSE(
-        BallItemRecords::Parse(std::string(BallItemRecords::MaxRecordBytes + 1, ' '), "big.json", "big"));
+        BallItemRecords::Parse(std::string(BallItemRecords::MAX_RECORD_BYTES + 1, ' '), "big.json", "big"));
 
     // A folder: file-name order, a repeated name keeps its first record.
     TempDataFolder folder;

@@ -48,17 +48,17 @@ float Sqrt(float x) {
 
 float Sin(float x) {
     // Into [-pi, pi], then to [-pi/2, pi/2] by symmetry, then an odd polynomial.
-    const float twoPi = 2.0f * Pi;
-    x = x - twoPi * std::floor((x + Pi) / twoPi);
-    if (x > Pi * 0.5f) x = Pi - x;
-    if (x < -Pi * 0.5f) x = -Pi - x;
+    const float twoPi = 2.0f * PI;
+    x = x - twoPi * std::floor((x + PI) / twoPi);
+    if (x > PI * 0.5f) x = PI - x;
+    if (x < -PI * 0.5f) x = -PI - x;
     const float x2 = x * x;
     return x * (1.0f -
                 x2 / 6.0f *
                     (1.0f - x2 / 20.0f * (1.0f - x2 / 42.0f * (1.0f - x2 / 72.0f * (1.0f - x2 / 110.0f)))));
 }
 float Cos(float x) {
-    return Sin(x + Pi * 0.5f);
+    return Sin(x + PI * 0.5f);
 }
 
 float Dot(Dir a, Dir b) {

@@ -17,7 +17,7 @@ struct Dir {
     float x = 0, y = 0, z = 0;
 };
 
-constexpr float Pi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 Rgb Hex(unsigned rgb);
 Rgb Mix(Rgb a, Rgb b, float t);

@@ -5,7 +5,7 @@ namespace BallGen {
 namespace {
 
 // Where a resting ball shows its face: towards the game's camera, which looks down the table from +x.
-const Dir Front = Normalize({0.85f, 0.45f, 0.28f});
+const Dir FRONT = Normalize({0.85f, 0.45f, 0.28f});
 
 // Coordinates of p on the plane touching the sphere at c (a gnomonic view): straight lines there are
 // great circles on the ball. `right` and `up` span the plane.
@@ -81,7 +81,7 @@ Dir SeamPoint(float t) {
 float SeamDistance(Dir p, float* along = nullptr) {
     float best = -2.0f, bestT = 0.0f;
     for (int i = 0; i < 360; ++i) {
-        const float t = 2.0f * Pi * static_cast<float>(i) / 360.0f;
+        const float t = 2.0f * PI * static_cast<float>(i) / 360.0f;
         const float d = Dot(p, SeamPoint(t));
         if (d > best) best = d, bestT = t;
     }
@@ -107,7 +107,7 @@ Rgba Baseball(Dir p, float, float) {
     // The seam is a groove; bold red stitches cross it in slanted dashes on both sides.
     const float groove = 1.0f - SmoothStep(0.008f, 0.02f, d);
     Rgb c = Mix(leather, Hex(0xA8977A), groove);
-    const float stitch = Fract(t * 40.0f / (2.0f * Pi) + d * 5.0f);
+    const float stitch = Fract(t * 40.0f / (2.0f * PI) + d * 5.0f);
     const float dash = SmoothStep(0.02f, 0.12f, stitch) * (1.0f - SmoothStep(0.55f, 0.68f, stitch));
     const float beside = 1.0f - SmoothStep(0.07f, 0.085f, d);
     c = Mix(c, Hex(0xD01F35), dash * beside * SmoothStep(0.012f, 0.022f, d));
@@ -187,7 +187,7 @@ Rgba Bowling(Dir p, float, float) {
 
 Rgba EightBall(Dir p, float, float) {
     Rgb c = Hex(0x121316);
-    const Tangent t = OnPlane(p, Front);
+    const Tangent t = OnPlane(p, FRONT);
     if (t.front) {
         const float r = Sqrt(t.x * t.x + t.y * t.y);
         const float disc = 1.0f - SmoothStep(0.36f, 0.38f, r);
@@ -230,7 +230,7 @@ Rgba Disco(Dir p, float u, float v) {
     // Mirror tiles in rows; each catches the light a little differently.
     const float rows = 22.0f;
     const float row = Floor(v * rows);
-    const float ring = Sin((row + 0.5f) / rows * Pi);
+    const float ring = Sin((row + 0.5f) / rows * PI);
     const float perRow = Max(4.0f, Floor(ring * 44.0f));
     const float col = Floor(u * perRow);
     const float fu = Fract(u * perRow), fv = Fract(v * rows);
@@ -329,7 +329,7 @@ Rgba Rainbow(Dir p, float, float v) {
 
 Rgba Smiley(Dir p, float, float) {
     Rgb c = Mix(Hex(0xFFC928), Hex(0xFFDD55), Fbm(p, 4.0f, 81u, 2));
-    const Tangent t = OnPlane(p, Front);
+    const Tangent t = OnPlane(p, FRONT);
     if (t.front) {
         for (const float side : {-1.0f, 1.0f}) {
             const float ex = (t.x - side * 0.22f) / 0.085f, ey = (t.y - 0.16f) / 0.15f;
@@ -617,11 +617,11 @@ std::vector<std::uint8_t> PaintPicture(const Picture& picture) {
     auto byte = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
     for (int j = 0; j < h; ++j) {
         const float v = (static_cast<float>(j) + 0.5f) / static_cast<float>(h);
-        const float phi = v * Pi;
+        const float phi = v * PI;
         const float sp = Sin(phi), cp = Cos(phi);
         for (int i = 0; i < w; ++i) {
             const float u = (static_cast<float>(i) + 0.5f) / static_cast<float>(w);
-            const float theta = u * 2.0f * Pi;
+            const float theta = u * 2.0f * PI;
             const Dir d = picture.sphere ? Dir{sp * Cos(theta), cp, sp * Sin(theta)} : Dir{};
             const Rgba c = picture.paint(d, u, v);
             std::uint8_t* p = &px[(static_cast<std::size_t>(j) * static_cast<std::size_t>(w) +

@@ -43,7 +43,7 @@ void FadeInHelper::Start() {
         Platform::Material* material = _material;
         const Platform::Color from = _hideColor, to = _showColor;
         _colorTween = Tweens()
-                          .Float(0.0f, 1.0f, FadeSeconds,
+                          .Float(0.0f, 1.0f, FADE_SECONDS,
                                  [material, from, to](float t) {
                                      material->SetColor(Platform::Color::Lerp(from, to, t));
                                  })

@@ -24,7 +24,7 @@ namespace Ball::Behaviours {
 // (and, for some members, the start of a drag) cuts it short and puts the mesh back as it was.
 class FadeInHelper : public BallHelper {
 public:
-    static constexpr float FadeSeconds = 1.0f;
+    static constexpr float FADE_SECONDS = 1.0f;
 
     struct Parts {
         Platform::Transform* ball = nullptr;        // the animated mesh

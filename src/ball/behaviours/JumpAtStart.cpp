@@ -18,9 +18,9 @@ void JumpAtStart::Entrance() {
     const Platform::Vector3 top = _startpos + t->Up();
     _jumpSequence = Tweens().CreateSequence();
     _jumpSequence
-        .Append(Tweens().To<Platform::Vector3>(get, set, top, HopSeconds).SetEase(Platform::Ease::InBounce))
+        .Append(Tweens().To<Platform::Vector3>(get, set, top, HOP_SECONDS).SetEase(Platform::Ease::InBounce))
         .Append(Tweens()
-                    .To<Platform::Vector3>(get, set, _startpos, HopSeconds)
+                    .To<Platform::Vector3>(get, set, _startpos, HOP_SECONDS)
                     .SetEase(Platform::Ease::OutBounce))
         .SetLoops(2)
         .SetTarget(Target());

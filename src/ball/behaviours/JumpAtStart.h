@@ -8,7 +8,7 @@ namespace Ball::Behaviours {
 // ease, twice. Only the launch stops it.
 class JumpAtStart : public FadeInHelper {
 public:
-    static constexpr float HopSeconds = 0.5f;
+    static constexpr float HOP_SECONDS = 0.5f;
 
 protected:
     void Remember() override;

@@ -22,8 +22,8 @@ void JupiterHelper::Entrance() {
     ball->SetLocalScale(_bigScale);
     if (atmosphere) atmosphere->SetLocalScale(_bigScale);
     _scaleSequence = Tweens().CreateSequence();
-    _scaleSequence.Append(ScaleTo(Tweens(), ball, _startScale, ShrinkSeconds));
-    if (atmosphere) _scaleSequence.Join(ScaleTo(Tweens(), atmosphere, _startScale, ShrinkSeconds));
+    _scaleSequence.Append(ScaleTo(Tweens(), ball, _startScale, SHRINK_SECONDS));
+    if (atmosphere) _scaleSequence.Join(ScaleTo(Tweens(), atmosphere, _startScale, SHRINK_SECONDS));
     _scaleSequence.SetTarget(Target());
 }
 

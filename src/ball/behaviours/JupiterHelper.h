@@ -8,7 +8,7 @@ namespace Ball::Behaviours {
 // to their own over two seconds. The planet is shown a little darker than its material.
 class JupiterHelper : public FadeInHelper {
 public:
-    static constexpr float ShrinkSeconds = 2.0f;
+    static constexpr float SHRINK_SECONDS = 2.0f;
 
     JupiterHelper() { _showColor = Platform::Color{0.57f, 0.57f, 0.57f, 1.0f}; }
     void SetAtmosphere(Platform::Transform* t) { atmosphere = t; }

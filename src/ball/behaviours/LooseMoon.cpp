@@ -43,7 +43,7 @@ void LooseMoon::Reset() {
         Platform::SceneObject* center = &moonCenter->Object();
         _fade = GetEngine()
                     .Tweens()
-                    .Float(material->GetColor().a, 0.0f, FadeSeconds,
+                    .Float(material->GetColor().a, 0.0f, FADE_SECONDS,
                            [material](float a) {
                                Platform::Color c = material->GetColor();
                                c.a = a;
@@ -54,7 +54,7 @@ void LooseMoon::Reset() {
     }
     for (Platform::TrailRenderer* trail : trails) {
         if (!trail) continue;
-        trail->SetTime(LooseTrailTime);
+        trail->SetTime(LOOSE_TRAIL_TIME);
         if (!grid) continue;
         trail->Object().SetParent(&grid->Object(), true);
         _handedOver.emplace_back(&trail->Object(), trail->Object().Lifetime());

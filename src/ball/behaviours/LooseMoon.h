@@ -28,8 +28,8 @@ class Rotator;
 // and fades away while the ball flies on.
 class LooseMoon : public BallHelper {
 public:
-    static constexpr float FadeSeconds = 1.0f;
-    static constexpr float LooseTrailTime = 0.1f;
+    static constexpr float FADE_SECONDS = 1.0f;
+    static constexpr float LOOSE_TRAIL_TIME = 0.1f;
 
     struct Parts {
         Platform::Transform* moonCenter = nullptr;

@@ -20,7 +20,7 @@ void MysticHelper::OnBallHide() {
     Platform::Transform* t = ball;
     Platform::ParticleSystem* particles = splash;
     _hideSequence = Tweens().CreateSequence();
-    _hideSequence.AppendInterval(SplashDelay)
+    _hideSequence.AppendInterval(SPLASH_DELAY)
         .AppendCallback([particles] {
             if (!particles) return;
             particles->Restart();
@@ -28,7 +28,7 @@ void MysticHelper::OnBallHide() {
         })
         .Append(Tweens().To<Platform::Vector3>([t] { return t->LocalScale(); },
                                                [t](Platform::Vector3 s) { t->SetLocalScale(s); },
-                                               Platform::Vector3{}, ShrinkSeconds))
+                                               Platform::Vector3{}, SHRINK_SECONDS))
         .SetTarget(Target());
 }
 

@@ -12,8 +12,8 @@ namespace Ball::Behaviours {
 // away over a second.
 class MysticHelper : public FadeInHelper {
 public:
-    static constexpr float SplashDelay = 1.5f;
-    static constexpr float ShrinkSeconds = 1.0f;
+    static constexpr float SPLASH_DELAY = 1.5f;
+    static constexpr float SHRINK_SECONDS = 1.0f;
 
     void SetSplash(Platform::ParticleSystem* splash_) { splash = splash_; }
     Platform::ParticleSystem* Splash() const { return splash; }

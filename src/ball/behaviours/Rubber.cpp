@@ -20,7 +20,7 @@ void Rubber::Remember() {
 void Rubber::Entrance() {
     if (!ball) return;
     _jumpSequence = Tweens().CreateSequence();
-    _jumpSequence.Append(Punch({0.0f, -0.5f, 1.0f}, WaitPunchSeconds)).SetLoops(2).SetTarget(Target());
+    _jumpSequence.Append(Punch({0.0f, -0.5f, 1.0f}, WAIT_PUNCH_SECONDS)).SetLoops(2).SetTarget(Target());
 }
 
 void Rubber::Restore() {
@@ -42,7 +42,7 @@ void Rubber::OnBallHit() {
     }
     _rubberSequence = Tweens().CreateSequence();
     // Kept when done, so a later hit can play it again from its start.
-    _rubberSequence.Append(Punch({-1.5f, 1.0f, 1.0f}, HitPunchSeconds))
+    _rubberSequence.Append(Punch({-1.5f, 1.0f, 1.0f}, HIT_PUNCH_SECONDS))
         .SetAutoKill(false)
         .SetTarget(Target());
     _hasRubberSequence = true;

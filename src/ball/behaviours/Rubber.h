@@ -8,8 +8,8 @@ namespace Ball::Behaviours {
 // more at its first hit.
 class Rubber : public FadeInHelper {
 public:
-    static constexpr float WaitPunchSeconds = 4.0f;
-    static constexpr float HitPunchSeconds = 2.0f;
+    static constexpr float WAIT_PUNCH_SECONDS = 4.0f;
+    static constexpr float HIT_PUNCH_SECONDS = 2.0f;
 
     // The hit wobble of this launch, if it has started.
     const Platform::Sequence& HitWobble() const { return _rubberSequence; }

@@ -80,12 +80,12 @@ void SunHelper::Hidden() {
         Platform::SceneObject* object = &shine->Object();
         Platform::Engine* engine = &GetEngine();
         std::weak_ptr<const void> life = _shineLife;
-        FadeAlpha(tweens, &_shineRenderer->material(), ShineFadeSeconds, life)
+        FadeAlpha(tweens, &_shineRenderer->material(), SHINE_FADE_SECONDS, life)
             .OnComplete([engine, object, life] {
                 if (!life.expired() && !object->IsDestroyed()) engine->Destroy(*object);
             });
     }
-    if (shineSphere) FadeAlpha(tweens, &shineSphere->material(), SphereFadeSeconds, Object().Lifetime());
+    if (shineSphere) FadeAlpha(tweens, &shineSphere->material(), SPHERE_FADE_SECONDS, Object().Lifetime());
 }
 
 void SunHelper::OnDestroy() {

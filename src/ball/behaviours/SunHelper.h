@@ -25,8 +25,8 @@ namespace Ball::Behaviours {
 // hides and goes with the ball.
 class SunHelper : public BallHelper {
 public:
-    static constexpr float ShineFadeSeconds = 2.0f;
-    static constexpr float SphereFadeSeconds = 1.5f;
+    static constexpr float SHINE_FADE_SECONDS = 2.0f;
+    static constexpr float SPHERE_FADE_SECONDS = 1.5f;
 
     struct Parts {
         Platform::Transform* shinePlain = nullptr;          // the flat glow

@@ -19,7 +19,7 @@ void TennisRot::Entrance() {
     _jumpSequence = Tweens().CreateSequence();
     _jumpSequence
         .Append(Tweens()
-                    .Float(0.0f, 360.0f, TurnSeconds,
+                    .Float(0.0f, 360.0f, TURN_SECONDS,
                            [t, start](float degrees) {
                                t->SetRotation(
                                    Platform::Quaternion::AngleAxis(degrees, Platform::Vector3::Up()) * start);

@@ -9,7 +9,7 @@ namespace Ball::Behaviours {
 // it stops the spin and puts it back as it stood.
 class TennisRot : public FadeInHelper {
 public:
-    static constexpr float TurnSeconds = 1.0f;
+    static constexpr float TURN_SECONDS = 1.0f;
 
     Platform::Quaternion StartRotation() const { return _startRot; }
     Platform::Vector3 StartPosition() const { return _startpos; }

@@ -17,7 +17,7 @@ void TrailTimeAtStart::OnEnable() {
     _grow.Kill();
     _grow = GetEngine()
                 .Tweens()
-                .Float(0.0f, _trailTime, GrowSeconds, [t](float seconds) { t->SetTime(seconds); })
+                .Float(0.0f, _trailTime, GROW_SECONDS, [t](float seconds) { t->SetTime(seconds); })
                 .SetTarget(Platform::TweenTarget{this, Object().Lifetime()})
                 .OnComplete([t] { t->SetEnabled(true); });
 }

@@ -13,7 +13,7 @@ namespace Ball::Behaviours {
 // half a second, the renderer off meanwhile and on when the length is whole.
 class TrailTimeAtStart : public Platform::Component {
 public:
-    static constexpr float GrowSeconds = 0.5f;
+    static constexpr float GROW_SECONDS = 0.5f;
 
     explicit TrailTimeAtStart(Platform::TrailRenderer* trail_ = nullptr) : trail(trail_) {}
 

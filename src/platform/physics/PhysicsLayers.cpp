@@ -9,7 +9,7 @@ PhysicsLayers::PhysicsLayers() {
 }
 
 bool PhysicsLayers::Register(std::string_view name, int layer) {
-    if (layer < 0 || layer >= kCount || name.empty()) {
+    if (layer < 0 || layer >= COUNT || name.empty()) {
         Log::Warning("PhysicsLayers: cannot name layer " + std::to_string(layer) + " '" + std::string(name) +
                      "'");
         return false;
@@ -25,13 +25,13 @@ bool PhysicsLayers::Register(std::string_view name, int layer) {
 }
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {
-    for (int i = 0; i < kCount; ++i)
+    for (int i = 0; i < COUNT; ++i)
         if (!name.empty() && _names[i] == name) return i;
     return -1;
 }
 
 std::string_view PhysicsLayers::LayerToName(int layer) const {
-    if (layer < 0 || layer >= kCount) return {};
+    if (layer < 0 || layer >= COUNT) return {};
     return _names[layer];
 }
 

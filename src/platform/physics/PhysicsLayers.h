@@ -12,8 +12,8 @@ namespace Platform {
 // set for layer n.
 class PhysicsLayers {
 public:
-    static constexpr int kCount = 32;
-    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr int COUNT = 32;
+    static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
     static constexpr const char* kDefaultName = "Default";
 
     PhysicsLayers();
@@ -33,13 +33,13 @@ public:
     // Every layer except the named ones.
     template <typename... Names>
     std::uint32_t AllBut(const Names&... names) const {
-        return kAllLayers & ~LayerMask(names...);
+        return ALL_LAYERS & ~LayerMask(names...);
     }
 
 private:
     std::uint32_t MaskOf(std::string_view name) const;
 
-    std::array<std::string, kCount> _names;
+    std::array<std::string, COUNT> _names;
 };
 
 } // namespace Platform

@@ -16,11 +16,11 @@ void RoundedAxis(float half, float radius, int segments, std::vector<float>& out
     const float inner = half - radius;
     for (int k = 0; k <= segments; ++k) {
         const float a =
-            45.0f * Mathf::Deg2Rad * (1.0f - static_cast<float>(k) / static_cast<float>(segments));
+            45.0f * Mathf::DEG_TO_RAD * (1.0f - static_cast<float>(k) / static_cast<float>(segments));
         out.push_back(-inner - radius * std::tan(a));
     }
     for (int k = 0; k <= segments; ++k) {
-        const float a = 45.0f * Mathf::Deg2Rad * (static_cast<float>(k) / static_cast<float>(segments));
+        const float a = 45.0f * Mathf::DEG_TO_RAD * (static_cast<float>(k) / static_cast<float>(segments));
         out.push_back(inner + radius * std::tan(a));
     }
 }

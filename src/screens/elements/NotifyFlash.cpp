@@ -16,7 +16,7 @@ void NotifyFlash::Awake() {
                                            Platform::Vector3{1.5f, 1.5f, 1.0f}, 1.0f)
                     .SetEase(Platform::Ease::InOutElastic)
                     .SetDelay(delayBefore)
-                    .SetLoops(Platform::InfiniteLoops, Platform::LoopType::Yoyo)
+                    .SetLoops(Platform::INFINITE_LOOPS, Platform::LoopType::Yoyo)
                     .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
 }
 

@@ -24,7 +24,7 @@ void PageSnap::GoTo(int page, bool animate) {
                  .Tweens()
                  .To<float>([scroll] { return scroll->HorizontalNormalizedPosition(); },
                             [scroll](float p) { scroll->SetHorizontalNormalizedPosition(p); }, target,
-                            GlideSeconds)
+                            GLIDE_SECONDS)
                  .SetEase(Platform::Ease::OutCubic)
                  .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
 }
@@ -37,8 +37,8 @@ void PageSnap::LateUpdate() {
         // The content moves left to show a later page.
         const float speed = -_scroll->Velocity().x;
         int page = static_cast<int>(std::lround(at));
-        if (speed > SwipeSpeed) page = static_cast<int>(std::floor(at)) + 1;
-        if (speed < -SwipeSpeed) page = static_cast<int>(std::ceil(at)) - 1;
+        if (speed > SWIPE_SPEED) page = static_cast<int>(std::floor(at)) + 1;
+        if (speed < -SWIPE_SPEED) page = static_cast<int>(std::ceil(at)) - 1;
         GoTo(page);
     }
     _wasDragging = dragging;

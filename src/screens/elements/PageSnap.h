@@ -13,9 +13,9 @@ namespace Screens::Elements {
 // swipe was quick enough, else the nearest.
 class PageSnap : public Platform::Component {
 public:
-    static constexpr float GlideSeconds = 0.3f;
+    static constexpr float GLIDE_SECONDS = 0.3f;
     // Canvas units a second (of the content) that count as a swipe.
-    static constexpr float SwipeSpeed = 600.0f;
+    static constexpr float SWIPE_SPEED = 600.0f;
 
     PageSnap(Platform::ScrollRect& scroll, int pages) : _scroll(&scroll), _pages(pages < 1 ? 1 : pages) {}
 

@@ -20,7 +20,7 @@ namespace Screens::Elements {
 using Platform::Color;
 
 namespace {
-constexpr float PictureSize = 158.0f;
+constexpr float PICTURE_SIZE = 158.0f;
 
 Platform::RectTransform& RectOf(const Platform::Component& c) {
     return UiTheme::Rect(c.Object());
@@ -47,7 +47,7 @@ Platform::RawImage& Picture(Platform::Engine& engine, const char* name, Platform
 ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject& parent, int pageNumber,
                                  Platform::IHaptics* haptics) {
     Platform::RectTransform& cell = Platform::UiFactory::CreateNode(engine, "ShopElement", parent);
-    cell.SetSizeDelta({Size, Size});
+    cell.SetSizeDelta({SIZE, SIZE});
     ShopElement& e = cell.Object().AddComponent<ShopElement>(pageNumber, haptics);
 
     // Behind the card: the roulette's gold glow and the selection's rim.
@@ -73,7 +73,7 @@ ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject
 
     const bool planet = pageNumber > 0;
     const Platform::Vector2 at{0.0f, planet ? -6.0f : 16.0f};
-    const float picture = planet ? PictureSize - 20.0f : PictureSize;
+    const float picture = planet ? PICTURE_SIZE - 20.0f : PICTURE_SIZE;
     e.grayImage = &Picture(engine, "Silhouette", button.Object(), at, picture);
     e.grayImage->SetColor(Color(0.09f, 0.1f, 0.2f, 0.85f));
     e.ballImage = &Picture(engine, "BallImage", button.Object(), at, picture);
@@ -81,7 +81,7 @@ ShopElement& ShopElement::Create(Platform::Engine& engine, Platform::SceneObject
     // Planets tell their name at the top and their price at the bottom; regular balls their name below.
     e.itemName = &UiTheme::Label(engine, "ItemName", button.Object(), "", 28, Color(1, 1, 1, 0.85f));
     UiTheme::Rect(e.itemName->Object())
-        .Place({0.5f, planet ? 1.0f : 0.0f}, {Size - 30, 38}, {0.0f, planet ? -22.0f : 22.0f});
+        .Place({0.5f, planet ? 1.0f : 0.0f}, {SIZE - 30, 38}, {0.0f, planet ? -22.0f : 22.0f});
     if (planet) {
         Platform::Image& flag =
             UiTheme::Card(engine, "PriceFlag", button.Object(), Color(0.05f, 0.06f, 0.14f, 0.8f), 28);

@@ -36,7 +36,7 @@ class UiBurst;
 // planets a price badge or the follow icon.
 class ShopElement : public Platform::Component {
 public:
-    static constexpr float Size = 222.0f;
+    static constexpr float SIZE = 222.0f;
 
     // A cell with all its parts under `parent`, for the given page.
     static ShopElement& Create(Platform::Engine& engine, Platform::SceneObject& parent, int pageNumber,

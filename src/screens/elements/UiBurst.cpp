@@ -13,7 +13,7 @@
 namespace Screens::Elements {
 
 void UiBurst::Awake() {
-    for (int i = 0; i < Sparks; ++i) {
+    for (int i = 0; i < SPARKS; ++i) {
         Platform::Image& spark = Platform::UiFactory::CreateImage(GetEngine(), "Spark", Object(), _a);
         spark.SetRoundedRect(14.0f);
         spark.SetRaycastTarget(false);
@@ -42,11 +42,11 @@ void UiBurst::Play() {
         const bool last = i + 1 == _sparks.size();
         tweens
             .To<Platform::Vector2>([rect] { return rect->AnchoredPosition(); },
-                                   [rect](Platform::Vector2 p) { rect->SetAnchoredPosition(p); }, to, Seconds)
+                                   [rect](Platform::Vector2 p) { rect->SetAnchoredPosition(p); }, to, SECONDS)
             .SetEase(Platform::Ease::OutCubic)
             .SetTarget(Platform::TweenTarget{spark, spark->Object().Lifetime()});
         tweens
-            .Float(1.0f, 0.0f, Seconds,
+            .Float(1.0f, 0.0f, SECONDS,
                    [spark, c](float a) {
                        Platform::Color f = c;
                        f.a = c.a * a;

@@ -14,8 +14,8 @@ namespace Screens::Elements {
 // A burst of little sparks flying out from the node's centre and fading (an opening in the shop).
 class UiBurst : public Platform::Component {
 public:
-    static constexpr int Sparks = 14;
-    static constexpr float Seconds = 0.7f;
+    static constexpr int SPARKS = 14;
+    static constexpr float SECONDS = 0.7f;
 
     UiBurst(Platform::Color a, Platform::Color b, float reach) : _a(a), _b(b), _reach(reach) {}
 
