@@ -161,7 +161,9 @@ TEST(ShopScreen, TheRouletteHopsOverClosedRegularBallsAndOpensWhereItStops) {
         ASSERT_GE(landed.size(), 3u);
         for (std::size_t i = 0; i < landed.size(); ++i) {
             EXPECT_NE(std::find(c.closed.begin(), c.closed.end(), landed[i]), c.closed.end()) << landed[i];
-            if (i > 0) EXPECT_NE(landed[i], landed[i - 1]) << "hop " << i;
+            if (i > 0) {
+                EXPECT_NE(landed[i], landed[i - 1]) << "hop " << i;
+            }
         }
         int opened = 0;
         for (const std::string& b : c.closed)
