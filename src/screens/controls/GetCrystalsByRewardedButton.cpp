@@ -30,7 +30,10 @@ void GetCrystalsByRewardedButton::OnDestroy() {
 
 void GetCrystalsByRewardedButton::UpdateText() {
     if (!_parts.text || !_parts.remoteSettingsHandler) return;
-    _parts.text->SetText("+" + std::to_string(_parts.remoteSettingsHandler->RewardCrystalsOnWatchInMarket()));
+    // Appended, not "+" + to_string(): GCC 12's release build warns falsely (-Wrestrict) on that form.
+    std::string text = "+";
+    text += std::to_string(_parts.remoteSettingsHandler->RewardCrystalsOnWatchInMarket());
+    _parts.text->SetText(text);
 }
 
 void GetCrystalsByRewardedButton::OnClick() {
