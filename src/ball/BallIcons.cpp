@@ -238,7 +238,7 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
     view.toLight = (view.up * 0.75f + view.right * -0.45f + toCamera * 0.55f).Normalized();
 
     // The picture is framed on the ball's own look (its surface, rings, haze); what hangs further out
-    // (a moon) may be cut by the frame.
+    // (a moon) is drawn only where it fits whole: a sliver cut by the frame reads as a fault.
     const ClickBall* clickBall = o.GetComponent<ClickBall>();
     auto framed = [clickBall](const Platform::MeshRenderer* r) {
         if (!clickBall) return true;
@@ -246,20 +246,24 @@ std::shared_ptr<Platform::Texture> BallIcons::Render(Platform::Engine& engine,
         return r == clickBall->Renderer() || std::find(parts.begin(), parts.end(), r) != parts.end();
     };
     std::vector<MeshItem> items;
+    std::vector<float> reaches; // of each item, on the picture's axes
     float reach = 0.5f;
     for (const Platform::MeshRenderer* r : o.GetComponentsInChildren<Platform::MeshRenderer>(true)) {
         if (!r->Enabled() || !r->mesh() || !r->sharedMaterial()) continue;
         const Platform::Material& m = *r->sharedMaterial();
         MeshItem item{r, r->GetTransform().LocalToWorldMatrix(), m.RenderQueue(), m.IsTransparent(),
                       m.Blend() == Platform::BlendMode::Additive};
-        items.push_back(item);
-        if (!framed(r)) continue;
+        float own = 0.0f;
         for (const Vector3& v : r->mesh()->vertices) {
             const Vector3 w = item.world.MultiplyPoint3x4(v);
-            reach = std::max(
-                {reach, std::fabs(Vector3::Dot(w, view.right)), std::fabs(Vector3::Dot(w, view.up))});
+            own = std::max({own, std::fabs(Vector3::Dot(w, view.right)), std::fabs(Vector3::Dot(w, view.up))});
         }
+        items.push_back(item);
+        reaches.push_back(framed(r) ? 0.0f : own);
+        if (framed(r)) reach = std::max(reach, own);
     }
+    for (std::size_t i = items.size(); i-- > 0;)
+        if (reaches[i] > reach) items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
     std::stable_sort(items.begin(), items.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.blend != b.blend) return !a.blend;
         return a.queue < b.queue;
