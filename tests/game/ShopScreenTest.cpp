@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "screens/BottomPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ShopPanel.h"
 #include "screens/StartPanel.h"
@@ -333,4 +334,21 @@ TEST(ShopScreen, TheSelectionIsThrownNowInTheNextTryAndAfterARestart) {
     EXPECT_EQ(again.Shopping().SelectedBall(), "Tennis");
     ASSERT_NE(again.LevelService().CurrentBall(), nullptr);
     EXPECT_EQ(again.LevelService().CurrentBall()->Object().Name(), "TennisBall");
+}
+
+// The bar under play shows the ball in play, and the new one as soon as the selection changes.
+TEST(ShopScreen, TheBarUnderPlayShowsTheSelectedBall) {
+    LevelRig rig({}, 1, {}, "Tennis");
+    ASSERT_TRUE(rig.Session().WaitForUi());
+    Screens::PanelsController& panels = rig.Session().Composition().Ui()->Panels();
+    for (int i = 0; i < 900 && !panels.IsOpen<Screens::BottomPanel>(); ++i)
+        rig.Frames(1);
+    ASSERT_TRUE(panels.IsOpen<Screens::BottomPanel>());
+    const Screens::BottomPanel& bar = panels.GetPanel<Screens::BottomPanel>();
+    Economy::ShoppingService& shopping = rig.Scene().Shopping();
+    ASSERT_NE(shopping.GetBall("Tennis")->Image(), nullptr);
+    EXPECT_EQ(bar.BallImage().GetTexture(), shopping.GetBall("Tennis")->Image());
+    EXPECT_TRUE(bar.BallImage().Object().ActiveInHierarchy());
+    ASSERT_TRUE(shopping.PresentBall("Saturn"));
+    EXPECT_EQ(bar.BallImage().GetTexture(), shopping.GetBall("Saturn")->Image());
 }
