@@ -42,6 +42,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.headless = o.headless;
     c.playLevels = o.levels;
     c.catalogueFile = o.catalogue;
+    c.ball = o.ball;
     return c;
 }
 } // namespace
@@ -63,6 +64,10 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
 }
 
 GameSession::~GameSession() = default;
+
+Platform::Transform* GameSession::CurrentGridTransform() const {
+    return _grid ? &_grid->GetTransform() : nullptr;
+}
 
 Platform::SceneObject* GameSession::InterfaceAt(Platform::Vector2 screenPoint) {
     const Platform::Screen& screen = _engine.Rendering().screen;
@@ -137,7 +142,8 @@ Ball::ClickBall* GameSession::PlaceBall() {
         Platform::Log::Warning("no ball placed: no stage with a table is loaded");
         return nullptr;
     }
-    const Platform::ObjectTemplate* ballTemplate = scene->Templates().Find(Ball::BallTemplates::DefaultBall);
+    // The ball the player selected, as the level service would throw it.
+    const Platform::ObjectTemplate* ballTemplate = scene->LevelService().BallTemplate();
     if (!ballTemplate) return nullptr;
     if (_ball) _ball->Hide();
     Platform::Vector3 at = scene->CameraService().BallTablePoint(*_grid->Table());
@@ -147,7 +153,7 @@ Ball::ClickBall* GameSession::PlaceBall() {
     if (physics.Raycast(at + Platform::Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
         at.y = ground.point.y + Ball::BallTemplates::RADIUS;
-    Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object());
+    Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object(), this);
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
     ball->SetStartPoint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Options.h"
+#include "ball/IBallStage.h"
 #include "levels/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Pointer.h"
@@ -21,18 +22,19 @@ class ClickBall;
 namespace Platform {
 class EventSystem;
 class SceneObject;
+class Transform;
 class UiSystem;
 } // namespace Platform
 
 namespace App {
 
 // One run of the game: the engine, the composition, and (with --stage) a stage on the table.
-class GameSession {
+class GameSession : public Ball::IBallStage {
 public:
     explicit GameSession(const Options& options);
     // A game over the given levels in place of any catalogue file, with or without its screens.
     GameSession(const Options& options, std::vector<Levels::Level> catalogue, bool interface);
-    ~GameSession();
+    ~GameSession() override;
     // Frames until the game scene is in (false if it never came).
     bool WaitForGameScene(int maxFrames = 600);
     // Frames until the interface scene is in as well.
@@ -41,6 +43,8 @@ public:
     bool LoadStage(const std::string& file);
     // Pushes the stage's first domino over, as a ball would.
     void TipFirstDomino();
+    // The stage a ball placed by PlaceBall hands its table pieces to.
+    Platform::Transform* CurrentGridTransform() const override;
     // Plays on a grid loaded elsewhere (tests build their own stages).
     void AdoptGrid(Playfield::GameGrid& grid) { _grid = &grid; }
     // A new ball at the start of the current stage's table, ready to be dragged; the old one hides.

@@ -4,6 +4,7 @@
 #include "app/LevelAutoplay.h"
 #include "app/StageSummary.h"
 #include "app/StopSignal.h"
+#include "economy/ShoppingService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
@@ -59,6 +60,18 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     return true;
 }
 
+bool KnownBall(GameSession& session, const Options& options) {
+    if (options.ball.empty()) return true;
+    const Economy::ShoppingService& shopping = session.Composition().GameScene()->Shopping();
+    if (shopping.GetBall(options.ball)) return true;
+    std::string names;
+    for (const Economy::BallItem& item : shopping.BallItems())
+        names += (names.empty() ? "" : ", ") + item.Name();
+    std::fprintf(stderr, "krevolt: --ball %s: the collection has no such ball (%s)\n", options.ball.c_str(),
+                 names.c_str());
+    return false;
+}
+
 namespace {
 // Plays the catalogue's levels from the stored progress (or --level) on, one line per stage.
 int Autoplay(const Options& options) {
@@ -67,7 +80,7 @@ int Autoplay(const Options& options) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return EndRun(session, 2);
     }
-    if (!StartAtLevel(session, options)) return EndRun(session, 2);
+    if (!KnownBall(session, options) || !StartAtLevel(session, options)) return EndRun(session, 2);
     LevelAutoplay autoplay(session, options);
     int won = 0, lost = 0;
     for (int i = 0; i < options.autoplayLevels && !StopSignal::Requested(); ++i) {
@@ -98,7 +111,7 @@ int RunHeadless(const Options& options) {
     } else if (!session.WaitForGameScene()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return EndRun(session, 2);
-    } else if (!StartAtLevel(session, options)) {
+    } else if (!KnownBall(session, options) || !StartAtLevel(session, options)) {
         return EndRun(session, 2);
     }
     const int frames = options.frames < 0 ? 600 : options.frames;

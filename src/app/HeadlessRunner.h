@@ -17,5 +17,7 @@ class GameSession;
 // --level: the game goes to that level of the catalogue, as the developer level list does (the stored
 // progress is left as it is). False after a message when there is no such level.
 bool StartAtLevel(GameSession& session, const Options& options);
+// --ball: false after a message naming the collection's balls when it has none of that name.
+bool KnownBall(GameSession& session, const Options& options);
 
 } // namespace App

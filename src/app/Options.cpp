@@ -30,6 +30,7 @@ const char* Options::Usage() {
            "  --stage FILE          load one stage document onto the table\n"
            "  --level I             start at level I of the catalogue (from 1)\n"
            "  --catalogue FILE      play this level catalogue (stages named relative to it)\n"
+           "  --ball NAME           play with this ball of the collection (owned and selected at start)\n"
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
            "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
            "  --seed S              seed of the random source\n"
@@ -129,6 +130,10 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             const char* v = value(a);
             if (!v) return fail("--catalogue needs a file");
             o.catalogue = v;
+        } else if (a == "--ball") {
+            const char* v = value(a);
+            if (!v || !*v) return fail("--ball needs the name of a ball, like Soccer");
+            o.ball = v;
         } else if (a == "--data-dir") {
             const char* v = value(a);
             if (!v) return fail("--data-dir needs a folder");

@@ -14,6 +14,7 @@ struct Options {
     int autoplayLevels = 3; // levels autoplay plays
     int startLevel = 0;     // --level: catalogue level to start at, from 1 (0: the stored progress)
     std::string catalogue;  // --catalogue: level catalogue file in place of the game's own
+    std::string ball;       // --ball: the ball to play with (owned and selected at start)
     bool levels = false;    // play the level catalogue (the command line does unless --stage is given)
     int frames = -1;        // -1: run until quit
     std::string stage;

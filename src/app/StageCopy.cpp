@@ -40,6 +40,7 @@ Options CopyOptions(const Options& game, const std::filesystem::path& dataDir) {
     o.assetsDir = game.assetsDir;
     o.log = game.log;
     o.dataDir = dataDir.string();
+    o.ball = game.ball; // the same ball, so what it leaves on the table is the game's
     // The same tuning as the game: its remote settings document, wherever the game reads it from.
     if (!game.remoteSettings.empty())
         o.remoteSettings = game.remoteSettings;

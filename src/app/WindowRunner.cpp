@@ -86,7 +86,7 @@ void Autoplay(GameSession& session, WindowFrame& frame, const Options& options) 
             return;
         }
         session.WaitForUi();
-        if (!StartAtLevel(session, options)) return;
+        if (!KnownBall(session, options) || !StartAtLevel(session, options)) return;
         LevelAutoplay autoplay(session, options);
         int won = 0, lost = 0;
         for (int i = 0; i < options.autoplayLevels; ++i) {
@@ -145,7 +145,7 @@ int Play(GameSession& session, WindowFrame& frame, const Options& options) {
             events.SetWorldRaycaster(&session.Composition().GameScene()->WorldRaycaster());
             if (options.levels) {
                 // The level service has put the level and its ball up; the player drags the ball.
-                if (!StartAtLevel(session, options)) return 2;
+                if (!KnownBall(session, options) || !StartAtLevel(session, options)) return 2;
                 tipped = true;
             } else {
                 if (!session.LoadStage(stage)) return 2;

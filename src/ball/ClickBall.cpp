@@ -23,6 +23,8 @@
 #include "remote/RemoteSettingsHandler.h"
 #include "sound/ISoundManager.h"
 
+#include <utility>
+
 namespace Ball {
 
 using Platform::Vector3;
@@ -224,15 +226,32 @@ void ClickBall::Hide() {
     Platform::Material* material = _material;
     std::weak_ptr<const void> life = Object().Lifetime();
     Platform::TweenManager& tweens = GetEngine().Tweens();
-    Platform::Tween fade = tweens.Float(material->GetColor().a, 0.0f, 1.0f, [material](float a) {
+    // The look's other pieces fade in step with the ball's own material, each from its own alpha.
+    std::vector<std::pair<Platform::Material*, float>> parts;
+    for (Platform::MeshRenderer* part : _lookParts) {
+        if (!part) continue;
+        Platform::Material* m = &part->material();
+        if (!m->IsTransparent()) m->SetBlend(Platform::BlendMode::Alpha);
+        parts.emplace_back(m, m->GetColor().a);
+    }
+    const float start = material->GetColor().a;
+    Platform::Tween fade = tweens.Float(start, 0.0f, 1.0f, [material, parts, start](float a) {
         Platform::Color c = material->GetColor();
         c.a = a;
         material->SetColor(c);
+        const float share = start > 0.0f ? a / start : 0.0f;
+        for (const auto& [m, alpha] : parts) {
+            Platform::Color pc = m->GetColor();
+            pc.a = alpha * share;
+            m->SetColor(pc);
+        }
     });
     _hideAnimation = tweens.CreateSequence();
     _hideAnimation.Append(fade).SetTarget(Platform::TweenTarget{this, life}).OnComplete([this, life] {
         if (life.expired()) return;
         if (_renderer) _renderer->SetEnabled(false);
+        for (Platform::MeshRenderer* part : _lookParts)
+            if (part) part->SetEnabled(false);
         if (_collider) _collider->SetEnabled(false);
         if (_rigidbody) {
             _rigidbody->SetCollisionDetectionMode(Platform::CollisionDetectionMode::ContinuousSpeculative);

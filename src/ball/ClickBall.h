@@ -58,6 +58,12 @@ public:
     // What the template sets on the component.
     void SetParts(Platform::MeshRenderer* renderer, std::vector<Platform::TrailRenderer*> trails,
                   std::vector<BallHelper*> helpers);
+    // Further pieces of the ball's look (rings, an atmosphere, a core inside glass) that fade and go
+    // out with it when it hides.
+    void SetLookParts(std::vector<Platform::MeshRenderer*> parts) { _lookParts = std::move(parts); }
+    const std::vector<Platform::MeshRenderer*>& LookParts() const { return _lookParts; }
+    const std::vector<BallHelper*>& Helpers() const { return _helpers; }
+    Platform::MeshRenderer* Renderer() const { return _renderer; }
 
     void SetStartPoint();
     // The pointer's place on the horizontal plane through the start point, at most indicatorMaximum
@@ -136,6 +142,7 @@ private:
     float MaximumDrag() const;
 
     Platform::IHaptics* _haptics = nullptr;
+    std::vector<Platform::MeshRenderer*> _lookParts;
     Platform::Vector2 _pointer;
     std::vector<Platform::Collider*> _scan; // kept between hits, so a push allocates nothing
 };

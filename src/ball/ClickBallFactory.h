@@ -23,6 +23,7 @@ namespace Ball {
 
 class ClickBall;
 class DirectionIndicator;
+class IBallStage;
 
 // Makes balls from ball templates and hands them their collaborators.
 class ClickBallFactory {
@@ -36,9 +37,10 @@ public:
         Platform::IHaptics& haptics;
     };
     ClickBallFactory(Platform::Engine& engine, const Deps& deps) : _engine(engine), _deps(deps) {}
-    // A new ball at `position`; null (with a warning) when the template has no ClickBall.
+    // A new ball at `position`; null (with a warning) when the template has no ClickBall. Behaviours that
+    // leave pieces on the table are told the stage (without one they keep them on the ball).
     ClickBall* Create(const Platform::ObjectTemplate& ballTemplate, Platform::Vector3 position,
-                      Platform::SceneObject* parent = nullptr);
+                      Platform::SceneObject* parent = nullptr, IBallStage* stage = nullptr);
     const Deps& Dependencies() const { return _deps; }
 
 private:

@@ -5,6 +5,7 @@
 #include "ball/ClickBallFactory.h"
 #include "ball/DirectionIndicator.h"
 #include "ball/Trail.h"
+#include "economy/ShoppingService.h"
 #include "levels/CameraService.h"
 #include "levels/LevelCatalogue.h"
 #include "levels/SchemeLibrary.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsScene.h"
@@ -48,7 +50,16 @@ LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
         _levelsQueue.push_back(&level);
 }
 
+LevelService::~LevelService() {
+    if (_ballChangedSubscribed) _deps.shopping.onBallChanged.Unsubscribe(_ballChangedSubscription);
+}
+
 void LevelService::Initialize() {
+    if (!_ballChangedSubscribed) {
+        _ballChangedSubscribed = true;
+        _ballChangedSubscription = _deps.shopping.onBallChanged.Subscribe(
+            [this](const Economy::BallItem& item) { BallChanged(item); });
+    }
     if (!_deps.loadAtStart) return;
     int index = _deps.store.GetCount(LEVELS_PASSED);
     if (index >= LevelsCount()) {
@@ -257,6 +268,27 @@ void LevelService::NextTry() {
     if (_ballSpawnDelay) StartDelayedBallCreation();
 }
 
+const Platform::ObjectTemplate* LevelService::BallTemplate() const {
+    const std::string& name = _deps.shopping.SelectedBallItem().Prefab();
+    if (const Platform::ObjectTemplate* t = _deps.ballTemplates.Find(name)) return t;
+    Platform::Log::Warning("no ball template \"" + name + "\"; the plain ball stands in");
+    return _deps.ballTemplates.Find(Ball::BallTemplates::DefaultBall);
+}
+
+void LevelService::BallChanged(const Economy::BallItem&) {
+    // Nothing on the table yet (the level comes later, or another owner plays the table).
+    if (_grids.empty()) return;
+    if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
+    _ballRoutine = 0;
+    ClearBalls();
+    CreateBall();
+}
+
+Platform::Transform* LevelService::CurrentGridTransform() const {
+    Playfield::GameGrid* grid = CurrentGrid();
+    return grid ? &grid->GetTransform() : nullptr;
+}
+
 Playfield::GameGrid* LevelService::CurrentGrid() const {
     if (_currentStage < 0 || _currentStage >= StagesCount()) return nullptr;
     return _grids[static_cast<std::size_t>(_currentStage)];
@@ -272,7 +304,9 @@ Ball::ClickBall* LevelService::MakeBall() {
     if (physics.Raycast(at + Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
         at.y = ground.point.y + Ball::BallTemplates::RADIUS;
-    Ball::ClickBall* ball = _deps.ballFactory.Create(_deps.ballTemplate, at, &grid->Object());
+    const Platform::ObjectTemplate* ballTemplate = BallTemplate();
+    if (!ballTemplate) return nullptr;
+    Ball::ClickBall* ball = _deps.ballFactory.Create(*ballTemplate, at, &grid->Object(), this);
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_deps.remoteSettings.BallSpeed());
     return ball;

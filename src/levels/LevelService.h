@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ball/IBallStage.h"
 #include "levels/Level.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
@@ -16,6 +17,8 @@ class Component;
 class Engine;
 class KeyValueStore;
 class ObjectTemplate;
+class TemplateRegistry;
+class Transform;
 } // namespace Platform
 namespace Playfield {
 class GameGrid;
@@ -30,6 +33,10 @@ class Trail;
 namespace Remote {
 class RemoteSettingsHandler;
 }
+namespace Economy {
+class BallItem;
+class ShoppingService;
+} // namespace Economy
 
 namespace Levels {
 
@@ -38,15 +45,19 @@ class SchemeLibrary;
 class SchemeService;
 
 // Owns the level catalogue and what is on the table: loads a level (one grid per stage, side by side
-// along x), switches stages with a camera move, creates and clears the player's ball, and answers
-// questions about the current level.
-class LevelService : public Util::IInitializable {
+// along x), switches stages with a camera move, creates and clears the player's ball (of the kind the
+// player selected in the shop, replaced at once when the selection changes), and answers questions
+// about the current level.
+class LevelService : public Util::IInitializable, public Ball::IBallStage {
 public:
     struct Deps {
         Platform::Engine& engine;
         Playfield::GameGridFactory& gridFactory;
         Ball::ClickBallFactory& ballFactory;
-        const Platform::ObjectTemplate& ballTemplate;
+        // The selected ball is thrown; its template is found by name, the plain ball standing in for
+        // a name no template has.
+        Economy::ShoppingService& shopping;
+        const Platform::TemplateRegistry& ballTemplates;
         CameraService& cameraService;
         Ball::DirectionIndicator& indicator;
         Ball::Trail& trail; // follows each new ball
@@ -67,6 +78,7 @@ public:
 
     // An empty catalogue is replaced by one level of an empty stage, so a level always loads.
     LevelService(const Deps& deps, std::vector<Level> levels);
+    ~LevelService() override;
     LevelService(const LevelService&) = delete;
     LevelService& operator=(const LevelService&) = delete;
 
@@ -78,6 +90,9 @@ public:
     void NextTry();
     bool IsNextStageAvailable() const { return _currentStage + 1 < StagesCount(); }
     Playfield::GameGrid* CurrentGrid() const;
+    Platform::Transform* CurrentGridTransform() const override;
+    // The template the next ball is made from.
+    const Platform::ObjectTemplate* BallTemplate() const;
     void GoToLevel(int index);
     // The developer's test level, outside the catalogue: set it, then load it with guide paths.
     void SetTestLevel(Level level);
@@ -122,6 +137,8 @@ private:
     void MoveCameraToStage(int index, std::function<void()> done);
     void GiveBallToIndicator();
     void UnsubscribeBall();
+    // The shop's selection changed: the ball on the table becomes one of the new kind.
+    void BallChanged(const Economy::BallItem& item);
     std::list<const Level*>::const_iterator QueueNode() const;
 
     Deps _deps;
@@ -142,6 +159,8 @@ private:
     Platform::Subscription _firedSubscription = 0;
     Platform::Subscription _outSubscription = 0;
     bool _outSubscribed = false;
+    Platform::Subscription _ballChangedSubscription = 0;
+    bool _ballChangedSubscribed = false;
 };
 
 } // namespace Levels

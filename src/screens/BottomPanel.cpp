@@ -1,16 +1,20 @@
 #include "screens/BottomPanel.h"
 
+#include "economy/BallItem.h"
+#include "economy/ShoppingService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/ScreenServices.h"
 #include "screens/elements/UiTheme.h"
 
+#include <memory>
 #include <string>
 
 namespace Screens {
@@ -40,6 +44,13 @@ void BottomPanel::Layout(Platform::Engine& engine) {
     Platform::Image& spot = UiTheme::Card(engine, "Spot", ball.Object(), Platform::Color::White(), 12);
     spot.SetRaycastTarget(false);
     UiTheme::Rect(spot.Object()).Place({0.34f, 0.68f}, {24, 24});
+    _drawnBall = &ball.Object();
+    Platform::RectTransform& picture = Platform::UiFactory::CreateNode(engine, "BallImage", pill.Object());
+    picture.Place({0.0f, 0.5f}, {96, 96}, {12, 0});
+    picture.SetPivot({0.0f, 0.5f});
+    _ballImage = &picture.Object().AddComponent<Platform::RawImage>();
+    _ballImage->SetRaycastTarget(false);
+    picture.Object().SetActive(false);
 
     Platform::Text& times = UiTheme::Label(engine, "Times", pill.Object(), "\u00D7", 56, UiTheme::Muted());
     UiTheme::Rect(times.Object()).Place({0.0f, 0.5f}, {48, 84}, {126, 0});
@@ -62,11 +73,23 @@ void BottomPanel::OnOpening() {
         _subscriptions.Add(flow->OnStageChange, [this](const Levels::LevelEventArgs&) { Refresh(); });
         _subscriptions.Add(flow->OnBallFired, [this](const Levels::LevelEventArgs&) { Refresh(); });
     }
+    if (_services.shopping)
+        _subscriptions.Add(_services.shopping->onBallChanged,
+                           [this](const Economy::BallItem&) { ShowSelectedBall(); });
+    ShowSelectedBall();
     Refresh();
 }
 
 void BottomPanel::OnClose() {
     _subscriptions.Clear();
+}
+
+void BottomPanel::ShowSelectedBall() {
+    const std::shared_ptr<const Platform::Texture> image =
+        _services.shopping ? _services.shopping->SelectedBallItem().Image() : nullptr;
+    _ballImage->SetTexture(image);
+    _ballImage->Object().SetActive(image != nullptr);
+    _drawnBall->SetActive(image == nullptr);
 }
 
 void BottomPanel::Refresh() {

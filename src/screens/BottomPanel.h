@@ -5,7 +5,9 @@
 
 namespace Platform {
 class Engine;
+class RawImage;
 class RectTransform;
+class SceneObject;
 class Text;
 } // namespace Platform
 
@@ -13,8 +15,9 @@ namespace Screens {
 
 struct ScreenServices;
 
-// The bar under the play area: how many balls are left on this stage. It draws only, so a drag
-// that starts at the ball may run over it.
+// The bar under the play area: how many balls are left on this stage, beside the selected ball's picture
+// (a drawn ball where the collection has none). It draws only, so a drag that starts at the ball may run
+// over it.
 class BottomPanel : public Panel {
 public:
     // On wide screens the bar sits this much higher, clear of the table's edge.
@@ -28,6 +31,7 @@ public:
     void Refresh();
 
     Platform::Text& BallCounter() const { return *_ballCounter; }
+    Platform::RawImage& BallImage() const { return *_ballImage; }
     Platform::RectTransform& Content() const { return *_content; }
 
     void Start() override;
@@ -37,9 +41,13 @@ protected:
     void OnClose() override;
 
 private:
+    void ShowSelectedBall();
+
     ScreenServices& _services;
     Platform::RectTransform* _content = nullptr;
     Platform::Text* _ballCounter = nullptr;
+    Platform::SceneObject* _drawnBall = nullptr;
+    Platform::RawImage* _ballImage = nullptr;
     Elements::Subscriptions _subscriptions;
 };
 

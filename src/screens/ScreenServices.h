@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Platform {
 class Engine;
 class Component;
@@ -8,6 +10,9 @@ class IDeviceInfo;
 class Canvas;
 class CanvasScaler;
 class KeyValueStore;
+class IHaptics;
+class IBrowser;
+class IReachability;
 } // namespace Platform
 namespace Levels {
 class GameFlowService;
@@ -21,6 +26,7 @@ namespace Economy {
 class CrystalService;
 class SettingsService;
 class KeysService;
+class ShoppingService;
 } // namespace Economy
 namespace Remote {
 class RemoteSettingsHandler;
@@ -70,6 +76,12 @@ struct ScreenServices {
     Platform::Canvas* canvas = nullptr;             // the screen canvas
     Platform::CanvasScaler* canvasScaler = nullptr; // its scaler (matched to height on tablets)
     const Platform::KeyValueStore* store = nullptr; // the stored progress (the notice when saving fails)
+    Platform::KeyValueStore* saves = nullptr;       // the same store, flushed after rewarded crystals
+    Economy::ShoppingService* shopping = nullptr;   // the ball collection
+    Platform::IHaptics* haptics = nullptr;
+    Platform::IBrowser* browser = nullptr; // the studio's social page opens here
+    const Platform::IReachability* reachability = nullptr;
+    std::string socialPage; // the studio's social page (a setting)
 };
 
 } // namespace Screens

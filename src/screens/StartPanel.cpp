@@ -3,6 +3,7 @@
 #include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
 #include "integration/IntegrationService.h"
+#include "economy/ShoppingService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "levels/SchemeService.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -20,10 +22,12 @@
 #include "screens/BottomPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
+#include "screens/ShopPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/controls/SettingsSwitches.h"
 #include "screens/elements/CountingText.h"
 #include "screens/elements/CrystalBalance.h"
+#include "screens/elements/NotifyFlash.h"
 #include "screens/elements/TapCatcher.h"
 #include "screens/elements/UiTheme.h"
 #include "sound/SoundManager.h"
@@ -114,12 +118,24 @@ void StartPanel::Layout(Platform::Engine& engine) {
             gdpr->Controller()->PrivacyPolicyAccepted.Subscribe([this] { RefreshGdprSwitch(); });
     RefreshGdprSwitch();
 
-    // The shop and the present: their screens are not part of the game yet, so both stay hidden.
-    _shopButton = &UiTheme::IconButton(engine, "ShopButton", root, "\u25CF", 96);
-    UiTheme::Rect(_shopButton->Object()).Place({1, 0}, {180, 180}, {-m, m});
+    // The shop: the selected ball on a round button, a marker on it while a ball can be bought.
+    _shopButton = &UiTheme::IconButton(engine, "ShopButton", root, "", 96);
+    UiTheme::Rect(_shopButton->Object()).Place({1, 0}, {220, 220}, {-m, m});
     UiTheme::Rect(_shopButton->Object()).SetPivot({1, 0});
     AddIgnoreRect(UiTheme::Rect(_shopButton->Object()));
-    _shopButton->Object().SetActive(false);
+    Platform::RectTransform& picture =
+        Platform::UiFactory::CreateNode(engine, "BallImage", _shopButton->Object());
+    picture.Place({0.5f, 0.5f}, {176, 176});
+    _ballImage = &picture.Object().AddComponent<Platform::RawImage>();
+    _ballImage->SetRaycastTarget(false);
+    Platform::Image& marker = UiTheme::Card(engine, "Notify", _shopButton->Object(), UiTheme::Negative(), 30);
+    marker.SetRaycastTarget(false);
+    UiTheme::Rect(marker.Object()).Place({1, 1}, {60, 60}, {-22, -22});
+    Platform::Text& mark = UiTheme::Label(engine, "Glyph", marker.Object(), "!", 46);
+    UiTheme::Stretch(UiTheme::Rect(mark.Object()));
+    _notify = &marker.Object().AddComponent<Elements::NotifyFlash>(marker.GetTransform(), marker);
+    _notify->SetStatus(false);
+    // The present's screen is not part of the game yet: its button stays hidden.
     _presentButton = &UiTheme::IconButton(engine, "PresentButton", root, "\u2605", 96);
     UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {180, 180}, {m, m});
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
@@ -184,12 +200,21 @@ void StartPanel::OnOpening() {
         _subscriptions.Add(_services.crystals->OnCrystalCollected,
                            [this](std::int32_t b) { CrystalCollected(b); });
 
+    if (_services.shopping)
+        _subscriptions.Add(_services.shopping->onBallChanged,
+                           [this](const Economy::BallItem&) { ShowSelectedBall(); });
+
     _oldCrystals = _services.crystals ? _services.crystals->CollectedCount() : 0;
     _scoreText->SetText(std::to_string(_oldCrystals));
     _parameters.Register(_services.localisation, [this](std::string_view name) -> std::optional<std::string> {
         if (name == "LEVEL") return std::to_string((_services.flow ? _services.flow->LevelsPassed() : 0) + 1);
         return std::nullopt;
     });
+
+    ShowSelectedBall();
+    _isShopNotify =
+        _services.shopping && _services.shopping->IsBallBuyingAvailable() && !_services.shopping->IsAllOpen();
+    _notify->SetStatus(_isShopNotify);
 
     const bool bright = IsBrightLevel();
     _greenGradient->SetActive(bright);
@@ -211,11 +236,13 @@ void StartPanel::OnOpening() {
 
 void StartPanel::OnOpen() {
     _isClosing = false;
+    _shopButton->SetListener([this] { OpenShop(); });
     if (_services.sound) _services.sound->MusicLevel(false);
 }
 
 void StartPanel::OnClosing() {
     DisconnectSwitches();
+    _shopButton->RemoveAllListeners();
     // The table is playable while the screen fades out.
     Group().SetBlocksRaycasts(false);
     if (_services.sound) _services.sound->MusicLevel(true);
@@ -254,6 +281,8 @@ void StartPanel::Update() {
     for (Platform::CanvasGroup* group : _ignoreGroups)
         group->SetAlpha(alpha);
     if (_isClosing) return;
+    if (_services.panels && _services.panels->Contains<ShopPanel>() && _services.panels->IsOpen<ShopPanel>())
+        return;
     if (!_catcher->PressedThisFrame()) return;
     if (InsideIgnoreRect(_catcher->PressPosition())) return;
     StartPlaying();
@@ -275,6 +304,19 @@ void StartPanel::StartPlaying() {
     panels->Close<StartPanel>();
     panels->Open<TopPanel>();
     panels->Open<BottomPanel>();
+}
+
+void StartPanel::ShowSelectedBall() {
+    _ballImage->SetTexture(_services.shopping ? _services.shopping->SelectedBallItem().Image() : nullptr);
+}
+
+void StartPanel::OpenShop() {
+    PlayButtonSound();
+    PanelsController* panels = _services.panels;
+    if (!panels || !panels->Contains<ShopPanel>()) return;
+    _isClosing = true;
+    panels->Open<ShopPanel>();
+    panels->Close<StartPanel>();
 }
 
 bool StartPanel::IsBrightLevel() const {

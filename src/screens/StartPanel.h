@@ -16,6 +16,7 @@ class Engine;
 class RectTransform;
 class SceneObject;
 class Text;
+class RawImage;
 class Toggle;
 class UiAnimator;
 } // namespace Platform
@@ -24,15 +25,17 @@ namespace Screens {
 
 struct ScreenServices;
 namespace Elements {
+class NotifyFlash;
 class TapCatcher;
-}
+} // namespace Elements
 namespace Controls {
 class SettingsSwitches;
 }
 
 // The screen before each level: a tap anywhere but on its controls starts play (the bars come up in
-// its place). It shows the level's number, the crystal balance and a settings drop-down with the
-// sound, music and vibration switches; its background is green on bright levels, red otherwise.
+// its place). It shows the level's number, the crystal balance, a settings drop-down with the sound,
+// music and vibration switches, and the shop button with the selected ball's picture (marked while a
+// ball can be bought); its background is green on bright levels, red otherwise.
 class StartPanel : public Panel {
 public:
     static constexpr float MENU_SECONDS = 0.1f;
@@ -65,6 +68,9 @@ public:
     Platform::SceneObject& GreenGradient() const { return *_greenGradient; }
     Platform::Button& ShopButton() const { return *_shopButton; }
     Platform::Button& PresentButton() const { return *_presentButton; }
+    // The selected ball's picture on the shop button, and the marker that says a ball can be bought.
+    Platform::RawImage& BallImage() const { return *_ballImage; }
+    Elements::NotifyFlash& ShopNotify() const { return *_notify; }
     const std::vector<Platform::RectTransform*>& IgnoreClick() const { return _ignoreClick; }
 
 protected:
@@ -86,6 +92,8 @@ private:
     void RefreshGdprSwitch();
     void GdprPressed(bool isOn);
     void PrivacyClosed();
+    void OpenShop();
+    void ShowSelectedBall();
 
     ScreenServices& _services;
     std::vector<Platform::RectTransform*> _ignoreClick;
@@ -97,6 +105,9 @@ private:
     Platform::SceneObject* _levelCard = nullptr; // gives way to the settings drop-down
     Platform::Button* _shopButton = nullptr;
     Platform::Button* _presentButton = nullptr;
+    Platform::RawImage* _ballImage = nullptr;
+    Elements::NotifyFlash* _notify = nullptr;
+    bool _isShopNotify = false;
     Controls::SettingsSwitches* _switches = nullptr; // sound, music and vibration
     Platform::Toggle* _gdpr = nullptr;
     Platform::Toggle* _settings = nullptr;

@@ -34,6 +34,7 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     ScreenBuild build{engine, _services, *_root, *_safeArea, _allPanels};
     BuildPlayScreens(build);
     BuildEndScreens(build);
+    BuildShop(build);
     BuildMenu(build);
     // Over every screen, and always active: it follows the store by itself.
     Platform::RectTransform& notice = Platform::UiFactory::CreateNode(engine, "SaveNotice", safe.Object());

@@ -3,6 +3,7 @@
 #include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "economy/ShoppingService.h"
 #include "integration/IntegrationService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -11,11 +12,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
-#include "platform/services/desktop/DesktopBrowser.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
+#include "platform/services/desktop/XdgOpenBrowser.h"
+#include "platform/services/IReachability.h"
+#include "platform/services/NullBrowser.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/ConsentScreens.h"
@@ -52,6 +56,13 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
         _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
         _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
+    if (_options.headless) {
+        _browser = std::make_unique<Platform::NullBrowser>();
+        _reachability = std::make_unique<Platform::FixedReachability>();
+    } else {
+        _browser = std::make_unique<Platform::XdgOpenBrowser>();
+        _reachability = std::make_unique<Platform::SystemReachability>();
+    }
     ComposeIntegration();
     ComposeConsent();
     _project.Order().InitializePending();
@@ -104,7 +115,6 @@ void GameComposition::ComposeIntegration() {
 // The consent module, once the integration service can hear its answers: nothing is shared before
 // them, and the game flow waits for the analytics answer.
 void GameComposition::ComposeConsent() {
-    _browser = std::make_unique<Platform::DesktopBrowser>(!_options.headless);
     const auto answer = [this](bool ads, bool analytics) {
         _integration->AdsSharingAnswered(ads);
         _liveOps->AnalyticsConsent(analytics);
@@ -173,6 +183,15 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
                                         .catalogue = LoadCatalogue(),
                                         .loadAtStart = _options.playLevels});
     order.Add(_gameScene->CameraService(), StartOrderOf::CAMERA_SERVICE, "CameraService");
+    order.Add(_gameScene->Shopping(), StartOrderOf::SHOPPING_SERVICE, "ShoppingService");
+    if (!_options.ball.empty()) PlayWithBall(_gameScene->Shopping(), _options.ball);
+    if (!_options.headless) {
+        // The shop's pictures are drawn while the splash shows (a headless run draws them when asked).
+        std::vector<std::string> prefabs;
+        for (const Economy::BallItem& item : _gameScene->Shopping().BallItems())
+            prefabs.push_back(item.Prefab());
+        _project.Async().StartRoutine(_gameScene->BallIcons().Prewarm(std::move(prefabs)));
+    }
     order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
@@ -182,6 +201,16 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
 
 Platform::IEventAnalytics& GameComposition::EventAnalytics() {
     return _liveOps->EventAnalytics();
+}
+
+void GameComposition::PlayWithBall(Economy::ShoppingService& shopping, const std::string& name) {
+    // Before the services start: the stored selection they read is this ball.
+    shopping.ReadPrefs();
+    if (!shopping.GetBall(name)) {
+        Platform::Log::Warning("no ball \"" + name + "\" in the collection; the selected one is thrown");
+        return;
+    }
+    if (!shopping.PresentBall(name)) shopping.SelectBall(name);
 }
 
 std::vector<Levels::Level> GameComposition::LoadCatalogue() {
@@ -215,6 +244,11 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.integration = _integration.get();
     services.gdpr = _gdpr;
     services.store = &_project.Store();
+    services.saves = &_project.Store();
+    services.haptics = _haptics.get();
+    services.browser = _browser.get();
+    services.reachability = _reachability.get();
+    services.socialPage = _settings.socialPageUrl;
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();
@@ -224,6 +258,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.records = &_gameScene->Records();
         services.keys = &_gameScene->Keys();
         services.indicator = &_gameScene->Indicator();
+        services.shopping = &_gameScene->Shopping();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -17,6 +18,8 @@ class FileRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
+class IBrowser;
+class IReachability;
 } // namespace Platform
 namespace Platform {
 class AudioDevice;
@@ -33,6 +36,7 @@ class SoundSettings;
 namespace Economy {
 class CrystalService;
 class SettingsService;
+class ShoppingService;
 } // namespace Economy
 
 namespace Screens {
@@ -45,7 +49,6 @@ namespace Consent {
 class GdprRoot;
 }
 namespace Platform {
-class DesktopBrowser;
 }
 
 namespace Startup {
@@ -73,6 +76,7 @@ public:
         // Off: the "UI" scene stays empty (no screens over the table), and with no one to ask, nothing
         // is shared (the consent answers are both no).
         bool interface = true;
+        std::string ball; // when set, this ball is owned and selected at start
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -107,8 +111,10 @@ public:
     LiveOpsServices& LiveOps() { return *_liveOps; }
     // The consent module; null in a game without an interface.
     Consent::GdprRoot* Gdpr() { return _gdpr; }
-    // The browser the consent texts' links open in.
-    Platform::DesktopBrowser& Browser() { return *_browser; }
+    // The system browser (headless: one that opens nothing and keeps what it was asked) and the
+    // network's reachability (headless: reachable).
+    Platform::IBrowser& Browser() { return *_browser; }
+    Platform::IReachability& Reachability() { return *_reachability; }
 
 private:
     void ComposeIntegration();
@@ -116,6 +122,7 @@ private:
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
+    void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -130,10 +137,11 @@ private:
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<Integration::IntegrationService> _integration;
+    std::unique_ptr<Platform::IBrowser> _browser;
+    std::unique_ptr<Platform::IReachability> _reachability;
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
-    std::unique_ptr<Platform::DesktopBrowser> _browser;
     Consent::GdprRoot* _gdpr = nullptr; // a component of the application-wide scene
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;

@@ -2,10 +2,12 @@
 
 #include "ball/DirectionIndicator.h"
 #include "ball/Trail.h"
+#include "economy/BallItemRecords.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraMoverTemplates.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -33,12 +35,17 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     engine.SetPlaying(true);
 
     Playfield::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
+    Ball::TunnelTemplates::RegisterLayers(engine.Physics());
     _pieces = std::make_unique<Playfield::PlayfieldTemplates>(
         Playfield::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
                                       Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
     _ballTemplates.RegisterAll(_templates);
+    _ballCollection = std::make_unique<Ball::BallCollection>(Ball::BallCollection::Load(
+        Platform::AssetPaths::Resolve("records/ball_looks"), Platform::AssetPaths::Resolve("textures")));
+    _ballCollection->RegisterAll(_templates);
+    _tunnelTemplates.RegisterAll(_templates);
     Levels::CameraMoverTemplates::RegisterAll(_templates);
     _schemes = Levels::SchemeLibrary::Load(Platform::AssetPaths::Resolve("records/schemes"),
                                            Platform::AssetPaths::Resolve("textures"));
@@ -113,11 +120,16 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                              .soundManager = *sound,
                                              .haptics = *haptics});
 
+    _ballIcons = std::make_unique<Ball::BallIcons>(engine, _templates);
+    _shopping = std::make_unique<Economy::ShoppingService>(with.remoteSettings, LoadBallItems(), *crystals,
+                                                           project.Store(), engine.Random());
+
     _levelService = std::make_unique<Levels::LevelService>(
         Levels::LevelService::Deps{.engine = engine,
                                    .gridFactory = *_gridFactory,
                                    .ballFactory = *_ballFactory,
-                                   .ballTemplate = *_templates.Find(Ball::BallTemplates::DefaultBall),
+                                   .shopping = *_shopping,
+                                   .ballTemplates = _templates,
                                    .cameraService = _cameraService,
                                    .indicator = *_indicator,
                                    .trail = *_trail,
@@ -136,6 +148,21 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .asyncProcessor = project.Async(),
                        .isFirstStart = project.FirstStart().IsFirstStart(),
                        .integration = with.integration});
+}
+
+std::vector<Economy::BallItem> GameSceneContext::LoadBallItems() {
+    std::vector<Economy::BallItem> items = Economy::BallItemRecords::Load(
+        Platform::AssetPaths::Resolve("records/balls"), Platform::AssetPaths::Resolve("textures"));
+    std::erase_if(items, [this](const Economy::BallItem& item) {
+        if (_templates.Find(item.Prefab())) return false;
+        Platform::Log::Warning("ball record " + item.AssetName() + ": no ball template \"" + item.Prefab() +
+                               "\"; left out");
+        return true;
+    });
+    for (Economy::BallItem& item : items)
+        item.SetImageSource(
+            [icons = _ballIcons.get(), prefab = item.Prefab()] { return icons->Icon(prefab); });
+    return items;
 }
 
 void GameSceneContext::FollowFlowChanges(Ball::Trail& trail) {

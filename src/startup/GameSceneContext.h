@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ball/BallCollection.h"
+#include "ball/BallIcons.h"
 #include "ball/BallTemplates.h"
 #include "ball/ClickBallFactory.h"
+#include "ball/TunnelTemplates.h"
 #include "ball/helpers/WorldRaycaster.h"
 #include "economy/KeysService.h"
+#include "economy/ShoppingService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/Level.h"
@@ -95,6 +99,9 @@ public:
     Levels::RecordsService& Records() { return *_recordsService; }
     Platform::Light* Light() const { return _light; }
     Economy::KeysService& Keys() { return _keysService; }
+    Economy::ShoppingService& Shopping() { return *_shopping; }
+    // The shop pictures, drawn from the balls' templates when first shown.
+    Ball::BallIcons& BallIcons() { return *_ballIcons; }
     Playfield::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
 
     Ball::DirectionIndicator& Indicator() { return *_indicator; }
@@ -108,6 +115,8 @@ private:
     void BuildStage(Platform::Scene& scene);
     // The trail hides while the flow changes stage or level and comes back a second after.
     void FollowFlowChanges(Ball::Trail& trail);
+    // The ball records whose templates exist, each with its picture source.
+    std::vector<Economy::BallItem> LoadBallItems();
 
     Platform::TemplateRegistry _templates;
     std::unique_ptr<Playfield::PlayfieldTemplates> _pieces;
@@ -125,6 +134,10 @@ private:
     Platform::Light* _light = nullptr;
     Platform::Sky* _sky = nullptr;
     Ball::BallTemplates _ballTemplates;
+    std::unique_ptr<Ball::BallCollection> _ballCollection;
+    Ball::TunnelTemplates _tunnelTemplates;
+    std::unique_ptr<Ball::BallIcons> _ballIcons;
+    std::unique_ptr<Economy::ShoppingService> _shopping; // before the level service, which follows it
     Ball::DirectionIndicator* _indicator = nullptr;
     Ball::Trail* _trail = nullptr;
     std::unique_ptr<Ball::ClickBallFactory> _ballFactory;

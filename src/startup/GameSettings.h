@@ -4,6 +4,7 @@
 #include "util/CommonSettings.h"
 
 #include <filesystem>
+#include <string>
 
 namespace Startup {
 
@@ -11,6 +12,8 @@ namespace Startup {
 struct GameSettings {
     Util::CommonSettings commonSettings;
     Playfield::GridSettings gridSettings;
+    // The studio's social page, opened by the shop's follow button ("deploymentSettings").
+    std::string socialPageUrl;
 
     // A missing or broken file, or a bad value, is reported by file and member; its defaults stay.
     static GameSettings Load(const std::filesystem::path& file);

@@ -7,7 +7,7 @@
 #include "consent/GdprRoot.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
-#include "platform/services/desktop/DesktopBrowser.h"
+#include "platform/services/NullBrowser.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
@@ -366,7 +366,7 @@ TEST(ConsentGameTest, TheDialogsLinksOpenInTheBrowserAndConfirmWaitsForThePolicy
     EXPECT_NE(view.advertisementPartnersText->GetText().find("<link=\"https://"), std::string::npos);
     view.closePartnersButton->Click();
     EXPECT_TRUE(view.mainBlock->ActiveSelf());
-    const auto& opened = game->Composition().Browser().Opened();
+    const auto& opened = dynamic_cast<Platform::NullBrowser&>(game->Composition().Browser()).Opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://krevolt.example/privacy");
     EXPECT_NE(view.welcomeText->GetText().find("Krevolt"), std::string::npos);

@@ -22,22 +22,26 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace TestSupport {
 
 // The real game, headless, playing the level catalogue; `prepare` may write stored progress first,
-// `beforeScene` acts on the session before its game scene loads (to hold the consent gate, say).
+// `beforeScene` acts on the session before its game scene loads (to hold the consent gate, say), `ball`
+// is the game's --ball (a ball of the collection, owned and selected at start).
 class LevelRig {
 public:
     explicit LevelRig(const std::function<void(const std::filesystem::path&)>& prepare = {},
                       std::uint64_t seed = 1,
-                      const std::function<void(App::GameSession&)>& beforeScene = {}) {
+                      const std::function<void(App::GameSession&)>& beforeScene = {},
+                      const std::string& ball = {}) {
         if (prepare) prepare(_data.Path());
         App::Options& o = _options;
         o.headless = true;
         o.levels = true;
         o.dataDir = _data.Path().string();
         o.seed = seed;
+        o.ball = ball;
         _session = std::make_unique<App::GameSession>(o);
         if (beforeScene) beforeScene(*_session);
         if (!_session->WaitForGameScene()) ADD_FAILURE() << "the game scene did not load";

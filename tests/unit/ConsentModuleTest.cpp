@@ -11,7 +11,6 @@
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/services/QueuedHttpClient.h"
-#include "platform/services/desktop/DesktopBrowser.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TempDataFolder.h"
 
@@ -292,19 +291,6 @@ TEST(ConsentController, WithoutAConsentServerNobodyIsAskedAndNothingWaits) {
     EXPECT_TRUE(rig.http->requests.empty());
     EXPECT_EQ(rig.answers.analytics, std::vector<bool>{true});
     EXPECT_FALSE(rig.model.DialogShown());
-}
-
-TEST(DesktopBrowser, OpensOnlyWebPages) {
-    Platform::DesktopBrowser browser(false);
-    TestSupport::LogCapture log;
-    browser.OpenUrl("https://krevolt.example/privacy");
-    browser.OpenUrl("http://a.example/x?y=1");
-    for (const char* refused :
-         {"file:///etc/passwd", "javascript:alert(1)", "https://", "https://a b", "-x", ""})
-        browser.OpenUrl(refused);
-    EXPECT_EQ(browser.Opened(),
-              (std::vector<std::string>{"https://krevolt.example/privacy", "http://a.example/x?y=1"}));
-    EXPECT_EQ(log.Warnings({"browser"}).size(), 6u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RoundedCornerTexture.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
 
@@ -28,6 +29,8 @@ void UiSystem::ReleaseRendererResources() {
     if (!_renderer) return;
     for (Text* t : _engine.FindObjectsOfType<Text>())
         t->ReleaseTextures();
+    for (RawImage* r : _engine.FindObjectsOfType<RawImage>())
+        r->ReleaseTexture();
     if (_roundedTexture) _renderer->DestroyTexture(_roundedTexture);
     _roundedTexture = 0;
     _roundedTried = false;

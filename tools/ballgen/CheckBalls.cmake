@@ -1,0 +1,8 @@
+# Repaints every ball picture into WORKDIR and checks that the pictures in EXPECTED are exactly the
+# generator's output: the same set of names and the same bytes.
+#   cmake -DGENERATOR=... -DEXPECTED=... -DWORKDIR=... -P CheckBalls.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../CheckGenerated.cmake)
+
+check_generated(*.png "ball pictures" balls assets/textures/balls)
+file(REMOVE_RECURSE ${WORKDIR})
