@@ -39,6 +39,7 @@ namespace Screens {
 
 class PanelsController;
 class GameFlowController;
+class IDevMenu;
 
 // What the screens of the "UI" scene talk to. Owned by UiScene, which fills it before the screens are
 // built; `panels` and `flowController` are set once the scene is composed, before any screen opens.
@@ -66,6 +67,7 @@ struct ScreenServices {
     Platform::Canvas* canvas = nullptr;             // the screen canvas
     Platform::CanvasScaler* canvasScaler = nullptr; // its scaler (matched to height on tablets)
     const Platform::KeyValueStore* store = nullptr; // the stored progress (the notice when saving fails)
+    IDevMenu* devMenu = nullptr;                    // the developer menu (the menu's developer button)
 };
 
 } // namespace Screens

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
+#include "platform/services/OverrideRemoteSettings.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
@@ -22,6 +23,7 @@
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
+#include "startup/DevMenuController.h"
 #include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
@@ -48,7 +50,8 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _remote = std::make_unique<Platform::FileRemoteSettings>(
         _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
         _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
-    _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
+    _remoteOverrides = std::make_unique<Platform::OverrideRemoteSettings>(*_remote);
+    _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remoteOverrides, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
@@ -56,11 +59,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     // out while the pause menu stands the game still, as a real device's do.
     engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().unscaledDeltaTime); });
 
+    _devMenu = std::make_unique<DevMenuController>(*this);
+
     engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
     engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
 }
 
 GameComposition::~GameComposition() {
+    _devMenu.reset();
     // The scenes' components talk to the services below: they go first.
     _engine.DestroyAllScenes();
 }
@@ -158,6 +164,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
     services.store = &_project.Store();
+    services.devMenu = _devMenu.get();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();

@@ -14,6 +14,7 @@ class Scene;
 class IHaptics;
 class Localisation;
 class FileRemoteSettings;
+class OverrideRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
@@ -44,6 +45,7 @@ class IntegrationService;
 
 namespace Startup {
 
+class DevMenuController;
 class GameSceneContext;
 class LiveOpsServices;
 class Splashstrap;
@@ -74,6 +76,9 @@ public:
     void Start();
 
     ProjectContext& Project() { return _project; }
+    Platform::Engine& Engine() { return _engine; }
+    // The developer tools' actions (the window's developer menu draws them).
+    DevMenuController& DevMenu() { return *_devMenu; }
     const GameSettings& Settings() const { return _settings; }
     // Null until "GameScene" has loaded.
     GameSceneContext* GameScene() { return _gameScene.get(); }
@@ -82,6 +87,8 @@ public:
     Economy::CrystalService* Crystals() { return _crystals.get(); }
     Economy::SettingsService* PlayerSettings() { return _settingsService.get(); }
     Remote::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
+    // The developer's values over the remote service's (the developer menu edits them while the game runs).
+    Platform::OverrideRemoteSettings& RemoteOverrides() { return *_remoteOverrides; }
     Platform::IHaptics& Haptics() { return *_haptics; }
     // Screen size, density and folders; the window runner keeps the screen size current.
     Platform::DesktopDeviceInfo& DeviceInfo() { return *_deviceInfo; }
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::IWallClock> _wallClock;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
+    std::unique_ptr<Platform::OverrideRemoteSettings> _remoteOverrides;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<Integration::IntegrationService> _integration;
     // Built before the remote settings (their document comes through it), gone before them and the
@@ -128,6 +136,8 @@ private:
     std::unique_ptr<Sound::SoundManager> _soundManager;
     std::unique_ptr<Screens::UiScene> _ui;
     Splashstrap* _splash = nullptr;
+    // Last: it lets go of the flow's events before the game scene goes.
+    std::unique_ptr<DevMenuController> _devMenu;
 };
 
 } // namespace Startup
