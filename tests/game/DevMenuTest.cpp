@@ -134,7 +134,7 @@ TEST(DevMenuTest, GravitySliderSetsTheWorldsGravityWithinItsRange) {
     // Without gravity a thrown ball does not come down to the table.
     rig.Dev().SetGravity(0.0f);
     rig.WaitForBallReachable();
-    Platform::Rigidbody* ball = rig.Ball()->GetComponent<Platform::Rigidbody>();
+    Platform::Rigidbody* ball = rig.Ball()->Body();
     ASSERT_NE(ball, nullptr);
     ball->SetVelocity({0.0f, 2.0f, 0.0f});
     rig.Frames(30);
@@ -249,7 +249,7 @@ TEST(DevMenuTest, MenuButtonOpensTheDeveloperMenuWhichGoesBackToTheMenu) {
     rig.Frames(FADE_FRAMES);
     Screens::MainPanel& menu = panels.GetPanel<Screens::MainPanel>();
     ASSERT_TRUE(menu.DevMenuButton().Object().ActiveInHierarchy());
-    menu.DevMenuButton().onClick.Raise();
+    menu.DevMenuButton().Click();
     rig.Frames(FADE_FRAMES);
     EXPECT_TRUE(rig.Dev().IsOpen());
     EXPECT_FALSE(panels.IsOpen<Screens::MainPanel>());
