@@ -205,10 +205,12 @@ void DevMenuController::SetScreensHidden(bool hidden) {
     ui->Root().SetActive(!hidden);
     GameSceneContext* scene = _composition.GameScene();
     if (!_levelChange && scene)
-        // The flow shows the screens again on a new level (its own handler ran first); so does the canvas.
+        // A won level shows the screens again in the flow; a level taken from the list does the same here.
         _levelChange = scene->FlowService().OnLevelChange.Subscribe([this](const Levels::LevelEventArgs&) {
-            if (Screens::UiScene* u = _composition.Ui())
-                u->Root().SetActive(!u->FlowController().ScreensHidden());
+            if (Screens::UiScene* u = _composition.Ui()) {
+                u->FlowController().SetScreensHidden(false);
+                u->Root().SetActive(true);
+            }
         });
 }
 

@@ -50,7 +50,7 @@ std::function<void(const std::filesystem::path&)> Progress(int levelsPassed, int
         Platform::KeyValueStore store(dir);
         store.SetInt("levelsPassed", levelsPassed);
         store.SetInt("lastLevel", levelsPassed);
-        store.SetInt("crystalsCollected", crystals);
+        store.SetInt("collected", crystals);
         store.Flush();
     };
 }
@@ -136,6 +136,7 @@ TEST(DevMenuTest, GravitySliderSetsTheWorldsGravityWithinItsRange) {
     rig.WaitForBallReachable();
     Platform::Rigidbody* ball = rig.Ball()->Body();
     ASSERT_NE(ball, nullptr);
+    rig.ThrowAtFirstDomino(); // a thrown ball is a free body
     ball->SetVelocity({0.0f, 2.0f, 0.0f});
     rig.Frames(30);
     EXPECT_GT(ball->Velocity().y, 1.9f);
@@ -159,7 +160,7 @@ TEST(DevMenuTest, FullResetBringsBackTheFirstRun) {
         EXPECT_FALSE(rig.Store().HasKey("someoneElsesKey"));
         EXPECT_EQ(rig.Store().GetInt("levelsPassed", -1), 0);
         EXPECT_EQ(rig.Store().GetInt("lastLevel", -1), 0);
-        EXPECT_EQ(rig.Store().GetInt("crystalsCollected", -1), 0);
+        EXPECT_EQ(rig.Store().GetInt("collected", -1), 0);
         EXPECT_TRUE(settings.IsSoundOn());
         EXPECT_EQ(rig.Flow().LevelsPassed(), 0);
         EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 0);
@@ -208,7 +209,7 @@ TEST(DevMenuTest, CrystalsKeysScreensAndGreenScreen) {
     DevRig rig;
     rig.Dev().AddCrystals(120);
     EXPECT_EQ(rig.Dev().Crystals(), 120);
-    EXPECT_EQ(rig.Store().GetInt("crystalsCollected", -1), 120) << "granted crystals are stored at once";
+    EXPECT_EQ(rig.Store().GetInt("collected", -1), 120) << "granted crystals are stored at once";
     rig.Dev().AddCrystals(-5);
     EXPECT_EQ(rig.Dev().Crystals(), 120);
     rig.Dev().AddKeys(2);
