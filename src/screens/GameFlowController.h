@@ -14,7 +14,7 @@ class GameFlowController : public Platform::Component {
 public:
     explicit GameFlowController(ScreenServices& services) : _services(services) {}
 
-    // Reads the end-of-level delay and follows the keys, the tutorial and the next ball.
+    // Reads the end-of-level delay and follows the guide paths and the next ball (the tutorial hint).
     void Awake() override;
     // Follows the stage and level changes and the loss while enabled.
     void OnEnable() override;
@@ -51,6 +51,10 @@ private:
     void WinSequence();
     void Loose();
     bool IsBonusLevel() const;
+    // A guide path was shown / the next ball stands ready: the tutorial hint when nothing is in its way.
+    void ShowTutorial();
+    void ShowTutorialNexTry();
+    bool TutorialInTheWay() const;
 
     ScreenServices& _services;
     float _levelChangeDelay = 0.0f;
@@ -59,6 +63,8 @@ private:
     Platform::Subscription _levelChanging = 0;
     Platform::Subscription _stageChanging = 0;
     Platform::Subscription _loose = 0;
+    Platform::Subscription _trajectoryShowed = 0;
+    Platform::Subscription _ballSetted = 0;
 };
 
 } // namespace Screens
