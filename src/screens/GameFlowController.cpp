@@ -1,7 +1,9 @@
 #include "screens/GameFlowController.h"
 
 #include "ball/DirectionIndicator.h"
+#include "integration/IStoreRateService.h"
 #include "integration/IntegrationService.h"
+#include "integration/UpdateRateUsService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -15,12 +17,15 @@
 #include "screens/LoosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RatePanel.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
 #include "screens/VictoryPanel.h"
 #include "sound/SoundManager.h"
+
+#include <algorithm>
 
 namespace Screens {
 
@@ -150,8 +155,24 @@ void GameFlowController::Loose() {
     panels->Open<LoosePanel>();
 }
 
+bool GameFlowController::RatePromptDue() const {
+    if (!_services.rate || _services.rate->IsRated() || !_services.flow || !_services.remote) return false;
+    Levels::GameFlowService& flow = *_services.flow;
+    if (!flow.IsRateUsUpdateUser()) {
+        const auto& levels = _services.remote->LevelsWithRate();
+        return std::find(levels.begin(), levels.end(), flow.LevelsPassed()) != levels.end();
+    }
+    return _services.rateUs && !_services.rateUs->RateUsShowed() &&
+           _services.rateUs->LastCompletedLevelAfterUpdate() == _services.remote->MinLevelForRateUs();
+}
+
+void GameFlowController::CallRateApp() {
+    if (_services.rateUs) _services.rateUs->SetRateUsShowed(true);
+    if (_services.panels) _services.panels->Open<RatePanel>();
+}
+
 void GameFlowController::Proceed() {
-    // The rating prompt is asked here once the game has a rating screen and store.
+    if (RatePromptDue()) CallRateApp();
     if (_services.integration) _services.integration->ShowBanner();
     if (_services.flow) _services.flow->StartNextLevel();
     if (_services.panels) _services.panels->Close<VictoryPanel>();

@@ -25,6 +25,11 @@ public:
 
     // The victory screen's continue: rating prompt when due, banner, next level.
     void Proceed();
+    // Stores that the prompt was shown and opens it.
+    void CallRateApp();
+    // Not rated yet, and: this many levels passed is in the remote levelsWithRate; for a player who
+    // updated the game, the levels since the update reached minLevelForRateUs, the prompt not yet shown.
+    bool RatePromptDue() const;
     // The loss screen's restart: closes the tutorial hint and the loss screen.
     void TryAgain();
     // The loss screen gave way to the same level again with no start screen in between (a restart

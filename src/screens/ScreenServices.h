@@ -33,7 +33,9 @@ class DirectionIndicator;
 }
 namespace Integration {
 class IntegrationService;
-}
+class IStoreRateService;
+class UpdateRateUsService;
+} // namespace Integration
 
 namespace Screens {
 
@@ -61,6 +63,8 @@ struct ScreenServices {
     Sound::SoundManager* sound = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
     Integration::IntegrationService* integration = nullptr;
+    Integration::IStoreRateService* rate = nullptr;       // the store's rating (the rating prompt)
+    Integration::UpdateRateUsService* rateUs = nullptr;   // whether an updated player's prompt was shown
     Platform::Component* async = nullptr; // runs the screens' timed routines
     Platform::ILocalisation* localisation = nullptr;
     const Platform::IDeviceInfo* device = nullptr;

@@ -3,6 +3,8 @@
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "integration/IntegrationService.h"
+#include "integration/StoreRateService.h"
+#include "integration/UpdateRateUsService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -103,6 +105,9 @@ void GameComposition::ComposeIntegration() {
     // No consent screen yet: analytics sharing counts as answered.
     _integration->AnalyticsSharingAnswered(true);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
+    _rateService = std::make_unique<Integration::StoreRateService>(_project.Store(), _options.storePage);
+    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "StoreRateService");
+    _rateUs = std::make_unique<Integration::UpdateRateUsService>(_project.Store());
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
@@ -163,6 +168,8 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.localisation = _localisation.get();
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
+    services.rate = _rateService.get();
+    services.rateUs = _rateUs.get();
     services.store = &_project.Store();
     services.devMenu = _devMenu.get();
     if (_gameScene) {

@@ -41,7 +41,9 @@ class UiScene;
 }
 namespace Integration {
 class IntegrationService;
-}
+class StoreRateService;
+class UpdateRateUsService;
+} // namespace Integration
 
 namespace Startup {
 
@@ -65,6 +67,7 @@ public:
         std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
         bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
+        std::string storePage = "market://details?id=com.krevolt.game"; // where "rate" sends the player
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -99,6 +102,9 @@ public:
     Screens::UiScene* Ui() { return _ui.get(); }
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
+    // The store's rating and the updated players' prompt record (the rating prompt).
+    Integration::StoreRateService& RateService() { return *_rateService; }
+    Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
@@ -123,6 +129,8 @@ private:
     std::unique_ptr<Platform::OverrideRemoteSettings> _remoteOverrides;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<Integration::IntegrationService> _integration;
+    std::unique_ptr<Integration::StoreRateService> _rateService;
+    std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
