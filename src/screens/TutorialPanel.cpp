@@ -42,16 +42,16 @@ void HandPart(Platform::Engine& engine, Platform::SceneObject& hand, const char*
 void TutorialPanel::Layout(Platform::Engine& engine) {
     Platform::RectTransform& hand = Platform::UiFactory::CreateNode(engine, "Hand", Object());
     hand.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    hand.SetSizeDelta({170, 250});
+    hand.SetSizeDelta({170, 280});
     hand.SetPivot({0.36f, 1.0f}); // the fingertip
     _handTransform = &hand;
     _handImage = &hand.Object().AddComponent<Platform::CanvasGroup>();
     _handImage->SetBlocksRaycasts(false);
     _handImage->SetAlpha(0.0f);
     // Rims first, so every white part lies over every rim and the hand reads as one outline.
-    HandPart(engine, hand.Object(), "Finger", {0.36f, 0.76f}, {50, 120}, 25);
-    HandPart(engine, hand.Object(), "Thumb", {0.12f, 0.42f}, {44, 92}, 22);
-    HandPart(engine, hand.Object(), "Palm", {0.55f, 0.3f}, {130, 150}, 40);
+    HandPart(engine, hand.Object(), "Finger", {0.36f, 0.73f}, {48, 150}, 24);
+    HandPart(engine, hand.Object(), "Thumb", {0.06f, 0.46f}, {46, 84}, 23);
+    HandPart(engine, hand.Object(), "Palm", {0.55f, 0.27f}, {130, 140}, 40);
     for (const char* name : {"Finger", "Thumb", "Palm"})
         hand.Object().FindChild(name)->SetAsLastSibling();
     hand.Object().SetActive(false);
