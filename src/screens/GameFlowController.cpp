@@ -43,7 +43,8 @@ void GameFlowController::Awake() {
         _trajectoryShowed = _services.tutorial->OnTrajectoryShowed.Subscribe(
             [this](const Levels::TutorialService::Trajectories&) { ShowTutorial(); });
     if (_services.flow)
-        _ballSetted = _services.flow->OnBallSetted.Subscribe([this](Ball::ClickBall&) { ShowTutorialNexTry(); });
+        _ballSetted =
+            _services.flow->OnBallSetted.Subscribe([this](Ball::ClickBall&) { ShowTutorialNexTry(); });
 }
 
 void GameFlowController::OnEnable() {
@@ -68,7 +69,8 @@ void GameFlowController::OnDisable() {
 
 void GameFlowController::OnDestroy() {
     OnDisable();
-    if (_services.tutorial && _trajectoryShowed) _services.tutorial->OnTrajectoryShowed.Unsubscribe(_trajectoryShowed);
+    if (_services.tutorial && _trajectoryShowed)
+        _services.tutorial->OnTrajectoryShowed.Unsubscribe(_trajectoryShowed);
     if (_services.flow && _ballSetted) _services.flow->OnBallSetted.Unsubscribe(_ballSetted);
     _trajectoryShowed = _ballSetted = 0;
 }

@@ -25,25 +25,27 @@ void RatePanel::Layout(Platform::Engine& engine, Platform::SceneObject& content)
 
     Platform::Image& card = UiTheme::Card(engine, "Card", content, UiTheme::Paper(), 60);
     UiTheme::Rect(card.Object()).Place({0.5f, 0.52f}, {880, 960});
-    Platform::Text& title =
-        UiTheme::KeyLabel(engine, "Title", card.Object(), _services.localisation, "rate_title", 76, UiTheme::Ink());
+    Platform::Text& title = UiTheme::KeyLabel(engine, "Title", card.Object(), _services.localisation,
+                                              "rate_title", 76, UiTheme::Ink());
     UiTheme::Rect(title.Object()).Place({0.5f, 0.88f}, {800, 120});
-    Platform::Text& text =
-        UiTheme::KeyLabel(engine, "Text", card.Object(), _services.localisation, "rate_text", 50, UiTheme::Ink(), false);
+    Platform::Text& text = UiTheme::KeyLabel(engine, "Text", card.Object(), _services.localisation,
+                                             "rate_text", 50, UiTheme::Ink(), false);
     UiTheme::Rect(text.Object()).Place({0.5f, 0.75f}, {800, 110});
 
     Platform::RectTransform& stars = Platform::UiFactory::CreateNode(engine, "StarsImage", card.Object());
     stars.Place({0.5f, 0.58f}, {700, 130});
     for (int i = 0; i < STARS; ++i) {
-        Platform::Text& star =
-            UiTheme::Label(engine, "Star" + std::to_string(i + 1), stars.Object(), "\xE2\x98\x85", 120, UiTheme::Gold());
+        Platform::Text& star = UiTheme::Label(engine, "Star" + std::to_string(i + 1), stars.Object(),
+                                              "\xE2\x98\x85", 120, UiTheme::Gold());
         UiTheme::Rect(star.Object()).Place({(i + 0.5f) / STARS, 0.5f}, {140, 140});
     }
     starsImage = &stars.Object();
 
-    rateButton = &UiTheme::PillButton(engine, "RateButton", card.Object(), "", UiTheme::Positive(), {620, 150});
+    rateButton =
+        &UiTheme::PillButton(engine, "RateButton", card.Object(), "", UiTheme::Positive(), {620, 150});
     UiTheme::Rect(rateButton->Object()).Place({0.5f, 0.36f}, {620, 150});
-    laterButton = &UiTheme::PillButton(engine, "LaterButton", card.Object(), "", UiTheme::SwitchOff(), {420, 120});
+    laterButton =
+        &UiTheme::PillButton(engine, "LaterButton", card.Object(), "", UiTheme::SwitchOff(), {420, 120});
     UiTheme::Rect(laterButton->Object()).Place({0.5f, 0.14f}, {420, 120});
     // The buttons' labels follow the language like every other text.
     for (auto [button, key] : {std::pair{rateButton, "rate_now"}, std::pair{laterButton, "rate_later"}})

@@ -63,9 +63,9 @@ struct ScreenServices {
     Sound::SoundManager* sound = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
     Integration::IntegrationService* integration = nullptr;
-    Integration::IStoreRateService* rate = nullptr;       // the store's rating (the rating prompt)
-    Integration::UpdateRateUsService* rateUs = nullptr;   // whether an updated player's prompt was shown
-    Platform::Component* async = nullptr; // runs the screens' timed routines
+    Integration::IStoreRateService* rate = nullptr;     // the store's rating (the rating prompt)
+    Integration::UpdateRateUsService* rateUs = nullptr; // whether an updated player's prompt was shown
+    Platform::Component* async = nullptr;               // runs the screens' timed routines
     Platform::ILocalisation* localisation = nullptr;
     const Platform::IDeviceInfo* device = nullptr;
     Platform::Canvas* canvas = nullptr;             // the screen canvas

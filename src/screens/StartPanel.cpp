@@ -172,8 +172,7 @@ void StartPanel::OnClosing() {
 void StartPanel::OnClose() {
     // The level's guide path was announced while this screen covered it: its hint comes now.
     if (_services.panels && !_services.panels->IsOpen<TutorialPanel>() && _services.tutorial &&
-        _services.tutorial->IsTutorAvail() &&
-        !(_services.indicator && _services.indicator->Showed()))
+        _services.tutorial->IsTutorAvail() && !(_services.indicator && _services.indicator->Showed()))
         _services.panels->Open<TutorialPanel>();
     _subscriptions.Clear();
     _parameters.Unregister();

@@ -36,7 +36,8 @@ constexpr int FADE_FRAMES = 40;
 // The catalogue game with its screens and the developer menu's actions.
 class DevRig : public LevelRig {
 public:
-    explicit DevRig(const std::function<void(const std::filesystem::path&)>& prepare = {}) : LevelRig(prepare) {
+    explicit DevRig(const std::function<void(const std::filesystem::path&)>& prepare = {})
+        : LevelRig(prepare) {
         if (!Session().WaitForUi()) ADD_FAILURE() << "the interface did not load";
         Frames(FADE_FRAMES);
     }
@@ -165,13 +166,15 @@ TEST(DevMenuTest, FullResetBringsBackTheFirstRun) {
         EXPECT_EQ(rig.Flow().LevelsPassed(), 0);
         EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 0);
         EXPECT_EQ(rig.Session().Composition().Crystals()->CollectedCount(), 0);
-        std::filesystem::copy(rig.DataFolder(), copy.Path(), std::filesystem::copy_options::recursive |
-                                                                 std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(rig.DataFolder(), copy.Path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
     // A new run on what was stored starts as the very first one did: level 1, nothing earned.
     LevelRig again([&](const std::filesystem::path& dir) {
-        std::filesystem::copy(copy.Path(), dir, std::filesystem::copy_options::recursive |
-                                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(copy.Path(), dir,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     });
     again.Frames(5);
     EXPECT_EQ(again.Flow().LevelsPassed(), 0);
@@ -312,12 +315,12 @@ TEST(DevMenuTest, CommandLineActionsAreAppliedOnceTheInterfaceIsIn) {
         const char* action;
         bool valid;
     };
-    for (const Case& c : {Case{"god-mode", true}, Case{"god-mode=off", true}, Case{"god-mode=maybe", false},
-                          Case{"gravity=4.5", true}, Case{"gravity=-1", false}, Case{"gravity=x", false},
-                          Case{"crystals=10", true}, Case{"crystals=0", false}, Case{"level=3", true},
-                          Case{"level=", false}, Case{"panel=ShopPanel", true}, Case{"panel=", false},
-                          Case{"reset", true}, Case{"reset=1", false}, Case{"switch=Ads fail:off", true},
-                          Case{"fly", false}, Case{"", false}})
+    for (const Case& c :
+         {Case{"god-mode", true}, Case{"god-mode=off", true}, Case{"god-mode=maybe", false},
+          Case{"gravity=4.5", true}, Case{"gravity=-1", false}, Case{"gravity=x", false},
+          Case{"crystals=10", true}, Case{"crystals=0", false}, Case{"level=3", true}, Case{"level=", false},
+          Case{"panel=ShopPanel", true}, Case{"panel=", false}, Case{"reset", true}, Case{"reset=1", false},
+          Case{"switch=Ads fail:off", true}, Case{"fly", false}, Case{"", false}})
         EXPECT_EQ(Startup::DevMenuController::IsAction(c.action), c.valid) << c.action;
 
     TestSupport::TempDataFolder data;

@@ -383,7 +383,8 @@ TEST(PlayScreensTest, MenuClosesOrGivesTheStageUp) {
     Screens::MainPanel& menu = screens.Panel<Screens::MainPanel>();
     ASSERT_TRUE(screens.Panels().IsOpen<Screens::MainPanel>());
     // The developer button shows where the developer menu is there (a debug build, as the tests are).
-    EXPECT_EQ(menu.DevMenuButton().Object().ActiveSelf(), screens.Rig().Session().Composition().DevMenu().Available());
+    EXPECT_EQ(menu.DevMenuButton().Object().ActiveSelf(),
+              screens.Rig().Session().Composition().DevMenu().Available());
 
     screens.Tap(menu.CloseButton().Object(), FADE_FRAMES);
     EXPECT_FALSE(screens.Panels().IsOpen<Screens::MainPanel>());

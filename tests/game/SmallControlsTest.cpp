@@ -53,7 +53,8 @@ TEST(SmallControlsTest, AToggleClickedTwiceIsBackWhereItWasAndToldBothTimes) {
 
 TEST(SmallControlsTest, TheGravitySliderPullsTheWorldDownAndShowsItsValue) {
     ControlsRig rig;
-    Platform::SceneObject& node = Platform::UiFactory::CreateNode(rig.Engine(), "Gravity", rig.Screen()).Object();
+    Platform::SceneObject& node =
+        Platform::UiFactory::CreateNode(rig.Engine(), "Gravity", rig.Screen()).Object();
     auto& slider = node.AddComponent<Platform::Slider>();
     Platform::Text& text = Platform::UiFactory::CreateText(rig.Engine(), "Value", node, "");
     auto& controller = node.AddComponent<Screens::Controls::SliderController>();

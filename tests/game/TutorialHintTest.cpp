@@ -84,7 +84,7 @@ TEST(TutorialHintTest, LevelTwosGuidePathShowsTheHandOnceTheStartScreenGoes) {
     EXPECT_FLOAT_EQ(hint.HandImage()->Alpha(), 1.0f);
     // Its drag runs as the path turns on the screen: x against −z, y with x.
     if (std::fabs(d.z) > 0.2f) {
-        EXPECT_EQ(at.x - from.x < 0.0f, d.z > 0.0f);
+        EXPECT_EQ(at.x - from.x<0.0f, d.z> 0.0f);
     }
     if (std::fabs(d.x) > 0.2f) {
         EXPECT_EQ(at.y - from.y > 0.0f, d.x > 0.0f);
