@@ -24,6 +24,7 @@
 #include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
+#include "startup/DevMenuController.h"
 #include "startup/GameSceneContext.h"
 
 #include <cstdio>
@@ -61,6 +62,7 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
     _interface = _ui.get();
     _events = std::make_unique<Platform::EventSystem>(_pointer, *_ui);
     _screensToOpen = options.screens;
+    _devActions = options.dev;
 }
 
 GameSession::~GameSession() = default;
@@ -102,11 +104,14 @@ void GameSession::Back() {
 }
 
 void GameSession::OpenRequestedScreens() {
-    if (_screensToOpen.empty() || !_composition->Ui()) return;
+    if ((_screensToOpen.empty() && _devActions.empty()) || !_composition->Ui()) return;
     for (const std::string& name : _screensToOpen)
         if (!OpenConsentScreen(name) && !_composition->Ui()->Panels().OpenByName(name))
             Platform::Log::Warning("--screen: the interface has no screen named " + name);
     _screensToOpen.clear();
+    for (const std::string& action : _devActions)
+        _composition->DevMenu().Apply(action);
+    _devActions.clear();
 }
 
 // The consent module's views, by the names of their objects: "PrivacySettings" and its confirmation

@@ -76,7 +76,8 @@ public:
     // while a press is held, so a drag of the ball in progress is never left hanging under the menu.
     void Back();
 
-    // --screen: opens the named screens once the interface is in (FRAME does; a window's own loop calls it).
+    // --screen and --dev: opens the named screens and applies the developer actions once the interface
+    // is in (Frame does; a window's own loop calls it).
     void OpenRequestedScreens();
     bool OpenConsentScreen(const std::string& name);
 
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<Platform::EventSystem> _events;
     std::function<void()> _afterFrame;
     std::vector<std::string> _screensToOpen; // --screen, opened once the interface is in
+    std::vector<std::string> _devActions;    // --dev, applied once the interface is in
 };
 
 } // namespace App

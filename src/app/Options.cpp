@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "startup/DevMenuController.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,11 @@ const char* Options::Usage() {
            "  --screenshot-every S DIR  write a frame every S seconds of the frames' clock (on while the "
            "menu holds the game) into DIR (frame-NNNN.png)\n"
            "  --screen A[,B]        open these screens once the interface is in (to look at them)\n"
+           "  --dev ACTION          a developer menu action once the interface is in (repeatable): menu,\n"
+           "                        god-mode, constraints, hide-screens, physics-debug, frame-graph,\n"
+           "                        console (each =on/off), chroma-key, test-level, reset, gravity=G,\n"
+           "                        crystals=N, keys=N, level=N, panel=NAME, switch=LABEL[:off], "
+           "action=LABEL\n"
            "  --window WxH          window size (default 540x960)\n"
            "  --log                 write the developer log to standard error\n"
            "  --help                this text\n";
@@ -153,6 +160,12 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
                 !(o.screenshotEvery > 0.0f))
                 return fail("--screenshot-every needs a number of seconds above 0 and a folder");
             o.screenshotDir = dir;
+        } else if (a == "--dev") {
+            const char* v = value(a);
+            if (!v || !Startup::DevMenuController::IsAction(v))
+                return fail(std::string("--dev needs a developer action: ") +
+                            Startup::DevMenuController::ActionsHelp());
+            o.dev.emplace_back(v);
         } else if (a == "--screen") {
             const char* v = value(a);
             if (!v) return fail("--screen needs screen names, like StartPanel or TopPanel,BottomPanel");

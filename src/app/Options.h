@@ -24,6 +24,7 @@ struct Options {
     float screenshotEvery = 0.0f;     // --screenshot-every: seconds of game time between frames written
     std::string screenshotDir;        // where they go, as frame-NNNN.png
     std::vector<std::string> screens; // screens to open once the interface is in (--screen)
+    std::vector<std::string> dev;     // developer actions once the interface is in (--dev), in order
     std::string remoteSettings;
     std::string liveOps;    // --liveops: the live-ops server's address
     bool offline = false;   // --offline: every web request fails

@@ -15,6 +15,7 @@
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RatePanel.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
@@ -85,7 +86,8 @@ bool ScreenPilot::ScreenWaiting() const {
     if (!ui) return false;
     const Screens::PanelsController& panels = ui->Panels();
     return panels.IsOpen<Screens::StartPanel>() || panels.IsOpen<Screens::VictoryPanel>() ||
-           panels.IsOpen<Screens::LoosePanel>() || panels.IsOpen<Screens::InterstagePanel>();
+           panels.IsOpen<Screens::LoosePanel>() || panels.IsOpen<Screens::InterstagePanel>() ||
+           panels.IsOpen<Screens::RatePanel>();
 }
 
 bool ScreenPilot::BlocksPlay() const {
@@ -112,6 +114,10 @@ const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
     const Screens::PanelsController& panels = ui->Panels();
     // The between-stages screen moves on by itself; the others wait for the player, on a button that
     // takes the whole screen (the start screen: anywhere but on its controls).
+    // The rating prompt lies over the start screen that follows a victory: answered "later".
+    const auto& rate = panels.GetPanel<Screens::RatePanel>();
+    if (Shown(rate))
+        return FindTapPoint(rate.LaterButton().Object(), nullptr, at) ? &rate : nullptr;
     const auto& victory = panels.GetPanel<Screens::VictoryPanel>();
     if (const Platform::Button* b = victory.GetParts().tapButton; Shown(victory) && b && b->IsInteractable())
         return FindTapPoint(b->Object(), nullptr, at) ? &victory : nullptr;

@@ -42,8 +42,10 @@ public:
     // Where the pilot may tap a "tap to continue" screen, as fractions of the screen from the top-left,
     // in the order tried: the open middle of the play area first, away from the bars; the first point
     // where the screen's own button takes the press is tapped.
+    // The last three find the rating prompt's LATER button, below its middle.
     static constexpr Platform::Vector2 TAP_POINTS[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
-                                                       {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
+                                                       {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f},
+                                                       {0.5f, 0.64f}, {0.5f, 0.62f}, {0.5f, 0.66f}};
 
     explicit ScreenPilot(GameSession& session,
                          Options::ConsentAnswer consent = Options::ConsentAnswer::Accept);

@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include "app/DevMenuWindow.h"
 #include "app/FrameRecorder.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
@@ -36,8 +37,15 @@ struct WindowClosed {};
 class WindowFrame {
 public:
     WindowFrame(Platform::SdlWindow& window, Platform::GlRenderBackend& backend, GameSession& session)
-        : _window(window), _session(session), _renderer(session.Engine(), backend),
-          _ui(session.Engine(), &backend), _pump(&window) {}
+        : _window(window), _backend(backend), _session(session), _renderer(session.Engine(), backend),
+          _ui(session.Engine(), &backend), _pump(&window), _devMenu(DevMenuWindow::Create(window, session)) {
+        if (!_devMenu) return;
+        _pump.SetEventHook([this](const void* event) { return _devMenu->HandleEvent(event); });
+        _backend.SetOverlay([this](int width, int height) { _devMenu->Draw(width, height); });
+    }
+    ~WindowFrame() { _backend.SetOverlay({}); }
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
 
     Platform::UiSystem& Ui() { return _ui; }
     Platform::WindowEvents& Input() { return _input; }
@@ -45,6 +53,9 @@ public:
     // What the window says since the last frame: size, focus, quit.
     void Poll() {
         _pump.Poll(_input);
+        if (_devMenu)
+            for (int i = 0; i < _input.devMenuPresses; ++i)
+                _devMenu->KeyPressed();
         Platform::Engine& engine = _session.Engine();
         if (_input.resized)
             _session.Composition().DeviceInfo().SetScreenSize(_input.drawableWidth, _input.drawableHeight);
@@ -54,8 +65,15 @@ public:
         if (_input.focusGained) engine.SetApplicationFocus(true);
     }
     void Show() {
+        const auto start = std::chrono::steady_clock::now();
         _ui.Update();
         _renderer.Render(&_ui.DrawList());
+        if (_devMenu) {
+            const auto& cost = _session.Engine().LastFrameCost();
+            const float renderMs =
+                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+            _devMenu->RecordFrame(cost.physicsMs, cost.updateMs, renderMs, _renderer.DrawCalls());
+        }
         _window.SwapBuffers();
         // The frames' own clock: a recording goes on showing the menu while it holds the game still.
         if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().unscaledTime);
@@ -64,12 +82,14 @@ public:
 
 private:
     Platform::SdlWindow& _window;
+    Platform::GlRenderBackend& _backend;
     GameSession& _session;
     Platform::Renderer _renderer;
     Platform::UiSystem _ui;
     Platform::SdlEventPump _pump;
     Platform::WindowEvents _input;
     std::unique_ptr<FrameRecorder> _recorder;
+    std::unique_ptr<DevMenuWindow> _devMenu; // null where ImGui cannot start: the game goes on without it
 };
 
 // The level catalogue played by the autoplay on the game's own screens, shown as it plays: the session

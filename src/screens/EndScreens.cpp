@@ -11,6 +11,7 @@
 #include "screens/BonusPanel.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
+#include "screens/RatePanel.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenServices.h"
 #include "screens/VictoryPanel.h"
@@ -526,6 +527,8 @@ void BuildEndScreens(ScreenBuild& build) {
     BuildLoose(build);
     Platform::SceneObject* content = nullptr;
     AddPanel<BonusPanel>(build, "BonusPanel", content);
+    // Over the victory screen it follows.
+    AddPanel<RatePanel>(build, "RatePanel", content).Layout(build.engine, *content);
 }
 
 } // namespace Screens

@@ -1,9 +1,13 @@
 #include "screens/GameFlowController.h"
 
+#include "ball/DirectionIndicator.h"
+#include "integration/IStoreRateService.h"
 #include "integration/IntegrationService.h"
+#include "integration/UpdateRateUsService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
+#include "levels/TutorialService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/CanvasScaler.h"
@@ -13,11 +17,15 @@
 #include "screens/LoosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RatePanel.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/TutorialPanel.h"
 #include "screens/VictoryPanel.h"
 #include "sound/SoundManager.h"
+
+#include <algorithm>
 
 namespace Screens {
 
@@ -31,6 +39,12 @@ Platform::Routine AfterSeconds(float seconds, GameFlowController& controller) {
 void GameFlowController::Awake() {
     // Read once: a remote update during play does not move the screens of a level already won.
     if (_services.remote) _levelChangeDelay = _services.remote->EndLevelDelay();
+    if (_services.tutorial)
+        _trajectoryShowed = _services.tutorial->OnTrajectoryShowed.Subscribe(
+            [this](const Levels::TutorialService::Trajectories&) { ShowTutorial(); });
+    if (_services.flow)
+        _ballSetted =
+            _services.flow->OnBallSetted.Subscribe([this](Ball::ClickBall&) { ShowTutorialNexTry(); });
 }
 
 void GameFlowController::OnEnable() {
@@ -55,6 +69,27 @@ void GameFlowController::OnDisable() {
 
 void GameFlowController::OnDestroy() {
     OnDisable();
+    if (_services.tutorial && _trajectoryShowed)
+        _services.tutorial->OnTrajectoryShowed.Unsubscribe(_trajectoryShowed);
+    if (_services.flow && _ballSetted) _services.flow->OnBallSetted.Unsubscribe(_ballSetted);
+    _trajectoryShowed = _ballSetted = 0;
+}
+
+bool GameFlowController::TutorialInTheWay() const {
+    PanelsController* panels = _services.panels;
+    // Asked once: every open request is one more asker the hint would wait for to close.
+    if (!panels || panels->IsOpen<TutorialPanel>()) return true;
+    return panels->IsOpen<StartPanel>() || panels->IsOpen<VictoryPanel>() ||
+           (_services.indicator && _services.indicator->Showed());
+}
+
+void GameFlowController::ShowTutorial() {
+    if (!TutorialInTheWay()) _services.panels->Open<TutorialPanel>();
+}
+
+void GameFlowController::ShowTutorialNexTry() {
+    if (_services.tutorial && _services.tutorial->IsTutorAvail() && !TutorialInTheWay())
+        _services.panels->Open<TutorialPanel>();
 }
 
 void GameFlowController::Start() {
@@ -71,6 +106,7 @@ void GameFlowController::OpenFirstScreens() {
     // Counters not loaded yet (the consent screen is up) read as 0: the player starts as on the first level.
     const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
     if (levelsPassed <= 0) {
+        panels->Open<TutorialPanel>();
         panels->Open<TopPanel>();
         if (!IsBonusLevel()) panels->Open<BottomPanel>();
     } else {
@@ -103,6 +139,7 @@ void GameFlowController::LevelChanged(const Levels::LevelEventArgs& e) {
 void GameFlowController::WinSequence() {
     PanelsController* panels = _services.panels;
     if (!panels) return;
+    panels->Close<TutorialPanel>(); // the victory and loss screens close the hint as they open
     panels->GetPanel<TopPanel>().DeactivateSkipButton();
     panels->Close<TopPanel>();
     panels->Close<BottomPanel>();
@@ -115,19 +152,38 @@ void GameFlowController::Loose() {
     if (_services.sound) _services.sound->PlaySound("loose");
     PanelsController* panels = _services.panels;
     if (!panels) return;
+    panels->Close<TutorialPanel>();
     if (!IsBonusLevel()) panels->Close<BottomPanel>();
     panels->Open<LoosePanel>();
 }
 
+bool GameFlowController::RatePromptDue() const {
+    if (!_services.rate || _services.rate->IsRated() || !_services.flow || !_services.remote) return false;
+    Levels::GameFlowService& flow = *_services.flow;
+    if (!flow.IsRateUsUpdateUser()) {
+        const auto& levels = _services.remote->LevelsWithRate();
+        return std::find(levels.begin(), levels.end(), flow.LevelsPassed()) != levels.end();
+    }
+    return _services.rateUs && !_services.rateUs->RateUsShowed() &&
+           _services.rateUs->LastCompletedLevelAfterUpdate() == _services.remote->MinLevelForRateUs();
+}
+
+void GameFlowController::CallRateApp() {
+    if (_services.rateUs) _services.rateUs->SetRateUsShowed(true);
+    if (_services.panels) _services.panels->Open<RatePanel>();
+}
+
 void GameFlowController::Proceed() {
-    // The rating prompt is asked here once the game has a rating screen and store.
+    if (RatePromptDue()) CallRateApp();
     if (_services.integration) _services.integration->ShowBanner();
     if (_services.flow) _services.flow->StartNextLevel();
     if (_services.panels) _services.panels->Close<VictoryPanel>();
 }
 
 void GameFlowController::TryAgain() {
-    if (_services.panels) _services.panels->Close<LoosePanel>();
+    if (!_services.panels) return;
+    _services.panels->Close<TutorialPanel>();
+    _services.panels->Close<LoosePanel>();
 }
 
 void GameFlowController::BackToPlay() {

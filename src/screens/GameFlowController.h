@@ -14,7 +14,7 @@ class GameFlowController : public Platform::Component {
 public:
     explicit GameFlowController(ScreenServices& services) : _services(services) {}
 
-    // Reads the end-of-level delay and follows the keys, the tutorial and the next ball.
+    // Reads the end-of-level delay and follows the guide paths and the next ball (the tutorial hint).
     void Awake() override;
     // Follows the stage and level changes and the loss while enabled.
     void OnEnable() override;
@@ -25,6 +25,11 @@ public:
 
     // The victory screen's continue: rating prompt when due, banner, next level.
     void Proceed();
+    // Stores that the prompt was shown and opens it.
+    void CallRateApp();
+    // Not rated yet, and: this many levels passed is in the remote levelsWithRate; for a player who
+    // updated the game, the levels since the update reached minLevelForRateUs, the prompt not yet shown.
+    bool RatePromptDue() const;
     // The loss screen's restart: closes the tutorial hint and the loss screen.
     void TryAgain();
     // The loss screen gave way to the same level again with no start screen in between (a restart
@@ -51,6 +56,10 @@ private:
     void WinSequence();
     void Loose();
     bool IsBonusLevel() const;
+    // A guide path was shown / the next ball stands ready: the tutorial hint when nothing is in its way.
+    void ShowTutorial();
+    void ShowTutorialNexTry();
+    bool TutorialInTheWay() const;
 
     ScreenServices& _services;
     float _levelChangeDelay = 0.0f;
@@ -59,6 +68,8 @@ private:
     Platform::Subscription _levelChanging = 0;
     Platform::Subscription _stageChanging = 0;
     Platform::Subscription _loose = 0;
+    Platform::Subscription _trajectoryShowed = 0;
+    Platform::Subscription _ballSetted = 0;
 };
 
 } // namespace Screens

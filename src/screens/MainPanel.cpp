@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/BottomPanel.h"
+#include "screens/IDevMenu.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
@@ -55,8 +56,8 @@ void MainPanel::Layout(Platform::Engine& engine) {
     Platform::Image& scrim = UiTheme::Card(engine, "Scrim", Object(), UiTheme::Scrim(), 0);
     UiTheme::Stretch(UiTheme::Rect(scrim.Object()));
 
-    // Title, the switches, then one row per shown button (the developer menu's is hidden: no developer
-    // panel yet). The card's height follows the buttons shown (ShowGiveUp).
+    // Title, the switches, then one row per shown button (the developer menu's only where the build has
+    // the menu). The card's height follows the buttons shown (ShowGiveUp).
     _card = &UiTheme::Card(engine, "Card", Object(), Platform::Color(1, 1, 1, 1));
     UiTheme::Rect(_card->Object()).Place({0.5f, 0.5f}, {CARD_WIDTH, BUTTONS_TOP + 2 * ROW + BOTTOM_PAD - 36});
     Platform::SceneObject& card = _card->Object();
@@ -93,6 +94,15 @@ void MainPanel::OnOpen() {
     _close = _closeButton->AddListener([this] {
         if (_services.panels) _services.panels->Close<MainPanel>();
     });
+    if (DevMenuShown())
+        _dev = _devMenuButton->AddListener([this] {
+            if (_services.panels) _services.panels->Close<MainPanel>();
+            _services.devMenu->OpenFromMenu();
+        });
+}
+
+bool MainPanel::DevMenuShown() const {
+    return _services.devMenu && _services.devMenu->Available();
 }
 
 void MainPanel::OnClosing() {
@@ -120,7 +130,8 @@ void MainPanel::Resume() {
 void MainPanel::Disconnect() {
     if (_reset) _resetButton->RemoveListener(_reset);
     if (_close) _closeButton->RemoveListener(_close);
-    _reset = _close = 0;
+    if (_dev) _devMenuButton->RemoveListener(_dev);
+    _reset = _close = _dev = 0;
 }
 
 bool MainPanel::InPlay() const {
@@ -132,7 +143,12 @@ bool MainPanel::InPlay() const {
 
 void MainPanel::ShowGiveUp(bool shown) {
     _resetButton->Object().SetActive(shown);
-    const float height = BUTTONS_TOP + (shown ? 2 : 1) * ROW + BOTTOM_PAD - 36;
+    const bool dev = DevMenuShown();
+    _devMenuButton->Object().SetActive(dev);
+    // The developer button takes the row under the shown ones.
+    UiTheme::Rect(_devMenuButton->Object())
+        .Place({0.5f, 1.0f}, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0, -(BUTTONS_TOP + (shown ? 2 : 1) * ROW)});
+    const float height = BUTTONS_TOP + ((shown ? 2 : 1) + (dev ? 1 : 0)) * ROW + BOTTOM_PAD - 36;
     UiTheme::Rect(_card->Object()).SetSizeDelta({CARD_WIDTH, height});
 }
 

@@ -51,6 +51,7 @@ private:
     // A stage is being played: the bars are up and no other screen stands over them.
     bool InPlay() const;
     void ShowGiveUp(bool shown);
+    bool DevMenuShown() const;
 
     ScreenServices& _services;
     Platform::Image* _card = nullptr;
@@ -58,7 +59,7 @@ private:
     Platform::Button* _devMenuButton = nullptr;
     Platform::Button* _resetButton = nullptr;
     Platform::Button* _closeButton = nullptr;
-    Platform::Subscription _reset = 0, _close = 0;
+    Platform::Subscription _reset = 0, _close = 0, _dev = 0;
     bool _pausing = false;
     float _resumeScale = 1.0f;
 };

@@ -8,6 +8,7 @@
 #include "screens/ScreenBuild.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/TutorialPanel.h"
 
 namespace Screens {
 
@@ -23,12 +24,14 @@ T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject& parent)
 }
 } // namespace
 
-// Drawn in this order: the bars under the start screen, the banner over them.
+// Drawn in this order: the bars under the start screen, the banner and the tutorial hint over them.
 void BuildPlayScreens(ScreenBuild& build) {
     AddPanel<TopPanel>(build, "TopPanel", build.safeArea).Layout(build.engine);
     AddPanel<BottomPanel>(build, "BottomPanel", build.safeArea).Layout(build.engine);
     AddPanel<StartPanel>(build, "StartPanel", build.safeArea).Layout(build.engine);
     AddPanel<LevelPanel>(build, "LevelPanel", build.safeArea).Layout(build.engine);
+    // The whole screen: the hand stands on the ball wherever it is, notch or not.
+    AddPanel<TutorialPanel>(build, "TutorialPanel", build.screen).Layout(build.engine);
 }
 
 // Over the whole screen and over every other screen, the end screens included: nothing under the

@@ -39,7 +39,9 @@ class DirectionIndicator;
 }
 namespace Integration {
 class IntegrationService;
-}
+class IStoreRateService;
+class UpdateRateUsService;
+} // namespace Integration
 namespace Consent {
 class GdprRoot;
 }
@@ -48,6 +50,7 @@ namespace Screens {
 
 class PanelsController;
 class GameFlowController;
+class IDevMenu;
 
 // What the screens of the "UI" scene talk to. Owned by UiScene, which fills it before the screens are
 // built; `panels` and `flowController` are set once the scene is composed, before any screen opens.
@@ -70,7 +73,9 @@ struct ScreenServices {
     Ball::DirectionIndicator* indicator = nullptr;
     Integration::IntegrationService* integration = nullptr;
     Consent::GdprRoot* gdpr = nullptr;    // the consent module: its privacy settings
-    Platform::Component* async = nullptr; // runs the screens' timed routines
+    Integration::IStoreRateService* rate = nullptr;     // the store's rating (the rating prompt)
+    Integration::UpdateRateUsService* rateUs = nullptr; // whether an updated player's prompt was shown
+    Platform::Component* async = nullptr;               // runs the screens' timed routines
     Platform::ILocalisation* localisation = nullptr;
     const Platform::IDeviceInfo* device = nullptr;
     Platform::Canvas* canvas = nullptr;             // the screen canvas
@@ -82,6 +87,7 @@ struct ScreenServices {
     Platform::IBrowser* browser = nullptr; // the studio's social page opens here
     const Platform::IReachability* reachability = nullptr;
     std::string socialPage; // the studio's social page (a setting)
+    IDevMenu* devMenu = nullptr;                    // the developer menu (the menu's developer button)
 };
 
 } // namespace Screens

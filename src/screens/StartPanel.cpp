@@ -1,12 +1,14 @@
 #include "screens/StartPanel.h"
 
 #include "consent/GdprRoot.h"
+#include "ball/DirectionIndicator.h"
 #include "economy/CrystalService.h"
 #include "integration/IntegrationService.h"
 #include "economy/ShoppingService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "levels/SchemeService.h"
+#include "levels/TutorialService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/TweenManager.h"
@@ -24,6 +26,7 @@
 #include "screens/ScreenServices.h"
 #include "screens/ShopPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/TutorialPanel.h"
 #include "screens/controls/SettingsSwitches.h"
 #include "screens/elements/CountingText.h"
 #include "screens/elements/CrystalBalance.h"
@@ -249,6 +252,10 @@ void StartPanel::OnClosing() {
 }
 
 void StartPanel::OnClose() {
+    // The level's guide path was announced while this screen covered it: its hint comes now.
+    if (_services.panels && !_services.panels->IsOpen<TutorialPanel>() && _services.tutorial &&
+        _services.tutorial->IsTutorAvail() && !(_services.indicator && _services.indicator->Showed()))
+        _services.panels->Open<TutorialPanel>();
     _subscriptions.Clear();
     _parameters.Unregister();
 }

@@ -5,6 +5,8 @@
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
 #include "integration/IntegrationService.h"
+#include "integration/StoreRateService.h"
+#include "integration/UpdateRateUsService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
+#include "platform/services/OverrideRemoteSettings.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
@@ -29,6 +32,7 @@
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
+#include "startup/DevMenuController.h"
 #include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
@@ -55,7 +59,8 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _remote = std::make_unique<Platform::FileRemoteSettings>(
         _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
         _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
-    _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
+    _remoteOverrides = std::make_unique<Platform::OverrideRemoteSettings>(*_remote);
+    _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remoteOverrides, _project.Store());
     if (_options.headless) {
         _browser = std::make_unique<Platform::NullBrowser>();
         _reachability = std::make_unique<Platform::FixedReachability>();
@@ -71,11 +76,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     // out while the pause menu stands the game still, as a real device's do.
     engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().unscaledDeltaTime); });
 
+    _devMenu = std::make_unique<DevMenuController>(*this);
+
     engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
     engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
 }
 
 GameComposition::~GameComposition() {
+    _devMenu.reset();
     // The scenes' components talk to the services below: they go first.
     _engine.DestroyAllScenes();
 }
@@ -110,6 +118,9 @@ void GameComposition::ComposeIntegration() {
                                               .appVersion = _deviceInfo->AppVersion()});
     _liveOps->Wire(*_integration, *_remote);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
+    _rateService = std::make_unique<Integration::StoreRateService>(_project.Store(), _options.storePage);
+    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "StoreRateService");
+    _rateUs = std::make_unique<Integration::UpdateRateUsService>(_project.Store());
 }
 
 // The consent module, once the integration service can hear its answers: nothing is shared before
@@ -249,6 +260,9 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.browser = _browser.get();
     services.reachability = _reachability.get();
     services.socialPage = _settings.socialPageUrl;
+    services.rate = _rateService.get();
+    services.rateUs = _rateUs.get();
+    services.devMenu = _devMenu.get();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();

@@ -15,6 +15,7 @@ class Scene;
 class IHaptics;
 class Localisation;
 class FileRemoteSettings;
+class OverrideRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
@@ -44,15 +45,16 @@ class UiScene;
 }
 namespace Integration {
 class IntegrationService;
-}
+class StoreRateService;
+class UpdateRateUsService;
+} // namespace Integration
 namespace Consent {
 class GdprRoot;
-}
-namespace Platform {
 }
 
 namespace Startup {
 
+class DevMenuController;
 class GameSceneContext;
 class LiveOpsServices;
 class Splashstrap;
@@ -77,6 +79,7 @@ public:
         // is shared (the consent answers are both no).
         bool interface = true;
         std::string ball; // when set, this ball is owned and selected at start
+        std::string storePage = "market://details?id=com.krevolt.game"; // where "rate" sends the player
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -88,6 +91,9 @@ public:
     void Start();
 
     ProjectContext& Project() { return _project; }
+    Platform::Engine& Engine() { return _engine; }
+    // The developer tools' actions (the window's developer menu draws them).
+    DevMenuController& DevMenu() { return *_devMenu; }
     const GameSettings& Settings() const { return _settings; }
     // Null until "GameScene" has loaded.
     GameSceneContext* GameScene() { return _gameScene.get(); }
@@ -96,6 +102,8 @@ public:
     Economy::CrystalService* Crystals() { return _crystals.get(); }
     Economy::SettingsService* PlayerSettings() { return _settingsService.get(); }
     Remote::RemoteSettingsHandler& RemoteSettings() { return *_remoteSettings; }
+    // The developer's values over the remote service's (the developer menu edits them while the game runs).
+    Platform::OverrideRemoteSettings& RemoteOverrides() { return *_remoteOverrides; }
     Platform::IHaptics& Haptics() { return *_haptics; }
     // Screen size, density and folders; the window runner keeps the screen size current.
     Platform::DesktopDeviceInfo& DeviceInfo() { return *_deviceInfo; }
@@ -106,6 +114,9 @@ public:
     Screens::UiScene* Ui() { return _ui.get(); }
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
+    // The store's rating and the updated players' prompt record (the rating prompt).
+    Integration::StoreRateService& RateService() { return *_rateService; }
+    Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
@@ -135,10 +146,13 @@ private:
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::IWallClock> _wallClock;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
+    std::unique_ptr<Platform::OverrideRemoteSettings> _remoteOverrides;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
     std::unique_ptr<Integration::IntegrationService> _integration;
     std::unique_ptr<Platform::IBrowser> _browser;
     std::unique_ptr<Platform::IReachability> _reachability;
+    std::unique_ptr<Integration::StoreRateService> _rateService;
+    std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
@@ -153,6 +167,8 @@ private:
     std::unique_ptr<Sound::SoundManager> _soundManager;
     std::unique_ptr<Screens::UiScene> _ui;
     Splashstrap* _splash = nullptr;
+    // Last: it lets go of the flow's events before the game scene goes.
+    std::unique_ptr<DevMenuController> _devMenu;
 };
 
 } // namespace Startup

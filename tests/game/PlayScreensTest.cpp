@@ -22,6 +22,7 @@
 #include "screens/controls/ProgressController.h"
 #include "screens/controls/ProgressDot.h"
 #include "screens/controls/RestartButton.h"
+#include "startup/DevMenuController.h"
 
 #include <gtest/gtest.h>
 
@@ -381,7 +382,9 @@ TEST(PlayScreensTest, MenuClosesOrGivesTheStageUp) {
     screens.Tap(top.MenuButton().Object(), FADE_FRAMES);
     Screens::MainPanel& menu = screens.Panel<Screens::MainPanel>();
     ASSERT_TRUE(screens.Panels().IsOpen<Screens::MainPanel>());
-    EXPECT_FALSE(menu.DevMenuButton().Object().ActiveSelf());
+    // The developer button shows where the developer menu is there (a debug build, as the tests are).
+    EXPECT_EQ(menu.DevMenuButton().Object().ActiveSelf(),
+              screens.Rig().Session().Composition().DevMenu().Available());
 
     screens.Tap(menu.CloseButton().Object(), FADE_FRAMES);
     EXPECT_FALSE(screens.Panels().IsOpen<Screens::MainPanel>());

@@ -21,6 +21,7 @@
 #include "screens/PanelsController.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/TutorialPanel.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
 
@@ -59,6 +60,7 @@ Names OpenedPanels(const Screens::PanelsController& panels) {
         {typeid(Screens::MainPanel), "MainPanel"},
         {typeid(Screens::LevelPanel), "LevelPanel"},
         {typeid(Screens::BonusPanel), "BonusPanel"},
+        {typeid(Screens::TutorialPanel), "TutorialPanel"},
     };
     Names names;
     for (std::type_index kind : panels.OpenedPanels()) {
@@ -86,6 +88,12 @@ public:
     Screens::PanelsController& Panels() { return Ui().Panels(); }
     Screens::GameFlowController& Controller() { return Ui().FlowController(); }
     Names Opened() { return OpenedPanels(Panels()); }
+    // The bars of play, and the tutorial hint after them when the stage has a guide path.
+    Names Bars() {
+        Names bars{"TopPanel", "BottomPanel"};
+        if (Scene().Tutorial().IsTutorAvail()) bars.emplace_back("TutorialPanel");
+        return bars;
+    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f) + 1); }
 };
 
@@ -107,7 +115,7 @@ TEST(ScreenFlowTest, FirstScreensFollowTheStoredProgressAndTheScreensShape) {
         Names opened;
         float match;
     } const cases[] = {
-        {0, 540, 960, {"TopPanel", "BottomPanel"}, 0.0f},
+        {0, 540, 960, {"TutorialPanel", "TopPanel", "BottomPanel"}, 0.0f},
         {2, 540, 960, {"StartPanel"}, 0.0f},
         {2, 1536, 2048, {"StartPanel"}, 1.0f},
     };
@@ -163,7 +171,7 @@ TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
     const float interstage = rig.Session().Composition().RemoteSettings().InterstageDelay();
     rig.Seconds(interstage + levels.CurrentLevel()->cameraMoveTime + 1.0f);
     EXPECT_EQ(levels.CurrentStage(), 1);
-    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
+    EXPECT_EQ(rig.Opened(), rig.Bars());
 
     // Lost: the bottom bar goes and the loss screen opens; a win arriving now only counts a step.
     flow.StageLoose();
@@ -333,7 +341,10 @@ TEST(ScreenFlowTest, PilotTapsThroughTheScreens) {
             rig.Frames(1);
         } while (pilot.BlocksPlay() && ++frames < 60 * 30);
         EXPECT_FALSE(pilot.BlocksPlay());
-        EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel"}));
+        // The hint comes and goes with the pilot's aiming; it never holds play up.
+        Names opened = rig.Opened();
+        std::erase(opened, "TutorialPanel");
+        EXPECT_EQ(opened, (Names{"TopPanel", "BottomPanel"}));
     };
 
     playOn(); // the start screen

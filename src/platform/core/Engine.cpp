@@ -7,6 +7,7 @@
 #include "platform/tween/TweenManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Platform {
@@ -358,9 +359,13 @@ void Engine::RunFrame(float deltaTime) {
     _time.time += _time.deltaTime;
     ++_time.frameCount;
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
     ProcessSceneLoads();
     RunStarts();
+    const Clock::time_point physicsStart = Clock::now();
     StepPhysics(_time.deltaTime);
+    const Clock::time_point physicsEnd = Clock::now();
     RunStarts();
     _framed.ForEach([this](Component& c) {
         if (!c._noUpdate && c._started && c.IsActiveAndEnabled()) {
@@ -382,6 +387,10 @@ void Engine::RunFrame(float deltaTime) {
     FlushDestroyQueue();
     _components.Compact();
     _framed.Compact();
+    const Clock::time_point frameEnd = Clock::now();
+    using Ms = std::chrono::duration<float, std::milli>;
+    _frameCost.physicsMs = Ms(physicsEnd - physicsStart).count();
+    _frameCost.updateMs = Ms((frameEnd - frameStart) - (physicsEnd - physicsStart)).count();
     if (ASSERTS_ENABLED && _structureChanged) {
         _structureChanged = false;
         Validate();

@@ -128,6 +128,13 @@ public:
 
     // --- frame
     void RunFrame(float deltaTime);
+    // Wall-clock cost of the last RunFrame, in milliseconds: its physics steps (hooks, world steps and
+    // contact callbacks) and the rest (starts, frame hooks, routines, tweens, late hooks). Diagnostics only.
+    struct FrameCost {
+        float physicsMs = 0.0f;
+        float updateMs = 0.0f;
+    };
+    const FrameCost& LastFrameCost() const { return _frameCost; }
     const Time& GetTime() const { return _time; }
     // The scene clock starts now (the game scene calls this when it is loaded).
     void StartSceneClock() { _time.sceneClockOrigin = _time.time; }
@@ -191,6 +198,7 @@ private:
 
     Settings _settings;
     Time _time;
+    FrameCost _frameCost;
     int _targetFrameRate = 60;
     double _physicsAccumulator = 0.0;
     bool _paused = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,15 @@ public:
     static bool DevEnabled();
     // Replaces the output (standard error by default); tests capture lines with it. Pass {} to restore.
     static void SetSink(Sink sink);
+
+    // The last lines written, kept for the developer's on-screen console: at most `lines` (0, the
+    // default, keeps none). Lines are kept whatever the sink, as they were written.
+    static void KeepHistory(std::size_t lines);
+    // Calls `visit` for each kept line, oldest first, under the log's lock (so it must not log).
+    static void VisitHistory(const std::function<void(Level, std::string_view)>& visit);
+    // Lines written since the start (kept or not): the console sees that something came.
+    static std::uint64_t Written();
+    static void ClearHistory();
 
 private:
     static void Write(Level level, std::string_view line);

@@ -86,6 +86,17 @@ public:
     // Awake (simulated) dynamic bodies right now; for diagnostics and the benchmark.
     int AwakeBodyCount() const;
 
+    // Diagnostics (the developer menu's debug drawing). The i-th live body, i below BodyCount(); the
+    // order changes when bodies go.
+    const PhysicsBody& BodyAt(std::size_t i) const;
+    // The contact points of the touching pairs after the last step: where, and the normal on the second
+    // body. Fills `out` (cleared first).
+    struct ContactPoint {
+        Vector3 point;
+        Vector3 normal;
+    };
+    void ContactPoints(std::vector<ContactPoint>& out) const;
+
     struct Impl;
     Impl& State() { return *_impl; }
 

@@ -39,6 +39,20 @@ void SdlEventPump::Poll(WindowEvents& out) {
 
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        // The developer key is the menu's, whoever has the keyboard.
+        if (ev.type == SDL_KEYDOWN && !ev.key.repeat && ev.key.keysym.sym == SDLK_F1) ++out.devMenuPresses;
+        if (_hook && _hook(&ev)) {
+            const bool releaseOfOurs =
+                (ev.type == SDL_MOUSEBUTTONUP && _mouseDown) || (ev.type == SDL_FINGERUP && _finger >= 0);
+            const bool input = ev.type == SDL_KEYDOWN || ev.type == SDL_MOUSEBUTTONDOWN ||
+                               ev.type == SDL_MOUSEMOTION || ev.type == SDL_FINGERDOWN ||
+                               ev.type == SDL_FINGERMOTION || ev.type == SDL_MOUSEBUTTONUP ||
+                               ev.type == SDL_FINGERUP;
+            // A move of the game's own drag still reaches it.
+            const bool dragOfOurs =
+                (ev.type == SDL_MOUSEMOTION && _mouseDown) || (ev.type == SDL_FINGERMOTION && _finger >= 0);
+            if (input && !releaseOfOurs && !dragOfOurs) continue;
+        }
         switch (ev.type) {
         case SDL_QUIT:
             out.quit = true;

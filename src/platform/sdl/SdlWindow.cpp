@@ -103,4 +103,11 @@ std::uint32_t SdlWindow::WindowId() const {
     return SDL_GetWindowID(_impl->window);
 }
 
+void* SdlWindow::NativeWindow() const {
+    return _impl->window;
+}
+void* SdlWindow::NativeContext() const {
+    return _impl->context;
+}
+
 } // namespace Platform

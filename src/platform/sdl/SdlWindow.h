@@ -35,6 +35,10 @@ public:
     void SwapBuffers();
     void MakeCurrent();
     std::uint32_t WindowId() const;
+    // The SDL window and its OpenGL context, for the backends of libraries drawn into it (the developer
+    // menu); opaque here so that no game header sees SDL.
+    void* NativeWindow() const;
+    void* NativeContext() const;
     // "major.minor" of the context actually made.
     const std::string& GlVersion() const { return _glVersion; }
 

@@ -30,11 +30,12 @@ struct WindowEvents {
     bool enteredBackground = false; // minimised or hidden
     bool enteredForeground = false;
     bool quit = false;
-    int backPresses = 0; // the back key: Escape on a keyboard, the system's back button on a phone
+    int backPresses = 0;    // the back key: Escape on a keyboard, the system's back button on a phone
+    int devMenuPresses = 0; // F1: the developer menu
 
     void ClearFrame() {
         pointer.clear();
-        backPresses = 0;
+        backPresses = devMenuPresses = 0;
         resized = focusLost = focusGained = enteredBackground = enteredForeground = false;
     }
 };

@@ -104,4 +104,23 @@ int PhysicsWorld::AwakeBodyCount() const {
     return n;
 }
 
+const PhysicsBody& PhysicsWorld::BodyAt(std::size_t i) const {
+    KREVOLT_ASSERT(i < _impl->bodies.size(), "BodyAt past the live bodies");
+    return *_impl->bodies[i];
+}
+
+void PhysicsWorld::ContactPoints(std::vector<ContactPoint>& out) const {
+    out.clear();
+    btDispatcher& dispatcher = *_impl->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        for (int c = 0; c < manifold->getNumContacts(); ++c) {
+            const btManifoldPoint& p = manifold->getContactPoint(c);
+            if (p.getDistance() > 0.0f) continue; // near, not touching
+            out.push_back(ContactPoint{FromBt(p.getPositionWorldOnB()), FromBt(p.m_normalWorldOnB)});
+        }
+    }
+}
+
 } // namespace Platform

@@ -89,6 +89,7 @@ struct GlRenderBackend::State {
     int fixedWidth = 0, fixedHeight = 0;
     int drawCalls = 0, lastDrawCalls = 0;
     std::uint64_t frames = 0;
+    GlRenderBackend::Overlay overlay;
     std::vector<std::uint8_t> readback;
 };
 
@@ -375,8 +376,17 @@ void GlRenderBackend::RenderUi(const UiDrawList& list) {
     s.drawCalls += s.ui.Draw(list, s.target.Width(), s.target.Height(), s.cache.White());
 }
 
+void GlRenderBackend::SetOverlay(Overlay overlay) {
+    _s->overlay = std::move(overlay);
+}
+
 void GlRenderBackend::EndFrame() {
     State& s = *_s;
+    if (s.overlay) {
+        s.target.BindForDrawing();
+        glViewport(0, 0, s.target.Width(), s.target.Height());
+        s.overlay(s.target.Width(), s.target.Height());
+    }
     s.target.Resolve();
     if (!_window.Hidden()) {
         int dw = 0, dh = 0;

@@ -3,6 +3,7 @@
 #include "platform/render/IRenderBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ public:
     bool SaveScreenshotPng(const std::string& path) override;
     int DrawCalls() const override;
     bool IsHeadless() const override { return false; }
+
+    // Drawn over the interface at the end of every frame, into the frame's own image (so screenshots
+    // show it), with (width, height) of that image: the developer menu. Its draws are not counted in
+    // DrawCalls, which stays the game's. {} removes it.
+    using Overlay = std::function<void(int width, int height)>;
+    void SetOverlay(Overlay overlay);
 
     // The last finished frame, RGBA rows from the top.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
