@@ -36,8 +36,8 @@ struct WindowClosed {};
 class WindowFrame {
 public:
     WindowFrame(Platform::SdlWindow& window, Platform::GlRenderBackend& backend, GameSession& session)
-        : _window(window), _session(session), _renderer(session.Engine(), backend),
-          _ui(session.Engine(), &backend), _pump(&window) {}
+        : _session(session), _renderer(session.Engine(), backend), _ui(session.Engine(), &backend),
+          _pump(&window) {}
 
     Platform::UiSystem& Ui() { return _ui; }
     Platform::WindowEvents& Input() { return _input; }
@@ -55,15 +55,13 @@ public:
     }
     void Show() {
         _ui.Update();
-        _renderer.Render(&_ui.DrawList());
-        _window.SwapBuffers();
+        _renderer.Render(&_ui.DrawList()); // presents the frame (the backend swaps)
         // The frames' own clock: a recording goes on showing the menu while it holds the game still.
         if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().unscaledTime);
     }
     void Record(std::unique_ptr<FrameRecorder> recorder) { _recorder = std::move(recorder); }
 
 private:
-    Platform::SdlWindow& _window;
     GameSession& _session;
     Platform::Renderer _renderer;
     Platform::UiSystem _ui;
