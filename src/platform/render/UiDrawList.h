@@ -34,20 +34,17 @@ public:
         commands.clear();
     }
     // Quad from (x0, y0) to (x1, y1) with texture coordinates (u0, v0) to (u1, v1).
-    void AddQuad(TextureId texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-                 float v1, Color color) {
+    void AddQuad(TextureId texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                 Color color) {
         auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.push_back({x0, y0, u0, v0, color.r, color.g, color.b, color.a});
         vertices.push_back({x1, y0, u1, v0, color.r, color.g, color.b, color.a});
         vertices.push_back({x1, y1, u1, v1, color.r, color.g, color.b, color.a});
         vertices.push_back({x0, y1, u0, v1, color.r, color.g, color.b, color.a});
         if (commands.empty() || commands.back().texture != texture || commands.back().clipW != _clipW ||
-            commands.back().clipX != _clipX || commands.back().clipY != _clipY ||
-            commands.back().clipH != _clipH)
-            commands.push_back(
-                {texture, static_cast<std::uint32_t>(indices.size()), 0, _clipX, _clipY, _clipW, _clipH});
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-            indices.push_back(base + i);
+            commands.back().clipX != _clipX || commands.back().clipY != _clipY || commands.back().clipH != _clipH)
+            commands.push_back({texture, static_cast<std::uint32_t>(indices.size()), 0, _clipX, _clipY, _clipW, _clipH});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
         commands.back().indexCount += 6;
     }
     void SetClip(int x, int y, int w, int h) {
