@@ -2,9 +2,10 @@
 // stepped at 50 Hz until every domino is down, in the tuned world and in plain Bullet settings.
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include "support/DominoLayouts.h"
 #include "support/SummaryFlag.h"
@@ -20,14 +21,15 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr int kDominoes = 2000;
-constexpr int kMaxSteps = 50 * 600;       // ten simulated minutes
-constexpr double kBaselineBudgetS = 30.0; // the plain world is slow: cap its wall time
-constexpr float kDownTilt = 45.0f;        // degrees from upright
+constexpr float STEP = 0.02f;
+constexpr int DOMINOES = 2000;
+constexpr int MAX_STEPS = 50 * 600;        // ten simulated minutes
+constexpr double BASELINE_BUDGET_S = 30.0; // the plain world is slow: cap its wall time
+constexpr float DOWN_TILT = 45.0f;         // degrees from upright
 
 using BenchSupport::Placement;
 using BenchSupport::Row;
@@ -57,7 +59,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 int CountDown(const std::vector<PhysicsBody*>& dominoes) {
-    const float cosDown = std::cos(kDownTilt / 57.2957795f);
+    const float cosDown = std::cos(DOWN_TILT / 57.2957795f);
     int n = 0;
     for (PhysicsBody* d : dominoes)
         if (Vector3::Dot(d->Rotation() * Vector3::Up(), Vector3::Up()) < cosDown) ++n;
@@ -67,6 +69,7 @@ int CountDown(const std::vector<PhysicsBody*>& dominoes) {
 Result Run(const std::vector<Placement>& layout, bool tuned) {
     DominoTemplate t = DominoTemplate::Load(DominoTemplate::DefaultPath());
     PhysicsWorld world(tuned ? PhysicsSettings{} : PlainSettings());
+    Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const Placement& p : layout) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -101,19 +104,19 @@ Result Run(const std::vector<Placement>& layout, bool tuned) {
 
     Result r;
     r.total = static_cast<int>(dominoes.size());
-    r.stepMs.reserve(kMaxSteps);
+    r.stepMs.reserve(MAX_STEPS);
     auto begin = std::chrono::steady_clock::now();
-    for (int step = 0; step < kMaxSteps; ++step) {
+    for (int step = 0; step < MAX_STEPS; ++step) {
         auto t0 = std::chrono::steady_clock::now();
-        world.Step(kStep);
+        world.Step(STEP);
         auto t1 = std::chrono::steady_clock::now();
         r.stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        r.simS += kStep;
+        r.simS += STEP;
         if (step % 50 == 0) r.maxAwake = std::max(r.maxAwake, world.AwakeBodyCount());
         if (step % 25 == 24) {
             r.fallen = CountDown(dominoes);
             if (r.fallen == r.total) break;
-            if (!tuned && std::chrono::duration<double>(t1 - begin).count() > kBaselineBudgetS) {
+            if (!tuned && std::chrono::duration<double>(t1 - begin).count() > BASELINE_BUDGET_S) {
                 r.capped = true;
                 break;
             }
@@ -164,8 +167,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
 
     const std::vector<std::pair<std::string, std::vector<Placement>>> scenes = {
-        {"row2000", Row(kDominoes, 0.5f)},
-        {"serpentine2000", Serpentine(kDominoes, 0.5f, 40, 1.5f)},
+        {"row2000", Row(DOMINOES, 0.5f)},
+        {"serpentine2000", Serpentine(DOMINOES, 0.5f, 40, 1.5f)},
     };
     for (const auto& [name, layout] : scenes) {
         benchmark::RegisterBenchmark((name + "/tuned").c_str(), RunScene, name, layout, true)

@@ -12,9 +12,9 @@
 //
 // `--summary` prints one line per scene; `--shots DIR` also writes the last frame of each GL scene and of
 // the anchor there as PNGs.
+#include "app/DemoScene.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
@@ -47,10 +47,13 @@
 namespace {
 
 using namespace Platform;
+using App::BuildDemoScene;
+using App::DemoScene;
+using App::DemoSceneOptions;
 using Clock = std::chrono::steady_clock;
 
-constexpr int GlWidth = 540;
-constexpr int GlHeight = 960;
+constexpr int SCREEN_WIDTH = 540;
+constexpr int SCREEN_HEIGHT = 960;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -174,14 +177,15 @@ void main() {
         glGenFramebuffers(2, _fbo);
         glGenRenderbuffers(3, _rbo);
         glBindRenderbuffer(GL_RENDERBUFFER, _rbo[0]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, GlWidth, GlHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, SCREEN_WIDTH, SCREEN_HEIGHT);
         glBindRenderbuffer(GL_RENDERBUFFER, _rbo[1]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, GlWidth, GlHeight);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, SCREEN_WIDTH,
+                                         SCREEN_HEIGHT);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _rbo[0]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _rbo[1]);
         glBindRenderbuffer(GL_RENDERBUFFER, _rbo[2]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GlWidth, GlHeight);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, SCREEN_WIDTH, SCREEN_HEIGHT);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo[1]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _rbo[2]);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -235,7 +239,7 @@ void main() {
     Timing Draw(const std::vector<Matrix4x4>& models, const Matrix4x4& viewProj) {
         const Stopwatch watch;
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo[0]);
-        glViewport(0, 0, GlWidth, GlHeight);
+        glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         glDisable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
@@ -257,20 +261,21 @@ void main() {
         if (_samples > 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo[0]);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _fbo[1]);
-            glBlitFramebuffer(0, 0, GlWidth, GlHeight, 0, 0, GlWidth, GlHeight, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         glFinish();
         return watch.Stop();
     }
 
     bool SavePng(const std::string& path) {
-        std::vector<std::uint8_t> px(static_cast<size_t>(GlWidth * GlHeight * 4));
+        std::vector<std::uint8_t> px(static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT * 4));
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _samples > 0 ? _fbo[1] : _fbo[0]);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, GlWidth, GlHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glReadPixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         stbi_flip_vertically_on_write(1);
-        const bool ok = stbi_write_png(path.c_str(), GlWidth, GlHeight, 4, px.data(), GlWidth * 4) != 0;
+        const bool ok =
+            stbi_write_png(path.c_str(), SCREEN_WIDTH, SCREEN_HEIGHT, 4, px.data(), SCREEN_WIDTH * 4) != 0;
         stbi_flip_vertically_on_write(0);
         return ok;
     }
@@ -303,7 +308,7 @@ struct GlStage {
         if (std::getenv("RP_MSAA")) bo.msaaSamples = std::atoi(std::getenv("RP_MSAA"));
         backend = GlRenderBackend::Create(*window, bo);
         if (!backend) return false;
-        backend->SetRenderSize(GlWidth, GlHeight);
+        backend->SetRenderSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         engine = std::make_unique<Engine>();
         renderer = std::make_unique<Renderer>(*engine, *backend);
         DemoSceneOptions options;

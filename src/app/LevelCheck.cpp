@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Searches of a level's failing stages before the check gives up on them.
-constexpr int SearchRounds = 2;
+constexpr int SEARCH_ROUNDS = 2;
 
 // One stage to check: which level of the catalogue (or which file) and where its throws are stored.
 struct StageRef {
@@ -140,7 +140,7 @@ stages, documents named join the records already there.
 
 int LevelCheck::Fail(const std::string& file, const std::string& what) {
     _err << "krevolt-levels: check: " << file << ": " << what << '\n';
-    return Failed;
+    return FAILED;
 }
 
 int LevelCheck::Run(const std::vector<std::string>& args) {
@@ -152,25 +152,25 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             _out << Help();
-            return Ok;
+            return OK;
         } else if (a == "--replay") {
             replay = true;
         } else if (a == "--catalogue" || a == "--solutions") {
             if (i + 1 >= args.size()) {
                 _err << "krevolt-levels check: " << a << " needs a file (see --help)\n";
-                return BadUsage;
+                return BAD_USAGE;
             }
             (a == "--catalogue" ? catalogueFile : solutionsFile) = args[++i];
         } else if (a.rfind("--", 0) == 0) {
             _err << "krevolt-levels check: unknown option " << a << " (see --help)\n";
-            return BadUsage;
+            return BAD_USAGE;
         } else {
             documents.emplace_back(a);
         }
     }
     if (!documents.empty() && !catalogueFile.empty()) {
         _err << "krevolt-levels check: either --catalogue or stage documents, not both (see --help)\n";
-        return BadUsage;
+        return BAD_USAGE;
     }
     if (catalogueFile.empty() && documents.empty())
         catalogueFile = Platform::AssetPaths::Resolve("levels/catalogue.json");
@@ -188,7 +188,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             WarningsOf([&] { levels = Levels::LevelCatalogue::Parse(*text, catalogueFile); });
         if (!warnings.empty()) {
             _err << "krevolt-levels: check: " << warnings.front() << '\n';
-            return Failed;
+            return FAILED;
         }
         if (levels.empty()) return Fail(catalogueFile.string(), "has no levels");
         for (std::size_t l = 0; l < levels.size(); ++l)
@@ -266,7 +266,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         // again changes what the later ones meet, so they are searched again too.
         std::vector<std::string> problems(throws.size());
         std::vector<ThrowSearch::Replayed> played;
-        for (int round = 0; round < SearchRounds; ++round) {
+        for (int round = 0; round < SEARCH_ROUNDS; ++round) {
             if (!replay) {
                 bool again = false;
                 for (const StageRef* s : refs) {
@@ -349,7 +349,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         _out << solutionsFile.string() << ": " << found.size() << " stages stored\n";
     }
     _out << (replay ? "replayed " : "checked ") << stages.size() << " stages: " << failures << " failed\n";
-    return failures == 0 ? Ok : Failed;
+    return failures == 0 ? OK : FAILED;
 }
 
 } // namespace App

@@ -35,12 +35,13 @@ public:
     static constexpr const char* NO_ADS = "NoAds";
 
     struct Deps {
-        Platform::Engine* engine = nullptr; // seconds since start, for the time between advertisements
-        Platform::IEventAnalytics* analytics = nullptr;
-        Platform::KeyValueStore* store = nullptr;
-        const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
-        std::string appVersion;   // sent as "version" with the events
-        std::string analyticsKey; // a build setting; empty when the analytics service needs none
+        Platform::Engine& engine; // seconds since start, for the time between advertisements
+        // A run without analytics passes a Platform::NullEventAnalytics.
+        Platform::IEventAnalytics& analytics;
+        Platform::KeyValueStore& store;
+        const Remote::RemoteSettingsHandler& remoteSettings;
+        std::string appVersion = {};   // sent as "version" with the events
+        std::string analyticsKey = {}; // a build setting; empty when the analytics service needs none
     };
 
     explicit IntegrationService(const Deps& deps);

@@ -21,6 +21,7 @@
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
 #include "playfield/Obstacle.h"
+#include "playfield/PieceMeshes.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
@@ -95,7 +96,7 @@ PieceRecords PieceRecords::Load(const std::filesystem::path& templatesFile,
             Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
         }
     }
-    r.domino = Platform::DominoTemplate::Load(dominoFile.string());
+    r.domino = DominoTemplate::Load(dominoFile.string());
     return r;
 }
 
@@ -208,7 +209,7 @@ Platform::SceneObject& PlayfieldTemplates::BuildTable(Platform::Engine& e, Platf
     o.SetTag("table");
     o.GetTransform().SetLocalPosition({0.0f, -0.35f, 0.0f});
     const Vector3 slabCentre{0.0f, -0.15f - t.size.y * 0.5f, 0.0f};
-    auto mesh = Platform::MeshFactory::TableSlab(t.size, 0.25f, 0.3f);
+    auto mesh = PieceMeshes::TableSlab(t.size, 0.25f, 0.3f);
     for (Vector3& v : mesh->vertices)
         v += slabCentre;
     mesh->RecalculateBounds();
@@ -240,9 +241,12 @@ Platform::SceneObject& PlayfieldTemplates::BuildBlock(Platform::Engine& e, Platf
 }
 
 void PlayfieldTemplates::RegisterLayers(Platform::PhysicsLayers& layers) {
-    layers.Register("Domino", DominoLayer);
-    layers.Register("Crystal", CrystalLayer);
-    layers.Register("Ball", BallLayer);
+    layers.Register("Domino", DOMINO_LAYER);
+    layers.Register("Crystal", CRYSTAL_LAYER);
+    layers.Register("Ball", BALL_LAYER);
+    layers.Register("Table", TABLE_LAYER);
+    layers.Register("Obstacle", OBSTACLE_LAYER);
+    layers.Register("Wall", WALL_LAYER);
 }
 
 void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {

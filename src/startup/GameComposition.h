@@ -56,10 +56,10 @@ public:
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
         bool logging = false;                     // developer log lines on
         bool headless = false;
-        bool playLevels = false; // the level catalogue's level goes on the table at start
-        std::filesystem::path catalogueFile; // empty: the game's own levels/catalogue.json
+        bool playLevels = false;              // the level catalogue's level goes on the table at start
+        std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
-        bool interface = true; // off: the "UI" scene stays empty (no screens over the table)
+        bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -96,7 +96,8 @@ private:
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
-    void ComposeLevels();
+    // The levels to play: the options' own, or the catalogue file's.
+    std::vector<Levels::Level> LoadCatalogue();
 
     Platform::Engine& _engine;
     Options _options;

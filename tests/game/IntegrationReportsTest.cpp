@@ -198,7 +198,7 @@ TEST(IntegrationReportsTest, CountersAndAttemptsSurviveARestartOfTheGame) {
     EXPECT_EQ(flow.LevelsPassed(), 1);
     EXPECT_EQ(flow.StepsPassed(), 1);
     EXPECT_EQ(flow.AttempsCount(), 2) << "the restarts of the level being played";
-    EXPECT_EQ(second.Composition().GameScene()->LevelService()->CurrentLevelIndex(), 1);
+    EXPECT_EQ(second.Composition().GameScene()->LevelService().CurrentLevelIndex(), 1);
 
     std::vector<std::string> opened;
     for (const OrderedJson& line : AnalyticsLines(AnalyticsFile(data.Path())).Next())

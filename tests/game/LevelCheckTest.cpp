@@ -90,7 +90,7 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
         const std::vector<std::string> args = c.setUp();
         const std::string before = Read(level.solutions);
         const CheckRun r = Check(args);
-        EXPECT_EQ(r.result, App::LevelCheck::Failed);
+        EXPECT_EQ(r.result, App::LevelCheck::FAILED);
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(Read(level.solutions), before);
@@ -102,13 +102,13 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
 TEST(LevelCheckTest, StoredThrowsReplayAndAThrowTurnedAwayFails) {
     OneLevel level;
     const CheckRun search = Check({"--catalogue", level.catalogue.string()});
-    ASSERT_EQ(search.result, App::LevelCheck::Ok) << search.err;
+    ASSERT_EQ(search.result, App::LevelCheck::OK) << search.err;
     const std::string stored = Read(level.solutions);
     EXPECT_NE(stored.find("\"row30.json\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"down\": 30"), std::string::npos) << stored;
 
     const CheckRun replay = Check({"--replay", "--catalogue", level.catalogue.string()});
-    EXPECT_EQ(replay.result, App::LevelCheck::Ok) << replay.err;
+    EXPECT_EQ(replay.result, App::LevelCheck::OK) << replay.err;
     EXPECT_NE(replay.out.find("level 1 stage 1 (row30.json): won"), std::string::npos) << replay.out;
 
     // A drag across the table throws the ball past the row.
@@ -116,7 +116,7 @@ TEST(LevelCheckTest, StoredThrowsReplayAndAThrowTurnedAwayFails) {
         "solutions.json",
         R"({"stages": {"row30.json": {"down": 30, "dominoes": 30, "throws": [{"drag": [0.0, 0.9]}]}}})");
     const CheckRun broken = Check({"--replay", "--catalogue", level.catalogue.string()});
-    EXPECT_EQ(broken.result, App::LevelCheck::Failed);
+    EXPECT_EQ(broken.result, App::LevelCheck::FAILED);
     EXPECT_NE(broken.err.find("level 1 stage 1 (row30.json): not won"), std::string::npos) << broken.err;
 }
 

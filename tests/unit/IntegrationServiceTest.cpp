@@ -27,13 +27,11 @@ using Platform::OrderedJson;
 struct Rig {
     explicit Rig(const std::string& remoteDocument = "{}") : written(Write(data, remoteDocument)) {
         dispatcher.Tick(); // the remote values arrive
-        IntegrationService::Deps deps;
-        deps.engine = &engine;
-        deps.analytics = &analytics;
-        deps.store = &store;
-        deps.remoteSettings = &remote;
-        deps.appVersion = "1.2";
-        service = std::make_unique<IntegrationService>(deps);
+        service = std::make_unique<IntegrationService>(IntegrationService::Deps{.engine = engine,
+                                                                                .analytics = analytics,
+                                                                                .store = store,
+                                                                                .remoteSettings = remote,
+                                                                                .appVersion = "1.2"});
         service->Initialize();
     }
     std::vector<OrderedJson> Lines() const {
@@ -66,7 +64,7 @@ struct Rig {
     Platform::MainThreadDispatcher dispatcher;
     Platform::KeyValueStore store{data.Path()};
     Platform::FileRemoteSettings remoteSource{data.Path() / "remote-settings.json", dispatcher,
-                                              data.Path() / Platform::FileRemoteSettings::CacheFileName};
+                                              data.Path() / Platform::FileRemoteSettings::CACHE_FILE_NAME};
     Remote::RemoteSettingsHandler remote{remoteSource, store};
     std::unique_ptr<IntegrationService> service;
 };

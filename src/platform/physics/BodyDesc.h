@@ -19,7 +19,7 @@ enum class BodyType { Static, Rigid };
 enum class BodyDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // Every constraint bit: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64.
-inline constexpr int kConstraintBits = 2 | 4 | 8 | 16 | 32 | 64;
+inline constexpr int CONSTRAINT_BITS = 2 | 4 | 8 | 16 | 32 | 64;
 
 // Everything needed to create a PhysicsBody. The pose is the body's pivot; the shape sits at
 // `center` in the body's frame.

@@ -19,7 +19,7 @@ struct PhysicsSettings {
     float erp = 0.2f;
     // Bullet keeps contact points until the bodies are this far apart. Bullet reads it from a process
     // global, so it is one value for every world of the process, not a setting of one world.
-    static constexpr float ContactBreakingThreshold = 0.02f;
+    static constexpr float CONTACT_BREAKING_THRESHOLD = 0.02f;
 
     // Bullet's own sleeping: a body slower than these for two seconds (with its whole island) sleeps.
     float sleepLinearSpeed = 0.8f;

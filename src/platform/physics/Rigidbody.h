@@ -13,13 +13,13 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 
 // Constraint bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64 (96 freezes rotation about y and z).
 namespace RigidbodyConstraints {
-inline constexpr int None = 0;
-inline constexpr int FreezePositionX = 2;
-inline constexpr int FreezePositionY = 4;
-inline constexpr int FreezePositionZ = 8;
-inline constexpr int FreezeRotationX = 16;
-inline constexpr int FreezeRotationY = 32;
-inline constexpr int FreezeRotationZ = 64;
+inline constexpr int NONE = 0;
+inline constexpr int FREEZE_POSITION_X = 2;
+inline constexpr int FREEZE_POSITION_Y = 4;
+inline constexpr int FREEZE_POSITION_Z = 8;
+inline constexpr int FREEZE_ROTATION_X = 16;
+inline constexpr int FREEZE_ROTATION_Y = 32;
+inline constexpr int FREEZE_ROTATION_Z = 64;
 } // namespace RigidbodyConstraints
 
 // A dynamic or kinematic body for the collider on the same object. Values set before the body exists

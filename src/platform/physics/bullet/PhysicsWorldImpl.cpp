@@ -12,8 +12,8 @@ namespace Platform {
 
 namespace {
 
-constexpr std::uint8_t kTouchContact = 1;
-constexpr std::uint8_t kTouchTrigger = 2;
+constexpr std::uint8_t TOUCH_CONTACT = 1;
+constexpr std::uint8_t TOUCH_TRIGGER = 2;
 
 // Mean of the two surfaces, for friction and for bounce. It reads nothing but the two bodies, so one
 // callback serves every world of the process.
@@ -33,12 +33,12 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // of Bullet's globals (the deactivation time, the other contact callbacks): those keep Bullet's defaults.
 void UseProcessGlobals() {
     static const bool set = [] {
-        gContactBreakingThreshold = PhysicsSettings::ContactBreakingThreshold;
+        gContactBreakingThreshold = PhysicsSettings::CONTACT_BREAKING_THRESHOLD;
         gContactAddedCallback = CombineMaterials;
         return true;
     }();
     (void)set;
-    KREVOLT_ASSERT(gContactBreakingThreshold == PhysicsSettings::ContactBreakingThreshold &&
+    KREVOLT_ASSERT(gContactBreakingThreshold == PhysicsSettings::CONTACT_BREAKING_THRESHOLD &&
                        gContactAddedCallback == CombineMaterials,
                    "Bullet's process globals were changed");
 }
@@ -307,7 +307,7 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
     KREVOLT_ASSERT(input.detectionMode >= BodyDetectionMode::Discrete &&
                        input.detectionMode <= BodyDetectionMode::ContinuousSpeculative,
                    "unknown collision detection mode");
-    KREVOLT_ASSERT((input.constraints & ~kConstraintBits) == 0,
+    KREVOLT_ASSERT((input.constraints & ~CONSTRAINT_BITS) == 0,
                    "constraint bits other than 2, 4, 8, 16, 32 and 64");
     KREVOLT_ASSERT(input.type == BodyType::Rigid || !input.kinematic,
                    "a static collider cannot be kinematic");
@@ -339,7 +339,7 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
         Log::Warning("PhysicsWorld: body mass is not finite");
         d.mass = 1.0f;
     }
-    if (d.layer < 0 || d.layer >= PhysicsLayers::kCount) {
+    if (d.layer < 0 || d.layer >= PhysicsLayers::COUNT) {
         Log::Warning("PhysicsWorld: layer " + std::to_string(d.layer) + " out of range; using 0");
         d.layer = 0;
     }
@@ -444,7 +444,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         Log::Warning("PhysicsWorld: step length must be positive");
         return;
     }
-    if (kAssertsEnabled && bodiesChanged) {
+    if (ASSERTS_ENABLED && bodiesChanged) {
         bodiesChanged = false;
         Validate();
     }
@@ -513,14 +513,14 @@ void PhysicsWorld::Impl::CollectTransitions() {
         }
         std::uint8_t want = 0;
         if (touching)
-            want = (o0->hasContactResponse() && o1->hasContactResponse()) ? kTouchContact : kTouchTrigger;
+            want = (o0->hasContactResponse() && o1->hasContactResponse()) ? TOUCH_CONTACT : TOUCH_TRIGGER;
         if (want == state) continue;
         PhysicsBody::Impl* a = BodyOf(o0);
         PhysicsBody::Impl* b = BodyOf(o1);
-        if (state == kTouchContact) Emit(ContactEventType::ContactEnd, a, b, nullptr);
-        if (state == kTouchTrigger) Emit(ContactEventType::TriggerExit, a, b, nullptr);
-        if (want == kTouchContact) Emit(ContactEventType::ContactBegin, a, b, m);
-        if (want == kTouchTrigger) Emit(ContactEventType::TriggerEnter, a, b, m);
+        if (state == TOUCH_CONTACT) Emit(ContactEventType::ContactEnd, a, b, nullptr);
+        if (state == TOUCH_TRIGGER) Emit(ContactEventType::TriggerExit, a, b, nullptr);
+        if (want == TOUCH_CONTACT) Emit(ContactEventType::ContactBegin, a, b, m);
+        if (want == TOUCH_TRIGGER) Emit(ContactEventType::TriggerEnter, a, b, m);
         state = want;
     }
 }
@@ -529,7 +529,7 @@ void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std
     PhysicsBody::Impl* a = BodyOf(m->getBody0());
     PhysicsBody::Impl* b = BodyOf(m->getBody1());
     if (!a || !b) return;
-    Emit(state == kTouchTrigger ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b,
+    Emit(state == TOUCH_TRIGGER ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b,
          nullptr);
 }
 
@@ -660,7 +660,7 @@ void PhysicsWorld::Impl::Prewarm() {
 // ---- checks ----
 
 void PhysicsWorld::Impl::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     KREVOLT_ASSERT(!inStep, "the world is validated while it steps");
     int inBullet = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -684,8 +684,8 @@ void PhysicsWorld::Impl::Validate() const {
                        "a body's place in Bullet's world is not what it says");
         KREVOLT_ASSERT(b.desc.isTrigger == !b.object->hasContactResponse(),
                        "a trigger that pushes, or a solid body that does not");
-        KREVOLT_ASSERT((b.desc.constraints & ~kConstraintBits) == 0, "a body has unknown constraint bits");
-        KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::kCount,
+        KREVOLT_ASSERT((b.desc.constraints & ~CONSTRAINT_BITS) == 0, "a body has unknown constraint bits");
+        KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::COUNT,
                        "a body's layer is out of range");
         if (b.settled)
             KREVOLT_ASSERT(b.inWorld && b.Dynamic() && b.rigid->getInvMass() == 0.0f,

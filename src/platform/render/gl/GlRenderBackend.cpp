@@ -61,7 +61,7 @@ void SetBlend(BlendMode mode) {
 }
 
 // The last render queue drawn before the sky (as the skybox sits between opaque and transparent queues).
-constexpr int OpaqueQueueEnd = 2500;
+constexpr int OPAQUE_QUEUE_END = 2500;
 
 void TexST(GLint loc, const Material& m, int id) {
     const Vector2 s = m.GetTextureScale(id), o = m.GetTextureOffset(id);
@@ -71,11 +71,11 @@ void TexST(GLint loc, const Material& m, int id) {
 
 struct GlRenderBackend::State {
     GlRenderBackend::Options options;
-    GlProgram lit{"lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment};
-    GlProgram unlit{"unlit", GlShaderSources::LitVertex, GlShaderSources::UnlitFragment};
-    GlProgram shadow{"shadow", GlShaderSources::ShadowVertex, GlShaderSources::ShadowFragment};
-    GlProgram sky{"sky", GlShaderSources::SkyVertex, GlShaderSources::SkyFragment};
-    GlProgram dynamic{"dynamic", GlShaderSources::DynamicVertex, GlShaderSources::DynamicFragment};
+    GlProgram lit{"lit", GlShaderSources::LIT_VERTEX, GlShaderSources::LIT_FRAGMENT};
+    GlProgram unlit{"unlit", GlShaderSources::LIT_VERTEX, GlShaderSources::UNLIT_FRAGMENT};
+    GlProgram shadow{"shadow", GlShaderSources::SHADOW_VERTEX, GlShaderSources::SHADOW_FRAGMENT};
+    GlProgram sky{"sky", GlShaderSources::SKY_VERTEX, GlShaderSources::SKY_FRAGMENT};
+    GlProgram dynamic{"dynamic", GlShaderSources::DYNAMIC_VERTEX, GlShaderSources::DYNAMIC_FRAGMENT};
     MeshUniforms litU, unlitU;
     GLint shadowLightVP = -1;
     GLint skyMainST = -1, skySecondST = -1, skyFade = -1;
@@ -345,7 +345,7 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
     for (const DrawItem& item : frame.items) {
         const Material& m = *item.material;
         // What blends, or draws after the opaque queues, sees the sky beneath it.
-        if (skyPending && (m.IsTransparent() || !m.DepthWrite() || m.RenderQueue() > OpaqueQueueEnd))
+        if (skyPending && (m.IsTransparent() || !m.DepthWrite() || m.RenderQueue() > OPAQUE_QUEUE_END))
             drawSky();
         SetBlend(m.Blend());
         glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);

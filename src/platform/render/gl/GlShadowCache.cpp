@@ -11,8 +11,8 @@
 namespace Platform {
 
 namespace {
-constexpr size_t ModelWords = 16;
-constexpr size_t HeaderWords = 5; // mesh id (2), mesh version (2), instance count
+constexpr size_t MODEL_WORDS = 16;
+constexpr size_t HEADER_WORDS = 5; // mesh id (2), mesh version (2), instance count
 
 void AppendBits(std::vector<std::uint32_t>& key, const float* values, size_t count) {
     const size_t at = key.size();
@@ -25,7 +25,7 @@ GlShadowCache::Update GlShadowCache::Plan(const RenderFrame& frame, const Matrix
                                           int mapSize) {
     _wanted.clear();
     _boxes.clear();
-    AppendBits(_wanted, lightViewProjection.m.data(), ModelWords);
+    AppendBits(_wanted, lightViewProjection.m.data(), MODEL_WORDS);
     for (const DrawItem& item : frame.items) {
         if (!item.mesh || !item.castShadows) continue;
         const Mesh& mesh = item.shadowMesh ? *item.shadowMesh : *item.mesh;
@@ -35,7 +35,7 @@ GlShadowCache::Update GlShadowCache::Plan(const RenderFrame& frame, const Matrix
         _wanted.push_back(static_cast<std::uint32_t>(mesh.Version() >> 32));
         _wanted.push_back(item.count);
         for (std::uint32_t i = 0; i < item.count; ++i)
-            AppendBits(_wanted, frame.instances[item.first + i].model, ModelWords);
+            AppendBits(_wanted, frame.instances[item.first + i].model, MODEL_WORDS);
         const Bounds& b = mesh.LocalBounds();
         _boxes.insert(_boxes.end(),
                       {b.center.x, b.center.y, b.center.z, b.extents.x, b.extents.y, b.extents.z});
@@ -45,29 +45,29 @@ GlShadowCache::Update GlShadowCache::Plan(const RenderFrame& frame, const Matrix
     if (_wanted == _drawn) {
         update = Update::Keep;
     } else if (_wanted.size() == _drawn.size() &&
-               std::equal(_wanted.begin(), _wanted.begin() + ModelWords, _drawn.begin())) {
+               std::equal(_wanted.begin(), _wanted.begin() + MODEL_WORDS, _drawn.begin())) {
         // Same light and the same casters in the same order: only the ones that moved need drawing again,
         // where they stood and where they stand now.
         _any = false;
-        size_t at = ModelWords;
+        size_t at = MODEL_WORDS;
         size_t group = 0;
         bool sameCasters = true;
         while (at < _wanted.size() && sameCasters) {
             if (!std::equal(_wanted.begin() + static_cast<long>(at),
-                            _wanted.begin() + static_cast<long>(at + HeaderWords),
+                            _wanted.begin() + static_cast<long>(at + HEADER_WORDS),
                             _drawn.begin() + static_cast<long>(at))) {
                 sameCasters = false;
                 break;
             }
-            const std::uint32_t count = _wanted[at + HeaderWords - 1];
-            at += HeaderWords;
+            const std::uint32_t count = _wanted[at + HEADER_WORDS - 1];
+            at += HEADER_WORDS;
             const float* box = &_boxes[group * 6];
-            for (std::uint32_t i = 0; i < count; ++i, at += ModelWords) {
+            for (std::uint32_t i = 0; i < count; ++i, at += MODEL_WORDS) {
                 if (std::equal(_wanted.begin() + static_cast<long>(at),
-                               _wanted.begin() + static_cast<long>(at + ModelWords),
+                               _wanted.begin() + static_cast<long>(at + MODEL_WORDS),
                                _drawn.begin() + static_cast<long>(at)))
                     continue;
-                float was[ModelWords], is[ModelWords];
+                float was[MODEL_WORDS], is[MODEL_WORDS];
                 std::memcpy(was, &_drawn[at], sizeof was);
                 std::memcpy(is, &_wanted[at], sizeof is);
                 Grow(was, box, box + 3, lightViewProjection, mapSize);
@@ -87,7 +87,7 @@ GlShadowCache::Update GlShadowCache::Plan(const RenderFrame& frame, const Matrix
 void GlShadowCache::Grow(const float* model, const float* localCentre, const float* localExtents,
                          const Matrix4x4& lightViewProjection, int mapSize) {
     Matrix4x4 m;
-    std::memcpy(m.m.data(), model, sizeof(float) * ModelWords);
+    std::memcpy(m.m.data(), model, sizeof(float) * MODEL_WORDS);
     const Bounds world = TransformBounds({{localCentre[0], localCentre[1], localCentre[2]},
                                           {localExtents[0], localExtents[1], localExtents[2]}},
                                          m);

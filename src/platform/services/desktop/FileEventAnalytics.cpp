@@ -16,7 +16,7 @@ namespace {
 // ISO 8601 with milliseconds, e.g. "2026-12-23T07:30:39.125Z".
 std::string IsoUtc(const DateTime& t) {
     char text[32];
-    const auto millis = static_cast<int>(t.TicksValue() / DateTime::TicksPerMillisecond % 1000);
+    const auto millis = static_cast<int>(t.TicksValue() / DateTime::TICKS_PER_MILLISECOND % 1000);
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.Year(), t.Month(), t.Day(),
                   t.Hour(), t.Minute(), t.Second(), millis);
     return text;

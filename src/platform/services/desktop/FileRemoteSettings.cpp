@@ -36,7 +36,7 @@ std::filesystem::path FileRemoteSettings::DocumentPath(std::span<const std::stri
             args[i][option.size()] == '=')
             return std::filesystem::path(args[i].substr(option.size() + 1));
     }
-    return dataDir / FileName;
+    return dataDir / FILE_NAME;
 }
 
 void FileRemoteSettings::UpdateNow() {

@@ -26,9 +26,9 @@ class MainThreadDispatcher;
 // nothing either. No document at all means no remote values.
 class FileRemoteSettings final : public IRemoteSettings {
 public:
-    static constexpr std::string_view FileName = "remote-settings.json";
+    static constexpr std::string_view FILE_NAME = "remote-settings.json";
 
-    static constexpr std::string_view CacheFileName = "remote-settings.cache.json";
+    static constexpr std::string_view CACHE_FILE_NAME = "remote-settings.cache.json";
 
     FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> source, MainThreadDispatcher& dispatcher,
                        std::filesystem::path cacheFile = {});

@@ -1,4 +1,4 @@
-#include "platform/render/DemoScene.h"
+#include "app/DemoScene.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Mathf.h"
@@ -8,11 +8,30 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Sky.h"
+#include "playfield/PieceMeshes.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace App {
+
+using Platform::Camera;
+using Platform::Color;
+using Platform::Engine;
+using Platform::Light;
+using Platform::Material;
+namespace Mathf = Platform::Mathf;
+using Platform::MeshFactory;
+using Platform::MeshLod;
+using Platform::MeshRenderer;
+using Platform::Quaternion;
+using Platform::RenderSettings;
+using Platform::SceneObject;
+using Platform::ShaderKind;
+using Platform::Sky;
+using Platform::Texture;
+using Platform::Vector3;
+using Playfield::PieceMeshes;
 
 namespace {
 
@@ -34,7 +53,7 @@ std::shared_ptr<Material> LitMaterial(const char* name, Color c, float gloss, fl
     return m;
 }
 
-constexpr int FieldRowLength = 80;
+constexpr int FIELD_ROW_LENGTH = 80;
 
 // Position and heading (degrees about +y, 0 = along +x) of domino i on the demo path.
 void DominoPlacement(int i, int count, Vector3& pos, float& heading) {
@@ -45,12 +64,12 @@ void DominoPlacement(int i, int count, Vector3& pos, float& heading) {
         const float z = 2.2f * std::sin(t * 2.0f * Mathf::PI);
         const float dzdx = -2.2f * 2.0f * Mathf::PI * std::cos(t * 2.0f * Mathf::PI) / 18.0f;
         pos = {x, 0.0f, z};
-        heading = std::atan2(-dzdx, -1.0f) * Mathf::Rad2Deg;
+        heading = std::atan2(-dzdx, -1.0f) * Mathf::RAD_TO_DEG;
         return;
     }
     // Rows of 80 across the whole length of the table, centred on its long axis.
-    const int row = i / FieldRowLength, col = i % FieldRowLength;
-    const float rows = static_cast<float>((count + FieldRowLength - 1) / FieldRowLength);
+    const int row = i / FIELD_ROW_LENGTH, col = i % FIELD_ROW_LENGTH;
+    const float rows = static_cast<float>((count + FIELD_ROW_LENGTH - 1) / FIELD_ROW_LENGTH);
     pos = {11.85f - static_cast<float>(col) * 0.3f, 0.0f,
            (static_cast<float>(row) - (rows - 1.0f) * 0.5f) * 0.6f};
     heading = 0.0f;
@@ -109,7 +128,7 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
         Sky::CreateGradientMaterial({Color::FromHex(0x7CC4F4), Color::FromHex(0xB8E0F7),
                                      Color::FromHex(0xFBE3EC), Color::FromHex(0xFFEBD6)}));
 
-    const int rows = field ? (options.dominoCount + FieldRowLength - 1) / FieldRowLength : 0;
+    const int rows = field ? (options.dominoCount + FIELD_ROW_LENGTH - 1) / FIELD_ROW_LENGTH : 0;
     const float tableDepth = std::max(8.0f, static_cast<float>(rows) * 0.6f + 1.5f);
     SceneObject& tableObj = engine.CreateObject("Table");
     tableObj.SetTag("table");
@@ -119,14 +138,14 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
     // Top-face uvs run across (u, along z) and along (v, along x) the table: 2-unit tiles.
     tableMat->SetTextureScale(Material::MainTexId(), {tableDepth * 0.5f, 12.0f});
     scene.table = &tableObj.AddComponent<MeshRenderer>(
-        MeshFactory::TableSlab({24.0f, 1.0f, tableDepth}, 0.28f, 0.35f), tableMat);
+        PieceMeshes::TableSlab({24.0f, 1.0f, tableDepth}, 0.28f, 0.35f), tableMat);
     scene.table->SetCastShadows(false);
 
-    auto dominoMesh = MeshFactory::Domino();
+    auto dominoMesh = PieceMeshes::Domino();
     const Vector3 dominoSize = dominoMesh->LocalBounds().extents * 2.0f;
     // Smaller on screen, simpler boxes look the same as the rounded domino; its shadow is the plain box's.
     const std::vector<MeshLod> dominoLods =
-        RoundedBoxLods(dominoSize, 0.035f); // MeshFactory::Domino's rounding
+        Platform::RoundedBoxLods(dominoSize, 0.035f); // PieceMeshes::Domino's rounding
     const auto dominoCaster = MeshFactory::Box(dominoSize);
     auto dominoMaterial = LitMaterial("Domino", Color::White(), 0.7f, 0.45f);
     SceneObject& grid = engine.CreateObject("Grid");
@@ -165,15 +184,15 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
                                                   Quaternion::AngleAxis(-60.0f, Vector3::Up()));
         auto keyMat = LitMaterial("Key", Color::FromHex(0xFFC83D), 0.85f, 0.9f);
         keyMat->SetColor(Material::EmissionColorId(), Color::FromHex(0x4A3000));
-        key.AddComponent<MeshRenderer>(MeshFactory::Key(1.0f), keyMat);
+        key.AddComponent<MeshRenderer>(PieceMeshes::Key(1.0f), keyMat);
         SceneObject& bomb = engine.CreateObject("Bomb");
         bomb.SetTag("bomb");
         bomb.GetTransform().SetPosition({-6.5f, -0.1f, -2.7f});
         bomb.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-        bomb.AddComponent<MeshRenderer>(MeshFactory::Bomb(0.5f),
+        bomb.AddComponent<MeshRenderer>(PieceMeshes::Bomb(0.5f),
                                         LitMaterial("Bomb", Color::FromHex(0x3A3F58), 0.8f, 0.7f));
     }
     return scene;
 }
 
-} // namespace Platform
+} // namespace App

@@ -1,4 +1,4 @@
-#include "platform/physics/DominoTemplate.h"
+#include "playfield/DominoTemplate.h"
 
 #include "platform/core/Log.h"
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-namespace Platform {
+namespace Playfield {
 
 namespace {
 
@@ -14,7 +14,7 @@ void ReadFloat(const nlohmann::json& j, const char* name, float& value, const st
     auto it = j.find(name);
     if (it == j.end()) return;
     if (!it->is_number() || !std::isfinite(it->get<float>()) || it->get<float>() < min) {
-        Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
+        Platform::Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
         return;
     }
     value = it->get<float>();
@@ -30,12 +30,12 @@ DominoTemplate DominoTemplate::Load(const std::string& path) {
     DominoTemplate t;
     std::ifstream in(path);
     if (!in) {
-        Log::Warning(path + ": cannot open the domino template; using the defaults");
+        Platform::Log::Warning(path + ": cannot open the domino template; using the defaults");
         return t;
     }
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Log::Warning(path + ": not a JSON object; using the defaults");
+        Platform::Log::Warning(path + ": not a JSON object; using the defaults");
         return t;
     }
     if (auto h = j.find("halfExtents"); h != j.end() && h->is_object()) {
@@ -54,4 +54,4 @@ DominoTemplate DominoTemplate::Load(const std::string& path) {
     return t;
 }
 
-} // namespace Platform
+} // namespace Playfield

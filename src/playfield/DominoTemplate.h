@@ -4,12 +4,12 @@
 
 #include <string>
 
-namespace Platform {
+namespace Playfield {
 
 // Body values of a domino and of the table it stands on, read from assets/records/domino_template.json.
 // docs/physics-tuning.md explains each value.
 struct DominoTemplate {
-    Vector3 halfExtents{0.075f, 0.5f, 0.25f};
+    Platform::Vector3 halfExtents{0.075f, 0.5f, 0.25f};
     float mass = 2.0f;
     float friction = 0.6f;
     float restitution = 0.0f;
@@ -24,4 +24,4 @@ struct DominoTemplate {
     static std::string DefaultPath();
 };
 
-} // namespace Platform
+} // namespace Playfield

@@ -3,12 +3,14 @@
 #include <vector>
 
 namespace Platform {
-
 class Engine;
 class Camera;
 class Light;
 class Sky;
 class MeshRenderer;
+} // namespace Platform
+
+namespace App {
 
 struct DemoSceneOptions {
     // Up to 60 stand in an S-curve; more stand in rows of 80 on a table made deep enough for them, seen
@@ -19,20 +21,21 @@ struct DemoSceneOptions {
 };
 
 struct DemoScene {
-    Camera* camera = nullptr;
-    Light* light = nullptr;
-    Sky* sky = nullptr;
-    MeshRenderer* table = nullptr;
-    MeshRenderer* ball = nullptr;
-    std::vector<MeshRenderer*> dominoes;
+    Platform::Camera* camera = nullptr;
+    Platform::Light* light = nullptr;
+    Platform::Sky* sky = nullptr;
+    Platform::MeshRenderer* table = nullptr;
+    Platform::MeshRenderer* ball = nullptr;
+    std::vector<Platform::MeshRenderer*> dominoes;
 };
 
-// A stage to look at: the table (24 x 1 x 8, deeper for a field; long axis x, top at y = -0.5), coloured
+// A stage to look at, built from the game's piece meshes without the game (the renderer's tests and
+// benchmarks draw it): the table (24 x 1 x 8, deeper for a field; long axis x, top at y = -0.5), coloured
 // dominoes standing on it (pivots at y = 0), the ball near the table's +x end, and a camera behind and above
 // the ball looking down the table towards -x; warm light with soft shadows under a pastel sky.
-DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options);
-inline DemoScene BuildDemoScene(Engine& engine) {
+DemoScene BuildDemoScene(Platform::Engine& engine, const DemoSceneOptions& options);
+inline DemoScene BuildDemoScene(Platform::Engine& engine) {
     return BuildDemoScene(engine, DemoSceneOptions{});
 }
 
-} // namespace Platform
+} // namespace App
