@@ -3,6 +3,7 @@
 #include "platform/render/Gradient.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -28,6 +29,8 @@ TEST(MeshFactoryTest, ClosedPiecesWindOutwardsWithUnitNormals) {
                  {"domino", Playfield::PieceMeshes::Domino()},
                  {"rounded", MeshFactory::RoundedBox({2, 1, 1}, 0.3f, 4)},
                  {"bevel", MeshFactory::RoundedBox({1, 1, 1}, 0.1f, 1)},
+                 {"chamfered", MeshFactory::ChamferedBox({0.15f, 1, 0.5f}, 0.03f)},
+                 {"chamfered cube", MeshFactory::ChamferedBox({1, 1, 1}, 2.0f)},
                  {"sphere", MeshFactory::Sphere(0.5f)},
                  {"cylinder", MeshFactory::Cylinder(0.5f, 2.0f)},
                  {"octahedron", MeshFactory::Octahedron(0.4f, 1.0f)}};
@@ -65,6 +68,29 @@ TEST(MeshFactoryTest, SizesMatchWhatTheGameExpects) {
     for (auto m : {Playfield::PieceMeshes::Key(), Playfield::PieceMeshes::Bomb(), MeshFactory::Quad(),
                    MeshFactory::Torus(1, 0.2f)})
         EXPECT_TRUE(m->Valid());
+}
+
+// A rounded box's stand-ins fill the same box with ever fewer triangles, each for a smaller size on screen:
+// the rounding's 1.5, 0.75 and 0.25 pixels.
+TEST(MeshFactoryTest, RoundedBoxLevelsOfDetailKeepTheBoxWithFewerTriangles) {
+    const Vector3 size{0.15f, 1.0f, 0.5f};
+    const float radius = 0.027f;
+    const auto full = MeshFactory::RoundedBox(size, radius, 3);
+    const std::vector<MeshLod> lods = RoundedBoxLods(size, radius);
+    ASSERT_EQ(lods.size(), 3u);
+    const size_t triangles[] = {108, 44, 12};
+    const float roundingPixels[] = {1.5f, 0.75f, 0.25f};
+    size_t previous = full->indices.size() / 3;
+    for (size_t i = 0; i < lods.size(); ++i) {
+        const Mesh& m = *lods[i].mesh;
+        EXPECT_EQ(m.indices.size() / 3, triangles[i]) << i;
+        EXPECT_LT(m.indices.size() / 3, previous) << i;
+        previous = m.indices.size() / 3;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(m.LocalBounds().Size()[axis], size[axis], 1e-4f) << i;
+        // The sphere round the box covers belowPixels when the rounding covers roundingPixels.
+        EXPECT_NEAR(lods[i].belowPixels * radius / size.Magnitude(), roundingPixels[i], 1e-3f) << i;
+    }
 }
 
 TEST(TextureTest, BadImagesBecomeOneWhitePixel) {

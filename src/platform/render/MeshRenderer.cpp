@@ -21,9 +21,11 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 std::vector<MeshLod> RoundedBoxLods(Vector3 size, float radius) {
     // The bounding sphere's diameter over the rounding radius: pixels of the one per pixel of the other.
     const float perRadiusPixel = radius > 0.0f ? size.Magnitude() / radius : 0.0f;
+    // The chamfer cuts off what the rounding does (a corner of 1 - pi / 4 of radius squared) with a cut of
+    // 0.655 radius, so that a field of small pieces stays as bright.
     return {{MeshFactory::RoundedBox(size, radius, 1), 1.5f * perRadiusPixel},
-            {MeshFactory::ChamferedBox(size, radius), 0.75f * perRadiusPixel},
-            {MeshFactory::Box(size), 0.4f * perRadiusPixel}};
+            {MeshFactory::ChamferedBox(size, radius * 0.655f), 0.75f * perRadiusPixel},
+            {MeshFactory::Box(size), 0.25f * perRadiusPixel}};
 }
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)

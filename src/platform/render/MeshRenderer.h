@@ -18,7 +18,7 @@ struct MeshLod {
 };
 
 // Stand-ins of a rounded box (RoundedBox(size, radius, ...)) that look the same at their sizes: a bevel
-// once the rounding covers under 1.5 pixels on screen, a chamfer under 0.75, a plain box under 0.4.
+// once the rounding covers under 1.5 pixels on screen, a chamfer under 0.75, a plain box under 0.25.
 std::vector<MeshLod> RoundedBoxLods(Vector3 size, float radius);
 
 // Draws a mesh at its object's transform. Renderers sharing a mesh and a material are drawn together in

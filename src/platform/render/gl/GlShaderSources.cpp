@@ -29,7 +29,11 @@ out vec4 vShadowPos;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The normal matrix (the inverse transpose) up to a positive factor: the cofactors, signed by the
+    // determinant. Cheaper than inverse() on a software renderer, where every vertex pays for it.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal) * (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0);
     vNormal = n;
     vWorld = world.xyz;
     vUv = aUv * uTexST.xy + uTexST.zw;
