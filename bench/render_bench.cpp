@@ -3,19 +3,21 @@
 // stage500, stage2000: engine update plus render submission through the null backend (the GPU left out),
 // the draw calls that frame issues, and heap allocations per frame once warmed up.
 //
-// gl2000, gl2000fall: the same 2,000-domino stage drawn by the OpenGL backend at 540 x 960 (under a
-// private Xvfb when there is no display; on these machines that is Mesa's llvmpipe), timed to glFinish.
-// Beside it, in the same run, the anchor: a minimal instanced renderer written here, drawing the same
-// dominoes' full mesh in one pass (one draw, a plain lit shader, no shadows, no multisampling); and
-// box_ms, the same with 12-triangle boxes, the floor of what the driver can do. gl2000 stands still (as a
-// stage does before the throw), gl2000fall has a wave of dominoes tipping over every frame.
+// gl2000, gl2000fall, gl2000full: the 2,000-domino field drawn by the renderer on the OpenGL backend at
+// 540 x 960 (under a private Xvfb when there is no display; on these machines that is Mesa's llvmpipe),
+// timed to glFinish: standing (as before a throw), with a wave of some 80 dominoes toppling every frame,
+// and standing with the full mesh everywhere (no levels of detail, the mesh itself in the shadow map).
+// Beside each, frame by frame in the same run, the anchor: a minimal instanced renderer written here,
+// drawing the same dominoes' full mesh in one pass (one draw, a plain Lambert shader, no shadows) into a
+// target of the backend's sample count (anchor_ms) and a single-sampled one (anchor_1x_ms); box_ms, the
+// first with 12-triangle boxes, the floor of what the driver can do. Medians of wall time; the _cpu_ms
+// figures are the CPU time of every thread (the driver's too).
 //
 // `--summary` prints one line per scene; `--shots DIR` also writes the last frame of each GL scene and of
 // the anchor there as PNGs.
 #include "app/DemoScene.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
@@ -296,6 +298,7 @@ struct GlStage {
     std::unique_ptr<Renderer> renderer;
     DemoScene scene;
     std::vector<Quaternion> upright;
+    std::vector<std::pair<std::vector<MeshLod>, std::shared_ptr<Mesh>>> lods;
     int frame = 0;
 
     bool Open(int dominoes) {
@@ -304,9 +307,7 @@ struct GlStage {
         o.vsync = false;
         window = SdlWindow::Create(o);
         if (!window) return false;
-        GlRenderBackend::Options bo;
-        if (std::getenv("RP_MSAA")) bo.msaaSamples = std::atoi(std::getenv("RP_MSAA"));
-        backend = GlRenderBackend::Create(*window, bo);
+        backend = GlRenderBackend::Create(*window);
         if (!backend) return false;
         backend->SetRenderSize(SCREEN_WIDTH, SCREEN_HEIGHT);
         engine = std::make_unique<Engine>();
@@ -314,23 +315,20 @@ struct GlStage {
         DemoSceneOptions options;
         options.dominoCount = dominoes;
         scene = BuildDemoScene(*engine, options);
-        if (std::getenv("RP_NOSHADOW")) scene.light->SetShadows(Light::Shadows::None);
-        if (std::getenv("RP_NOLOD"))
-            for (MeshRenderer* d : scene.dominoes) {
-                d->SetLods({});
-                d->SetShadowCaster(nullptr);
-            }
-        if (std::getenv("RP_BOXPX")) {
-            const float px = static_cast<float>(std::atof(std::getenv("RP_BOXPX")));
-            auto lods = scene.dominoes.front()->Lods();
-            lods.back().belowPixels = px;
-            for (MeshRenderer* d : scene.dominoes)
-                d->SetLods(lods);
-        }
         for (MeshRenderer* d : scene.dominoes)
             upright.push_back(d->GetTransform().Rotation());
         renderer->Render(); // the backend takes its size
         return true;
+    }
+    // The dominoes drawn with their full mesh everywhere (and into the shadow map), or as the scene has them.
+    void UseFullMeshes(bool full) {
+        if (lods.empty())
+            for (const MeshRenderer* d : scene.dominoes)
+                lods.push_back({d->Lods(), d->ShadowCaster()});
+        for (size_t i = 0; i < scene.dominoes.size(); ++i) {
+            scene.dominoes[i]->SetLods(full ? std::vector<MeshLod>{} : lods[i].first);
+            scene.dominoes[i]->SetShadowCaster(full ? nullptr : lods[i].second);
+        }
     }
     ~GlStage() {
         renderer.reset();
@@ -401,11 +399,6 @@ GlFigures RunGlScene(GlStage& stage, InstancedAnchor& anchor, InstancedAnchor& a
     for (int i = 0; i < 3; ++i)
         stage.Frame(topple);
     for (int i = 0; i < frames; ++i) {
-        if (std::getenv("RP_AB")) {
-            stage.scene.light->SetShadows(Light::Shadows::None);
-            boxT.Add(stage.Frame(topple));
-            stage.scene.light->SetShadows(Light::Shadows::Soft);
-        }
         frameT.Add(stage.Frame(topple));
         stage.Models(models);
         anchor.SetMesh(*full);
@@ -413,14 +406,8 @@ GlFigures RunGlScene(GlStage& stage, InstancedAnchor& anchor, InstancedAnchor& a
         anchor1x.SetMesh(*full);
         anchor1xT.Add(anchor1x.Draw(models, viewProj));
         anchor.SetMesh(*box);
-        if (!std::getenv("RP_AB")) boxT.Add(anchor.Draw(models, viewProj));
+        boxT.Add(anchor.Draw(models, viewProj));
     }
-    if (std::getenv("RP_ITEMS"))
-        for (const DrawItem& d : stage.renderer->LastFrame().items)
-            if (d.mesh)
-                std::printf("item mesh=%llu tris=%zu count=%u\n",
-                            static_cast<unsigned long long>(d.mesh->Id()), d.mesh->indices.size() / 3,
-                            d.count);
     if (!shots.empty()) {
         stage.backend->SaveScreenshotPng(shots + "/" + name + ".png");
         anchor.SetMesh(*full);
@@ -449,16 +436,25 @@ void GlSummary(const std::string& shots) {
     }
     const auto anchorTriangles = static_cast<long>(stage.scene.dominoes.front()->mesh()->indices.size() / 3) *
                                  static_cast<long>(stage.scene.dominoes.size());
-    for (const bool topple : {false, true}) {
-        const char* name = topple ? "gl2000fall" : "gl2000";
-        const GlFigures f = RunGlScene(stage, anchor, anchor1x, topple, topple ? 60 : 40, shots, name);
+    const struct {
+        const char* name;
+        bool topple;
+        bool fullMeshes;
+        int frames;
+    } scenes[] = {
+        {"gl2000", false, false, 40}, {"gl2000fall", true, false, 60}, {"gl2000full", false, true, 20}};
+    for (const auto& scene : scenes) {
+        stage.UseFullMeshes(scene.fullMeshes);
+        const GlFigures f =
+            RunGlScene(stage, anchor, anchor1x, scene.topple, scene.frames, shots, scene.name);
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         std::printf("scene=%s frame_ms=%.2f anchor_ms=%.2f frame_over_anchor=%.2f anchor_1x_ms=%.2f "
                     "frame_over_anchor_1x=%.2f box_ms=%.2f frame_cpu_ms=%.1f anchor_cpu_ms=%.1f "
                     "anchor_1x_cpu_ms=%.1f samples=%d triangles=%ld anchor_triangles=%ld draw_calls=%d\n",
-                    name, f.frame.wall, f.anchor.wall, ratio(f.frame.wall, f.anchor.wall), f.anchor1x.wall,
-                    ratio(f.frame.wall, f.anchor1x.wall), f.box.wall, f.frame.cpu, f.anchor.cpu,
-                    f.anchor1x.cpu, samples, stage.Triangles(), anchorTriangles, stage.backend->DrawCalls());
+                    scene.name, f.frame.wall, f.anchor.wall, ratio(f.frame.wall, f.anchor.wall),
+                    f.anchor1x.wall, ratio(f.frame.wall, f.anchor1x.wall), f.box.wall, f.frame.cpu,
+                    f.anchor.cpu, f.anchor1x.cpu, samples, stage.Triangles(), anchorTriangles,
+                    stage.backend->DrawCalls());
         std::fflush(stdout);
     }
 }

@@ -92,6 +92,7 @@ struct GlRenderBackend::State {
     GlVertexArray emptyVao;
     int fixedWidth = 0, fixedHeight = 0;
     int drawCalls = 0, lastDrawCalls = 0;
+    bool resolved = false; // the interface is drawn over the resolved scene
     std::uint64_t frames = 0;
     std::vector<std::uint8_t> readback;
     GlShadowCache shadowCache;
@@ -401,13 +402,20 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
 
 void GlRenderBackend::RenderUi(const UiDrawList& list) {
     State& s = *_s;
-    s.target.BindForDrawing();
+    if (list.commands.empty()) return;
+    // Over the resolved scene: the interface's quads and glyphs bring their own soft edges.
+    s.target.BindResolvedForDrawing();
+    s.resolved = true;
     s.drawCalls += s.ui.Draw(list, s.target.Width(), s.target.Height(), s.cache.White());
 }
 
 void GlRenderBackend::EndFrame() {
     State& s = *_s;
-    s.target.Resolve();
+    if (s.resolved)
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.ReadFramebuffer());
+    else
+        s.target.Resolve();
+    s.resolved = false;
     if (!_window.Hidden()) {
         int dw = 0, dh = 0;
         _window.DrawableSize(dw, dh);
