@@ -33,6 +33,8 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     Startup::GameComposition::Options c;
     c.dataDir = o.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(o.dataDir);
     c.remoteSettingsFile = o.remoteSettings;
+    c.liveOpsUrl = o.liveOps;
+    c.offline = o.offline;
     c.logging = o.log;
     c.headless = o.headless;
     c.playLevels = o.levels;

@@ -8,6 +8,7 @@
 #include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 
 #include <cstdio>
 
@@ -17,9 +18,11 @@ namespace {
 // Frames the game may take to load the stored progress (it waits for the consent gate).
 constexpr int COUNTERS_FRAMES = 600;
 
-// The end of every headless run: the progress is flushed, and a run whose progress could not be saved,
-// or that a signal stopped, says so in its exit status.
+// The end of every headless run: the analytics are delivered, the progress is flushed, and a run whose
+// progress could not be saved, or that a signal stopped, says so in its exit status.
 int EndRun(GameSession& session, int status) {
+    // The run's events reach the live-ops server before the process goes, when there is one.
+    session.Composition().LiveOps().DeliverPending(StopSignal::Requested() ? 1.0 : 10.0);
     Platform::KeyValueStore& store = session.Composition().Project().Store();
     const bool saved = store.Flush();
     if (StopSignal::Requested())

@@ -1,6 +1,7 @@
 #include "app/StageCopy.h"
 
 #include "app/BallDrag.h"
+#include "app/CacheFolder.h"
 #include "app/GameSession.h"
 #include "app/ThrowPlay.h"
 #include "ball/ClickBall.h"
@@ -16,9 +17,6 @@
 #include "playfield/ObstacleMover.h"
 #include "startup/GameSceneContext.h"
 
-#include <cstdlib>
-#include <system_error>
-
 namespace App {
 
 namespace {
@@ -29,10 +27,9 @@ constexpr int BALL_FRAMES = 60 * 10;
 // Longest a throw may take to be judged: the grid's own limit is 20 s (40 s on a bonus stage).
 constexpr int JUDGE_FRAMES = 60 * 45;
 
-std::filesystem::path MakeDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "krevolt-copy-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
+// The game's own data folder.
+std::filesystem::path GameDataDir(const Options& game) {
+    return game.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(game.dataDir);
 }
 
 Options CopyOptions(const Options& game, const std::filesystem::path& dataDir) {
@@ -47,23 +44,24 @@ Options CopyOptions(const Options& game, const std::filesystem::path& dataDir) {
     if (!game.remoteSettings.empty())
         o.remoteSettings = game.remoteSettings;
     else
-        o.remoteSettings =
-            ((game.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(game.dataDir)) /
-             "remote-settings.json")
-                .string();
+        o.remoteSettings = (GameDataDir(game) / "remote-settings.json").string();
     return o;
 }
 } // namespace
 
-StageCopy::StageCopy(const Options& game, Levels::Level level) : _level(std::move(level)) {
-    _dataDir = MakeDataDir();
-    if (_dataDir.empty()) {
+std::filesystem::path StageCopy::FoldersOf(const Options& game) {
+    return GameDataDir(game) / "cache" / "stage-copies";
+}
+
+StageCopy::StageCopy(const Options& game, Levels::Level level)
+    : _level(std::move(level)), _folder(std::make_unique<CacheFolder>(FoldersOf(game), FolderPrefix)) {
+    if (_folder->Path().empty()) {
         Platform::Log::Warning("throw search: no folder for the stage copy");
         return;
     }
     // No screens: nothing between the finger and the ball, and no screen moves the copy on by itself.
-    _session =
-        std::make_unique<GameSession>(CopyOptions(game, _dataDir), std::vector<Levels::Level>{_level}, false);
+    _session = std::make_unique<GameSession>(CopyOptions(game, _folder->Path()),
+                                             std::vector<Levels::Level>{_level}, false);
     if (!_session->WaitForGameScene()) return;
     // Loaded again once the scene is up, as the game loads every level after its first: a stage that
     // stays hidden while the scene is being built keeps no dominoes when it is shown.
@@ -74,11 +72,8 @@ StageCopy::StageCopy(const Options& game, Levels::Level level) : _level(std::mov
 }
 
 StageCopy::~StageCopy() {
+    // The game goes before its folder.
     _session.reset();
-    if (!_dataDir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataDir, ignored);
-    }
 }
 
 int StageCopy::Stages() const {

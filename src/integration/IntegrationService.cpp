@@ -3,8 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/services/IRemoteSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "remote/GameRemoteConfig.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "remote/RemoteSettingsUpdater.h"
 
 namespace Integration {
 
@@ -32,9 +35,31 @@ IntegrationService::IntegrationService(const Deps& deps) : _deps(deps) {
     }
 }
 
+void IntegrationService::InitRemote(Remote::GameRemoteConfig& remoteConfig,
+                                    const Platform::IRemoteSettings& remoteSettingsService,
+                                    Remote::RemoteSettingsUpdater& remoteSettingsUpdater) {
+    _remoteConfig = &remoteConfig;
+    _remoteSettingsService = &remoteSettingsService;
+    _remoteSettingsUpdater = &remoteSettingsUpdater;
+    _remoteConfigSubscription =
+        remoteConfig.OnUpdated.Subscribe([this](bool fromServer) { RemoteConfigUpdated(fromServer); });
+}
+
+void IntegrationService::RemoteConfigUpdated(bool fromServer) {
+    if (!fromServer || !_remoteConfig) return;
+    _remoteConfig->OnUpdated.Unsubscribe(_remoteConfigSubscription);
+    const std::string& group = _remoteConfig->ABGroupName();
+    Platform::Log::Dev("AB group name: " + group);
+    // The group is the parameter's name; the map carries no version.
+    if (_shareAnalytics && !group.empty()) _deps.analytics.ReportEvent("segments", {{group, std::string()}});
+}
+
 void IntegrationService::InitAnalytics() {
     if (_initializedAnalytics) return;
     _initializedAnalytics = true;
+    if (_remoteSettingsService && _remoteSettingsUpdater &&
+        !_remoteSettingsService->WasLastUpdatedFromServer())
+        _remoteSettingsUpdater->StartUpdateAttempts();
     _deps.analytics.Activate(_deps.analyticsKey);
     // Sending starts off; an answer that came before the start still counts.
     _deps.analytics.SetStatisticsSending(_shareAnalytics);

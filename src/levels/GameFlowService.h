@@ -6,6 +6,7 @@
 #include "platform/core/Task.h"
 #include "playfield/IStageFlow.h"
 #include "util/IInitializable.h"
+#include "util/ILevelProgress.h"
 
 #include <optional>
 #include <vector>
@@ -31,7 +32,10 @@ class LevelService;
 
 // The game flow: keeps the progress counters and turns the grid's verdicts and the screens' commands
 // into calls on the level service and into events.
-class GameFlowService : public Util::IInitializable, public Playfield::IStageFlow {
+class GameFlowService : public Util::IInitializable,
+                        public Playfield::IStageFlow,
+                        public Util::ILevelProgress,
+                        public Util::IGameStatsProvider {
 public:
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
     static constexpr const char* STEPS_PASSED = "stepsPassed";
@@ -88,7 +92,7 @@ public:
     Platform::Event<const LevelEventArgs&> OnTryAgain;
     Platform::Event<Ball::ClickBall&> OnBallSetted;
     Platform::Event<const LevelEventArgs&> OnBallFired;
-    Platform::Event<> OnLevelFinished;
+    // OnLevelFinished (ILevelProgress): a level won.
 
     int StageWins() const { return _wins; }
     int NextTries() const { return _nextTries; }
@@ -104,7 +108,7 @@ public:
     bool IsPaused() const { return _paused; }
     int RealtimeAttempsCount() const { return _realtimeAttempsCount; }
     bool IsRateUsUpdateUser() const { return _isRateUsUpdateUser; }
-    int LastCompletedLevel() const { return _levelsPassed; }
+    int LastCompletedLevel() const override { return _levelsPassed; }
     // The counters come from the store once the consent gate has opened; until then nothing is stored.
     bool CountersLoaded() const { return _countersLoaded; }
     float LevelStartTime() const { return _levelStartTime; }

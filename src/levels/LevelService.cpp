@@ -32,8 +32,10 @@ namespace Levels {
 using Platform::Vector3;
 
 namespace {
-// Rotation about the vertical and depth axes frozen.
-constexpr int FROZEN_SPIN_MASK = 96;
+// Rotation about the vertical and depth axes frozen: the developer toggle's mask 96.
+constexpr Platform::RigidbodyConstraints FROZEN_SPIN =
+    Platform::RigidbodyConstraints::FreezeRotationY | Platform::RigidbodyConstraints::FreezeRotationZ;
+static_assert(Platform::ConstraintsMask(FROZEN_SPIN) == 96);
 } // namespace
 
 LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
@@ -368,7 +370,7 @@ void LevelService::ConstraintToggle(bool isOn) {
     if (!grid) return;
     for (Playfield::Cell* cell : grid->Cells())
         if (Platform::Rigidbody* body = cell->GetRigidbody())
-            body->SetConstraints(isOn ? FROZEN_SPIN_MASK : 0);
+            body->SetConstraints(isOn ? FROZEN_SPIN : Platform::RigidbodyConstraints::None);
 }
 
 void LevelService::ResetData() {

@@ -1,23 +1,31 @@
 #include "playfield/DominoTemplate.h"
 
 #include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
 
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace Playfield {
 
+using Platform::JsonError;
+using Platform::Log;
+using Platform::NarrowToFloat;
+using Platform::OrderedJson;
+using Platform::ParseJson;
+
 namespace {
 
-void ReadFloat(const nlohmann::json& j, const char* name, float& value, const std::string& path, float min) {
+void ReadFloat(const OrderedJson& j, const char* name, float& value, const std::string& path, float min) {
     auto it = j.find(name);
     if (it == j.end()) return;
-    if (!it->is_number() || !std::isfinite(it->get<float>()) || it->get<float>() < min) {
-        Platform::Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
+    const std::optional<float> v = it->is_number() ? NarrowToFloat(it->get<double>()) : std::nullopt;
+    if (!v || !std::isfinite(*v) || *v < min) {
+        Log::Warning(path + ": '" + name + "' is not a valid number; using the default");
         return;
     }
-    value = it->get<float>();
+    value = *v;
 }
 
 } // namespace
@@ -27,15 +35,27 @@ std::string DominoTemplate::DefaultPath() {
 }
 
 DominoTemplate DominoTemplate::Load(const std::string& path) {
-    DominoTemplate t;
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Platform::Log::Warning(path + ": cannot open the domino template; using the defaults");
+        Log::Warning(path + ": cannot open the domino template; using the defaults");
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+DominoTemplate DominoTemplate::Parse(std::string_view text, const std::string& path) {
+    DominoTemplate t;
+    OrderedJson j;
+    try {
+        j = ParseJson(text, path);
+    } catch (const JsonError& e) {
+        Log::Warning(std::string(e.what()) + "; using the defaults");
         return t;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Platform::Log::Warning(path + ": not a JSON object; using the defaults");
+    if (!j.is_object()) {
+        Log::Warning(path + ": not a JSON object; using the defaults");
         return t;
     }
     if (auto h = j.find("halfExtents"); h != j.end() && h->is_object()) {

@@ -3,6 +3,7 @@
 #include "platform/core/Vector3.h"
 
 #include <string>
+#include <string_view>
 
 namespace Playfield {
 
@@ -21,6 +22,8 @@ struct DominoTemplate {
 
     // Missing or broken values keep their defaults, with a warning.
     static DominoTemplate Load(const std::string& path);
+    // The same from the record's text; `path` names it in the warnings.
+    static DominoTemplate Parse(std::string_view text, const std::string& path);
     static std::string DefaultPath();
 };
 

@@ -51,7 +51,7 @@ bool Positive(Vector3 v) {
     return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
 }
 
-void ReadTemplates(PieceRecords& out, const std::string& text, const std::string& source) {
+void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& source) {
     Platform::OrderedJson doc = Platform::ParseJson(text, source);
     JsonReader root(doc, source);
     JsonReader crystal = root.Member("crystal");
@@ -86,17 +86,24 @@ void ReadTemplates(PieceRecords& out, const std::string& text, const std::string
 PieceRecords PieceRecords::Load(const std::filesystem::path& templatesFile,
                                 const std::filesystem::path& dominoFile) {
     PieceRecords r;
-    r.tables.push_back({"TableMain"});
-    if (auto text = Platform::AssetPaths::ReadText(templatesFile)) {
-        PieceRecords read = r;
-        try {
-            ReadTemplates(read, *text, templatesFile.filename().string());
-            r = std::move(read);
-        } catch (const Platform::JsonError& e) {
-            Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
-        }
-    }
+    if (auto text = Platform::AssetPaths::ReadText(templatesFile))
+        r = Parse(*text, templatesFile.filename().string());
+    else
+        r.tables.push_back({"TableMain"});
     r.domino = DominoTemplate::Load(dominoFile.string());
+    return r;
+}
+
+PieceRecords PieceRecords::Parse(std::string_view templatesText, const std::string& source) {
+    PieceRecords r;
+    r.tables.push_back({"TableMain"});
+    PieceRecords read = r;
+    try {
+        ReadTemplates(read, templatesText, source);
+        r = std::move(read);
+    } catch (const Platform::JsonError& e) {
+        Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
+    }
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -47,6 +48,8 @@ struct PieceRecords {
     // Missing or broken files are reported by file and member; built-in values stand in.
     static PieceRecords Load(const std::filesystem::path& templatesFile,
                              const std::filesystem::path& dominoFile);
+    // The pieces of templates.json's text (the domino keeps its built-in values); `source` names it.
+    static PieceRecords Parse(std::string_view templatesText, const std::string& source);
 };
 
 // Registers the play-field templates: "Domino", "Crystal", the tables, the plain obstacles,

@@ -12,9 +12,9 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/desktop/SystemWallClock.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
@@ -23,6 +23,7 @@
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
 
@@ -39,8 +40,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
+    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    _liveOps = std::make_unique<LiveOpsServices>(
+        engine, _project, *_wallClock,
+        LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
+                                 _deviceInfo->AppVersion()});
     _remote = std::make_unique<Platform::FileRemoteSettings>(
-        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
+        _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
+        _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
@@ -80,17 +87,14 @@ void GameComposition::Start() {
 }
 
 void GameComposition::ComposeIntegration() {
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
-    _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
-        _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
     _integration = std::make_unique<Integration::IntegrationService>(
         Integration::IntegrationService::Deps{.engine = _engine,
-                                              .analytics = *_eventAnalytics,
+                                              .analytics = _liveOps->EventAnalytics(),
                                               .store = _project.Store(),
                                               .remoteSettings = *_remoteSettings,
                                               .appVersion = _deviceInfo->AppVersion()});
-    // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
-    // the data folder.
+    _liveOps->Wire(*_integration, *_remote);
+    // No consent screen yet: analytics sharing counts as answered.
     _integration->AnalyticsSharingAnswered(true);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
 }
@@ -116,7 +120,12 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
+    _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     order.InitializePending();
+}
+
+Platform::IEventAnalytics& GameComposition::EventAnalytics() {
+    return _liveOps->EventAnalytics();
 }
 
 std::vector<Levels::Level> GameComposition::LoadCatalogue() {

@@ -52,6 +52,8 @@ TEST(LevelServiceTest, BrokenCatalogueEntriesAreReportedAndLeftOut) {
     const Case cases[] = {
         {"not json", 0, "not JSON"},
         {R"({"levels": 3})", 0, "\"levels\" is missing"},
+        {"9", 0, "the top level is not an object"},
+        {R"([{"levels": []}])", 0, "the top level is not an object"},
         {R"({"levels": [{"stages": ["row10.json"]}, {"stages": []}]})", 1, "levels[1] has no playable stage"},
         {R"({"levels": [{"stages": ["missing.json", "row10.json"]}]})", 1, "missing.json cannot be read"},
         {R"({"levels": [{"stages": ["row10.json"], "stageSpacing": -1}]})", 0, "stageSpacing"},
@@ -314,7 +316,7 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
     for (const bool on : {true, false}) {
         levels.ConstraintToggle(on);
         for (Playfield::Cell* cell : levels.CurrentGrid()->Cells())
-            EXPECT_EQ(cell->GetRigidbody()->Constraints(), on ? 96 : 0);
+            EXPECT_EQ(Platform::ConstraintsMask(cell->GetRigidbody()->Constraints()), on ? 96 : 0);
     }
     levels.ClearKeys(true); // no keys on these stages: nothing to keep, nothing breaks
     EXPECT_EQ(levels.StagesCount(), 1);

@@ -319,10 +319,50 @@ TEST_F(PhysicsWorldTest, MassZeroIsAcceptedAndPushedByEverything) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// The flags are the stored mask's bits: 96 is rotation about y and z; bits that name no axis are dropped.
+TEST(RigidbodyConstraintsTest, FlagsAreTheStoredMasksBits) {
+    using C = RigidbodyConstraints;
+    EXPECT_EQ(ConstraintsFromMask(96), C::FreezeRotationY | C::FreezeRotationZ);
+    EXPECT_EQ(ConstraintsMask(C::FreezePosition), 2 + 4 + 8);
+    EXPECT_EQ(ConstraintsMask(C::FreezeRotation), 16 + 32 + 64);
+    for (int mask = 0; mask < 128; mask += 2)
+        EXPECT_EQ(ConstraintsMask(ConstraintsFromMask(mask)), mask);
+    EXPECT_EQ(ConstraintsFromMask(1 | 128 | 256 | 32), C::FreezeRotationY);
+    EXPECT_EQ(~C::None, C::FreezeAll);
+    EXPECT_EQ(~C::FreezeRotation, C::FreezePosition);
+    C held = C::FreezePositionX;
+    held |= C::FreezeRotationZ;
+    EXPECT_TRUE(HasAll(held, C::FreezePositionX | C::FreezeRotationZ));
+    EXPECT_FALSE(HasAll(held, C::FreezeRotation));
+    EXPECT_TRUE(HasAny(held, C::FreezeRotation));
+    held &= ~C::FreezePositionX;
+    EXPECT_EQ(held, C::FreezeRotationZ);
+    EXPECT_FALSE(HasAny(held, C::FreezePosition));
+}
+
+// Each position flag holds its own axis and no other.
+TEST_F(PhysicsWorldTest, PositionConstraintsHoldTheirAxis) {
+    world.SetGravity({});
+    using C = RigidbodyConstraints;
+    const C axes[] = {C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        PhysicsBody* body = Box({4.0f * static_cast<float>(axis), 0.0f, 0.0f});
+        body->SetConstraints(axes[axis]);
+        EXPECT_EQ(body->Constraints(), axes[axis]);
+        body->AddVelocityChange({1.0f, 1.0f, 1.0f});
+        world.Step(STEP);
+        const Vector3 v = body->Velocity();
+        const float along[] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(along[k], k == axis ? 0.0f : 1.0f) << k;
+    }
+}
+
 TEST_F(PhysicsWorldTest, RotationConstraint96KeepsYAndZRotationsFixed) {
     world.SetGravity({});
     PhysicsBody* body = Box({0.0f, 0.0f, 0.0f});
-    body->SetConstraints(96);
+    body->SetConstraints(ConstraintsFromMask(96));
     body->AddVelocityChangeAtPosition({3.0f, 2.0f, 1.0f}, {0.3f, 0.4f, 0.5f});
     for (int i = 0; i < 20; ++i)
         world.Step(STEP);

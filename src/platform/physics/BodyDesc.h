@@ -3,6 +3,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/RigidbodyConstraints.h"
 
 #include <cstdint>
 
@@ -35,8 +36,7 @@ struct BodyDesc {
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     bool useGravity = true;
-    // Bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64.
-    int constraints = 0;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     BodyDetectionMode detectionMode = BodyDetectionMode::Discrete;
     bool detectCollisions = true;
     // When false the body never settles (see PhysicsSettings::settling).

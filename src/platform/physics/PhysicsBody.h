@@ -68,9 +68,8 @@ public:
     // bodies. Switching keeps the pose; a body made dynamic starts at rest.
     bool IsKinematic() const;
     void SetKinematic(bool kinematic);
-    // Bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64 (96 freezes rotation about y and z).
-    int Constraints() const;
-    void SetConstraints(int mask);
+    RigidbodyConstraints Constraints() const;
+    void SetConstraints(RigidbodyConstraints constraints);
     BodyDetectionMode DetectionMode() const;
     void SetDetectionMode(BodyDetectionMode mode);
     // Off: the body meets nothing and raises no events; queries still find it.

@@ -176,13 +176,12 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     if (was) w.AddToWorld(*_impl);
 }
 
-int PhysicsBody::Constraints() const {
+RigidbodyConstraints PhysicsBody::Constraints() const {
     return _impl->desc.constraints;
 }
 
-void PhysicsBody::SetConstraints(int mask) {
-    KREVOLT_ASSERT((mask & ~CONSTRAINT_BITS) == 0, "constraint bits other than 2, 4, 8, 16, 32 and 64");
-    _impl->desc.constraints = mask;
+void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
+    _impl->desc.constraints = constraints;
     _impl->world->ApplyConstraints(*_impl);
 }
 

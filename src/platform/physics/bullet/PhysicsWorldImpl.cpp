@@ -201,10 +201,13 @@ void PhysicsWorld::Impl::ApplyMassAndKind(PhysicsBody::Impl& b) {
 
 void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody::Impl& b) {
     if (!b.rigid) return;
-    int m = b.desc.constraints;
-    auto free = [m](int bit) { return (m & bit) ? 0.0f : 1.0f; };
-    b.rigid->setLinearFactor(btVector3(free(2), free(4), free(8)));
-    b.rigid->setAngularFactor(btVector3(free(16), free(32), free(64)));
+    using C = RigidbodyConstraints;
+    const C held = b.desc.constraints;
+    auto free = [held](C axis) { return HasAny(held, axis) ? 0.0f : 1.0f; };
+    b.rigid->setLinearFactor(
+        btVector3(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)));
+    b.rigid->setAngularFactor(
+        btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
 }
 
 void PhysicsWorld::Impl::ApplyDetectionMode(PhysicsBody::Impl& b) {
@@ -307,7 +310,7 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
     KREVOLT_ASSERT(input.detectionMode >= BodyDetectionMode::Discrete &&
                        input.detectionMode <= BodyDetectionMode::ContinuousSpeculative,
                    "unknown collision detection mode");
-    KREVOLT_ASSERT((input.constraints & ~CONSTRAINT_BITS) == 0,
+    KREVOLT_ASSERT((ConstraintsMask(input.constraints) & ~CONSTRAINT_BITS) == 0,
                    "constraint bits other than 2, 4, 8, 16, 32 and 64");
     KREVOLT_ASSERT(input.type == BodyType::Rigid || !input.kinematic,
                    "a static collider cannot be kinematic");
@@ -610,19 +613,20 @@ void PhysicsWorld::Impl::CheckWake(btBroadphasePair& pair, const btCollisionObje
 }
 
 void PhysicsWorld::Impl::Prewarm() {
+    const PrewarmSettings& p = settings.prewarm;
     world->performDiscreteCollisionDetection();
     CollectTransitions();
     if (settings.settling) {
         // A body at rest on a face of something unmoving would settle after settleTime anyway.
         btVector3 up = -world->getGravity();
-        if (up.length2() > 1e-8f) {
+        if (up.length2() > p.minGravitySquared) {
             up.normalize();
-            for (int pass = 0; pass < 4; ++pass) {
+            for (int pass = 0; pass < p.passes; ++pass) {
                 bool changed = false;
                 int n = dispatcher->getNumManifolds();
                 for (int i = 0; i < n; ++i) {
                     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-                    if (m->getNumContacts() < 3) continue;
+                    if (m->getNumContacts() < p.minContactPoints) continue;
                     for (int side = 0; side < 2; ++side) {
                         const btCollisionObject* self = side == 0 ? m->getBody0() : m->getBody1();
                         const btCollisionObject* base = side == 0 ? m->getBody1() : m->getBody0();
@@ -633,15 +637,15 @@ void PhysicsWorld::Impl::Prewarm() {
                             continue;
                         if (s->Dynamic() && !s->settled) continue;
                         if (!base->hasContactResponse() || !self->hasContactResponse()) continue;
-                        if (b->rigid->getLinearVelocity().length2() > 1e-8f ||
-                            b->rigid->getAngularVelocity().length2() > 1e-8f)
+                        if (b->rigid->getLinearVelocity().length2() > p.stillSpeedSquared ||
+                            b->rigid->getAngularVelocity().length2() > p.stillSpeedSquared)
                             continue;
                         btVector3 normalToSelf = side == 0 ? m->getContactPoint(0).m_normalWorldOnB
                                                            : -m->getContactPoint(0).m_normalWorldOnB;
-                        if (normalToSelf.dot(up) < 0.98f) continue;
+                        if (normalToSelf.dot(up) < p.minUpAlignment) continue;
                         bool close = true;
                         for (int k = 0; k < m->getNumContacts(); ++k)
-                            close = close && std::fabs(m->getContactPoint(k).getDistance()) < 0.005f;
+                            close = close && std::fabs(m->getContactPoint(k).getDistance()) < p.maxGap;
                         if (!close) continue;
                         Settle(*b);
                         changed = true;
@@ -651,8 +655,8 @@ void PhysicsWorld::Impl::Prewarm() {
             }
         }
     }
-    // Let the broadphase move the unmoving proxies to its fixed tree now rather than in the first step.
-    for (int i = 0; i < 3; ++i)
+    // The broadphase moves the unmoving proxies to its fixed tree now rather than in the first steps.
+    for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
     broadphase->optimize();
 }
@@ -684,7 +688,8 @@ void PhysicsWorld::Impl::Validate() const {
                        "a body's place in Bullet's world is not what it says");
         KREVOLT_ASSERT(b.desc.isTrigger == !b.object->hasContactResponse(),
                        "a trigger that pushes, or a solid body that does not");
-        KREVOLT_ASSERT((b.desc.constraints & ~CONSTRAINT_BITS) == 0, "a body has unknown constraint bits");
+        KREVOLT_ASSERT((ConstraintsMask(b.desc.constraints) & ~CONSTRAINT_BITS) == 0,
+                       "a body has unknown constraint bits");
         KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::COUNT,
                        "a body's layer is out of range");
         if (b.settled)
