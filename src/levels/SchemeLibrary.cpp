@@ -86,7 +86,7 @@ std::optional<Scheme> SchemeLibrary::Parse(std::string_view text, const std::fil
     const std::filesystem::path picture = texturesFolder / scheme.backgroundFile;
     std::error_code ec;
     if (!scheme.backgroundFile.empty() && std::filesystem::is_regular_file(picture, ec))
-        scheme.background = Platform::Texture::LoadPng(picture.string());
+        scheme.background = Platform::Texture::LoadPngWhenUsed(picture.string());
     if (!scheme.background) {
         Warn(file, "background " + picture.string() + " cannot be read; a plain sky stands in");
         scheme.background = PlainSky();

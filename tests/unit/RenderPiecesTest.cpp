@@ -10,10 +10,14 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "playfield/PieceMeshes.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace Platform;
 
@@ -103,6 +107,41 @@ TEST(TextureTest, BadImagesBecomeOneWhitePixel) {
     const std::uint64_t v = t.Version();
     t.SetPixels(0, 0, nullptr);
     EXPECT_EQ(t.Version(), v);
+}
+
+// A picture read when first used knows its size at once and decodes on the first read of its pixels, to
+// what LoadPng gives; one whose body is broken is white at its size, with a warning naming it.
+TEST(TextureTest, APictureReadWhenUsedDecodesOnItsFirstReadAndABrokenBodyIsWhite) {
+    TestSupport::TempDataFolder folder;
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 3 * 2; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 * i), 200, static_cast<std::uint8_t>(255 - i), 255});
+    const std::string good = (folder.Path() / "sky.png").string();
+    ASSERT_TRUE(stbi_write_png(good.c_str(), 3, 2, 4, rgba.data(), 3 * 4));
+
+    const auto later = Texture::LoadPngWhenUsed(good);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->Width(), 3);
+    EXPECT_EQ(later->Height(), 2);
+    EXPECT_FALSE(later->IsDecoded());
+    EXPECT_EQ(later->Pixels(), Texture::LoadPng(good)->Pixels());
+    EXPECT_EQ(later->Pixels(), rgba);
+    EXPECT_TRUE(later->IsDecoded());
+
+    // The header stays and the image data is cut off: the size reads, the image does not.
+    std::stringstream bytes;
+    bytes << std::ifstream(good, std::ios::binary).rdbuf();
+    const std::string broken = (folder.Path() / "cut.png").string();
+    std::ofstream(broken, std::ios::binary) << bytes.str().substr(0, 40);
+    TestSupport::LogCapture log;
+    const auto cut = Texture::LoadPngWhenUsed(broken);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(cut->GetPixel(2, 1), Color::White());
+    EXPECT_EQ(cut->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(log.Warnings({"cut.png", "white stands in"}).size(), 1u);
+    EXPECT_EQ(Texture::LoadPngWhenUsed((folder.Path() / "gone.png").string()), nullptr);
+    EXPECT_EQ(log.Warnings({"gone.png"}).size(), 1u);
 }
 
 TEST(TextureTest, GradientRunsFromTopToBottom) {
