@@ -3,9 +3,10 @@
 //
 // headless: `krevolt --headless --frames 1`, to the first frame and out; beside it, bare: the same program
 // asked for its usage text (what loading the program costs at all).
-// window: `krevolt --frames 1` in a 540 x 960 window (under a private Xvfb when there is no display, with
-// SDL's dummy sound driver so that the sounds are decoded as for a player); beside it, anchor: a minimal
-// OpenGL program (startup_bench_window) showing one frame in a window of the same size and settings.
+// window: `krevolt --frames 30` in a 540 x 960 window (under a private Xvfb when there is no display, with
+// SDL's dummy sound driver so that the sounds are decoded as for a player), by when the splash has given
+// way to the game's first level; beside it, anchor: a minimal OpenGL program (startup_bench_window)
+// showing one frame in a window of the same size and settings.
 //
 // Runs of each pair alternate, so that both see the same load of the machine; medians. Prints one line
 // per scene, with or without `--summary`.
@@ -116,10 +117,10 @@ int main(int argc, char** argv) {
         std::printf("scene=window skipped: no display and no Xvfb\n");
         return 0;
     }
-    const std::vector<std::string> window = {game, "--frames", "1", "--window", "540x960", "--assets", assets,
-                                             "--data-dir", data.Path().string()};
+    const std::vector<std::string> window = {game, "--frames", "30", "--window", "540x960", "--assets",
+                                             assets, "--data-dir", data.Path().string()};
     const Pair w = Alternate(5, window, {KREVOLT_WINDOW_ANCHOR, "540", "960"}, {"SDL_AUDIODRIVER=dummy"});
-    std::printf("scene=window first_frame_ms=%.1f peak_mb=%.1f anchor_ms=%.1f anchor_mb=%.1f "
+    std::printf("scene=window frames=30 run_ms=%.1f peak_mb=%.1f anchor_ms=%.1f anchor_mb=%.1f "
                 "peak_over_anchor=%.2f%s\n",
                 Median(w.ms), Median(w.mb), Median(w.anchorMs), Median(w.anchorMb),
                 Ratio(Median(w.mb), Median(w.anchorMb)), w.ok ? "" : " failed=1");
