@@ -6,7 +6,8 @@
 // window: `krevolt --frames 30` in a 540 x 960 window (under a private Xvfb when there is no display, with
 // SDL's dummy sound driver so that the sounds are decoded as for a player), by when the splash has given
 // way to the game's first level; beside it, anchor: a minimal OpenGL program (startup_bench_window)
-// showing one frame in a window of the same size and settings.
+// showing one cleared frame in a window of the same size and settings, and anchor_draw: the same with one
+// triangle drawn by a shader (on a software driver, what compiling any shader costs).
 //
 // Runs of each pair alternate, so that both see the same load of the machine; medians. Prints one line
 // per scene, with or without `--summary`.
@@ -69,25 +70,26 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Pair {
-    std::vector<double> ms, mb, anchorMs, anchorMb;
+// Each program's runs: wall times and peaks, and whether every run exited cleanly.
+struct Series {
+    std::vector<double> ms, mb;
     bool ok = true;
+    double MedianMs() const { return Median(ms); }
+    double MedianMb() const { return Median(mb); }
 };
 
-// The two programs run alternately `runs` times.
-Pair Alternate(int runs, const std::vector<std::string>& game, const std::vector<std::string>& anchor,
-               const std::vector<std::string>& env) {
-    Pair p;
-    for (int i = 0; i < runs; ++i) {
-        const Run g = Spawn(game, env);
-        const Run a = Spawn(anchor, env);
-        p.ok = p.ok && g.ok && a.ok;
-        p.ms.push_back(g.ms);
-        p.mb.push_back(g.peakMb);
-        p.anchorMs.push_back(a.ms);
-        p.anchorMb.push_back(a.peakMb);
-    }
-    return p;
+// The programs run in turn, `runs` rounds.
+std::vector<Series> Alternate(int runs, const std::vector<std::vector<std::string>>& programs,
+                              const std::vector<std::string>& env) {
+    std::vector<Series> series(programs.size());
+    for (int i = 0; i < runs; ++i)
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const Run run = Spawn(programs[p], env);
+            series[p].ok = series[p].ok && run.ok;
+            series[p].ms.push_back(run.ms);
+            series[p].mb.push_back(run.peakMb);
+        }
+    return series;
 }
 
 double Ratio(double a, double b) {
@@ -103,13 +105,13 @@ int main(int argc, char** argv) {
     const std::string assets = std::string(KREVOLT_SOURCE_DIR) + "/assets";
     BenchSupport::TempFolder data("krevolt-startup-bench");
 
-    const std::vector<std::string> headless = {game, "--headless", "--frames", "1", "--assets", assets,
-                                               "--data-dir", data.Path().string()};
-    const Pair h = Alternate(9, headless, {game, "--help"}, {});
+    const std::vector<std::string> headless = {game,       "--headless", "--frames",   "1",
+                                               "--assets", assets,       "--data-dir", data.Path().string()};
+    const auto h = Alternate(9, {headless, {game, "--help"}}, {});
     std::printf("scene=headless first_frame_ms=%.1f peak_mb=%.1f bare_ms=%.1f bare_mb=%.1f target_ms=60 "
                 "target_mb=35 first_frame_over_target=%.2f peak_over_target=%.2f%s\n",
-                Median(h.ms), Median(h.mb), Median(h.anchorMs), Median(h.anchorMb), Median(h.ms) / 60.0,
-                Median(h.mb) / 35.0, h.ok ? "" : " failed=1");
+                h[0].MedianMs(), h[0].MedianMb(), h[1].MedianMs(), h[1].MedianMb(), h[0].MedianMs() / 60.0,
+                h[0].MedianMb() / 35.0, h[0].ok && h[1].ok ? "" : " failed=1");
     std::fflush(stdout);
 
     BenchSupport::XvfbServer display;
@@ -117,12 +119,16 @@ int main(int argc, char** argv) {
         std::printf("scene=window skipped: no display and no Xvfb\n");
         return 0;
     }
-    const std::vector<std::string> window = {game, "--frames", "30", "--window", "540x960", "--assets",
-                                             assets, "--data-dir", data.Path().string()};
-    const Pair w = Alternate(5, window, {KREVOLT_WINDOW_ANCHOR, "540", "960"}, {"SDL_AUDIODRIVER=dummy"});
+    const std::vector<std::string> window = {game,       "--frames",   "30",
+                                             "--window", "540x960",    "--assets",
+                                             assets,     "--data-dir", data.Path().string()};
+    const auto w = Alternate(
+        5, {window, {KREVOLT_WINDOW_ANCHOR, "540", "960"}, {KREVOLT_WINDOW_ANCHOR, "540", "960", "draw"}},
+        {"SDL_AUDIODRIVER=dummy"});
     std::printf("scene=window frames=30 run_ms=%.1f peak_mb=%.1f anchor_ms=%.1f anchor_mb=%.1f "
-                "peak_over_anchor=%.2f%s\n",
-                Median(w.ms), Median(w.mb), Median(w.anchorMs), Median(w.anchorMb),
-                Ratio(Median(w.mb), Median(w.anchorMb)), w.ok ? "" : " failed=1");
+                "peak_over_anchor=%.2f anchor_draw_mb=%.1f peak_over_anchor_draw=%.2f%s\n",
+                w[0].MedianMs(), w[0].MedianMb(), w[1].MedianMs(), w[1].MedianMb(),
+                Ratio(w[0].MedianMb(), w[1].MedianMb()), w[2].MedianMb(),
+                Ratio(w[0].MedianMb(), w[2].MedianMb()), w[0].ok && w[1].ok && w[2].ok ? "" : " failed=1");
     return 0;
 }
