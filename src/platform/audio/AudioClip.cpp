@@ -4,9 +4,9 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace Platform {
@@ -41,23 +41,27 @@ std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int chan
     return out;
 }
 
-bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+// Opens a WAV file and reads its layout from the chunk headers alone; `error` says what is wrong.
+bool OpenWav(const std::filesystem::path& path, std::ifstream& file, WavLayout& layout, std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "is a folder";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    file.open(path, std::ios::binary);
+    const auto size = file.is_open() ? std::filesystem::file_size(path, ec) : 0;
+    if (!file.is_open() || ec) {
         error = "cannot be opened";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "read failed";
-        return false;
-    }
-    return true;
+    std::vector<std::uint8_t> buffer;
+    const auto read = [&](std::size_t offset, std::size_t count) -> const std::uint8_t* {
+        buffer.resize(count);
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(count));
+        return file.gcount() == static_cast<std::streamsize>(count) ? buffer.data() : nullptr;
+    };
+    return WavDecoder::ReadLayout(static_cast<std::size_t>(size), read, layout, error);
 }
 
 } // namespace
@@ -92,10 +96,35 @@ std::optional<AudioClip> AudioClip::Decode(std::string name, std::span<const std
 }
 
 std::optional<AudioClip> AudioClip::Load(const std::filesystem::path& path, int targetRate) {
-    std::vector<std::uint8_t> bytes;
     std::string error;
     std::optional<AudioClip> clip;
-    if (ReadFile(path, bytes, error)) clip = Decode(path.stem().string(), bytes, targetRate, error);
+    std::ifstream file;
+    WavLayout layout;
+    if (OpenWav(path, file, layout, error)) {
+        // The samples go straight from the file into the clip: the music is most of the game's sound,
+        // and a copy of the file's bytes beside it would count in the start's peak memory.
+        std::vector<std::int16_t> samples(layout.frames * static_cast<std::size_t>(layout.channels));
+        file.seekg(static_cast<std::streamoff>(layout.dataOffset));
+        const auto bytes = static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t));
+        file.read(reinterpret_cast<char*>(samples.data()), bytes);
+        if (file.gcount() != bytes) {
+            error = "read failed";
+        } else {
+            if constexpr (std::endian::native == std::endian::big)
+                for (std::int16_t& v : samples) { // the file holds them little-endian
+                    const auto u = static_cast<std::uint16_t>(v);
+                    v = static_cast<std::int16_t>(static_cast<std::uint16_t>((u >> 8) | (u << 8)));
+                }
+            int rate = layout.sampleRate;
+            if (targetRate > 0 && targetRate != rate) {
+                samples = Resample(samples, layout.channels, rate, targetRate);
+                rate = targetRate;
+            }
+            clip = AudioClip(path.stem().string(), layout.channels, rate,
+                             samples.size() / static_cast<std::size_t>(layout.channels));
+            clip->pcm_ = std::move(samples);
+        }
+    }
     if (!clip) Log::Warning("audio clip " + path.string() + " skipped: " + error);
     return clip;
 }
@@ -103,32 +132,16 @@ std::optional<AudioClip> AudioClip::Load(const std::filesystem::path& path, int 
 std::optional<AudioClip> AudioClip::LoadLength(const std::filesystem::path& path, int targetRate) {
     std::string error;
     std::optional<AudioClip> clip;
-    std::error_code ec;
     std::ifstream file;
-    if (std::filesystem::is_directory(path, ec))
-        error = "is a folder";
-    else
-        file.open(path, std::ios::binary);
-    const auto size = file.is_open() ? std::filesystem::file_size(path, ec) : 0;
-    if (error.empty() && (!file.is_open() || ec)) error = "cannot be opened";
-    if (error.empty()) {
-        std::vector<std::uint8_t> buffer;
-        const auto read = [&](std::size_t offset, std::size_t count) -> const std::uint8_t* {
-            buffer.resize(count);
-            file.seekg(static_cast<std::streamoff>(offset));
-            file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(count));
-            return file.gcount() == static_cast<std::streamsize>(count) ? buffer.data() : nullptr;
-        };
-        WavLayout layout;
-        if (WavDecoder::ReadLayout(static_cast<std::size_t>(size), read, layout, error)) {
-            int rate = layout.sampleRate;
-            std::size_t frames = layout.frames;
-            if (targetRate > 0 && targetRate != rate) {
-                frames = ResampledFrames(frames, rate, targetRate);
-                rate = targetRate;
-            }
-            clip = AudioClip(path.stem().string(), layout.channels, rate, frames);
+    WavLayout layout;
+    if (OpenWav(path, file, layout, error)) {
+        int rate = layout.sampleRate;
+        std::size_t frames = layout.frames;
+        if (targetRate > 0 && targetRate != rate) {
+            frames = ResampledFrames(frames, rate, targetRate);
+            rate = targetRate;
         }
+        clip = AudioClip(path.stem().string(), layout.channels, rate, frames);
     }
     if (!clip) Log::Warning("audio clip " + path.string() + " skipped: " + error);
     return clip;
