@@ -24,9 +24,13 @@ struct Options {
     std::string screenshotDir;        // where they go, as frame-NNNN.png
     std::vector<std::string> screens; // screens to open once the interface is in (--screen)
     std::string remoteSettings;
-    std::string liveOps;  // --liveops: the live-ops server's address
-    bool offline = false; // --offline: every web request fails
-    bool tip = false;     // push the stage's first domino on the first frame of play
+    std::string liveOps;    // --liveops: the live-ops server's address
+    bool offline = false;   // --offline: every web request fails
+    std::string consentUrl; // --consent-url: the consent check's address (default: the live-ops server's)
+    // --consent: how the autoplay answers the consent dialog.
+    enum class ConsentAnswer { Accept, Decline, AdsOnly, AnalyticsOnly };
+    ConsentAnswer consent = ConsentAnswer::Accept;
+    bool tip = false; // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;
     int windowWidth = 540;

@@ -36,7 +36,8 @@ bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
 }
 } // namespace
 
-ScreenPilot::ScreenPilot(GameSession& session) : _session(session) {
+ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent)
+    : _session(session), _consent(session, consent) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) Await(Step::AfterStageWin);
@@ -88,7 +89,7 @@ bool ScreenPilot::ScreenWaiting() const {
 }
 
 bool ScreenPilot::BlocksPlay() const {
-    return _step != Step::Idle || ScreenWaiting();
+    return _step != Step::Idle || ScreenWaiting() || _consent.BlocksPlay();
 }
 
 bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
@@ -156,6 +157,12 @@ void ScreenPilot::MoveOnDirectly(Step step) {
 }
 
 void ScreenPilot::Frame() {
+    _consent.Frame();
+    if (_consent.BlocksPlay()) {
+        // The screens under the dialog wait; so does the time a screen has been up.
+        _since = Now();
+        return;
+    }
     // A tap or a throw is being played.
     if (!_session.Script().Done()) return;
     const float now = Now();

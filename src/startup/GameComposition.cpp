@@ -1,5 +1,6 @@
 #include "startup/GameComposition.h"
 
+#include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "integration/IntegrationService.h"
@@ -10,12 +11,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Localisation.h"
+#include "platform/services/desktop/DesktopBrowser.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/ConsentScreens.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
 #include "sound/SoundManager.h"
@@ -50,6 +53,7 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
         _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
+    ComposeConsent();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
     // The device runs on the frame's own time (the null device needs it to end its voices): sounds play
@@ -94,9 +98,61 @@ void GameComposition::ComposeIntegration() {
                                               .remoteSettings = *_remoteSettings,
                                               .appVersion = _deviceInfo->AppVersion()});
     _liveOps->Wire(*_integration, *_remote);
-    // No consent screen yet: analytics sharing counts as answered.
-    _integration->AnalyticsSharingAnswered(true);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
+}
+
+// The consent module, once the integration service can hear its answers: nothing is shared before
+// them, and the game flow waits for the analytics answer.
+void GameComposition::ComposeConsent() {
+    _browser = std::make_unique<Platform::DesktopBrowser>(!_options.headless);
+    const auto answer = [this](bool ads, bool analytics) {
+        _integration->AdsSharingAnswered(ads);
+        _liveOps->AnalyticsConsent(analytics);
+        _integration->AnalyticsSharingAnswered(analytics);
+    };
+    if (!_options.interface) {
+        // A game nobody sees (the aiming bot's stage copies) cannot ask, so it shares nothing.
+        answer(false, false);
+        return;
+    }
+    Consent::GdprLinksSettings links =
+        Consent::GdprLinksSettings::Load(Platform::AssetPaths::Resolve("records/consent/links.json"));
+    if (!_options.consentUrl.empty())
+        links.ProdCheckServerURL = _options.consentUrl;
+    else if (_liveOps->Endpoint())
+        links.ProdCheckServerURL = _liveOps->Endpoint()->BaseUrl() + "/v1/consent";
+    Platform::IBrowser* browser = _browser.get();
+    Consent::GdprRoot::Deps deps{.links = std::move(links),
+                                 .limitations = Consent::OfflineCountryLimitations::Load(
+                                     Platform::AssetPaths::Resolve("records/consent/limitations.json")),
+                                 .dialogTemplate =
+                                     [browser](Platform::Engine& engine, Platform::SceneObject& canvas) {
+                                         return Screens::ConsentScreens::BuildDialog(engine, canvas, browser);
+                                     },
+                                 .settingsWindowTemplate =
+                                     [browser](Platform::Engine& engine, Platform::SceneObject& canvas) {
+                                         return Screens::ConsentScreens::BuildSettingsWindow(engine, canvas,
+                                                                                             browser);
+                                     },
+                                 .store = _project.Store(),
+                                 .http = _liveOps->Http(),
+                                 .browser = browser,
+                                 .productName = _deviceInfo->ProductName()};
+    Platform::Scene& app = *_engine.FindScene("DontDestroyOnLoad");
+    _gdpr = &_engine.CreateObject("GdprRoot", nullptr, &app).AddComponent<Consent::GdprRoot>(std::move(deps));
+    // A player about to be asked has allowed nothing yet: what an earlier run without a consent server
+    // left in the outbox is not theirs to send once they accept.
+    _gdpr->DialogOpened.Subscribe([this] { _liveOps->AnalyticsConsent(false); });
+    // The module raises its answers as soon as it starts (a returning player's at once): the game
+    // listens first.
+    _gdpr->Begin([this](Consent::GdprController& controller) {
+        controller.ShareAdvertisementDataValueSet.Subscribe(
+            [this](bool share) { _integration->AdsSharingAnswered(share); });
+        controller.ShareAnalyticsDataValueSet.Subscribe([this](bool share) {
+            _liveOps->AnalyticsConsent(share);
+            _integration->AnalyticsSharingAnswered(share);
+        });
+    });
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
@@ -160,6 +216,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.localisation = _localisation.get();
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
+    services.gdpr = _gdpr;
     services.store = &_project.Store();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();

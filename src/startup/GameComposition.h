@@ -41,6 +41,12 @@ class UiScene;
 namespace Integration {
 class IntegrationService;
 }
+namespace Consent {
+class GdprRoot;
+}
+namespace Platform {
+class DesktopBrowser;
+}
 
 namespace Startup {
 
@@ -57,12 +63,16 @@ public:
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
         std::string liveOpsUrl;                   // the live-ops server (empty: none)
         bool offline = false;                     // every web request fails at once
-        bool logging = false;                     // developer log lines on
+        // The consent check's address (empty: the live-ops server's "/v1/consent", or none without one).
+        std::string consentUrl;
+        bool logging = false; // developer log lines on
         bool headless = false;
         bool playLevels = false;              // the level catalogue's level goes on the table at start
         std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
-        bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
+        // Off: the "UI" scene stays empty (no screens over the table), and with no one to ask, nothing
+        // is shared (the consent answers are both no).
+        bool interface = true;
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -95,9 +105,14 @@ public:
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
+    // The consent module; null in a game without an interface.
+    Consent::GdprRoot* Gdpr() { return _gdpr; }
+    // The browser the consent texts' links open in.
+    Platform::DesktopBrowser& Browser() { return *_browser; }
 
 private:
     void ComposeIntegration();
+    void ComposeConsent();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
@@ -118,6 +133,8 @@ private:
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
+    std::unique_ptr<Platform::DesktopBrowser> _browser;
+    Consent::GdprRoot* _gdpr = nullptr; // a component of the application-wide scene
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;
     std::unique_ptr<Economy::SettingsService> _settingsService;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "liveops/AbAssignment.h"
+#include "liveops/ConsentRegions.h"
 #include "liveops/GeoTable.h"
 #include "liveops/RateLimiter.h"
 
@@ -37,13 +38,15 @@ struct Document {
 // reload builds a new one.
 class DataFolder {
 public:
-    // Reads settings.json, remote-settings.json, remote-config.json, ab-groups.json and geo.json.
+    // Reads settings.json, remote-settings.json, remote-config.json, ab-groups.json, geo.json and
+    // consent-regions.json.
     // Throws std::invalid_argument naming the file and what is wrong in it.
     static std::shared_ptr<const DataFolder> Load(const std::filesystem::path& folder);
 
     const ServerSettings& Settings() const { return _settings; }
     const AbAssignment& Groups() const { return *_groups; }
     const GeoTable& Geo() const { return _geo; }
+    const ConsentRegions& Consent() const { return _consent; }
     // The answers for a group (one of Groups()).
     const Document& RemoteSettingsFor(const std::string& group) const { return _remoteSettings.at(group); }
     const Document& RemoteConfigFor(const std::string& group) const { return _remoteConfig.at(group); }
@@ -52,6 +55,7 @@ private:
     ServerSettings _settings;
     std::unique_ptr<AbAssignment> _groups;
     GeoTable _geo;
+    ConsentRegions _consent;
     std::map<std::string, Document> _remoteSettings;
     std::map<std::string, Document> _remoteConfig;
 };

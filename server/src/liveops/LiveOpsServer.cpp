@@ -48,6 +48,7 @@ const std::map<std::string, std::string>& Methods() {
         {"/v1/remote-settings", "GET, HEAD"},
         {"/v1/remote-config", "GET, HEAD"},
         {"/v1/geo", "GET, HEAD"},
+        {"/v1/consent", "GET, HEAD"},
         {"/v1/events", "POST"},
         {"/v1/admin/reload", "POST"},
         {"/v1/admin/stats", "GET, HEAD"},
@@ -278,6 +279,7 @@ void LiveOpsServer::Route() {
     _http->Get("/v1/remote-settings", [this](const auto& q, auto& r) { ServeDocument(q, r, false); });
     _http->Get("/v1/remote-config", [this](const auto& q, auto& r) { ServeDocument(q, r, true); });
     _http->Get("/v1/geo", [this](const auto& q, auto& r) { Geo(q, r); });
+    _http->Get("/v1/consent", [this](const auto& q, auto& r) { Consent(q, r); });
     _http->Post("/v1/events", [this](const auto& q, auto& r) { Events(q, r); });
     _http->Post("/v1/admin/reload", [this](const auto& q, auto& r) { Reload(q, r); });
     _http->Get("/v1/admin/stats", [this](const auto& q, auto& r) { Stats(q, r); });
@@ -317,6 +319,13 @@ void LiveOpsServer::Geo(const httplib::Request& request, httplib::Response& resp
     const auto place = address ? data->Geo().Lookup(*address) : std::nullopt;
     if (!place) return Error(response, 404, "unknown_location", "this address is in no range of the table");
     SendJson(response, {{"country", place->country}, {"countryCode", place->countryCode}});
+}
+
+// The consent check asks for no device id: it runs before the player has allowed anything.
+void LiveOpsServer::Consent(const httplib::Request& request, httplib::Response& response) {
+    const auto data = Data();
+    const auto address = IpAddress::Parse(ClientAddress(request));
+    SendJson(response, data->Consent().Answer(address ? data->Geo().Lookup(*address) : std::nullopt));
 }
 
 void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& response) {
