@@ -4,6 +4,8 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
 PLAY_ARGS ?=
+# Every program in bench/ (one per source file there).
+BENCHMARKS := $(sort $(basename $(notdir $(wildcard bench/*.cpp))))
 # make fuzz: seconds per fuzz target, targets run side by side.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
@@ -52,12 +54,8 @@ test: test-build
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKREVOLT_TESTS=OFF
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target physics_bench render_bench level_bench autoplay_bench liveops_bench
-	$(BENCH_DIR)/bench/physics_bench --summary
-	$(BENCH_DIR)/bench/render_bench --summary
-	$(BENCH_DIR)/bench/level_bench --summary
-	$(BENCH_DIR)/bench/autoplay_bench --summary
-	$(BENCH_DIR)/bench/liveops_bench --summary
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target $(BENCHMARKS)
+	for b in $(BENCHMARKS); do $(BENCH_DIR)/bench/$$b --summary || exit 1; done
 
 # Searches throws that win every stage of the level catalogue and rewrites assets/levels/solutions.json
 # (not part of CI; the tests only replay the stored throws). In the release build: the physics ends alike

@@ -1,6 +1,7 @@
 // Steady-state cost of the sound manager in a long domino chain: every frame a falling domino, often a
 // crystal, now and then a wall hit, on the real mixer and the null device, with the voice pool warm.
 // Global operator new is replaced to count heap allocations made while playing.
+// `--summary` ends with `scene=dominochain frame_us=<x> voices_out=<n> pool_size=<n> allocs_per_frame=<n>`.
 #include "economy/SettingsService.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/audio/AudioClipLibrary.h"
@@ -19,12 +20,15 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <unistd.h>
 
 #include "support/AllocationCounter.h"
+#include "support/SummaryFlag.h"
 
 namespace {
 
@@ -77,24 +81,41 @@ struct Rig {
     }
 };
 
+// The last run's figures, for the summary line.
+struct ChainFigures {
+    double frameUs = 0.0, allocsPerFrame = 0.0;
+    int voicesOut = 0, poolSize = 0;
+    bool ran = false;
+} g_chain;
+
 void BM_DominoChainFrame(benchmark::State& state) {
     Rig rig;
     for (int i = 0; i < 240; ++i) // four seconds: every voice has been handed out and returned
         rig.Frame();
     long long frames = 0;
     long long before = BenchSupport::Allocations();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         rig.Frame();
         ++frames;
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long long allocations = BenchSupport::Allocations() - before;
     state.counters["voices_out"] = rig.pool.ActiveCount();
     state.counters["pool_size"] = rig.pool.TotalCount();
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    g_chain = {frames ? seconds * 1e6 / static_cast<double>(frames) : 0.0, state.counters["allocs_per_frame"],
+               rig.pool.ActiveCount(), rig.pool.TotalCount(), true};
 }
 BENCHMARK(BM_DominoChainFrame);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const bool summary = BenchSupport::RunBenchmarks(argc, argv);
+    if (summary && g_chain.ran)
+        std::printf("scene=dominochain frame_us=%.2f voices_out=%d pool_size=%d allocs_per_frame=%g\n",
+                    g_chain.frameUs, g_chain.voicesOut, g_chain.poolSize, g_chain.allocsPerFrame);
+    return 0;
+}

@@ -22,6 +22,7 @@ using Platform::Light;
 using Platform::Material;
 namespace Mathf = Platform::Mathf;
 using Platform::MeshFactory;
+using Platform::MeshLod;
 using Platform::MeshRenderer;
 using Platform::Quaternion;
 using Platform::RenderSettings;
@@ -52,6 +53,8 @@ std::shared_ptr<Material> LitMaterial(const char* name, Color c, float gloss, fl
     return m;
 }
 
+constexpr int FIELD_ROW_LENGTH = 80;
+
 // Position and heading (degrees about +y, 0 = along +x) of domino i on the demo path.
 void DominoPlacement(int i, int count, Vector3& pos, float& heading) {
     if (count <= 60) {
@@ -64,11 +67,11 @@ void DominoPlacement(int i, int count, Vector3& pos, float& heading) {
         heading = std::atan2(-dzdx, -1.0f) * Mathf::RAD_TO_DEG;
         return;
     }
-    // Serpentine rows down the table, 66 to a row.
-    const int perRow = 66;
-    const int row = i / perRow, col = i % perRow;
-    const float x = 10.7f - static_cast<float>(row % 2 == 0 ? col : perRow - 1 - col) * 0.33f;
-    pos = {x, 0.0f, -3.3f + static_cast<float>(row) * 0.8f};
+    // Rows of 80 across the whole length of the table, centred on its long axis.
+    const int row = i / FIELD_ROW_LENGTH, col = i % FIELD_ROW_LENGTH;
+    const float rows = static_cast<float>((count + FIELD_ROW_LENGTH - 1) / FIELD_ROW_LENGTH);
+    pos = {11.85f - static_cast<float>(col) * 0.3f, 0.0f,
+           (static_cast<float>(row) - (rows - 1.0f) * 0.5f) * 0.6f};
     heading = 0.0f;
 }
 
@@ -101,8 +104,10 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
 
     SceneObject& camObj = engine.CreateObject("Main Camera");
     camObj.SetTag("MainCamera");
-    const Vector3 eye{19.5f, 12.5f, 0.0f};
-    const Vector3 look{2.5f, -0.5f, 0.0f};
+    // A field of many dominoes is seen from further back, as the game's camera sees a whole table.
+    const bool field = options.dominoCount > 60;
+    const Vector3 eye = field ? Vector3{28.0f, 27.0f, 0.0f} : Vector3{19.5f, 12.5f, 0.0f};
+    const Vector3 look = field ? Vector3{1.5f, -0.5f, 0.0f} : Vector3{2.5f, -0.5f, 0.0f};
     camObj.GetTransform().SetPositionAndRotation(eye, Quaternion::LookRotation(look - eye));
     scene.camera = &camObj.AddComponent<Camera>();
     scene.camera->SetFieldOfView(50.0f);
@@ -123,18 +128,25 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
         Sky::CreateGradientMaterial({Color::FromHex(0x7CC4F4), Color::FromHex(0xB8E0F7),
                                      Color::FromHex(0xFBE3EC), Color::FromHex(0xFFEBD6)}));
 
+    const int rows = field ? (options.dominoCount + FIELD_ROW_LENGTH - 1) / FIELD_ROW_LENGTH : 0;
+    const float tableDepth = std::max(8.0f, static_cast<float>(rows) * 0.6f + 1.5f);
     SceneObject& tableObj = engine.CreateObject("Table");
     tableObj.SetTag("table");
     tableObj.GetTransform().SetPosition({0.0f, -1.0f, 0.0f});
     auto tableMat = LitMaterial("Table", Color::FromHex(0xF2CFA0), 0.3f, 0.25f);
     tableMat->SetMainTexture(TileTexture());
     // Top-face uvs run across (u, along z) and along (v, along x) the table: 2-unit tiles.
-    tableMat->SetTextureScale(Material::MainTexId(), {4.0f, 12.0f});
+    tableMat->SetTextureScale(Material::MainTexId(), {tableDepth * 0.5f, 12.0f});
     scene.table = &tableObj.AddComponent<MeshRenderer>(
-        PieceMeshes::TableSlab({24.0f, 1.0f, 8.0f}, 0.28f, 0.35f), tableMat);
+        PieceMeshes::TableSlab({24.0f, 1.0f, tableDepth}, 0.28f, 0.35f), tableMat);
     scene.table->SetCastShadows(false);
 
     auto dominoMesh = PieceMeshes::Domino();
+    const Vector3 dominoSize = dominoMesh->LocalBounds().extents * 2.0f;
+    // Smaller on screen, simpler boxes look the same as the rounded domino; its shadow is the plain box's.
+    const std::vector<MeshLod> dominoLods =
+        Platform::RoundedBoxLods(dominoSize, 0.035f); // PieceMeshes::Domino's rounding
+    const auto dominoCaster = MeshFactory::Box(dominoSize);
     auto dominoMaterial = LitMaterial("Domino", Color::White(), 0.7f, 0.45f);
     SceneObject& grid = engine.CreateObject("Grid");
     scene.dominoes.reserve(static_cast<size_t>(options.dominoCount > 0 ? options.dominoCount : 0));
@@ -146,6 +158,8 @@ DemoScene BuildDemoScene(Engine& engine, const DemoSceneOptions& options) {
         d.SetTag("domino");
         d.GetTransform().SetPositionAndRotation(pos, Quaternion::AngleAxis(heading, Vector3::Up()));
         auto& r = d.AddComponent<MeshRenderer>(dominoMesh, dominoMaterial);
+        r.SetLods(dominoLods);
+        r.SetShadowCaster(dominoCaster);
         const float hue = static_cast<float>(i) / 60.0f;
         r.PropertyBlock().SetColor(Material::ColorId(), Hsv(hue, 0.72f, 0.98f));
         scene.dominoes.push_back(&r);

@@ -67,14 +67,13 @@ public:
     void Show() {
         const auto start = std::chrono::steady_clock::now();
         _ui.Update();
-        _renderer.Render(&_ui.DrawList());
+        _renderer.Render(&_ui.DrawList()); // presents the frame (the backend swaps)
         if (_devMenu) {
             const auto& cost = _session.Engine().LastFrameCost();
             const float renderMs =
                 std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
             _devMenu->RecordFrame(cost.physicsMs, cost.updateMs, renderMs, _renderer.DrawCalls());
         }
-        _window.SwapBuffers();
         // The frames' own clock: a recording goes on showing the menu while it holds the game still.
         if (_recorder) _recorder->AfterFrame(_session.Engine().GetTime().unscaledTime);
     }

@@ -13,8 +13,8 @@ struct Level {
     // The stage documents' texts, and the file each came from (for log lines).
     std::vector<std::string> stages;
     std::vector<std::string> stageFiles;
-    // The same documents as read when the catalogue was loaded (null where not parsed, empty for a
-    // level made in code): loads use them instead of parsing the text again.
+    // The same documents parsed, by the first load of the level (null where not parsed yet or broken,
+    // empty for a level made in code): later loads use them instead of parsing the text again.
     std::vector<std::shared_ptr<const Playfield::SerializedGrid>> parsedStages;
     bool isBrightScene = false;
     float stageSpacing = 25.0f;

@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
-#include "playfield/LevelDocument.h"
 
 #include <cmath>
 
@@ -16,7 +15,9 @@ void Warn(const std::filesystem::path& file, const std::string& what) {
     Platform::Log::Warning("level catalogue " + file.string() + ": " + what);
 }
 
-// The stage documents of one entry; broken ones are reported and left out.
+// The stage documents of one entry, as text: each is parsed when its level first loads (start-up reads
+// one level of the catalogue, not all of them), and a broken one is reported and left out then. Stages
+// that cannot be read are reported and left out here.
 void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& file,
                 const std::string& where, Level& level) {
     const Platform::JsonReader stages = entry.Member("stages");
@@ -38,18 +39,9 @@ void ReadStages(const Platform::JsonReader& entry, const std::filesystem::path& 
             continue;
         }
         std::optional<std::string>& text = read.text;
-        std::shared_ptr<const Playfield::SerializedGrid> parsed;
-        try {
-            parsed = std::make_shared<const Playfield::SerializedGrid>(
-                Playfield::ParseLevelDocument(*text, stageFile.string()));
-        } catch (const Playfield::LevelDocumentError& e) {
-            Warn(file, where + ": stage " + stageFile.string() + " is not a stage document (" + e.what() +
-                           "); left out");
-            continue;
-        }
         level.stages.push_back(std::move(*text));
         level.stageFiles.push_back(name);
-        level.parsedStages.push_back(std::move(parsed));
+        level.parsedStages.push_back(nullptr);
     }
 }
 } // namespace

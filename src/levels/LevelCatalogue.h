@@ -10,8 +10,10 @@ namespace Levels {
 
 // Reads the level catalogue: {"levels": [{"stages": ["row30.json", ...], "stageSpacing": 25,
 // "cameraMoveTime": 1, "scheme": "Default", "isBonusLevel": false, "isBrightScene": false}, ...]}.
-// Stage files are named relative to the catalogue's folder. A broken entry or stage is reported in a
-// warning naming the file and what is wrong, and left out; the rest of the catalogue stays.
+// Stage files are named relative to the catalogue's folder and read as text, parsed when their level
+// first loads. A broken entry or a stage that cannot be read is reported in a warning naming the file
+// and what is wrong, and left out; the rest of the catalogue stays (a broken stage document is reported
+// and left out by the load of its level).
 class LevelCatalogue {
 public:
     static std::vector<Level> Load(const std::filesystem::path& file);

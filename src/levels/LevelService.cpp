@@ -75,8 +75,26 @@ void LevelService::LoadLevel(int index, bool trajectories) {
     Load(_levels[static_cast<std::size_t>(index)], trajectories);
 }
 
-void LevelService::Load(const Level& level, bool trajectories) {
+namespace {
+// Parses the stage documents not parsed yet, once: a catalogue reads them as text and leaves that to
+// the first load of their level. A broken one stays unparsed and is reported by the load.
+void ParseStages(Level& level) {
+    level.parsedStages.resize(level.stages.size());
+    for (std::size_t i = 0; i < level.stages.size(); ++i) {
+        if (level.parsedStages[i]) continue;
+        try {
+            level.parsedStages[i] =
+                std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
+                    level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
+        } catch (const Playfield::LevelDocumentError&) {
+        }
+    }
+}
+} // namespace
+
+void LevelService::Load(Level& level, bool trajectories) {
     _deps.store.Flush();
+    ParseStages(level);
     // A developer line naming the level being loaded (off in release builds, like every such line).
     Platform::Log::Dev(level.Name());
     _ballSpawnDelay = !level.isBonusLevel;
@@ -112,7 +130,7 @@ void LevelService::Load(const Level& level, bool trajectories) {
         _grids.push_back(&grid);
     }
     if (_grids.empty()) {
-        // Every stage was checked when the catalogue loaded; this only guards against a change since.
+        // Every stage document was broken.
         Playfield::GameGrid& grid = _deps.gridFactory.Create();
         grid.Deserialize("{}", tablePostfix, obstaclesPostfix, false, level.isBonusLevel, "empty");
         _grids.push_back(&grid);
@@ -149,7 +167,7 @@ void LevelService::NextLevel(float) {
     _deps.store.SetInt(LAST_LEVEL, _currentLoadedLevelIndex);
     ClearGrids();
     ClearBalls();
-    Load(*next, _trajectories);
+    Load(_levels[static_cast<std::size_t>(_currentLoadedLevelIndex)], _trajectories);
     MoveCameraToStage(0, [this] { GiveBallToIndicator(); });
 }
 
@@ -166,17 +184,7 @@ void LevelService::GoToLevel(int index) {
 }
 
 void LevelService::SetTestLevel(Level level) {
-    // Parsed once here, like the catalogue's levels; a broken document is reported when it loads.
-    level.parsedStages.resize(level.stages.size());
-    for (std::size_t i = 0; i < level.stages.size(); ++i) {
-        if (level.parsedStages[i]) continue;
-        try {
-            level.parsedStages[i] =
-                std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
-                    level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
-        } catch (const Playfield::LevelDocumentError&) {
-        }
-    }
+    // Parsed once when it first loads, like the catalogue's levels; a broken document is reported then.
     _testLevel = std::move(level);
 }
 

@@ -125,7 +125,7 @@ public:
 
 private:
     void LoadLevel(int index, bool trajectories);
-    void Load(const Level& level, bool trajectories);
+    void Load(Level& level, bool trajectories);
     void ClearGrids();
     void ClearBalls();
     void CancelPending();

@@ -92,7 +92,7 @@ std::optional<Scheme> SchemeLibrary::Parse(std::string_view text, const std::fil
             : Platform::RegularFile::Inside(texturesFolder, scheme.backgroundFile, problem);
     std::error_code ec;
     if (picture && std::filesystem::is_regular_file(*picture, ec))
-        scheme.background = Platform::Texture::LoadPng(picture->string());
+        scheme.background = Platform::Texture::LoadPngWhenUsed(picture->string());
     if (!scheme.background) {
         Warn(file, "background " +
                        (picture ? picture->string() + " cannot be read"

@@ -18,7 +18,8 @@ namespace Levels {
 // {"background": "skies/Default.png", "lightIntense": 0.72, "lightColor": {"r":..,"g":..,"b":..,"a":..},
 //  "reflectionProbe": "", "indicatorColor": {...}, "tablePostfix": "", "obstaclesPostfix": "Bright"}.
 // The background is named relative to the textures folder. A broken file is reported in a warning naming
-// it and what is wrong, and left out; an unreadable background keeps the record with a plain sky.
+// it and what is wrong, and left out; an unreadable background keeps the record with a plain sky. A
+// background is decoded when first shown (most runs show one or two of the skies, headless ones none).
 class SchemeLibrary {
 public:
     static constexpr const char* DefaultName = "Default";

@@ -137,7 +137,12 @@ PieceRecords PieceRecords::Parse(std::string_view templatesText, const std::stri
 PlayfieldTemplates::PlayfieldTemplates(PieceRecords records) : _records(std::move(records)) {
     using Platform::MeshFactory;
     const Vector3 s = _records.domino.halfExtents * 2.0f;
-    _dominoMesh = MeshFactory::RoundedBox(s, std::min({s.x, s.y, s.z}) * 0.18f, 3);
+    const float rounding = std::min({s.x, s.y, s.z}) * 0.18f;
+    _dominoMesh = MeshFactory::RoundedBox(s, rounding, 3);
+    // Further away the domino is drawn with fewer triangles, and always casts the plain box's shadow: the
+    // same picture at a fraction of the cost on a software renderer.
+    _dominoLods = Platform::RoundedBoxLods(s, rounding);
+    _dominoCaster = MeshFactory::Box(s);
     _crystalMesh = MeshFactory::Octahedron(_records.crystal.radius, _records.crystal.height);
     _shadowMesh = MeshFactory::Quad(1.0f, 1.0f);
     _blockMesh = MeshFactory::RoundedBox({1, 1, 1}, 0.06f, 2);
@@ -167,6 +172,8 @@ Platform::SceneObject& PlayfieldTemplates::BuildDomino(Platform::Engine& e,
     Platform::SceneObject& mesh = e.CreateObject("Mesh", &o);
     mesh.AddComponent<CellMesh>();
     auto& renderer = mesh.AddComponent<Platform::MeshRenderer>(_dominoMesh, _dominoMaterial);
+    renderer.SetLods(_dominoLods);
+    renderer.SetShadowCaster(_dominoCaster);
     auto& cell = o.AddComponent<Cell>();
     cell.SetParts(&body, &collider, &renderer);
     return o;

@@ -3,6 +3,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Vector3.h"
+#include "platform/render/MeshRenderer.h"
 #include "playfield/DominoTemplate.h"
 
 #include <filesystem>
@@ -79,6 +80,8 @@ private:
 
     PieceRecords _records;
     std::shared_ptr<Platform::Mesh> _dominoMesh, _crystalMesh, _shadowMesh, _blockMesh;
+    std::vector<Platform::MeshLod> _dominoLods;
+    std::shared_ptr<Platform::Mesh> _dominoCaster;
     std::shared_ptr<Platform::Material> _dominoMaterial, _crystalMaterial, _shadowMaterial, _lineMaterial;
 };
 

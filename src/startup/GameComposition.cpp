@@ -232,8 +232,11 @@ std::vector<Levels::Level> GameComposition::LoadCatalogue() {
 }
 
 void GameComposition::ComposeSound() {
-    _clips = Platform::AudioClipLibrary::Shared(Platform::AssetPaths::Resolve("sounds"),
-                                                _audio->Mixer().SampleRate());
+    // A silent device only lets clips run out on time: their lengths are all it needs of the files.
+    _clips = Platform::AudioClipLibrary::Shared(
+        Platform::AssetPaths::Resolve("sounds"), _audio->Mixer().SampleRate(),
+        _audio->IsSilent() ? Platform::AudioClipLibrary::Content::LengthsOnly
+                           : Platform::AudioClipLibrary::Content::Samples);
     _soundSettings = std::make_unique<Sound::SoundSettings>(Sound::SoundSettings::FromLibrary(*_clips));
     _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,

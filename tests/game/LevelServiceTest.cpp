@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -331,7 +332,7 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
 
 namespace {
 
-TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoadsALevel) {
+TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutWhenItsLevelLoadsAndAnEmptyCatalogueStillLoadsALevel) {
     TestSupport::TempDataFolder folder;
     folder.Write(
         "good.json",
@@ -340,45 +341,70 @@ TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoad
     std::vector<std::string> lines;
     Platform::Log::SetSink(
         [&lines](Platform::Log::Level, std::string_view line) { lines.emplace_back(line); });
-    const auto levels = Levels::LevelCatalogue::Parse(
+    // The catalogue reads the stages as text; their documents are parsed by the first load of a level.
+    auto levels = Levels::LevelCatalogue::Parse(
         R"({"levels": [{"stages": ["bad.json", "good.json"]}, {"stages": ["bad.json"]}]})",
         folder.Path() / "catalogue.json");
-    Platform::Log::SetSink({});
-    ASSERT_EQ(levels.size(), 1u);
-    EXPECT_EQ(levels[0].stageFiles, std::vector<std::string>{"good.json"});
-    bool named = false;
-    for (const std::string& line : lines)
-        if (line.find("bad.json") != std::string::npos &&
-            line.find("not a stage document") != std::string::npos)
-            named = true;
-    EXPECT_TRUE(named);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0].stageFiles, (std::vector<std::string>{"bad.json", "good.json"}));
+    EXPECT_TRUE(lines.empty());
+    for (const Levels::Level& level : levels)
+        for (const auto& parsed : level.parsedStages)
+            EXPECT_EQ(parsed, nullptr) << "parsed before its level loads";
 
-    // A level service over nothing playable stands a level of an empty table in.
     LevelRig rig;
     Startup::GameSceneContext& scene = rig.Scene();
     Startup::GameComposition& game = rig.Session().Composition();
-    Levels::LevelService empty({.engine = rig.Engine(),
-                                .gridFactory = scene.GridFactory(),
-                                .ballFactory = scene.BallFactory(),
-                                .shopping = scene.Shopping(),
-                                .ballTemplates = scene.Templates(),
-                                .cameraService = scene.CameraService(),
-                                .indicator = scene.Indicator(),
-                                .trail = scene.Trail(),
-                                .remoteSettings = game.RemoteSettings(),
-                                .store = rig.Store(),
-                                .asyncProcessor = game.Project().Async(),
-                                .schemeService = scene.Schemes(),
-                                .schemes = scene.SchemeLibrary()},
-                               {});
-    empty.Initialize();
-    EXPECT_EQ(empty.LevelsCount(), 1);
-    EXPECT_EQ(empty.StagesCount(), 1);
-    ASSERT_NE(empty.CurrentGrid(), nullptr);
-    EXPECT_TRUE(empty.CurrentGrid()->Cells().empty());
-    empty.NextLevel(0.0f); // wraps onto itself: the only level
-    EXPECT_EQ(empty.CurrentLevelIndex(), 0);
-    EXPECT_EQ(empty.LevelsToBonus(), 0);
+    const auto service = [&](std::vector<Levels::Level> catalogue) {
+        return std::make_unique<Levels::LevelService>(
+            Levels::LevelService::Deps{.engine = rig.Engine(),
+                                       .gridFactory = scene.GridFactory(),
+                                       .ballFactory = scene.BallFactory(),
+                                       .shopping = scene.Shopping(),
+                                       .ballTemplates = scene.Templates(),
+                                       .cameraService = scene.CameraService(),
+                                       .indicator = scene.Indicator(),
+                                       .trail = scene.Trail(),
+                                       .remoteSettings = game.RemoteSettings(),
+                                       .store = rig.Store(),
+                                       .asyncProcessor = game.Project().Async(),
+                                       .schemeService = scene.Schemes(),
+                                       .schemes = scene.SchemeLibrary()},
+            std::move(catalogue));
+    };
+    const auto reportsBadStage = [&] {
+        for (const std::string& line : lines)
+            if (line.find("bad.json") != std::string::npos && line.find("left out") != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // The broken stage is left out of its level with a line naming it; the good one is played. A level
+    // of nothing but broken stages gets an empty table.
+    auto broken = service(std::move(levels));
+    broken->GoToLevel(0);
+    EXPECT_EQ(broken->StagesCount(), 1);
+    ASSERT_NE(broken->CurrentGrid(), nullptr);
+    EXPECT_FALSE(broken->CurrentGrid()->Cells().empty());
+    EXPECT_TRUE(reportsBadStage());
+    lines.clear();
+    broken->GoToLevel(1);
+    EXPECT_EQ(broken->StagesCount(), 1);
+    ASSERT_NE(broken->CurrentGrid(), nullptr);
+    EXPECT_TRUE(broken->CurrentGrid()->Cells().empty());
+    EXPECT_TRUE(reportsBadStage());
+    Platform::Log::SetSink({});
+
+    // A level service over nothing playable stands a level of an empty table in.
+    auto empty = service({});
+    empty->Initialize();
+    EXPECT_EQ(empty->LevelsCount(), 1);
+    EXPECT_EQ(empty->StagesCount(), 1);
+    ASSERT_NE(empty->CurrentGrid(), nullptr);
+    EXPECT_TRUE(empty->CurrentGrid()->Cells().empty());
+    empty->NextLevel(0.0f); // wraps onto itself: the only level
+    EXPECT_EQ(empty->CurrentLevelIndex(), 0);
+    EXPECT_EQ(empty->LevelsToBonus(), 0);
     rig.Frames(5);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DemoScene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sky.h"
 #include "platform/render/Texture.h"
@@ -91,22 +92,29 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, DemoSceneRender, ::testing::Values(Size{540
 
 using GlRender = GlFixture;
 
-TEST_F(GlRender, DominoesAreOneDrawCallWhateverTheirNumber) {
-    int calls[2] = {0, 0};
+// Dominoes are one draw call per level of detail, whatever their number: fields of 500 and 2,000 seen from
+// the same camera issue the same draws. The second frame keeps the shadow map of the first.
+TEST_F(GlRender, DominoesAreOneDrawCallPerLevelOfDetailWhateverTheirNumber) {
+    int first[2] = {0, 0}, kept[2] = {0, 0};
     int index = 0;
-    for (int count : {50, 500}) {
+    for (int count : {500, 2000}) {
         renderer.reset();
         engine = std::make_unique<Engine>();
         renderer = std::make_unique<Renderer>(*engine, *backend);
         DemoSceneOptions o;
         o.dominoCount = count;
         BuildDemoScene(*engine, o);
-        Frames(2);
-        calls[index++] = backend->DrawCalls();
+        Frames(1);
+        first[index] = backend->DrawCalls();
+        Frames(1);
+        kept[index++] = backend->DrawCalls();
     }
-    EXPECT_EQ(calls[0], calls[1]);
-    // Sky, table, dominoes, four pieces, plus the shadow pass over the casters (dominoes and pieces).
-    EXPECT_EQ(calls[1], 1 + 6 + 5);
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_EQ(kept[0], kept[1]);
+    // Sky, table, dominoes (at one level of detail from here), four pieces, plus the shadow pass over the
+    // casters (dominoes and pieces) in the first frame only.
+    EXPECT_EQ(first[1], 1 + 6 + 5);
+    EXPECT_EQ(kept[1], 1 + 6);
 }
 
 TEST_F(GlRender, SkyFadeBlendsFromTheFirstTextureToTheSecond) {
@@ -125,6 +133,33 @@ TEST_F(GlRender, SkyFadeBlendsFromTheFirstTextureToTheSecond) {
                   0.02f)
             << "fade " << c.fade;
     }
+}
+
+// The sky lies behind everything: a see-through piece in front of it shows the sky through itself, and an
+// opaque piece of a late queue still covers it.
+TEST_F(GlRender, SeeThroughPiecesShowTheSkyBehindThem) {
+    backend->SetRenderSize(200, 200);
+    engine->CreateObject("Sky").AddComponent<Sky>(Sky::CreateGradientMaterial({Color::FromHex(0xFF0000)}));
+    Camera& cam = engine->CreateObject("Camera").AddComponent<Camera>();
+    auto quad = MeshFactory::Quad(1.0f, 1.0f);
+    auto glass = std::make_shared<Material>(ShaderKind::Unlit, "Glass");
+    glass->SetBlend(BlendMode::Alpha);
+    glass->SetColor({0.0f, 0.0f, 1.0f, 0.5f});
+    auto late = std::make_shared<Material>(ShaderKind::Unlit, "Late");
+    late->SetColor(Color::Green());
+    late->SetRenderQueue(2900);
+    SceneObject& left = engine->CreateObject("Glass");
+    left.GetTransform().SetPosition({-0.6f, 0.0f, 3.0f});
+    left.AddComponent<MeshRenderer>(quad, glass);
+    SceneObject& right = engine->CreateObject("Late");
+    right.GetTransform().SetPosition({0.6f, 0.0f, 3.0f});
+    right.AddComponent<MeshRenderer>(quad, late);
+    Frames(1);
+    const Vector3 l = cam.WorldToScreenPoint({-0.6f, 0.0f, 3.0f});
+    const Vector3 r = cam.WorldToScreenPoint({0.6f, 0.0f, 3.0f});
+    EXPECT_LT(Distance(At(l.x, l.y), {0.5f, 0.0f, 0.5f}), 0.03f);
+    EXPECT_LT(Distance(At(r.x, r.y), Color::Green()), 0.03f);
+    EXPECT_LT(Distance(At(5, 5), Color::FromHex(0xFF0000)), 0.03f);
 }
 
 TEST_F(GlRender, SolidColourClearShowsTheBackgroundColour) {

@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
+#include "playfield/LevelDocument.h"
 #include "startup/GameSceneContext.h"
 #include "startup/Splashstrap.h"
 
@@ -79,8 +80,10 @@ TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
 
     // A long row through an end-of-table mover: the camera backs away to keep the chain's end in sight.
     const int withMover = LevelWith(levels, [](const Levels::Level& l) {
-        if (l.parsedStages.empty() || !l.parsedStages.front()) return false;
-        for (const Playfield::SerializedObstacle& o : l.parsedStages.front()->obstacles)
+        // The catalogue holds the stages as text until their level loads.
+        if (l.stages.empty()) return false;
+        for (const Playfield::SerializedObstacle& o :
+             Playfield::ParseLevelDocument(l.stages.front(), l.stageFiles.front()).obstacles)
             if (o.prefabName == "CameraMover") return true;
         return false;
     });

@@ -109,7 +109,7 @@ protected:
 
 using AudioClipLoad = AudioFiles;
 
-TEST_F(AudioClipLoad, MonoFileDecodesToFloatsNamedAfterItsStem) {
+TEST_F(AudioClipLoad, MonoFileDecodesTo16BitSamplesNamedAfterItsStem) {
     const auto path = Write("tick.wav", Wav(1, 48000, {0, 16384, -32768, 32767}));
     const auto clip = AudioClip::Load(path, 48000);
     ASSERT_TRUE(clip);
@@ -122,6 +122,9 @@ TEST_F(AudioClipLoad, MonoFileDecodesToFloatsNamedAfterItsStem) {
     EXPECT_FLOAT_EQ(clip->Sample(2, 0), -1.0f);
     EXPECT_NEAR(clip->Sample(3, 0), 1.0f, 1e-4f);
     EXPECT_FLOAT_EQ(clip->Length(), 4.0f / 48000.0f);
+    // Held as the file holds them, not widened to floats.
+    EXPECT_EQ(clip->Pcm().size(), 4u);
+    EXPECT_TRUE(clip->Floats().empty());
     EXPECT_TRUE(warnings_.empty());
 }
 
@@ -140,7 +143,7 @@ TEST_F(AudioClipLoad, StereoKeepsItsChannelsApart) {
     EXPECT_FLOAT_EQ(clip->Sample(100, 1), -0.5f);
 }
 
-TEST_F(AudioClipLoad, ResamplesToTheDeviceRateKeepingItsLength) {
+TEST_F(AudioClipLoad, ResamplesToTheDeviceRateKeepingItsLengthWhetherDecodedOrMeasured) {
     struct Case {
         int fileRate;
         int fileFrames;
@@ -153,19 +156,28 @@ TEST_F(AudioClipLoad, ResamplesToTheDeviceRateKeepingItsLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fileRate) + " Hz to " + std::to_string(c.deviceRate) + " Hz");
-        const auto clip = AudioClip::Load(
+        const auto file =
             Write("rate.wav", Wav(1, c.fileRate,
-                                  std::vector<std::int16_t>(static_cast<std::size_t>(c.fileFrames), 1000))),
-            c.deviceRate);
+                                  std::vector<std::int16_t>(static_cast<std::size_t>(c.fileFrames), 1000)));
+        const auto clip = AudioClip::Load(file, c.deviceRate);
+        const auto measured = AudioClip::LoadLength(file, c.deviceRate);
         ASSERT_TRUE(clip);
+        ASSERT_TRUE(measured);
         EXPECT_EQ(clip->SampleRate(), c.deviceRate);
         EXPECT_EQ(clip->Frames(), c.expectedFrames);
         EXPECT_NEAR(clip->Length(), 0.1f, 1e-6f);
+        EXPECT_TRUE(clip->HasSamples());
+        EXPECT_EQ(clip->Pcm().size(), c.expectedFrames);
+        EXPECT_EQ(measured->SampleRate(), c.deviceRate);
+        EXPECT_EQ(measured->Frames(), c.expectedFrames);
+        EXPECT_EQ(measured->Channels(), 1);
+        EXPECT_FALSE(measured->HasSamples());
     }
 }
 
 TEST_F(AudioClipLoad, ResamplingInterpolatesBetweenSourceFrames) {
-    // A ramp stays a ramp: output frame f sits at source position f * 22050 / 48000.
+    // A ramp stays a ramp: output frame f sits at source position f * 22050 / 48000, to the nearest
+    // 16-bit step.
     std::vector<std::int16_t> ramp;
     for (int i = 0; i < 2205; ++i)
         ramp.push_back(static_cast<std::int16_t>(i * 10));
@@ -173,7 +185,7 @@ TEST_F(AudioClipLoad, ResamplingInterpolatesBetweenSourceFrames) {
     ASSERT_TRUE(clip);
     for (std::size_t f : {0u, 1u, 7u, 1000u, 4700u}) {
         const double source = static_cast<double>(f) * 22050.0 / 48000.0;
-        EXPECT_NEAR(clip->Sample(f, 0), source * 10.0 / 32768.0, 1e-5) << "frame " << f;
+        EXPECT_NEAR(clip->Sample(f, 0), source * 10.0 / 32768.0, 0.5 / 32768.0 + 1e-7) << "frame " << f;
     }
 }
 
@@ -225,9 +237,13 @@ TEST_F(AudioClipLoad, ToleratesWhatWritersCommonlyGetWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto clip = AudioClip::Load(Write("lenient.wav", c.bytes), 48000);
+        const auto file = Write("lenient.wav", c.bytes);
+        const auto clip = AudioClip::Load(file, 48000);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->Frames(), c.frames);
+        const auto measured = AudioClip::LoadLength(file, 48000);
+        ASSERT_TRUE(measured);
+        EXPECT_EQ(measured->Frames(), c.frames);
     }
     EXPECT_TRUE(warnings_.empty());
 }
@@ -268,23 +284,32 @@ TEST_F(AudioClipLoad, BrokenFilesAreSkippedWithAWarningNamingFileAndFault) {
          "block size 3"},
         {"silent.wav", Riff({{"fmt ", FormatBody(1, 48000)}, {"data", {}}}), "no sample frames"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        warnings_.clear();
-        EXPECT_FALSE(AudioClip::Load(Write(c.file, c.bytes), 48000));
-        ASSERT_EQ(warnings_.size(), 1u);
-        EXPECT_NE(warnings_[0].find(c.file), std::string::npos) << warnings_[0];
-        EXPECT_NE(warnings_[0].find(c.fault), std::string::npos) << warnings_[0];
-    }
+    // Reading the chunk headers alone finds the same faults.
+    for (const Case& c : cases)
+        for (const bool measure : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (measure ? ", length only" : ", decoded"));
+            warnings_.clear();
+            const auto file = Write(c.file, c.bytes);
+            EXPECT_FALSE(measure ? AudioClip::LoadLength(file, 48000) : AudioClip::Load(file, 48000));
+            ASSERT_EQ(warnings_.size(), 1u);
+            EXPECT_NE(warnings_[0].find(c.file), std::string::npos) << warnings_[0];
+            EXPECT_NE(warnings_[0].find(c.fault), std::string::npos) << warnings_[0];
+        }
 }
 
 TEST_F(AudioClipLoad, MissingFileOrFolderIsAWarning) {
-    EXPECT_FALSE(AudioClip::Load(dir_ / "absent.wav", 48000));
     fs::create_directories(dir_ / "folder.wav");
-    EXPECT_FALSE(AudioClip::Load(dir_ / "folder.wav", 48000));
-    ASSERT_EQ(warnings_.size(), 2u);
-    EXPECT_NE(warnings_[0].find("absent.wav skipped: cannot be opened"), std::string::npos) << warnings_[0];
-    EXPECT_NE(warnings_[1].find("is a folder"), std::string::npos) << warnings_[1];
+    for (const bool measure : {false, true}) {
+        SCOPED_TRACE(measure ? "length only" : "decoded");
+        warnings_.clear();
+        const auto load = measure ? &AudioClip::LoadLength : &AudioClip::Load;
+        EXPECT_FALSE(load(dir_ / "absent.wav", 48000));
+        EXPECT_FALSE(load(dir_ / "folder.wav", 48000));
+        ASSERT_EQ(warnings_.size(), 2u);
+        EXPECT_NE(warnings_[0].find("absent.wav skipped: cannot be opened"), std::string::npos)
+            << warnings_[0];
+        EXPECT_NE(warnings_[1].find("is a folder"), std::string::npos) << warnings_[1];
+    }
 }
 
 TEST(AudioClip, FromSamplesRejectsShapesItCannotPlayAsEmpty) {
@@ -337,6 +362,30 @@ TEST_F(AudioClipLibraryTest, AMissingFolderIsAWarningAndLeavesTheLibraryEmpty) {
     EXPECT_TRUE(library.Names().empty());
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find("nowhere"), std::string::npos);
+}
+
+// For a silent device: the same clips by the same names and lengths, without their samples, and a
+// library of its own beside the decoded one of the same folder.
+TEST_F(AudioClipLibraryTest, ALibraryOfLengthsHoldsTheSameClipsWithoutTheirSamples) {
+    Write("fall1.wav", Wav(1, 22050, std::vector<std::int16_t>(2205, 10)));
+    Write("music/musicLoop.wav", Wav(2, 48000, std::vector<std::int16_t>(96, 10)));
+    Write("broken.wav", Bytes{'R', 'I', 'F', 'F'});
+    const auto decoded = AudioClipLibrary::Shared(dir_, 48000);
+    const auto lengths = AudioClipLibrary::Shared(dir_, 48000, AudioClipLibrary::Content::LengthsOnly);
+    ASSERT_NE(decoded.get(), lengths.get());
+    EXPECT_EQ(lengths->Contents(), AudioClipLibrary::Content::LengthsOnly);
+    EXPECT_EQ(lengths->Names(), decoded->Names());
+    for (const std::string& name : decoded->Names()) {
+        SCOPED_TRACE(name);
+        const AudioClip& full = *decoded->Find(name);
+        const AudioClip& length = *lengths->Find(name);
+        EXPECT_TRUE(full.HasSamples());
+        EXPECT_FALSE(length.HasSamples());
+        EXPECT_EQ(length.Frames(), full.Frames());
+        EXPECT_EQ(length.Channels(), full.Channels());
+        EXPECT_EQ(length.SampleRate(), full.SampleRate());
+    }
+    EXPECT_EQ(warnings_.size(), 2u) << "the broken file reported by each";
 }
 
 // Games in one process share the decoded clips of a folder while any holds them; once none does, the

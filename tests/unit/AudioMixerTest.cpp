@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Platform {
@@ -361,6 +364,90 @@ TEST(AudioMixer, HalfPitchInterpolatesBetweenSamples) {
     EXPECT_FLOAT_EQ(out[2], 0.4f);
     EXPECT_FLOAT_EQ(out[4], 0.8f);
     EXPECT_FLOAT_EQ(out[6], 0.4f);
+}
+
+// A 16-bit PCM WAV file's bytes.
+std::vector<std::uint8_t> WavBytes(int channels, const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> b;
+    const auto u16 = [&b](std::uint32_t v) {
+        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    };
+    const auto u32 = [&u16](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto id = [&b](const char* four) { b.insert(b.end(), four, four + 4); };
+    const auto data = static_cast<std::uint32_t>(2 * samples.size());
+    id("RIFF");
+    u32(36 + data);
+    id("WAVE");
+    id("fmt ");
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint32_t>(channels));
+    u32(RATE);
+    u32(static_cast<std::uint32_t>(RATE * 2 * channels));
+    u16(static_cast<std::uint32_t>(2 * channels));
+    u16(16);
+    id("data");
+    u32(data);
+    for (const std::int16_t v : samples)
+        u16(static_cast<std::uint16_t>(v));
+    return b;
+}
+
+// Clips read from files keep their 16-bit samples: through the mixer they sound as the same values in
+// floats would, interpolation and panning included; a clip of its length alone is silent for that long.
+TEST(AudioMixer, SixteenBitClipsSoundAsTheirValuesAndALengthAloneAsSilence) {
+    std::vector<std::int16_t> pcm;
+    for (int i = 0; i < 400; ++i)
+        pcm.push_back(
+            static_cast<std::int16_t>(std::lround(12000.0 * std::sin(i * 0.37) + 3000.0 * (i % 3))));
+    std::vector<float> floats;
+    for (const std::int16_t v : pcm)
+        floats.push_back(static_cast<float>(v) / 32768.0f);
+    for (const int channels : {1, 2}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        std::string error;
+        const auto bytes = WavBytes(channels, pcm);
+        const auto decoded = AudioClip::Decode("pcm", bytes, RATE, error);
+        ASSERT_TRUE(decoded) << error;
+        ASSERT_FALSE(decoded->Pcm().empty());
+        const AudioClip reference = AudioClip::FromSamples("floats", channels, RATE, floats);
+        AudioVoiceSettings s;
+        s.pitch = 0.7f;
+        s.pan = 0.3f;
+        s.volume = 0.8f;
+        AudioMixer a(RATE);
+        AudioMixer b(RATE);
+        a.Play(*decoded, s);
+        b.Play(reference, s);
+        const auto heard = Render(a, 700);
+        const auto expected = Render(b, 700);
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            ASSERT_NEAR(heard[i], expected[i], 1e-6f) << "sample " << i;
+    }
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("krevolt-mixer-length-" + std::to_string(::getpid()) + ".wav");
+    {
+        const auto bytes = WavBytes(2, pcm);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto length = AudioClip::LoadLength(file, RATE);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(length);
+    ASSERT_EQ(length->Frames(), 200u);
+    AudioMixer mixer(RATE);
+    const AudioVoiceHandle voice = mixer.Play(*length, {});
+    ASSERT_TRUE(voice.Valid());
+    const auto first = Render(mixer, 150);
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    Render(mixer, 60);
+    EXPECT_FALSE(mixer.IsPlaying(voice)) << "ran out after its 200 frames";
 }
 
 TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {

@@ -64,6 +64,35 @@ TEST_F(EventOutboxTest, EventsOutliveTheProcessAndKeepTheirStreamAndNumbers) {
     EXPECT_EQ(third.Append("Later", 1767225603000, 5, "{}"), 5u);
 }
 
+// A file every line of which is live is appended to as it stands; one with removed events in it is
+// rewritten without them when opened.
+TEST_F(EventOutboxTest, AFileOfLiveEventsIsAppendedToAsItStandsAndOneWithRemovedEventsRewritten) {
+    const auto inode = [this] {
+        struct stat s {};
+        return ::stat(File().c_str(), &s) == 0 ? s.st_ino : 0;
+    };
+    {
+        EventOutbox outbox(File());
+        outbox.Append("e1", 1767225600000, 1, "{}");
+    }
+    const auto written = inode();
+    const std::string text = Read(File());
+    {
+        EventOutbox outbox(File());
+        EXPECT_EQ(inode(), written);
+        EXPECT_EQ(Read(File()), text) << "not rewritten on opening";
+        EXPECT_EQ(outbox.Append("e2", 1767225600001, 1, "{}"), 2u);
+        ASSERT_TRUE(outbox.Sync());
+        outbox.RemoveThrough(1);
+    }
+    EXPECT_EQ(inode(), written);
+    EventOutbox again(File());
+    EXPECT_NE(inode(), written) << "the removed event's line goes";
+    EXPECT_EQ(Names(again), std::vector<std::string>{"e2"});
+    EXPECT_EQ(Read(File()).find("\"e1\""), std::string::npos);
+    EXPECT_EQ(again.Append("e3", 1767225600002, 1, "{}"), 3u);
+}
+
 TEST_F(EventOutboxTest, TheBoundDropsTheOldestAndCountsThemAcrossRestarts) {
     {
         EventOutbox outbox(File(), {5, 1 << 20, 1024});

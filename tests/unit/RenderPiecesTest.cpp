@@ -3,16 +3,21 @@
 #include "platform/render/Gradient.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "playfield/PieceMeshes.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 using namespace Platform;
 
@@ -28,6 +33,8 @@ TEST(MeshFactoryTest, ClosedPiecesWindOutwardsWithUnitNormals) {
                  {"domino", Playfield::PieceMeshes::Domino()},
                  {"rounded", MeshFactory::RoundedBox({2, 1, 1}, 0.3f, 4)},
                  {"bevel", MeshFactory::RoundedBox({1, 1, 1}, 0.1f, 1)},
+                 {"chamfered", MeshFactory::ChamferedBox({0.15f, 1, 0.5f}, 0.03f)},
+                 {"chamfered cube", MeshFactory::ChamferedBox({1, 1, 1}, 2.0f)},
                  {"sphere", MeshFactory::Sphere(0.5f)},
                  {"cylinder", MeshFactory::Cylinder(0.5f, 2.0f)},
                  {"octahedron", MeshFactory::Octahedron(0.4f, 1.0f)}};
@@ -67,6 +74,29 @@ TEST(MeshFactoryTest, SizesMatchWhatTheGameExpects) {
         EXPECT_TRUE(m->Valid());
 }
 
+// A rounded box's stand-ins fill the same box with ever fewer triangles, each for a smaller size on screen:
+// the rounding's 1.5, 0.75 and 0.25 pixels.
+TEST(MeshFactoryTest, RoundedBoxLevelsOfDetailKeepTheBoxWithFewerTriangles) {
+    const Vector3 size{0.15f, 1.0f, 0.5f};
+    const float radius = 0.027f;
+    const auto full = MeshFactory::RoundedBox(size, radius, 3);
+    const std::vector<MeshLod> lods = RoundedBoxLods(size, radius);
+    ASSERT_EQ(lods.size(), 3u);
+    const size_t triangles[] = {108, 44, 12};
+    const float roundingPixels[] = {1.5f, 0.75f, 0.25f};
+    size_t previous = full->indices.size() / 3;
+    for (size_t i = 0; i < lods.size(); ++i) {
+        const Mesh& m = *lods[i].mesh;
+        EXPECT_EQ(m.indices.size() / 3, triangles[i]) << i;
+        EXPECT_LT(m.indices.size() / 3, previous) << i;
+        previous = m.indices.size() / 3;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(m.LocalBounds().Size()[axis], size[axis], 1e-4f) << i;
+        // The sphere round the box covers belowPixels when the rounding covers roundingPixels.
+        EXPECT_NEAR(lods[i].belowPixels * radius / size.Magnitude(), roundingPixels[i], 1e-3f) << i;
+    }
+}
+
 TEST(TextureTest, BadImagesBecomeOneWhitePixel) {
     EXPECT_EQ(Texture::FromPixels(0, 4, nullptr)->Width(), 1);
     std::vector<std::uint8_t> wrong(7, 0);
@@ -77,6 +107,41 @@ TEST(TextureTest, BadImagesBecomeOneWhitePixel) {
     const std::uint64_t v = t.Version();
     t.SetPixels(0, 0, nullptr);
     EXPECT_EQ(t.Version(), v);
+}
+
+// A picture read when first used knows its size at once and decodes on the first read of its pixels, to
+// what LoadPng gives; one whose body is broken is white at its size, with a warning naming it.
+TEST(TextureTest, APictureReadWhenUsedDecodesOnItsFirstReadAndABrokenBodyIsWhite) {
+    TestSupport::TempDataFolder folder;
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 3 * 2; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(40 * i), 200, static_cast<std::uint8_t>(255 - i), 255});
+    const std::string good = (folder.Path() / "sky.png").string();
+    ASSERT_TRUE(stbi_write_png(good.c_str(), 3, 2, 4, rgba.data(), 3 * 4));
+
+    const auto later = Texture::LoadPngWhenUsed(good);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->Width(), 3);
+    EXPECT_EQ(later->Height(), 2);
+    EXPECT_FALSE(later->IsDecoded());
+    EXPECT_EQ(later->Pixels(), Texture::LoadPng(good)->Pixels());
+    EXPECT_EQ(later->Pixels(), rgba);
+    EXPECT_TRUE(later->IsDecoded());
+
+    // The header stays and the image data is cut off: the size reads, the image does not.
+    std::stringstream bytes;
+    bytes << std::ifstream(good, std::ios::binary).rdbuf();
+    const std::string broken = (folder.Path() / "cut.png").string();
+    std::ofstream(broken, std::ios::binary) << bytes.str().substr(0, 40);
+    TestSupport::LogCapture log;
+    const auto cut = Texture::LoadPngWhenUsed(broken);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(cut->GetPixel(2, 1), Color::White());
+    EXPECT_EQ(cut->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(log.Warnings({"cut.png", "white stands in"}).size(), 1u);
+    EXPECT_EQ(Texture::LoadPngWhenUsed((folder.Path() / "gone.png").string()), nullptr);
+    EXPECT_EQ(log.Warnings({"gone.png"}).size(), 1u);
 }
 
 TEST(TextureTest, GradientRunsFromTopToBottom) {

@@ -141,10 +141,99 @@ TEST_F(RendererBatching, TransparentDrawsComeAfterOpaqueFarthestFirst) {
     (void)farGlass;
 }
 
+// Each renderer draws the coarsest level of detail its size on screen allows (its bounding sphere, so
+// turning it changes nothing, scaling it does); the renderers drawing one level are one instanced draw.
+TEST_F(RendererBatching, LevelsOfDetailFollowTheSizeOnScreen) {
+    auto cube = MeshFactory::Box({1, 1, 1});
+    auto mid = MeshFactory::Box({1, 1, 1});
+    auto far = MeshFactory::Box({1, 1, 1});
+    auto mat = std::make_shared<Material>();
+    const Vector3 eye = camera->GetTransform().Position(), ahead = camera->Forward();
+    // The unit cube's sphere (radius 0.866) covers 1440 / depth pixels of the 960 rows under a 60 degree
+    // field of view: 288 at 5, 48 at 30, 14.4 at 100.
+    const struct {
+        float depth;
+        float scale;
+        float turn;
+        const Mesh* drawn;
+    } cases[] = {{5, 1, 0, cube.get()},   {30, 1, 0, mid.get()}, {30, 1, 45, mid.get()},
+                 {100, 1, 0, far.get()},  {30, 2, 0, mid.get()}, {12, 1, 30, cube.get()},
+                 {100, 8, 0, cube.get()}, {-3, 1, 0, cube.get()}};
+    for (const auto& c : cases) {
+        MeshRenderer& r = Add(cube, mat, eye + ahead * c.depth);
+        r.GetTransform().SetRotation(Quaternion::AngleAxis(c.turn, Vector3::Up()));
+        r.GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+        r.SetLods({{mid, 100.0f}, {far, 20.0f}});
+        Frame();
+        const auto& items = renderer.LastFrame().items;
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].mesh, c.drawn)
+            << "depth " << c.depth << " scale " << c.scale << " turn " << c.turn;
+        r.Object().SetActive(false);
+    }
+    for (float depth : {40.0f, 50.0f, 60.0f})
+        Add(cube, mat, eye + ahead * depth).SetLods({{mid, 100.0f}, {far, 20.0f}});
+    Frame();
+    ASSERT_EQ(renderer.LastFrame().items.size(), 1u);
+    EXPECT_EQ(renderer.LastFrame().items[0].mesh, mid.get());
+    EXPECT_EQ(renderer.LastFrame().items[0].count, 3u);
+}
+
+// The shadow map gets the renderer's caster in place of what it draws on screen, at every level of detail;
+// without one, what it draws.
+TEST_F(RendererBatching, AShadowCasterStandsInForTheMeshInTheShadowMap) {
+    auto mesh = MeshFactory::RoundedBox({1, 1, 1}, 0.2f);
+    auto lod = MeshFactory::Box({1, 1, 1});
+    auto caster = MeshFactory::Box({1, 1, 1});
+    auto mat = std::make_shared<Material>();
+    const Vector3 eye = camera->GetTransform().Position(), ahead = camera->Forward();
+    MeshRenderer& nearOne = Add(mesh, mat, eye + ahead * 5.0f);
+    MeshRenderer& farOne = Add(mesh, mat, eye + ahead * 100.0f);
+    farOne.SetLods({{lod, 50.0f}});
+    Frame();
+    auto find = [this](const Mesh* drawn) -> const DrawItem* {
+        for (const DrawItem& d : renderer.LastFrame().items)
+            if (d.mesh == drawn) return &d;
+        return nullptr;
+    };
+    ASSERT_TRUE(find(mesh.get()) && find(lod.get()));
+    EXPECT_EQ(find(mesh.get())->shadowMesh, mesh.get());
+    EXPECT_EQ(find(lod.get())->shadowMesh, lod.get());
+    nearOne.SetShadowCaster(caster);
+    farOne.SetShadowCaster(caster);
+    Frame();
+    ASSERT_TRUE(find(mesh.get()) && find(lod.get()));
+    EXPECT_EQ(find(mesh.get())->shadowMesh, caster.get());
+    EXPECT_EQ(find(lod.get())->shadowMesh, caster.get());
+}
+
+// Opaque groups of a queue go front to back by their nearest member, whatever their material or the order
+// the renderers came in; instances keep their order inside a group, and later queues stay later.
+TEST_F(RendererBatching, OpaqueGroupsGoFrontToBackInTheirQueue) {
+    auto mesh = MeshFactory::Box({1, 1, 1});
+    auto table = std::make_shared<Material>(), pieces = std::make_shared<Material>(),
+         late = std::make_shared<Material>();
+    late->SetRenderQueue(2450);
+    const Vector3 eye = camera->GetTransform().Position(), ahead = camera->Forward();
+    Add(mesh, table, eye + ahead * 20.0f);
+    Add(mesh, late, eye + ahead * 2.0f);
+    Add(mesh, pieces, eye + ahead * 30.0f);
+    Add(mesh, pieces, eye + ahead * 8.0f);
+    Frame();
+    const auto& items = renderer.LastFrame().items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].material, pieces.get());
+    EXPECT_EQ(items[1].material, table.get());
+    EXPECT_EQ(items[2].material, late.get());
+    const auto& inst = renderer.LastFrame().instances;
+    EXPECT_GT(inst[items[0].first].model[14], inst[items[0].first + 1].model[14]); // submission order
+}
+
 TEST_F(RendererBatching, NullBackendCountsSkyShadowAndSceneDrawsAndNeverGrowsWithDominoes) {
     int calls[2];
     int i = 0;
-    for (int count : {50, 2000}) {
+    // Fields of both sizes, seen from the same camera: their dominoes are drawn at the same levels of detail.
+    for (int count : {500, 2000}) {
         Engine e;
         NullRenderBackend nb;
         Renderer r(e, nb);

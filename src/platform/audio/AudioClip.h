@@ -10,13 +10,19 @@
 
 namespace Platform {
 
-// Decoded sound: float samples in [-1, 1], interleaved, mono or stereo. Immutable once made, so the
-// audio thread can read it without synchronisation; whoever plays a clip must keep it alive meanwhile.
+// A sound: interleaved samples, mono or stereo. Clips read from files hold their samples as the file
+// does, in 16 bits (half what floats take: the music is most of the game's sound); clips made in memory
+// hold floats in [-1, 1]. A clip may also hold its length alone, for a device that plays nothing.
+// Immutable once made, so the audio thread can read it without synchronisation; whoever plays a clip
+// must keep it alive meanwhile.
 class AudioClip {
 public:
     // Reads a 16-bit PCM WAV file and resamples it to `targetRate` (linear). Any problem is logged as a
     // warning naming the file, and nothing is returned. A targetRate <= 0 keeps the file's own rate.
     static std::optional<AudioClip> Load(const std::filesystem::path& path, int targetRate);
+    // As Load, but only the file's chunk headers are read and checked: the clip knows its channels, rate
+    // and length (as resampled to `targetRate`) and holds no samples.
+    static std::optional<AudioClip> LoadLength(const std::filesystem::path& path, int targetRate);
     // As Load, from bytes in memory; `error` says what is wrong when nothing is returned.
     static std::optional<AudioClip> Decode(std::string name, std::span<const std::uint8_t> bytes,
                                            int targetRate, std::string& error);
@@ -25,29 +31,38 @@ public:
     static AudioClip FromSamples(std::string name, int channels, int sampleRate,
                                  std::vector<float> interleaved);
 
+    // What a 16-bit sample is worth as a float sample.
+    static constexpr float PCM_UNIT = 1.0f / 32768.0f;
+
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
-    std::size_t Frames() const {
-        return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0;
-    }
+    std::size_t Frames() const { return frames_; }
     // Length in seconds at the clip's rate.
     float Length() const { return sampleRate_ > 0 ? static_cast<float>(LengthSeconds()) : 0.0f; }
     double LengthSeconds() const {
         return sampleRate_ > 0 ? static_cast<double>(Frames()) / sampleRate_ : 0.0;
     }
-    std::span<const float> Samples() const { return samples_; }
+    // False for a clip that holds its length alone.
+    bool HasSamples() const { return !pcm_.empty() || !floats_.empty(); }
+    // The samples, in one of the two forms (the other empty).
+    std::span<const std::int16_t> Pcm() const { return pcm_; }
+    std::span<const float> Floats() const { return floats_; }
+    // One sample as a float; the clip must hold its samples.
     float Sample(std::size_t frame, int channel) const {
-        return samples_[frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel)];
+        const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
+        return pcm_.empty() ? floats_[i] : static_cast<float>(pcm_[i]) * PCM_UNIT;
     }
 
 private:
-    AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    AudioClip(std::string name, int channels, int sampleRate, std::size_t frames);
 
     std::string name_;
     int channels_ = 0;
     int sampleRate_ = 0;
-    std::vector<float> samples_;
+    std::size_t frames_ = 0;
+    std::vector<std::int16_t> pcm_;
+    std::vector<float> floats_;
 };
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <mutex>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace Platform {
@@ -19,19 +20,20 @@ bool IsWav(const std::filesystem::path& path) {
 
 } // namespace
 
-AudioClipLibrary::AudioClipLibrary(int sampleRate) : sampleRate_(sampleRate) {}
+AudioClipLibrary::AudioClipLibrary(int sampleRate, Content content)
+    : sampleRate_(sampleRate), content_(content) {}
 
 std::shared_ptr<const AudioClipLibrary> AudioClipLibrary::Shared(const std::filesystem::path& folder,
-                                                                 int sampleRate) {
+                                                                 int sampleRate, Content content) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, int>, std::weak_ptr<const AudioClipLibrary>> loaded;
+    static std::map<std::tuple<std::string, int, Content>, std::weak_ptr<const AudioClipLibrary>> loaded;
     std::error_code ec;
     std::filesystem::path key = std::filesystem::weakly_canonical(folder, ec);
     if (ec) key = folder;
     const std::lock_guard lock(mutex);
-    std::weak_ptr<const AudioClipLibrary>& slot = loaded[{key.string(), sampleRate}];
+    std::weak_ptr<const AudioClipLibrary>& slot = loaded[{key.string(), sampleRate, content}];
     if (auto held = slot.lock()) return held;
-    auto library = std::make_shared<AudioClipLibrary>(sampleRate);
+    auto library = std::make_shared<AudioClipLibrary>(sampleRate, content);
     library->LoadFolder(folder);
     slot = library;
     return library;
@@ -58,7 +60,8 @@ std::size_t AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
 
     std::size_t added = 0;
     for (const auto& file : files) {
-        auto clip = AudioClip::Load(file, sampleRate_);
+        auto clip = content_ == Content::Samples ? AudioClip::Load(file, sampleRate_)
+                                                 : AudioClip::LoadLength(file, sampleRate_);
         if (!clip) continue;
         if (clips_.contains(clip->Name())) {
             Log::Warning("audio clip " + file.string() + " skipped: the name '" + clip->Name() +

@@ -281,13 +281,26 @@ void AudioMixer::Finish(std::uint32_t slot) {
     published_[slot].ended.store(voice.generation, std::memory_order_release);
 }
 
-void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
-    // Pitch 0 holds the voice: silent, and going nowhere.
-    if (voice.step <= 0.0) return;
-    const float* samples = voice.clip->Samples().data();
+namespace {
+
+// What one stored sample is worth as a float sample.
+float Unit(const float*) {
+    return 1.0f;
+}
+float Unit(const std::int16_t*) {
+    return AudioClip::PCM_UNIT;
+}
+
+} // namespace
+
+template <typename Sample>
+void AudioMixer::MixSamples(Voice& voice, const Sample* samples, float* out, std::size_t frames) {
+    const float unit = Unit(samples);
     const std::size_t length = voice.clip->Frames();
     const bool stereo = voice.clip->Channels() == 2;
     const auto slot = static_cast<std::uint32_t>(&voice - voices_.data());
+    const float gainLeft = voice.gainLeft * unit;
+    const float gainRight = voice.gainRight * unit;
     double position = voice.position;
     for (std::size_t f = 0; f < frames; ++f) {
         const auto i0 = static_cast<std::size_t>(position);
@@ -297,13 +310,16 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
         float left;
         float right;
         if (stereo) {
-            left = samples[2 * i0] + (samples[2 * i1] - samples[2 * i0]) * t;
-            right = samples[2 * i0 + 1] + (samples[2 * i1 + 1] - samples[2 * i0 + 1]) * t;
+            const float l0 = static_cast<float>(samples[2 * i0]);
+            const float r0 = static_cast<float>(samples[2 * i0 + 1]);
+            left = l0 + (static_cast<float>(samples[2 * i1]) - l0) * t;
+            right = r0 + (static_cast<float>(samples[2 * i1 + 1]) - r0) * t;
         } else {
-            left = right = samples[i0] + (samples[i1] - samples[i0]) * t;
+            const float s0 = static_cast<float>(samples[i0]);
+            left = right = s0 + (static_cast<float>(samples[i1]) - s0) * t;
         }
-        out[2 * f] += left * voice.gainLeft;
-        out[2 * f + 1] += right * voice.gainRight;
+        out[2 * f] += left * gainLeft;
+        out[2 * f + 1] += right * gainRight;
 
         position += voice.step;
         if (position >= static_cast<double>(length)) {
@@ -315,6 +331,17 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
         }
     }
     voice.position = position;
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
+    // Pitch 0 holds the voice: silent, and going nowhere.
+    if (voice.step <= 0.0) return;
+    if (!voice.clip->Pcm().empty())
+        MixSamples(voice, voice.clip->Pcm().data(), out, frames);
+    else if (!voice.clip->Floats().empty())
+        MixSamples(voice, voice.clip->Floats().data(), out, frames);
+    else
+        AdvanceVoice(voice, frames); // a clip of a length alone plays silence for that long
 }
 
 void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {

@@ -149,6 +149,8 @@ private:
     void Apply(const Command& command);
     void UpdateGains(Voice& voice) const;
     void MixVoice(Voice& voice, float* out, std::size_t frames);
+    template <typename Sample>
+    void MixSamples(Voice& voice, const Sample* samples, float* out, std::size_t frames);
     void AdvanceVoice(Voice& voice, std::size_t frames);
     void Finish(std::uint32_t slot);
     void Publish();

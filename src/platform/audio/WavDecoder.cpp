@@ -82,11 +82,14 @@ bool CheckFormat(const Format& format, std::string& error) {
 
 } // namespace
 
-bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
-    const std::size_t size = bytes.size();
-    const std::uint8_t* data = bytes.data();
+bool WavDecoder::ReadLayout(std::size_t size, const ByteSource& read, WavLayout& out, std::string& error) {
     if (size < 12) {
         error = "too short to be a WAV file (" + std::to_string(size) + " bytes)";
+        return false;
+    }
+    const std::uint8_t* data = read(0, 12);
+    if (data == nullptr) {
+        error = "read failed";
         return false;
     }
     if (IdIs(data, "RIFX")) {
@@ -105,13 +108,17 @@ bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::
     if (riffSize >= 4 && std::size_t{riffSize} + 8 < size) end = std::size_t{riffSize} + 8;
 
     std::optional<Format> format;
-    const std::uint8_t* pcm = nullptr;
+    std::optional<std::size_t> pcm;
     std::size_t pcmSize = 0;
     std::string cutChunk;
 
     std::size_t pos = 12;
     while (pos + 8 <= end) {
-        const std::uint8_t* header = data + pos;
+        const std::uint8_t* header = read(pos, 8);
+        if (header == nullptr) {
+            error = "read failed";
+            return false;
+        }
         const std::size_t chunkSize = ReadU32(header + 4);
         const std::size_t body = pos + 8;
         const std::size_t available = end - body;
@@ -127,11 +134,17 @@ bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::
             break;
         }
         if (isFormat && !format) {
+            // The fields read sit in the first 26 bytes; a longer chunk's rest is not needed.
+            const std::uint8_t* fields = read(body, std::min<std::size_t>(chunkSize, 26));
+            if (fields == nullptr) {
+                error = "read failed";
+                return false;
+            }
             Format parsed;
-            if (!ParseFormat(data + body, chunkSize, parsed, error)) return false;
+            if (!ParseFormat(fields, chunkSize, parsed, error)) return false;
             format = parsed;
-        } else if (isData && pcm == nullptr) {
-            pcm = data + body;
+        } else if (isData && !pcm) {
+            pcm = body;
             pcmSize = chunkSize;
         }
         // Chunks are word-aligned: an odd-sized chunk is followed by one pad byte.
@@ -143,7 +156,7 @@ bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::
         error = "no 'fmt ' chunk" + cutNote;
         return false;
     }
-    if (pcm == nullptr) {
+    if (!pcm) {
         error = "no 'data' chunk" + cutNote;
         return false;
     }
@@ -157,7 +170,21 @@ bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::
     }
     out.channels = format->channels;
     out.sampleRate = format->sampleRate;
-    out.samples.resize(frames * static_cast<std::size_t>(format->channels));
+    out.frames = frames;
+    out.dataOffset = *pcm;
+    return true;
+}
+
+bool WavDecoder::Decode(std::span<const std::uint8_t> bytes, WavData& out, std::string& error) {
+    const auto inMemory = [bytes](std::size_t offset, std::size_t size) -> const std::uint8_t* {
+        return offset + size <= bytes.size() ? bytes.data() + offset : nullptr;
+    };
+    WavLayout layout;
+    if (!ReadLayout(bytes.size(), inMemory, layout, error)) return false;
+    out.channels = layout.channels;
+    out.sampleRate = layout.sampleRate;
+    out.samples.resize(layout.frames * static_cast<std::size_t>(layout.channels));
+    const std::uint8_t* pcm = bytes.data() + layout.dataOffset;
     for (std::size_t i = 0; i < out.samples.size(); ++i)
         out.samples[i] = static_cast<std::int16_t>(ReadU16(pcm + 2 * i));
     return true;

@@ -93,6 +93,7 @@ ViewData Camera::MakeView() const {
     v.viewProjection = v.projection * v.view;
     v.position = GetTransform().Position();
     v.forward = Forward();
+    v.pixelHeight = static_cast<float>(PixelHeight());
     v.clear = _clear;
     v.background = _background;
     return v;

@@ -122,6 +122,70 @@ std::shared_ptr<Mesh> MeshFactory::RoundedBox(Vector3 size, float radius, int se
     return mesh;
 }
 
+std::shared_ptr<Mesh> MeshFactory::ChamferedBox(Vector3 size, float chamfer) {
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 half = size * 0.5f;
+    chamfer = Mathf::Clamp(chamfer, 0.0f, std::min({half.x, half.y, half.z}));
+    const Vector3 inner = half - Vector3{chamfer, chamfer, chamfer};
+    // Four vertices a face, at the corners of its flat part: index of face (axis, side) at corner (su, sv)
+    // along the face's own axes u = axis + 1 and v = axis + 2.
+    auto at = [](int axis, int side, int su, int sv) {
+        return static_cast<std::uint32_t>(((axis * 2 + side) * 2 + su) * 2 + sv);
+    };
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Vector3 normal;
+            normal[axis] = side ? 1.0f : -1.0f;
+            for (int su = 0; su < 2; ++su)
+                for (int sv = 0; sv < 2; ++sv) {
+                    Vector3 p;
+                    p[axis] = normal[axis] * half[axis];
+                    p[u] = su ? inner[u] : -inner[u];
+                    p[v] = sv ? inner[v] : -inner[v];
+                    mesh->AddVertex(
+                        p, normal,
+                        {(p[u] + half[u]) / (2.0f * half[u]), 1.0f - (p[v] + half[v]) / (2.0f * half[v])});
+                }
+            mesh->AddTriangle(at(axis, side, 0, 0), at(axis, side, 1, 0), at(axis, side, 1, 1), normal);
+            mesh->AddTriangle(at(axis, side, 0, 0), at(axis, side, 1, 1), at(axis, side, 0, 1), normal);
+        }
+    // The vertex of face (axis, side) at the corner whose sides along every axis are given.
+    auto corner = [&at](int axis, int side, const int sides[3]) {
+        return at(axis, side, sides[(axis + 1) % 3], sides[(axis + 2) % 3]);
+    };
+    // Each edge between face A (axis a) and face B (axis b) runs along the third axis w: a strip from A's
+    // border to B's.
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            const int w = 3 - a - b;
+            for (int sa = 0; sa < 2; ++sa)
+                for (int sb = 0; sb < 2; ++sb) {
+                    int lo[3], hi[3];
+                    lo[a] = hi[a] = sa;
+                    lo[b] = hi[b] = sb;
+                    lo[w] = 0;
+                    hi[w] = 1;
+                    Vector3 outward;
+                    outward[a] = sa ? 1.0f : -1.0f;
+                    outward[b] = sb ? 1.0f : -1.0f;
+                    const std::uint32_t a0 = corner(a, sa, lo), a1 = corner(a, sa, hi);
+                    const std::uint32_t b0 = corner(b, sb, lo), b1 = corner(b, sb, hi);
+                    mesh->AddTriangle(a0, a1, b1, outward);
+                    mesh->AddTriangle(a0, b1, b0, outward);
+                }
+        }
+    // Each corner: a triangle between the three faces' corner vertices.
+    for (int c = 0; c < 8; ++c) {
+        const int sides[3] = {c & 1, (c >> 1) & 1, (c >> 2) & 1};
+        const Vector3 outward{sides[0] ? 1.0f : -1.0f, sides[1] ? 1.0f : -1.0f, sides[2] ? 1.0f : -1.0f};
+        mesh->AddTriangle(corner(0, sides[0], sides), corner(1, sides[1], sides), corner(2, sides[2], sides),
+                          outward);
+    }
+    mesh->Finish();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int sectors) {
     auto mesh = std::make_shared<Mesh>();
     rings = std::max(3, rings);

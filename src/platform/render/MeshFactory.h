@@ -14,6 +14,10 @@ public:
     // Box whose edges and corners are rounded with the given radius (clamped to half the smallest side);
     // segments per quarter-round (1 gives a bevel).
     static std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments = 3);
+    // Box whose edges are cut back by `chamfer` on each face (clamped to half the smallest side), with the
+    // face normals blended across the cuts: a rounded box's stand-in where its rounding is a pixel or so
+    // on screen, in 44 triangles.
+    static std::shared_ptr<Mesh> ChamferedBox(Vector3 size, float chamfer);
     static std::shared_ptr<Mesh> Sphere(float radius, int rings = 16, int sectors = 24);
     // Upright cylinder along y, centred.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int sectors = 20);

@@ -23,6 +23,9 @@ void RenderCollector::Begin(const ViewData& view) {
         _scratch.reserve(4096);
         _frame.instances.reserve(4096);
         _frame.items.reserve(256);
+        _nearest.reserve(256);
+        _groupOrder.reserve(256);
+        _groupScratch.reserve(256);
         _frame.dynamicVertices.reserve(16384);
     }
 }
@@ -37,9 +40,16 @@ void RenderCollector::Encapsulate(const Bounds& b) {
     _frame.shadowBounds.Encapsulate(b.Max());
 }
 
+float RenderCollector::ScreenPixels(Vector3 centre, float radius) const {
+    const float depth = Vector3::Dot(centre - _frame.view.position, _frame.view.forward);
+    if (depth <= radius) return 1e9f;
+    // projection(1, 1) is 1 / tan(fov / 2): the half height of the screen at depth 1, inverted.
+    return radius * _frame.view.projection.At(1, 1) * _frame.view.pixelHeight / depth;
+}
+
 void RenderCollector::AddMesh(const Mesh& mesh, const Material& material, const Matrix4x4& model, Color color,
                               Color emission, bool castShadows, bool receiveShadows,
-                              const Bounds& worldBounds) {
+                              const Bounds& worldBounds, const Mesh* shadowMesh) {
     InstanceData inst;
     std::memcpy(inst.model, model.m.data(), sizeof inst.model);
     inst.color[0] = color.r;
@@ -56,8 +66,9 @@ void RenderCollector::AddMesh(const Mesh& mesh, const Material& material, const 
     const bool transparent = material.IsTransparent();
     const Vector3 centre = worldBounds.center;
     const float depth = Vector3::Dot(centre - _frame.view.position, _frame.view.forward);
-    _entries.push_back({&mesh, &material, index, 1, depth, material.RenderQueue(), transparent,
-                        castShadows && lit && !transparent, receiveShadows && lit});
+    _entries.push_back({&mesh, &material, shadowMesh ? shadowMesh : &mesh, index, 1, depth,
+                        material.RenderQueue(), transparent, castShadows && lit && !transparent,
+                        receiveShadows && lit});
     if (lit) Encapsulate(worldBounds);
 }
 
@@ -66,7 +77,7 @@ DynamicVertex* RenderCollector::AddDynamic(const Material& material, std::uint32
     const auto first = static_cast<std::uint32_t>(_frame.dynamicVertices.size());
     _frame.dynamicVertices.resize(first + vertexCount);
     const float depth = Vector3::Dot(sortPoint - _frame.view.position, _frame.view.forward);
-    _entries.push_back({nullptr, &material, first, vertexCount, depth, material.RenderQueue(),
+    _entries.push_back({nullptr, &material, nullptr, first, vertexCount, depth, material.RenderQueue(),
                         material.IsTransparent(), false, false});
     return _frame.dynamicVertices.data() + first;
 }
@@ -86,28 +97,63 @@ void RenderCollector::Finish() {
             return ia < ib;
         }
         // Opaque: group identical state, keep submission order inside a group (stable results).
-        return std::tie(a.material, a.mesh, a.castShadows, a.receiveShadows, ia) <
-               std::tie(b.material, b.mesh, b.castShadows, b.receiveShadows, ib);
+        return std::tie(a.material, a.mesh, a.shadowMesh, a.castShadows, a.receiveShadows, ia) <
+               std::tie(b.material, b.mesh, b.shadowMesh, b.castShadows, b.receiveShadows, ib);
     });
 
     _frame.items.clear();
     _frame.instances.clear();
+    _nearest.clear();
     for (std::uint32_t idx : _order) {
         const Entry& e = _entries[idx];
         if (!e.mesh) {
-            _frame.items.push_back({nullptr, e.material, e.first, e.count, false, false});
+            _frame.items.push_back({nullptr, e.material, nullptr, e.first, e.count, false, false});
+            _nearest.push_back(e.depth);
             continue;
         }
         DrawItem* last = _frame.items.empty() ? nullptr : &_frame.items.back();
         const bool merge = last && last->mesh == e.mesh && last->material == e.material &&
-                           last->castShadows == e.castShadows && last->receiveShadows == e.receiveShadows;
+                           last->shadowMesh == e.shadowMesh && last->castShadows == e.castShadows &&
+                           last->receiveShadows == e.receiveShadows;
         if (!merge) {
-            _frame.items.push_back({e.mesh, e.material, static_cast<std::uint32_t>(_frame.instances.size()),
-                                    0, e.castShadows, e.receiveShadows});
+            _frame.items.push_back({e.mesh, e.material, e.shadowMesh,
+                                    static_cast<std::uint32_t>(_frame.instances.size()), 0, e.castShadows,
+                                    e.receiveShadows});
+            _nearest.push_back(e.depth);
             last = &_frame.items.back();
         }
+        _nearest.back() = std::min(_nearest.back(), e.depth);
         _frame.instances.push_back(_scratch[e.first]);
         ++last->count;
+    }
+    OrderOpaqueGroups();
+}
+
+void RenderCollector::OrderOpaqueGroups() {
+    std::vector<DrawItem>& items = _frame.items;
+    auto opaqueMesh = [](const DrawItem& d) { return d.mesh && !d.material->IsTransparent(); };
+    for (size_t i = 0; i < items.size();) {
+        if (!opaqueMesh(items[i])) {
+            ++i;
+            continue;
+        }
+        const int queue = items[i].material->RenderQueue();
+        size_t end = i + 1;
+        while (end < items.size() && opaqueMesh(items[end]) && items[end].material->RenderQueue() == queue)
+            ++end;
+        if (end - i > 1) {
+            _groupOrder.clear();
+            for (size_t k = i; k < end; ++k)
+                _groupOrder.push_back(static_cast<std::uint32_t>(k));
+            std::sort(_groupOrder.begin(), _groupOrder.end(), [this](std::uint32_t a, std::uint32_t b) {
+                return _nearest[a] != _nearest[b] ? _nearest[a] < _nearest[b] : a < b;
+            });
+            _groupScratch.assign(items.begin() + static_cast<long>(i),
+                                 items.begin() + static_cast<long>(end));
+            for (size_t k = i; k < end; ++k)
+                items[k] = _groupScratch[_groupOrder[k - i] - i];
+        }
+        i = end;
     }
 }
 

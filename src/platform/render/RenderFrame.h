@@ -32,8 +32,9 @@ struct DynamicVertex {
 struct DrawItem {
     const Mesh* mesh = nullptr; // null: dynamic triangles
     const Material* material = nullptr;
-    std::uint32_t first = 0; // first instance, or first dynamic vertex
-    std::uint32_t count = 0; // instances, or dynamic vertices (a multiple of 3)
+    const Mesh* shadowMesh = nullptr; // what the instances draw into the shadow map
+    std::uint32_t first = 0;          // first instance, or first dynamic vertex
+    std::uint32_t count = 0;          // instances, or dynamic vertices (a multiple of 3)
     bool castShadows = true;
     bool receiveShadows = true;
 };
@@ -46,6 +47,7 @@ struct ViewData {
     Matrix4x4 viewProjection;
     Vector3 position;
     Vector3 forward;
+    float pixelHeight = 960.0f; // the screen's height in pixels
     CameraClear clear = CameraClear::Skybox;
     Color background{0.19f, 0.3f, 0.47f, 1.0f};
 };

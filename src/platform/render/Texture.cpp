@@ -50,6 +50,39 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     return tex;
 }
 
+std::shared_ptr<Texture> Texture::LoadPngWhenUsed(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info(path.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
+        const char* reason = stbi_failure_reason();
+        Log::Warning("texture: cannot read \"" + path + "\": " + (reason ? reason : "unknown error"));
+        return nullptr;
+    }
+    // A white pixel stands in until the image is decoded: the constructor's checks hold as for any image.
+    auto tex = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255});
+    tex->_width = w;
+    tex->_height = h;
+    tex->_pixels.clear();
+    tex->_pendingFile = path;
+    return tex;
+}
+
+void Texture::Decode() const {
+    const std::string path = std::move(_pendingFile);
+    _pendingFile.clear();
+    const size_t size = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data && w == _width && h == _height) {
+        _pixels.assign(data, data + size);
+    } else {
+        const char* reason = data ? "its size changed since it was first read" : stbi_failure_reason();
+        Log::Warning("texture: cannot read \"" + path + "\": " + (reason ? reason : "unknown error") +
+                     "; white stands in");
+        _pixels.assign(size, 255);
+    }
+    stbi_image_free(data);
+}
+
 std::shared_ptr<Texture> Texture::VerticalGradient(const std::vector<Color>& colors, int height) {
     if (height < 2) height = 2;
     std::vector<std::uint8_t> px(static_cast<size_t>(height) * 4);
@@ -96,6 +129,7 @@ std::shared_ptr<Texture> Texture::White() {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    if (!_pendingFile.empty()) Decode();
     x = Mathf::Clamp(x, 0, _width - 1);
     y = Mathf::Clamp(y, 0, _height - 1);
     const std::uint8_t* p =
@@ -110,6 +144,7 @@ void Texture::SetPixels(int width, int height, const std::uint8_t* rgba) {
     }
     _width = width;
     _height = height;
+    _pendingFile.clear();
     _pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     ++_version;
 }

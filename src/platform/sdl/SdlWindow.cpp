@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <thread>
+
 namespace Platform {
 
 struct SdlWindow::Impl {
@@ -64,7 +66,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options) {
     }
     if (SDL_GL_SetSwapInterval(options.vsync && !options.hidden ? 1 : 0) != 0 && options.vsync)
         Log::Dev(std::string("window: vsync unavailable: ") + SDL_GetError());
-    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl), options.hidden));
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl), options.hidden));
+    window->_paced = options.vsync && !options.hidden;
+    return window;
 }
 
 void SdlWindow::SetSize(int width, int height) {
@@ -93,6 +97,18 @@ float SdlWindow::Dpi() const {
 
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(_impl->window);
+    if (!_paced) return;
+    // Where the swap does not wait for the display (software drivers, servers without vsync) the window
+    // keeps to the frame rate itself instead of drawing as fast as the CPU allows. The period is a little
+    // shorter than 60 Hz, so that a swap which does wait is never held past the next refresh.
+    constexpr auto period = std::chrono::microseconds(1000000 / 62);
+    const auto now = std::chrono::steady_clock::now();
+    if (now < _nextSwap) {
+        std::this_thread::sleep_until(_nextSwap);
+        _nextSwap += period;
+    } else {
+        _nextSwap = now + period; // late (or the first frame): the next one gets a whole period
+    }
 }
 
 void SdlWindow::MakeCurrent() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ struct WindowOptions {
     bool resizable = true;
     // Never shown: for screenshots and render tests (the scene is drawn off screen either way).
     bool hidden = false;
+    // Frames wait for the display, or are kept to about 60 a second where the swap does not wait.
     bool vsync = true;
 };
 
@@ -32,6 +34,8 @@ public:
     // Dots per inch of the display the window is on; 0 when unknown.
     float Dpi() const;
     bool Hidden() const { return _hidden; }
+    // Presents the frame; a shown window with vsync asked for returns no sooner than about 1/60 s after the
+    // last swap.
     void SwapBuffers();
     void MakeCurrent();
     std::uint32_t WindowId() const;
@@ -48,6 +52,8 @@ private:
 
     std::unique_ptr<Impl> _impl;
     bool _hidden;
+    bool _paced = false;
+    std::chrono::steady_clock::time_point _nextSwap{};
     std::string _glVersion;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/render/gl/GlRenderTarget.h"
 #include "platform/render/gl/GlResourceCache.h"
 #include "platform/render/gl/GlShaderSources.h"
+#include "platform/render/gl/GlShadowCache.h"
 #include "platform/render/gl/GlShadowMap.h"
 #include "platform/render/gl/GlUiPass.h"
 #include "platform/sdl/SdlWindow.h"
@@ -59,6 +60,9 @@ void SetBlend(BlendMode mode) {
     }
 }
 
+// The last render queue drawn before the sky (as the skybox sits between opaque and transparent queues).
+constexpr int OPAQUE_QUEUE_END = 2500;
+
 void TexST(GLint loc, const Material& m, int id) {
     const Vector2 s = m.GetTextureScale(id), o = m.GetTextureOffset(id);
     glUniform4f(loc, s.x, s.y, o.x, o.y);
@@ -88,9 +92,11 @@ struct GlRenderBackend::State {
     GlVertexArray emptyVao;
     int fixedWidth = 0, fixedHeight = 0;
     int drawCalls = 0, lastDrawCalls = 0;
+    bool resolved = false; // the interface is drawn over the resolved scene
     std::uint64_t frames = 0;
     GlRenderBackend::Overlay overlay;
     std::vector<std::uint8_t> readback;
+    GlShadowCache shadowCache;
 };
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(SdlWindow& window, Options options) {
@@ -205,8 +211,8 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
                             frame.dynamicVertices.data());
     }
 
-    auto bindMesh = [&s](const DrawItem& item) -> GLsizei {
-        GlResourceCache::MeshEntry* e = s.cache.Mesh(*item.mesh);
+    auto bindMesh = [&s](const Mesh& mesh, const DrawItem& item) -> GLsizei {
+        GlResourceCache::MeshEntry* e = s.cache.Mesh(mesh);
         glBindVertexArray(e->vao.Get());
         glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo.Get());
         const size_t base = static_cast<size_t>(item.first) * sizeof(InstanceData);
@@ -224,10 +230,20 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
     const LightData& light = frame.light;
     const bool shadows = light.present && light.shadows && s.shadowMap.Valid() && s.shadow.Valid() &&
                          frame.hasShadowBounds && frame.ShadowCasterCount() > 0;
+    GlShadowCache::Update update = GlShadowCache::Update::Keep;
     if (shadows) {
         s.shadowMap.Fit(frame.shadowBounds, light.direction);
+        update = s.shadowCache.Plan(frame, s.shadowMap.LightViewProjection(), s.shadowMap.Size());
+    }
+    // Pieces that stand still keep the map they drew; what moved is drawn again where it was and is.
+    if (update != GlShadowCache::Update::Keep) {
         s.shadowMap.Bind();
         glDepthMask(GL_TRUE);
+        if (update == GlShadowCache::Update::Region) {
+            const GlShadowCache::Region& r = s.shadowCache.Dirty();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        }
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -239,40 +255,25 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
         glUniformMatrix4fv(s.shadowLightVP, 1, GL_FALSE, s.shadowMap.LightViewProjection().m.data());
         for (const DrawItem& item : frame.items) {
             if (!item.mesh || !item.castShadows) continue;
-            const GLsizei n = bindMesh(item);
+            const GLsizei n = bindMesh(item.shadowMesh ? *item.shadowMesh : *item.mesh, item);
             glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(item.count));
             ++s.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         s.target.BindForDrawing();
     }
 
-    // Background.
+    // Background. The sky goes behind the opaque pieces once they are drawn, so that only what they
+    // leave uncovered is shaded (the software rasteriser shades every sample of every pixel it touches).
     const ViewData& view = frame.view;
+    bool skyPending = false;
     switch (view.clear) {
     case CameraClear::Skybox:
         if (frame.sky && s.sky.Valid()) {
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            s.sky.Use();
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, s.cache.Texture(frame.sky->GetTexture(Material::MainTexId()).get()));
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D,
-                          s.cache.Texture(frame.sky->GetTexture(Material::SecondTexId()).get()));
-            s.sky.SetSampler("uMainTex", 0);
-            s.sky.SetSampler("uSecondTex", 1);
-            TexST(s.skyMainST, *frame.sky, Material::MainTexId());
-            TexST(s.skySecondST, *frame.sky, Material::SecondTexId());
-            glUniform1f(s.skyFade, frame.sky->GetFloat(Material::FadeId()));
-            glBindVertexArray(s.emptyVao.Get());
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++s.drawCalls;
-            glDepthMask(GL_TRUE);
+            skyPending = true;
             break;
         }
         [[fallthrough]];
@@ -286,6 +287,33 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
     case CameraClear::Nothing:
         break;
     }
+    const GlProgram* current = nullptr;
+    // At the far plane, where no opaque piece has drawn; the shadow map goes back on unit 1 after it.
+    auto drawSky = [&] {
+        skyPending = false;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        s.sky.Use();
+        current = &s.sky;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, s.cache.Texture(frame.sky->GetTexture(Material::MainTexId()).get()));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.cache.Texture(frame.sky->GetTexture(Material::SecondTexId()).get()));
+        s.sky.SetSampler("uMainTex", 0);
+        s.sky.SetSampler("uSecondTex", 1);
+        TexST(s.skyMainST, *frame.sky, Material::MainTexId());
+        TexST(s.skySecondST, *frame.sky, Material::SecondTexId());
+        glUniform1f(s.skyFade, frame.sky->GetFloat(Material::FadeId()));
+        glBindVertexArray(s.emptyVao.Get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++s.drawCalls;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, s.shadowMap.DepthTexture());
+        glDepthMask(GL_TRUE);
+    };
 
     // Per-pass uniforms of the mesh programs.
     const Color lc = light.present ? light.color * light.intensity : Color::Black();
@@ -316,9 +344,11 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    const GlProgram* current = nullptr;
     for (const DrawItem& item : frame.items) {
         const Material& m = *item.material;
+        // What blends, or draws after the opaque queues, sees the sky beneath it.
+        if (skyPending && (m.IsTransparent() || !m.DepthWrite() || m.RenderQueue() > OPAQUE_QUEUE_END))
+            drawSky();
         SetBlend(m.Blend());
         glDepthMask(m.DepthWrite() ? GL_TRUE : GL_FALSE);
         const GLuint tex = s.cache.Texture(m.MainTexture().get());
@@ -346,7 +376,7 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
                 glUniform1f(u.gloss, m.GetFloat(glossId, 0.5f));
                 glUniform1f(u.specular, m.GetFloat(specularId, 0.35f));
             }
-            const GLsizei n = bindMesh(item);
+            const GLsizei n = bindMesh(*item.mesh, item);
             glDrawElementsInstanced(GL_TRIANGLES, n, GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(item.count));
         } else {
@@ -365,6 +395,7 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
         }
         ++s.drawCalls;
     }
+    if (skyPending) drawSky();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -372,7 +403,10 @@ void GlRenderBackend::RenderScene(const RenderFrame& frame) {
 
 void GlRenderBackend::RenderUi(const UiDrawList& list) {
     State& s = *_s;
-    s.target.BindForDrawing();
+    if (list.commands.empty()) return;
+    // Over the resolved scene: the interface's quads and glyphs bring their own soft edges.
+    s.target.BindResolvedForDrawing();
+    s.resolved = true;
     s.drawCalls += s.ui.Draw(list, s.target.Width(), s.target.Height(), s.cache.White());
 }
 
@@ -383,11 +417,20 @@ void GlRenderBackend::SetOverlay(Overlay overlay) {
 void GlRenderBackend::EndFrame() {
     State& s = *_s;
     if (s.overlay) {
-        s.target.BindForDrawing();
-        glViewport(0, 0, s.target.Width(), s.target.Height());
+        // The developer's overlay goes over everything, the interface included.
+        if (!s.resolved) s.target.BindResolvedForDrawing();
+        else {
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.target.ReadFramebuffer());
+            glViewport(0, 0, s.target.Width(), s.target.Height());
+        }
+        s.resolved = true;
         s.overlay(s.target.Width(), s.target.Height());
     }
-    s.target.Resolve();
+    if (s.resolved)
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.target.ReadFramebuffer());
+    else
+        s.target.Resolve();
+    s.resolved = false;
     if (!_window.Hidden()) {
         int dw = 0, dh = 0;
         _window.DrawableSize(dw, dh);

@@ -59,6 +59,12 @@ void GlRenderTarget::BindForDrawing() const {
     glViewport(0, 0, _width, _height);
 }
 
+void GlRenderTarget::BindResolvedForDrawing() const {
+    Resolve();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ReadFramebuffer());
+    glViewport(0, 0, _width, _height);
+}
+
 void GlRenderTarget::Resolve() const {
     if (_samples == 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo.Get());

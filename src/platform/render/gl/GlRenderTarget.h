@@ -13,6 +13,9 @@ public:
     void BindForDrawing() const;
     // Resolves multisampling; afterwards the read framebuffer holds the final image.
     void Resolve() const;
+    // Resolves and binds the single-sampled image for drawing over it (the interface, which gains nothing
+    // from multisampling and would pay for every sample on a software rasteriser).
+    void BindResolvedForDrawing() const;
     GLuint ReadFramebuffer() const { return _samples > 0 ? _resolveFbo.Get() : _sceneFbo.Get(); }
     int Width() const { return _width; }
     int Height() const { return _height; }

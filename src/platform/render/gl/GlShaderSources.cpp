@@ -22,14 +22,18 @@ uniform float uShadowNormalOffset;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 out vec4 vShadowPos;
 
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // The normal matrix (the inverse transpose) up to a positive factor: the cofactors, signed by the
+    // determinant. Cheaper than inverse() on a software renderer, where every vertex pays for it.
+    mat3 m = mat3(model);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal) * (dot(m[0], cofactors[0]) < 0.0 ? -1.0 : 1.0);
     vNormal = n;
     vWorld = world.xyz;
     vUv = aUv * uTexST.xy + uTexST.zw;
@@ -48,8 +52,8 @@ precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 in vec4 vShadowPos;
 
 uniform sampler2D uMainTex;
@@ -96,7 +100,9 @@ void main() {
     float ndl = dot(n, l);
     // Wrapped Lambert: the terminator is soft, as on a toy under a big window light.
     float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-    float lit = mix(1.0, LitFraction(), uShadowStrength) * smoothstep(-0.05, 0.15, ndl);
+    // Faces turned from the light take none of it: their shadow taps are skipped.
+    float facing = smoothstep(-0.05, 0.15, ndl);
+    float lit = facing > 0.0 ? mix(1.0, LitFraction(), uShadowStrength) * facing : 0.0;
     float direct = diffuse * mix(1.0 - uShadowStrength * 0.85, 1.0, lit);
     vec3 h = normalize(l + v);
     float shininess = mix(8.0, 96.0, uGloss);
@@ -118,8 +124,8 @@ precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 in vec4 vShadowPos;
 uniform sampler2D uMainTex;
 out vec4 fragColor;

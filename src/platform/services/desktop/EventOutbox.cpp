@@ -81,6 +81,7 @@ void EventOutbox::Open() {
     }
     const std::string text = std::move(*read.text);
     std::size_t unreadable = 0;
+    std::size_t markers = 0;
     bool header = false;
     std::uint64_t highest = 0;
     std::deque<Event> events;
@@ -116,6 +117,7 @@ void EventOutbox::Open() {
                 ++unreadable;
             }
         } else if (object.contains("removed")) {
+            ++markers;
             _removedThrough = std::max(_removedThrough, Unsigned(object, "removed"));
             _dropped = Unsigned(object, "dropped");
         } else if (const std::uint64_t seq = Unsigned(object, "seq"); seq > 0 && object.contains("name")) {
@@ -142,6 +144,7 @@ void EventOutbox::Open() {
                      " line(s) do not read and are skipped");
     }
     _next = std::max(_next, std::max(highest, _removedThrough) + 1);
+    const std::size_t read = events.size();
     for (Event& event : events) {
         if (event.seq <= _removedThrough) continue;
         if (!_events.empty() && event.seq <= _events.back().seq) continue; // out of order: a repeat
@@ -149,8 +152,15 @@ void EventOutbox::Open() {
         _events.push_back(std::move(event));
     }
     _syncedCount = _events.size();
+    const std::uint64_t droppedBefore = _dropped;
     while (_events.size() > _limits.maxEvents || _bytes > _limits.maxBytes)
         DropOldest();
+    // A file that reads cleanly, every line of it live, is appended to as it stands: rewriting it would
+    // only cost the start of every run two waits for the disk.
+    if (header && unreadable == 0 && markers == 0 && _events.size() == read && _dropped == droppedBefore) {
+        _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (_fd >= 0) return;
+    }
     Compact();
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// A display for the benchmarks that draw with OpenGL: the existing DISPLAY when set, otherwise a private
+// Xvfb on a free display number, stopped when the object goes.
+
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace BenchSupport {
+
+class XvfbServer {
+public:
+    XvfbServer() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            _ok = true;
+            return;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            // -displayfd: the server picks a free number and writes it once it accepts connections.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2048x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        _pid = pid;
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        while (number.find('\n') == std::string::npos && poll(&pfd, 1, 20000) > 0) {
+            char buf[16];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+        close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+            number.pop_back();
+        if (number.empty()) return;
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        _ok = true;
+    }
+    ~XvfbServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int status = 0;
+            waitpid(_pid, &status, 0);
+        }
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // A display is there to draw on.
+    bool Ok() const { return _ok; }
+
+private:
+    pid_t _pid = -1;
+    bool _ok = false;
+};
+
+} // namespace BenchSupport
