@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
+#include "playfield/LevelDocument.h"
 
 #include <cmath>
 

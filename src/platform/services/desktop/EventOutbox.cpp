@@ -144,7 +144,7 @@ void EventOutbox::Open() {
                      " line(s) do not read and are skipped");
     }
     _next = std::max(_next, std::max(highest, _removedThrough) + 1);
-    const std::size_t read = events.size();
+    const std::size_t readCount = events.size();
     for (Event& event : events) {
         if (event.seq <= _removedThrough) continue;
         if (!_events.empty() && event.seq <= _events.back().seq) continue; // out of order: a repeat
@@ -157,7 +157,7 @@ void EventOutbox::Open() {
         DropOldest();
     // A file that reads cleanly, every line of it live, is appended to as it stands: rewriting it would
     // only cost the start of every run two waits for the disk.
-    if (header && unreadable == 0 && markers == 0 && _events.size() == read && _dropped == droppedBefore) {
+    if (header && unreadable == 0 && markers == 0 && _events.size() == readCount && _dropped == droppedBefore) {
         _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (_fd >= 0) return;
     }
