@@ -26,6 +26,9 @@ struct Options {
     std::string remoteSettings;
     std::string liveOps;  // --liveops: the live-ops server's address
     bool offline = false; // --offline: every web request fails
+    bool ads = true;      // --ads on|off: advertising on (our own network) or off
+    std::string adFaults; // --ad-faults: no-fill, load-error, show-error or slow ("" none)
+    bool watchAds = true; // --autoplay-ads watch|decline: the pilot takes offered advertisements
     bool tip = false;     // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;

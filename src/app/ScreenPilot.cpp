@@ -36,7 +36,7 @@ bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
 }
 } // namespace
 
-ScreenPilot::ScreenPilot(GameSession& session) : _session(session) {
+ScreenPilot::ScreenPilot(GameSession& session, bool watchAds) : _session(session), _ads(session, watchAds) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) Await(Step::AfterStageWin);
@@ -88,7 +88,7 @@ bool ScreenPilot::ScreenWaiting() const {
 }
 
 bool ScreenPilot::BlocksPlay() const {
-    return _step != Step::Idle || ScreenWaiting();
+    return _ads.Showing() || _step != Step::Idle || ScreenWaiting();
 }
 
 bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
@@ -156,6 +156,8 @@ void ScreenPilot::MoveOnDirectly(Step step) {
 }
 
 void ScreenPilot::Frame() {
+    // An advertisement up, or an offer being taken: the screens wait (their clocks stand still).
+    if (_ads.Frame()) return;
     // A tap or a throw is being played.
     if (!_session.Script().Done()) return;
     const float now = Now();

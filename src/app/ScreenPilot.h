@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AdPilot.h"
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
 #include "platform/core/Vector2.h"
@@ -42,7 +43,8 @@ public:
     static constexpr Platform::Vector2 TAP_POINTS[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
                                                        {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
 
-    explicit ScreenPilot(GameSession& session);
+    // `watchAds`: the advertisements offered are taken and watched to the end (else declined).
+    explicit ScreenPilot(GameSession& session, bool watchAds = true);
     ~ScreenPilot();
     ScreenPilot(const ScreenPilot&) = delete;
     ScreenPilot& operator=(const ScreenPilot&) = delete;
@@ -53,6 +55,7 @@ public:
     bool BlocksPlay() const;
     // Taps made on the screens so far.
     int Taps() const { return _taps; }
+    AdPilot& Ads() { return _ads; }
 
 private:
     enum class Step {
@@ -76,6 +79,7 @@ private:
     void MoveOnDirectly(Step step);
 
     GameSession& _session;
+    AdPilot _ads;
     Step _step = Step::Idle;
     float _since = 0.0f;
     float _lastTap = -1.0e9f;

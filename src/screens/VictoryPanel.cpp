@@ -160,7 +160,7 @@ void VictoryPanel::Continue() {
     GameFlowController* controller = _services.flowController;
     if (!controller) return;
     Integration::IntegrationService* ads = _services.integration;
-    if (ads && ads->IsAdAvailable(Integration::AdReason::LevelStart)) {
+    if (ads && ads->CanShowInterstitial() && ads->IsAdAvailable(Integration::AdReason::LevelStart)) {
         const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
         const int from = _services.remote ? _services.remote->AdEndLevelStartFrom() : 0;
         if (levelsPassed + 1 >= from && _services.async) {

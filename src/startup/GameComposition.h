@@ -40,7 +40,19 @@ class UiScene;
 }
 namespace Integration {
 class IntegrationService;
+class UpdateRateUsService;
+} // namespace Integration
+namespace Ads {
+class NetworkConnectionTracker;
+namespace Mediation {
+class MediationAdsServiceMono;
 }
+} // namespace Ads
+namespace Platform {
+class IAdFillSource;
+class IAdMediation;
+class StudioAdNetwork;
+} // namespace Platform
 
 namespace Startup {
 
@@ -57,6 +69,8 @@ public:
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
         std::string liveOpsUrl;                   // the live-ops server (empty: none)
         bool offline = false;                     // every web request fails at once
+        bool ads = true;                          // advertising on (our own network) or off
+        std::string adFaults;                     // a fault the ad network plays ("" none)
         bool logging = false;                     // developer log lines on
         bool headless = false;
         bool playLevels = false;              // the level catalogue's level goes on the table at start
@@ -95,9 +109,16 @@ public:
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
+    // The advertising library, and the ad network under it (ours; null with advertising off).
+    Ads::Mediation::MediationAdsServiceMono& AdsService() { return *_adsService; }
+    Platform::IAdMediation& AdMediation() { return *_adMediation; }
+    Platform::StudioAdNetwork* AdNetwork() { return _adNetwork; }
+    Ads::NetworkConnectionTracker& AdsConnection() { return *_adsConnection; }
+    Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
 
 private:
     void ComposeIntegration();
+    void ComposeAds();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
@@ -118,6 +139,16 @@ private:
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
+    // Advertising, gone before the live-ops services whose web client its connection check uses; the
+    // integration service lets go of it first (ReleaseAds).
+    struct AdTicks;
+    std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
+    std::unique_ptr<Ads::NetworkConnectionTracker> _adsConnection;
+    std::unique_ptr<Platform::IAdFillSource> _adFills;
+    std::unique_ptr<Platform::IAdMediation> _adMediation;
+    Platform::StudioAdNetwork* _adNetwork = nullptr; // _adMediation, when it is ours
+    std::unique_ptr<Ads::Mediation::MediationAdsServiceMono> _adsService;
+    std::unique_ptr<AdTicks> _adTicks;
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;
     std::unique_ptr<Economy::SettingsService> _settingsService;
