@@ -125,7 +125,8 @@ void VictoryPanel::OnOpening() {
     if (_services.integration && !_adWatched) {
         _adWatched = _services.integration->OnAdWatched.Subscribe(
             [this](Integration::IntegrationService&, const Integration::AdsEventArgs& e) {
-                AdWatched(e.IsWatched);
+                // Only a rewarded video pays: the interstitial on the way out never does.
+                AdWatched(e.IsWatched && e.Type == Integration::AdType::Rewarded);
             });
     }
 
