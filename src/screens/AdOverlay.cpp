@@ -21,6 +21,8 @@ using Elements::UiTheme;
 namespace {
 constexpr float BANNER_HEIGHT = 170.0f; // 320 x 50 at the reference width, a little less wide
 constexpr float BAR_WIDTH = 760.0f;
+constexpr float VIDEO_SWELL = 0.05f; // how far the video's picture grows and shrinks
+constexpr float VIDEO_PACE = 2.4f;   // radians a second
 } // namespace
 
 void AdOverlay::Layout(Platform::Engine& engine) {
@@ -29,7 +31,10 @@ void AdOverlay::Layout(Platform::Engine& engine) {
 
     // The banner: a strip at the bottom of the screen that catches nothing.
     _banner = &Platform::UiFactory::CreateNode(engine, "AdBanner", Object()).Object();
-    UiTheme::Rect(*_banner).Place({0.5f, 0.0f}, {1080.0f, BANNER_HEIGHT});
+    // Across the whole width of the screen, a phone's or a tablet's.
+    Platform::RectTransform& bannerRect = UiTheme::Rect(*_banner);
+    bannerRect.Place({0.5f, 0.0f}, {0.0f, BANNER_HEIGHT});
+    bannerRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     Platform::Image& strip = UiTheme::Card(engine, "Strip", *_banner, Platform::Color::FromHex(0x1B2230), 0);
     strip.SetRaycastTarget(false);
     UiTheme::Stretch(UiTheme::Rect(strip.Object()));
@@ -144,6 +149,10 @@ void AdOverlay::Update() {
 
 void AdOverlay::Refresh() {
     _close->Object().SetActive(CanClose());
+    // The rewarded video moves: its picture breathes and sways as the seconds run.
+    const bool video = _format == Platform::AdFormat::Rewarded && !RewardEarned();
+    const float scale = video ? 1.0f + VIDEO_SWELL * std::sin(_elapsed * VIDEO_PACE) : 1.0f;
+    UiTheme::Rect(_picture->Object()).SetLocalScale({scale, scale});
     if (_format == Platform::AdFormat::Rewarded) {
         const float left = std::max(0.0f, _creative.durationSeconds - _elapsed);
         _countdown->SetText(RewardEarned()
