@@ -182,11 +182,13 @@ void GameComposition::ComposeAds() {
         Ads::AdsConfig::Load(Platform::AssetPaths::Resolve("records/ads.json")), OwnNetworkUnits(),
         Ads::Mediation::MediationAdsAdapter::Parts{*_adMediation, dispatcher, _deviceInfo->IsTablet(), {}});
     _rateUs = std::make_unique<Integration::UpdateRateUsService>(_project.Store());
+    _adTicks = std::make_unique<AdTicks>(*this);
+    _project.Order().Add(nullptr, _adTicks.get(), StartOrderOf::DEFAULT, "AdNetwork");
+    // A game without screens (the aiming bot's copies) never advertises: no placement is available.
+    if (!_options.interface) return;
     _integration->InitAds(Integration::IntegrationService::Advertising{
         *_adsService, *_adMediation, dispatcher, _liveOps->Connectivity(), *_rateUs,
         [this](Platform::Routine routine) { _project.Async().Run(std::move(routine)); }});
-    _adTicks = std::make_unique<AdTicks>(*this);
-    _project.Order().Add(nullptr, _adTicks.get(), StartOrderOf::DEFAULT, "AdNetwork");
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
