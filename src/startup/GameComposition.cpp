@@ -1,10 +1,12 @@
 #include "startup/GameComposition.h"
 
+#include "ads/AdImpressionShowEventHandler.h"
 #include "ads/NetworkConnectionTracker.h"
 #include "ads/mediation/MediationAdsKeyStorage.h"
 #include "ads/mediation/MediationAdsServiceMono.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
+#include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
 #include "integration/IntegrationService.h"
 #include "integration/UpdateRateUsService.h"
@@ -14,9 +16,11 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/IAdMediation.h"
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/AdCreatives.h"
+#include "platform/services/desktop/DesktopAttribution.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/EmbeddedAdFills.h"
@@ -180,7 +184,8 @@ void GameComposition::ComposeAds() {
     _adsService = std::make_unique<Ads::Mediation::MediationAdsServiceMono>(
         Ads::AdsMonoService::Parts{_project.Store(), std::move(clock), *_adsConnection, std::move(delay)},
         Ads::AdsConfig::Load(Platform::AssetPaths::Resolve("records/ads.json")), OwnNetworkUnits(),
-        Ads::Mediation::MediationAdsAdapter::Parts{*_adMediation, dispatcher, _deviceInfo->IsTablet(), {}});
+        Ads::Mediation::MediationAdsAdapter::Parts{*_adMediation, dispatcher, _deviceInfo->IsTablet(),
+                                                   [this] { _liveOps->Attribution().StartAdRevenueMeasurement(); }});
     _rateUs = std::make_unique<Integration::UpdateRateUsService>(_project.Store());
     _adTicks = std::make_unique<AdTicks>(*this);
     _project.Order().Add(nullptr, _adTicks.get(), StartOrderOf::DEFAULT, "AdNetwork");
@@ -213,6 +218,14 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
     _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
+    if (_options.interface) {
+        // The ad network's impressions to the event analytics, the watched milestones to attribution.
+        Platform::SceneObject& ads = _engine.CreateObject("Advertising", nullptr, &scene);
+        ads.AddComponent<Ads::AdImpressionShowEventHandler>().Init(*_adMediation, EventAnalytics(),
+                                                                   _project.Dispatcher());
+        ads.AddComponent<Integration::AttributionAdsEvents>().Init(*_integration, _liveOps->Attribution(),
+                                                                   _project.Store());
+    }
     // Players from before the rating change see interstitials only once they have seen the prompt.
     _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
     order.InitializePending();

@@ -17,6 +17,10 @@
 #include "sound/SoundManager.h"
 #include "startup/GameComposition.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
+#include "platform/services/desktop/DesktopAttribution.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
+#include "platform/json/JsonReader.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +241,38 @@ TEST(AdvertisingTest, NetworkEventsComeOnAnotherThreadAndReachTheGameOnTheMainTh
     sdk.InterstitialLoaded.Unsubscribe(loaded);
     game.Ads().OnAdStarted.Unsubscribe(start);
     game.Ads().OnAdWatched.Unsubscribe(end);
+}
+
+// An impression shown goes to the event analytics with its revenue data; the attribution SDK measures
+// ad revenue from the network's start and hears of the fifth advertisement watched.
+TEST(AdvertisingTest, ImpressionsAndWatchedMilestonesAreReported) {
+    AdGame game;
+    Startup::LiveOpsServices& liveOps = game.Session().Composition().LiveOps();
+    EXPECT_TRUE(liveOps.Attribution().MeasuresAdRevenue());
+    game.Seconds(30.0f);
+    ASSERT_TRUE(game.Ads().ShowAdvertisement(AdReason::LevelStart));
+    game.Seconds(6.0f);
+    game.TapOn(game.Overlay().CloseButton().Object());
+    game.Seconds(1.0f);
+    int impressions = 0;
+    for (const auto& event : liveOps.EventAnalytics().Outbox().Events()) {
+        const Platform::OrderedJson line = Platform::OrderedJson::parse(event.line);
+        if (line["name"] != "ad_impression_show_mopub") continue;
+        ++impressions;
+        const std::string text = line["parameters"]["mopub_json"].get<std::string>();
+        const Platform::OrderedJson impression = Platform::OrderedJson::parse(text);
+        EXPECT_EQ(impression["adunit_format"], "Fullscreen");
+        EXPECT_GT(impression["publisher_revenue"].get<double>(), 0.0);
+    }
+    EXPECT_EQ(impressions, 1);
+
+    // Four more watched, of both kinds: the milestone of five with its counts.
+    using Integration::AdType;
+    for (AdType type : {AdType::Rewarded, AdType::Interstitial, AdType::Rewarded, AdType::Interstitial})
+        game.Ads().OnAdWatched.Raise(game.Ads(), Integration::AdsEventArgs{type, true, true});
+    EXPECT_EQ(liveOps.Attribution().LastEvent(), "ad_performed_5");
+    EXPECT_EQ(liveOps.Attribution().LastValues().at("inters"), "3");
+    EXPECT_EQ(liveOps.Attribution().LastValues().at("rewarded"), "2");
 }
 
 } // namespace
