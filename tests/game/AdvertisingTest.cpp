@@ -21,11 +21,13 @@
 #include "platform/services/desktop/DesktopAttribution.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/json/JsonReader.h"
+#include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -59,12 +61,13 @@ std::vector<Levels::Level> Catalogue(int count) {
 class AdGame {
 public:
     explicit AdGame(const std::string& fault = "", int level = BONUS_LEVEL,
-                    const std::filesystem::path* data = nullptr) {
+                    const std::filesystem::path* data = nullptr, const std::string& liveOps = "") {
         App::Options o;
         o.headless = true;
         o.levels = true;
         o.dataDir = (data ? *data : _data.Path()).string();
         o.adFaults = fault;
+        o.liveOps = liveOps;
         _session = std::make_unique<App::GameSession>(o, Catalogue(12), true);
         if (!_session->WaitForUi()) ADD_FAILURE() << "the interface did not load";
         Seconds(4.0f); // the splash fades; the network starts and fills
@@ -273,6 +276,31 @@ TEST(AdvertisingTest, ImpressionsAndWatchedMilestonesAreReported) {
     EXPECT_EQ(liveOps.Attribution().LastEvent(), "ad_performed_5");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("inters"), "3");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("rewarded"), "2");
+}
+
+// Without a network nothing is available and nothing is shown; once the server answers, the network
+// fills from it and the offers come back.
+TEST(AdvertisingTest, OfflineNothingIsAvailableAndAvailabilityReturnsWithTheConnection) {
+    if (!TestSupport::LiveOpsServer::Available()) GTEST_SKIP() << TestSupport::LiveOpsServer::SkipMessage;
+    TestSupport::LiveOpsServer server;
+    ASSERT_TRUE(server.Start());
+    const int port = server.Port();
+    const std::string url = server.Url();
+    server.Stop();
+
+    AdGame game("", BONUS_LEVEL, nullptr, url);
+    EXPECT_FALSE(game.Ads().IsAdAvailable(AdReason::CrystalsReward));
+    EXPECT_FALSE(game.Ads().ShowAdvertisement(AdReason::CrystalsReward));
+    EXPECT_FALSE(game.Overlay().Showing());
+
+    ASSERT_TRUE(server.Start(port));
+    // The connection checks run every few seconds of the game, the fills come over real HTTP.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (!game.Ads().IsAdAvailable(AdReason::CrystalsReward) && std::chrono::steady_clock::now() < end) {
+        game.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(game.Ads().IsAdAvailable(AdReason::CrystalsReward)) << "no offer once the server answers";
 }
 
 } // namespace
