@@ -5,6 +5,7 @@
 #include "ball/ClickBallFactory.h"
 #include "ball/DirectionIndicator.h"
 #include "ball/Trail.h"
+#include "consent/GdprRoot.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -14,6 +15,7 @@
 #include "platform/render/RenderContext.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
@@ -37,6 +39,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.offline = o.offline;
     c.ads = o.ads;
     c.adFaults = o.adFaults;
+    c.consentUrl = o.consentUrl;
     c.logging = o.log;
     c.headless = o.headless;
     c.playLevels = o.levels;
@@ -100,9 +103,30 @@ void GameSession::Back() {
 void GameSession::OpenRequestedScreens() {
     if (_screensToOpen.empty() || !_composition->Ui()) return;
     for (const std::string& name : _screensToOpen)
-        if (!_composition->Ui()->Panels().OpenByName(name))
+        if (!OpenConsentScreen(name) && !_composition->Ui()->Panels().OpenByName(name))
             Platform::Log::Warning("--screen: the interface has no screen named " + name);
     _screensToOpen.clear();
+}
+
+// The consent module's views, by the names of their objects: "PrivacySettings" and its confirmation
+// "PrivacyConfirmation"; "AdvertisingPartners" and "AnalyticsPartners" on the open consent dialog.
+bool GameSession::OpenConsentScreen(const std::string& name) {
+    Consent::GdprRoot* gdpr = _composition->Gdpr();
+    if (!gdpr) return false;
+    if (name == "PrivacySettings" || name == "PrivacyConfirmation") {
+        gdpr->ShowPrivacySettings();
+        if (name == "PrivacyConfirmation" && gdpr->SettingsWindow()) {
+            const Consent::PrivacySettingsWindowView& view = gdpr->SettingsWindow()->View();
+            if (view.analyticsToggle) view.analyticsToggle->SetIsOnWithoutNotify(false);
+            gdpr->SettingsWindow()->SaveMyChoices();
+        }
+        return true;
+    }
+    if ((name == "AdvertisingPartners" || name == "AnalyticsPartners") && gdpr->Dialog()) {
+        gdpr->Dialog()->OpenPartners(name == "AdvertisingPartners");
+        return true;
+    }
+    return false;
 }
 
 bool GameSession::WaitForUi(int maxFrames) {

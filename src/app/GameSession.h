@@ -74,6 +74,7 @@ public:
 
     // --screen: opens the named screens once the interface is in (FRAME does; a window's own loop calls it).
     void OpenRequestedScreens();
+    bool OpenConsentScreen(const std::string& name);
 
 private:
     Platform::Engine _engine;

@@ -22,7 +22,8 @@ constexpr int FINISH_FRAMES = 60 * 15;
 } // namespace
 
 LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
-    : _session(session), _pilot(session, options.watchAds), _search(std::make_unique<ThrowSearch>(options)),
+    : _session(session), _pilot(session, options.consent, options.watchAds),
+      _search(std::make_unique<ThrowSearch>(options)),
       _stored(StoredThrows::Load(StoredThrows::FileFor(options.catalogue))) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {

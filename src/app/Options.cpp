@@ -41,6 +41,9 @@ const char* Options::Usage() {
            "  --ad-faults F         the ad network plays a fault: no-fill, load-error, show-error, slow\n"
            "  --autoplay-ads P      what the autoplay does with offered advertisements: watch (default) or "
            "decline\n"
+           "  --consent-url URL     the consent check's address (default: the live-ops server's)\n"
+           "  --consent ANSWER      how --autoplay answers the consent dialog: accept (default), decline,\n"
+           "                        ads-only or analytics-only\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
            "  --screenshot-every S DIR  write a frame every S seconds of the frames' clock (on while the "
            "menu holds the game) into DIR (frame-NNNN.png)\n"
@@ -104,6 +107,25 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             if (!v || (std::string_view(v) != "watch" && std::string_view(v) != "decline"))
                 return fail("--autoplay-ads needs watch or decline");
             o.watchAds = std::string_view(v) == "watch";
+        } else if (a == "--consent-url") {
+            const char* v = value(a);
+            if (!v ||
+                !(std::string_view(v).starts_with("http://") || std::string_view(v).starts_with("https://")))
+                return fail("--consent-url needs the check's address, like http://127.0.0.1:8470/v1/consent");
+            o.consentUrl = v;
+        } else if (a == "--consent") {
+            const char* v = value(a);
+            const std::string_view answer = v ? v : "";
+            if (answer == "accept")
+                o.consent = ConsentAnswer::Accept;
+            else if (answer == "decline")
+                o.consent = ConsentAnswer::Decline;
+            else if (answer == "ads-only")
+                o.consent = ConsentAnswer::AdsOnly;
+            else if (answer == "analytics-only")
+                o.consent = ConsentAnswer::AnalyticsOnly;
+            else
+                return fail("--consent needs accept, decline, ads-only or analytics-only");
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

@@ -24,8 +24,12 @@ struct Options {
     std::string screenshotDir;        // where they go, as frame-NNNN.png
     std::vector<std::string> screens; // screens to open once the interface is in (--screen)
     std::string remoteSettings;
-    std::string liveOps;  // --liveops: the live-ops server's address
-    bool offline = false; // --offline: every web request fails
+    std::string liveOps;    // --liveops: the live-ops server's address
+    bool offline = false;   // --offline: every web request fails
+    std::string consentUrl; // --consent-url: the consent check's address (default: the live-ops server's)
+    // --consent: how the autoplay answers the consent dialog.
+    enum class ConsentAnswer { Accept, Decline, AdsOnly, AnalyticsOnly };
+    ConsentAnswer consent = ConsentAnswer::Accept;
     bool ads = true;      // --ads on|off: advertising on (our own network) or off
     std::string adFaults; // --ad-faults: no-fill, load-error, show-error or slow ("" none)
     bool watchAds = true; // --autoplay-ads watch|decline: the pilot takes offered advertisements

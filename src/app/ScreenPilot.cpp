@@ -36,7 +36,8 @@ bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
 }
 } // namespace
 
-ScreenPilot::ScreenPilot(GameSession& session, bool watchAds) : _session(session), _ads(session, watchAds) {
+ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent, bool watchAds)
+    : _session(session), _consent(session, consent), _ads(session, watchAds) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) Await(Step::AfterStageWin);
@@ -88,7 +89,7 @@ bool ScreenPilot::ScreenWaiting() const {
 }
 
 bool ScreenPilot::BlocksPlay() const {
-    return _ads.Showing() || _step != Step::Idle || ScreenWaiting();
+    return _ads.Showing() || _step != Step::Idle || ScreenWaiting() || _consent.BlocksPlay();
 }
 
 bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
@@ -156,6 +157,12 @@ void ScreenPilot::MoveOnDirectly(Step step) {
 }
 
 void ScreenPilot::Frame() {
+    _consent.Frame();
+    if (_consent.BlocksPlay()) {
+        // The screens under the dialog wait; so does the time a screen has been up.
+        _since = Now();
+        return;
+    }
     // An advertisement up, or an offer being taken: the screens wait (their clocks stand still).
     if (_ads.Frame()) return;
     // A tap or a throw is being played.

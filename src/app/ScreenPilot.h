@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AdPilot.h"
+#include "app/ConsentPilot.h"
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
 #include "platform/core/Vector2.h"
@@ -25,6 +26,8 @@ class GameSession;
 // and the loss screen's "again", each once the screen has faded in, with the session's pointer as a
 // finger would. While such a screen is open or the game is moving on to a stage, play is blocked.
 //
+// The consent dialog, while it is up, is answered first (ConsentPilot).
+//
 // Should the game not move on (no interface, or a screen that ignores the tap), the pilot moves the flow
 // on itself after MOVE_ON_WAIT seconds and says so in the log.
 class ScreenPilot {
@@ -43,8 +46,11 @@ public:
     static constexpr Platform::Vector2 TAP_POINTS[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
                                                        {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
 
-    // `watchAds`: the advertisements offered are taken and watched to the end (else declined).
-    explicit ScreenPilot(GameSession& session, bool watchAds = true);
+    // `consent`: how the dialog is answered; `watchAds`: the advertisements offered are taken and
+    // watched to the end (else declined).
+    explicit ScreenPilot(GameSession& session,
+                         Options::ConsentAnswer consent = Options::ConsentAnswer::Accept,
+                         bool watchAds = true);
     ~ScreenPilot();
     ScreenPilot(const ScreenPilot&) = delete;
     ScreenPilot& operator=(const ScreenPilot&) = delete;
@@ -79,6 +85,7 @@ private:
     void MoveOnDirectly(Step step);
 
     GameSession& _session;
+    ConsentPilot _consent; // the consent dialog comes before every other screen
     AdPilot _ads;
     Step _step = Step::Idle;
     float _since = 0.0f;

@@ -74,11 +74,6 @@ void IntegrationService::AnalyticsSharingAnswered(bool share) {
     _gdprTaskSource.TrySetResult(true);
 }
 
-void IntegrationService::AdsSharingAnswered(bool share) {
-    Platform::Log::Dev(std::string("ads sharing: ") + (share ? "true" : "false"));
-    _adsShareData = share;
-}
-
 void IntegrationService::HoldConsentGate() {
     _gdprClosed = false;
     _shareAnalytics = false;

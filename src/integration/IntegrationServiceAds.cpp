@@ -73,6 +73,13 @@ void IntegrationService::OnMain(std::function<void()> reaction) {
     });
 }
 
+void IntegrationService::AdsSharingAnswered(bool share) {
+    Platform::Log::Dev(std::string("ads sharing: ") + (share ? "true" : "false"));
+    _adsShareData = share;
+    if (_ads) _ads->ads.ShareData(share);
+    InitAdvertising(share);
+}
+
 void IntegrationService::InitAdvertising(bool shareData) {
     _adsShareData = shareData;
     if (!_ads || !_ads->connectivity.HasConnection() || _initializedAdvertising) return;

@@ -34,6 +34,9 @@ class DirectionIndicator;
 namespace Integration {
 class IntegrationService;
 }
+namespace Consent {
+class GdprRoot;
+}
 
 namespace Screens {
 
@@ -60,6 +63,7 @@ struct ScreenServices {
     Sound::SoundManager* sound = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;
     Integration::IntegrationService* integration = nullptr;
+    Consent::GdprRoot* gdpr = nullptr;    // the consent module: its privacy settings
     Platform::Component* async = nullptr; // runs the screens' timed routines
     Platform::ILocalisation* localisation = nullptr;
     const Platform::IDeviceInfo* device = nullptr;

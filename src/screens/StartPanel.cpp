@@ -1,7 +1,10 @@
 #include "screens/StartPanel.h"
 
+#include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
+#include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
+#include "levels/LevelService.h"
 #include "levels/SchemeService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -92,7 +95,7 @@ void StartPanel::Layout(Platform::Engine& engine) {
     AddIgnoreRect(menuRect);
     menu.Object().SetActive(false);
 
-    // The consent settings are not part of the game yet: their switch stays hidden.
+    // The privacy settings: hidden until the player has answered the consent dialog.
     Platform::Image& privacy =
         UiTheme::Card(engine, "GdprSwitch", root, UiTheme::Scrim(), UiTheme::MIN_TOUCH * 0.5f);
     UiTheme::Rect(privacy.Object())
@@ -101,8 +104,15 @@ void StartPanel::Layout(Platform::Engine& engine) {
     Platform::Text& shield = UiTheme::Label(engine, "Glyph", privacy.Object(), "i", 72);
     UiTheme::Stretch(UiTheme::Rect(shield.Object()));
     _gdpr = &privacy.Object().AddComponent<Platform::Toggle>();
+    _gdpr->SetTargetGraphic(&privacy);
     AddIgnoreRect(UiTheme::Rect(privacy.Object()));
     privacy.Object().SetActive(false);
+    _gdpr->OnValueChanged().Subscribe([this](bool on) { GdprPressed(on); });
+    if (_services.gdpr) _gdprLifetime = _services.gdpr->Object().Lifetime();
+    if (Consent::GdprRoot* gdpr = _services.gdpr; gdpr && gdpr->Controller())
+        _privacyAccepted =
+            gdpr->Controller()->PrivacyPolicyAccepted.Subscribe([this] { RefreshGdprSwitch(); });
+    RefreshGdprSwitch();
 
     // The shop and the present: their screens are not part of the game yet, so both stay hidden.
     _shopButton = &UiTheme::IconButton(engine, "ShopButton", root, "\u25CF", 96);
@@ -115,6 +125,50 @@ void StartPanel::Layout(Platform::Engine& engine) {
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
     AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
     _presentButton->Object().SetActive(false);
+}
+
+StartPanel::~StartPanel() {
+    // The consent module may have gone first, with the scenes of a game that ends.
+    if (Consent::GdprRoot* gdpr = _services.gdpr; gdpr && !_gdprLifetime.expired()) {
+        if (_privacyAccepted && gdpr->Controller())
+            gdpr->Controller()->PrivacyPolicyAccepted.Unsubscribe(_privacyAccepted);
+        if (_privacyClosed) gdpr->PrivacyClosed.Unsubscribe(_privacyClosed);
+    }
+}
+
+void StartPanel::RefreshGdprSwitch() {
+    Consent::GdprRoot* gdpr = _services.gdpr;
+    _gdpr->Object().SetActive(gdpr && gdpr->Controller() && gdpr->Controller()->SettingsAvailable());
+}
+
+void StartPanel::GdprPressed(bool isOn) {
+    if (!isOn) return;
+    _gdpr->SetIsOnWithoutNotify(false);
+    Consent::GdprRoot* gdpr = _services.gdpr;
+    if (!gdpr || _isClosing || _privacyClosed) return;
+    PlayButtonSound();
+    if (PanelsController* panels = _services.panels) {
+        panels->Close<StartPanel>();
+        panels->Close<TopPanel>();
+        panels->Close<BottomPanel>();
+    }
+    if (_services.integration) _services.integration->HideBanner();
+    _privacyClosed = gdpr->PrivacyClosed.Subscribe([this] { PrivacyClosed(); });
+    gdpr->ShowPrivacySettings();
+}
+
+void StartPanel::PrivacyClosed() {
+    if (_services.integration) _services.integration->ShowBanner();
+    if (Consent::GdprRoot* gdpr = _services.gdpr) gdpr->PrivacyClosed.Unsubscribe(_privacyClosed);
+    _privacyClosed = 0;
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    if (_services.flow && _services.flow->LevelsPassed() > 0) {
+        panels->Open<StartPanel>();
+        return;
+    }
+    panels->Open<TopPanel>();
+    if (!_services.levels || !_services.levels->IsBonusLevel()) panels->Open<BottomPanel>();
 }
 
 void StartPanel::OnOpening() {
@@ -143,6 +197,7 @@ void StartPanel::OnOpening() {
 
     _switches->Show();
     _settings->SetIsOnWithoutNotify(false);
+    RefreshGdprSwitch();
     _levelCard->SetActive(true);
     _menuTween.Kill();
     _settingsMenu->SetAlpha(0.0f);

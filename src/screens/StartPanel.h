@@ -6,6 +6,7 @@
 #include "screens/elements/Subscriptions.h"
 #include "screens/elements/TapPulse.h"
 
+#include <memory>
 #include <vector>
 
 namespace Platform {
@@ -37,6 +38,7 @@ public:
     static constexpr float MENU_SECONDS = 0.1f;
 
     explicit StartPanel(ScreenServices& services) : _services(services) {}
+    ~StartPanel() override;
 
     // Builds the screen's contents under the panel's object.
     void Layout(Platform::Engine& engine);
@@ -79,6 +81,11 @@ private:
     void SettingsChanged(bool isOn);
     void PlayButtonSound();
     void DisconnectSwitches();
+    // The privacy switch: shown once the player has answered the consent dialog; it opens the privacy
+    // settings in the screen's place.
+    void RefreshGdprSwitch();
+    void GdprPressed(bool isOn);
+    void PrivacyClosed();
 
     ScreenServices& _services;
     std::vector<Platform::RectTransform*> _ignoreClick;
@@ -105,6 +112,9 @@ private:
     Elements::Subscriptions _subscriptions;       // kept until the fade-out ends
     Elements::Subscriptions _switchSubscriptions; // dropped as soon as the screen starts closing
     Elements::LocalisationParameters _parameters;
+    Platform::Subscription _privacyAccepted = 0;
+    Platform::Subscription _privacyClosed = 0;
+    std::weak_ptr<const void> _gdprLifetime;
 };
 
 } // namespace Screens

@@ -4,9 +4,12 @@
 
 namespace Economy {
 
+FirstStartService::FirstStartService(Platform::KeyValueStore& store)
+    : _store(store), _markerFound(store.GetInt(FIRST_RUN_KEY, -1) != -1) {}
+
 void FirstStartService::Initialize() {
-    _isFirstStart = _store.GetInt("FirstRun", -1) == -1;
-    _store.SetInt("FirstRun", 1);
+    _isFirstStart = !_markerFound;
+    _store.SetInt(FIRST_RUN_KEY, 1);
 }
 
 } // namespace Economy

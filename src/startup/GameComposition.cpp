@@ -4,6 +4,7 @@
 #include "ads/NetworkConnectionTracker.h"
 #include "ads/mediation/MediationAdsKeyStorage.h"
 #include "ads/mediation/MediationAdsServiceMono.h"
+#include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "integration/AttributionAdsEvents.h"
@@ -21,6 +22,7 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/AdCreatives.h"
 #include "platform/services/desktop/DesktopAttribution.h"
+#include "platform/services/desktop/DesktopBrowser.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
 #include "platform/services/desktop/EmbeddedAdFills.h"
@@ -31,6 +33,7 @@
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/AdOverlay.h"
+#include "screens/ConsentScreens.h"
 #include "screens/PanelsController.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
@@ -94,6 +97,7 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
         _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
+    ComposeConsent();
     _project.Order().InitializePending();
     _audio = Platform::CreateAudioDevice(_options.headless);
     // The device runs on the frame's own time (the null device needs it to end its voices): sounds play
@@ -140,8 +144,6 @@ void GameComposition::ComposeIntegration() {
                                               .remoteSettings = *_remoteSettings,
                                               .appVersion = _deviceInfo->AppVersion()});
     _liveOps->Wire(*_integration, *_remote);
-    // No consent screen yet: analytics sharing counts as answered.
-    _integration->AnalyticsSharingAnswered(true);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
     ComposeAds();
 }
@@ -194,6 +196,60 @@ void GameComposition::ComposeAds() {
     _integration->InitAds(Integration::IntegrationService::Advertising{
         *_adsService, *_adMediation, dispatcher, _liveOps->Connectivity(), *_rateUs,
         [this](Platform::Routine routine) { _project.Async().Run(std::move(routine)); }});
+}
+
+// The consent module, once the integration service can hear its answers: nothing is shared before
+// them, and the game flow waits for the analytics answer.
+void GameComposition::ComposeConsent() {
+    _browser = std::make_unique<Platform::DesktopBrowser>(!_options.headless);
+    const auto answer = [this](bool ads, bool analytics) {
+        _integration->AdsSharingAnswered(ads);
+        _liveOps->AnalyticsConsent(analytics);
+        _integration->AnalyticsSharingAnswered(analytics);
+    };
+    if (!_options.interface) {
+        // A game nobody sees (the aiming bot's stage copies) cannot ask, so it shares nothing.
+        answer(false, false);
+        return;
+    }
+    Consent::GdprLinksSettings links =
+        Consent::GdprLinksSettings::Load(Platform::AssetPaths::Resolve("records/consent/links.json"));
+    if (!_options.consentUrl.empty())
+        links.ProdCheckServerURL = _options.consentUrl;
+    else if (_liveOps->Endpoint())
+        links.ProdCheckServerURL = _liveOps->Endpoint()->BaseUrl() + "/v1/consent";
+    Platform::IBrowser* browser = _browser.get();
+    Consent::GdprRoot::Deps deps{.links = std::move(links),
+                                 .limitations = Consent::OfflineCountryLimitations::Load(
+                                     Platform::AssetPaths::Resolve("records/consent/limitations.json")),
+                                 .dialogTemplate =
+                                     [browser](Platform::Engine& engine, Platform::SceneObject& canvas) {
+                                         return Screens::ConsentScreens::BuildDialog(engine, canvas, browser);
+                                     },
+                                 .settingsWindowTemplate =
+                                     [browser](Platform::Engine& engine, Platform::SceneObject& canvas) {
+                                         return Screens::ConsentScreens::BuildSettingsWindow(engine, canvas,
+                                                                                             browser);
+                                     },
+                                 .store = _project.Store(),
+                                 .http = _liveOps->Http(),
+                                 .browser = browser,
+                                 .productName = _deviceInfo->ProductName()};
+    Platform::Scene& app = *_engine.FindScene("DontDestroyOnLoad");
+    _gdpr = &_engine.CreateObject("GdprRoot", nullptr, &app).AddComponent<Consent::GdprRoot>(std::move(deps));
+    // A player about to be asked has allowed nothing yet: what an earlier run without a consent server
+    // left in the outbox is not theirs to send once they accept.
+    _gdpr->DialogOpened.Subscribe([this] { _liveOps->AnalyticsConsent(false); });
+    // The module raises its answers as soon as it starts (a returning player's at once): the game
+    // listens first.
+    _gdpr->Begin([this](Consent::GdprController& controller) {
+        controller.ShareAdvertisementDataValueSet.Subscribe(
+            [this](bool share) { _integration->AdsSharingAnswered(share); });
+        controller.ShareAnalyticsDataValueSet.Subscribe([this](bool share) {
+            _liveOps->AnalyticsConsent(share);
+            _integration->AnalyticsSharingAnswered(share);
+        });
+    });
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
@@ -268,6 +324,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.localisation = _localisation.get();
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
+    services.gdpr = _gdpr;
     services.store = &_project.Store();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();

@@ -53,6 +53,12 @@ class IAdFillSource;
 class IAdMediation;
 class StudioAdNetwork;
 } // namespace Platform
+namespace Consent {
+class GdprRoot;
+}
+namespace Platform {
+class DesktopBrowser;
+}
 
 namespace Startup {
 
@@ -71,12 +77,16 @@ public:
         bool offline = false;                     // every web request fails at once
         bool ads = true;                          // advertising on (our own network) or off
         std::string adFaults;                     // a fault the ad network plays ("" none)
-        bool logging = false;                     // developer log lines on
+        // The consent check's address (empty: the live-ops server's "/v1/consent", or none without one).
+        std::string consentUrl;
+        bool logging = false; // developer log lines on
         bool headless = false;
         bool playLevels = false;              // the level catalogue's level goes on the table at start
         std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
-        bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
+        // Off: the "UI" scene stays empty (no screens over the table), and with no one to ask, nothing
+        // is shared (the consent answers are both no).
+        bool interface = true;
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -115,10 +125,15 @@ public:
     Platform::StudioAdNetwork* AdNetwork() { return _adNetwork; }
     Ads::NetworkConnectionTracker& AdsConnection() { return *_adsConnection; }
     Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
+    // The consent module; null in a game without an interface.
+    Consent::GdprRoot* Gdpr() { return _gdpr; }
+    // The browser the consent texts' links open in.
+    Platform::DesktopBrowser& Browser() { return *_browser; }
 
 private:
     void ComposeIntegration();
     void ComposeAds();
+    void ComposeConsent();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
@@ -149,6 +164,8 @@ private:
     Platform::StudioAdNetwork* _adNetwork = nullptr; // _adMediation, when it is ours
     std::unique_ptr<Ads::Mediation::MediationAdsServiceMono> _adsService;
     std::unique_ptr<AdTicks> _adTicks;
+    std::unique_ptr<Platform::DesktopBrowser> _browser;
+    Consent::GdprRoot* _gdpr = nullptr; // a component of the application-wide scene
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;
     std::unique_ptr<Economy::SettingsService> _settingsService;

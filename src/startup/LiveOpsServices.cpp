@@ -67,6 +67,10 @@ LiveOpsServices::LiveOpsServices(Platform::Engine& engine, ProjectContext& proje
     _analytics->SetSession(project.Store().GetInt(Analytics::SessionTracker::SESSION_ID, 0) + 1);
     _appAnalytics = std::make_unique<Platform::DesktopAppAnalytics>(*_analytics, dispatcher);
     _attribution = std::make_unique<Platform::DesktopAttribution>();
+    // Every collector is off until the consent answer says otherwise.
+    _attribution->SetStopped(true);
+    _attribution->AnonymizeUser(true);
+    _appAnalytics->SetCollectionEnabled(false);
 
     std::unique_ptr<Platform::IRemoteDocumentSource> configSource;
     if (_endpoint)
@@ -99,6 +103,21 @@ std::unique_ptr<Platform::IRemoteDocumentSource> LiveOpsServices::RemoteSettings
         return std::make_unique<Platform::LiveOps::LiveOpsDocumentSource>(*_http, *_endpoint,
                                                                           "/v1/remote-settings", "values");
     return std::make_unique<Platform::FileDocumentSource>(_options.remoteSettingsFile);
+}
+
+void LiveOpsServices::AnalyticsConsent(bool share) {
+    _attribution->SetStopped(!share);
+    _attribution->AnonymizeUser(!share);
+    _appAnalytics->SetCollectionEnabled(share);
+    // A no holds for what is waiting too: events kept from an earlier run without a consent server, or
+    // from before the player changed their mind, never leave.
+    Platform::EventOutbox& outbox = _analytics->Outbox();
+    if (!share && outbox.Size() > 0) {
+        Platform::Log::Dev("analytics: the player shares no analytics; " + std::to_string(outbox.Size()) +
+                           " waiting events dropped");
+        outbox.RemoveThrough(outbox.NextSeq() - 1);
+        outbox.Sync();
+    }
 }
 
 void LiveOpsServices::DeliverPending(double seconds) {

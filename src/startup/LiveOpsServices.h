@@ -73,6 +73,10 @@ public:
     void ComposeGameScene(Platform::Scene& scene, Levels::GameFlowService& flow,
                           Integration::IntegrationService& integration);
 
+    // The player's analytics answer for the attribution and app-analytics SDKs (both off until it is
+    // yes) and for the outbox: a no drops what waits in it.
+    void AnalyticsConsent(bool share);
+
     // Gives the outbox up to `seconds` of real time to reach the collector (a headless run would end at
     // once otherwise); what is left stays in the outbox for the next run, synced.
     void DeliverPending(double seconds);

@@ -33,8 +33,7 @@ SplashView SplashView::Build(Platform::Engine& engine, Platform::ILocalisation* 
     Platform::Image& back =
         UiFactory::CreateImage(engine, "Background", *view.canvas, Color::FromHex(0x7CC4F4));
     Stretch(*back.Object().GetComponent<Platform::RectTransform>());
-    Platform::Image& glow =
-        UiFactory::CreateImage(engine, "Glow", *view.canvas, Color::FromHex(0xB8E0F7));
+    Platform::Image& glow = UiFactory::CreateImage(engine, "Glow", *view.canvas, Color::FromHex(0xB8E0F7));
     auto& glowRect = *glow.Object().GetComponent<Platform::RectTransform>();
     glowRect.SetAnchors({0, 0}, {1, 0.45f});
     glowRect.SetSizeDelta({0, 0});

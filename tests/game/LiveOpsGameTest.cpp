@@ -5,6 +5,7 @@
 #include "platform/services/desktop/DocumentRemoteConfig.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
+#include "platform/store/KeyValueStore.h"
 #include "remote/GameRemoteConfig.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "startup/LiveOpsServices.h"
@@ -34,8 +35,19 @@ using Clock = std::chrono::steady_clock;
 #define SKIP_WITHOUT_SERVER()                                                                                \
     if (!LiveOpsServer::Available()) GTEST_SKIP() << LiveOpsServer::SkipMessage
 
-// The real game, headless, connected to `url`, on `data`.
+// A player who answered the consent dialog with both yes on an earlier start: these tests are about
+// what the game does with the server, and such a player's reports go to it from the first frame.
+void AcceptedEarlier(const TestSupport::TempDataFolder& data) {
+    Platform::KeyValueStore store(data.Path());
+    for (const char* key : {"FirstRun", "DialogShown", "AcceptPrivacyPolicy", "ShareAdvertisementData",
+                            "ShareAnalyticsAndSupportData"})
+        store.SetInt(key, 1);
+    store.Flush();
+}
+
+// The real game, headless, connected to `url`, on `data`, for a player who accepted earlier.
 std::unique_ptr<App::GameSession> Game(const TestSupport::TempDataFolder& data, const std::string& url) {
+    AcceptedEarlier(data);
     App::Options o;
     o.headless = true;
     o.levels = true;
@@ -221,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, LiveOpsFaultTest,
 
 TEST(LiveOpsGameTest, NothingLeavesTheDeviceBeforeTheConsentGateAllowsAnalytics) {
     TestSupport::TempDataFolder data;
+    AcceptedEarlier(data);
     {
         // A run without a server leaves its events in the outbox.
         auto first = Game(data, "");

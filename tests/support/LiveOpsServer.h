@@ -34,7 +34,7 @@ public:
         "-DKREVOLT_LIVEOPS_BINARY=PATH to run these tests against one)";
 
     // A data folder with the given documents (remote-settings.json, remote-config.json, ab-groups.json,
-    // settings.json, geo.json); the ones not given get small defaults.
+    // settings.json, geo.json, consent-regions.json); the ones not given get small defaults.
     explicit LiveOpsServer(std::map<std::string, std::string> documents = {}) {
         std::filesystem::create_directories(_folder.Path() / "data");
         std::filesystem::create_directories(_folder.Path() / "state");
@@ -43,6 +43,8 @@ public:
             {"remote-config.json", R"({"fields": {}, "variants": {}})"},
             {"ab-groups.json", R"({"experiment": "test", "groups": [{"name": "control", "weight": 100}]})"},
             {"geo.json", R"({"ranges": []})"},
+            // Nobody needs the dialog unless a test says so.
+            {"consent-regions.json", R"({"unknown": {"dialogType": "none", "minAge": 0}, "regions": []})"},
             {"settings.json", R"({"trusted_proxies": [],
               "rate_limit": {"device": {"per_second": 100, "burst": 400}, "address": {"per_second": 1000, "burst": 4000}},
               "limits": {"max_body_bytes": 524288, "max_events_per_batch": 200}})"},

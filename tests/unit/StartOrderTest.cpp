@@ -82,12 +82,23 @@ TEST(FirstStartService, FirstRunMarkerIsReadThenWritten) {
         EXPECT_FALSE(again.IsFirstStart());
     }
     {
-        // The consent module writes the marker while the application group is composed, before this runs.
+        // A fresh installation: the consent module writes the marker while the application group is
+        // composed, after this service was made and before it starts. It is still a first start.
         Platform::KeyValueStore store(dir / "fresh");
-        store.SetInt("FirstRun", 1);
         Economy::FirstStartService fresh(store);
+        store.SetInt("FirstRun", 1);
         fresh.Initialize();
-        EXPECT_FALSE(fresh.IsFirstStart());
+        EXPECT_TRUE(fresh.IsFirstStart());
+        EXPECT_EQ(store.GetInt("FirstRun", -1), 1);
+    }
+    {
+        // A player from before, who has the marker: not a first start, and the key stays as it is.
+        Platform::KeyValueStore store(dir / "existing");
+        store.SetInt("FirstRun", 1);
+        Economy::FirstStartService existing(store);
+        existing.Initialize();
+        EXPECT_FALSE(existing.IsFirstStart());
+        EXPECT_EQ(store.GetInt("FirstRun", -1), 1);
     }
     std::filesystem::remove_all(dir);
 }

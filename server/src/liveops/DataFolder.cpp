@@ -209,6 +209,15 @@ std::shared_ptr<const DataFolder> DataFolder::Load(const std::filesystem::path& 
         }
     }
 
+    const auto consentFile = folder / "consent-regions.json";
+    try {
+        data->_consent = ConsentRegions::FromJson(ReadJson(consentFile));
+    } catch (const std::invalid_argument& error) {
+        const std::string what = error.what();
+        throw std::invalid_argument(
+            what.starts_with(consentFile.string()) ? what : consentFile.string() + ": " + what);
+    }
+
     const auto settingsFile = folder / "remote-settings.json";
     data->_remoteSettings =
         PerGroup(ReadJson(settingsFile), "values", "ab_test_group", *data->_groups, settingsFile);

@@ -50,6 +50,7 @@ const std::map<std::string, std::string>& Methods() {
         {"/v1/remote-config", "GET, HEAD"},
         {"/v1/geo", "GET, HEAD"},
         {"/v1/ad-fill", "GET, HEAD"},
+        {"/v1/consent", "GET, HEAD"},
         {"/v1/events", "POST"},
         {"/v1/admin/reload", "POST"},
         {"/v1/admin/stats", "GET, HEAD"},
@@ -282,6 +283,7 @@ void LiveOpsServer::Route() {
     _http->Get("/v1/remote-config", [this](const auto& q, auto& r) { ServeDocument(q, r, true); });
     _http->Get("/v1/geo", [this](const auto& q, auto& r) { Geo(q, r); });
     _http->Get("/v1/ad-fill", [this](const auto& q, auto& r) { AdFill(q, r); });
+    _http->Get("/v1/consent", [this](const auto& q, auto& r) { Consent(q, r); });
     _http->Post("/v1/events", [this](const auto& q, auto& r) { Events(q, r); });
     _http->Post("/v1/admin/reload", [this](const auto& q, auto& r) { Reload(q, r); });
     _http->Get("/v1/admin/stats", [this](const auto& q, auto& r) { Stats(q, r); });
@@ -331,6 +333,13 @@ void LiveOpsServer::AdFill(const httplib::Request& request, httplib::Response& r
     // Whether a request fills is chance, not a secret: a fast generator of each serving thread.
     thread_local std::mt19937_64 random{std::random_device{}()};
     SendJson(response, AdFillTable::Answer(*format, std::uniform_real_distribution<double>(0.0, 1.0)(random)));
+}
+
+// The consent check asks for no device id: it runs before the player has allowed anything.
+void LiveOpsServer::Consent(const httplib::Request& request, httplib::Response& response) {
+    const auto data = Data();
+    const auto address = IpAddress::Parse(ClientAddress(request));
+    SendJson(response, data->Consent().Answer(address ? data->Geo().Lookup(*address) : std::nullopt));
 }
 
 void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& response) {

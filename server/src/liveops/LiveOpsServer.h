@@ -22,7 +22,7 @@ struct Response;
 namespace LiveOps {
 
 // The live-ops HTTP service of docs/liveops-protocol.md: remote settings and configuration by A/B
-// group, reachability, IP geolocation, the analytics collector and the admin side.
+// group, reachability, IP geolocation, the consent check, the analytics collector and the admin side.
 class LiveOpsServer {
 public:
     struct Options {
@@ -65,6 +65,7 @@ private:
     void ServeDocument(const httplib::Request& request, httplib::Response& response, bool config);
     void Geo(const httplib::Request& request, httplib::Response& response);
     void AdFill(const httplib::Request& request, httplib::Response& response);
+    void Consent(const httplib::Request& request, httplib::Response& response);
     void Events(const httplib::Request& request, httplib::Response& response);
     void Reload(const httplib::Request& request, httplib::Response& response);
     void Stats(const httplib::Request& request, httplib::Response& response);
