@@ -94,6 +94,7 @@ TEST(Admin, ABrokenReloadKeepsThePreviousData) {
         {"ab-groups.json", R"({"experiment": "x", "groups": [{"name": "A", "weight": 0}]})"},
         {"geo.json", R"({"ranges": [{"cidr": "300.1.1.1/8", "country": "X", "countryCode": "XX"}]})"},
         {"settings.json", R"({"limits": {"max_body_bytes": 10}})"},
+        {"ads.json", R"({"formats": {"interstitial": {"fill_rate": 2}}})"},
     };
     for (const Case& c : broken) {
         const std::string good = server.Data().Read(c.file).dump();

@@ -238,3 +238,40 @@ TEST(Protocol, RefusalsCarryTheirStatusAndCode) {
 }
 
 } // namespace
+
+namespace {
+
+// The studio's ad network fills as the data folder's ads.json says, per format, after a reload too.
+TEST(Protocol, AdFillsFollowTheDataFoldersFormats) {
+    TestServer server;
+    auto client = server.Client();
+    const auto shipped = client->Get("/v1/ad-fill?format=rewarded", Device("device-1"));
+    ASSERT_TRUE(shipped);
+    ASSERT_EQ(shipped->status, 200);
+    const json first = json::parse(shipped->body);
+    EXPECT_TRUE(first["fill"].is_boolean());
+    EXPECT_EQ(first["latency_ms"], 1200);
+
+    server.Data().Write("ads.json", json::parse(R"({"formats": {
+        "interstitial": {"fill_rate": 0},
+        "rewarded": {"fill_rate": 1, "revenue": 0.05, "currency": "EUR", "latency_ms": 300},
+        "banner": {"fault": "slow"}}})"));
+    const httplib::Headers admin{{"Authorization", "Bearer " + server.Token()}};
+    ASSERT_EQ(client->Post("/v1/admin/reload", admin, "", "application/json")->status, 200);
+    for (int i = 0; i < 5; ++i) {
+        const json none = json::parse(client->Get("/v1/ad-fill?format=interstitial", Device("device-1"))->body);
+        EXPECT_EQ(none["fill"], false);
+        EXPECT_EQ(none["error"], "no fill");
+        const json filled = json::parse(client->Get("/v1/ad-fill?format=rewarded", Device("device-1"))->body);
+        EXPECT_EQ(filled["fill"], true);
+        EXPECT_EQ(filled["revenue"], 0.05);
+        EXPECT_EQ(filled["currency"], "EUR");
+        EXPECT_EQ(filled["latency_ms"], 300);
+    }
+    EXPECT_EQ(json::parse(client->Get("/v1/ad-fill?format=banner", Device("device-1"))->body)["fault"], "slow");
+
+    EXPECT_EQ(client->Get("/v1/ad-fill?format=video", Device("device-1"))->status, 400);
+    EXPECT_EQ(client->Get("/v1/ad-fill?format=rewarded")->status, 400) << "no device id";
+}
+
+} // namespace

@@ -38,6 +38,8 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.remoteSettingsFile = o.remoteSettings;
     c.liveOpsUrl = o.liveOps;
     c.offline = o.offline;
+    c.ads = o.ads;
+    c.adFaults = o.adFaults;
     c.consentUrl = o.consentUrl;
     c.logging = o.log;
     c.headless = o.headless;
@@ -56,6 +58,8 @@ GameSession::GameSession(const Options& options, std::vector<Levels::Level> cata
     Startup::GameComposition::Options composition = CompositionOptions(options);
     composition.catalogue = std::move(catalogue);
     composition.interface = interface;
+    // A game without screens (the aiming bot's copies) has nothing to show advertisements on.
+    composition.ads = composition.ads && interface;
     _composition = std::make_unique<Startup::GameComposition>(_engine, std::move(composition));
     _composition->Start();
     _ui = std::make_unique<Platform::UiSystem>(_engine);

@@ -93,9 +93,13 @@ int Autoplay(const Options& options) {
         if (r.won || !StopSignal::Requested()) (r.won ? won : lost) += 1;
         for (const LevelAutoplay::StageResult& s : r.stages)
             std::printf("%s\n", LevelAutoplay::ToString(s).c_str());
+        for (const std::string& line : r.adLines)
+            std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
-    if (!StopSignal::Requested()) autoplay.Finish();
+    if (!StopSignal::Requested())
+        for (const std::string& line : autoplay.Finish())
+            std::printf("%s\n", line.c_str());
     std::printf("autoplay: %d won, %d lost\n", won, lost);
     std::fflush(stdout);
     return EndRun(session, 0);

@@ -22,7 +22,8 @@ constexpr int FINISH_FRAMES = 60 * 15;
 } // namespace
 
 LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
-    : _session(session), _pilot(session, options.consent), _search(std::make_unique<ThrowSearch>(options)),
+    : _session(session), _pilot(session, options.consent, options.watchAds),
+      _search(std::make_unique<ThrowSearch>(options)),
       _stored(StoredThrows::Load(StoredThrows::FileFor(options.catalogue))) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
@@ -174,14 +175,16 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     CountCrystals();
     _countingLine = -1;
     _playing = nullptr;
+    r.adLines = _pilot.Ads().TakeLines();
     return r;
 }
 
-void LevelAutoplay::Finish() {
+std::vector<std::string> LevelAutoplay::Finish() {
     for (int i = 0; i < FINISH_FRAMES && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
         _pilot.Frame();
         _session.Frame();
     }
+    return _pilot.Ads().TakeLines();
 }
 
 std::string LevelAutoplay::ToString(const StageResult& r) {

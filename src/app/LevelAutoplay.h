@@ -42,6 +42,7 @@ public:
         bool won = false;
         std::vector<StageResult> stages;
         int frames = 0;
+        std::vector<std::string> adLines; // the advertisements of the level (AdPilot's lines)
     };
 
     static constexpr int MAX_FRAMES_PER_LEVEL = 60 * 300;
@@ -56,7 +57,8 @@ public:
     // lets the pilot move on through the screens that follow (its last stage's falls still count).
     Result PlayLevel();
     // Frames until the pilot has moved on after the last level played.
-    void Finish();
+    // Returns the lines of the advertisements shown meanwhile.
+    std::vector<std::string> Finish();
     // level=… stage=k/K result=… throws=… down=d/D crystals=… sim_s=…
     static std::string ToString(const StageResult& r);
 

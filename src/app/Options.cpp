@@ -40,6 +40,10 @@ const char* Options::Usage() {
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --liveops URL         connect to the live-ops server at URL (http://HOST:PORT)\n"
            "  --offline             every web request fails at once (play as with no network)\n"
+           "  --ads on|off          advertisements of the studio's own network (default on)\n"
+           "  --ad-faults F         the ad network plays a fault: no-fill, load-error, show-error, slow\n"
+           "  --autoplay-ads P      what the autoplay does with offered advertisements: watch (default) or "
+           "decline\n"
            "  --consent-url URL     the consent check's address (default: the live-ops server's)\n"
            "  --consent ANSWER      how --autoplay answers the consent dialog: accept (default), decline,\n"
            "                        ads-only or analytics-only\n"
@@ -95,6 +99,22 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             o.liveOps = v;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--ads") {
+            const char* v = value(a);
+            if (!v || (std::string_view(v) != "on" && std::string_view(v) != "off"))
+                return fail("--ads needs on or off");
+            o.ads = std::string_view(v) == "on";
+        } else if (a == "--ad-faults") {
+            const char* v = value(a);
+            const std::string_view f = v ? std::string_view(v) : std::string_view();
+            if (f != "no-fill" && f != "load-error" && f != "show-error" && f != "slow" && f != "none")
+                return fail("--ad-faults needs no-fill, load-error, show-error, slow or none");
+            o.adFaults = f == "none" ? "" : std::string(f);
+        } else if (a == "--autoplay-ads") {
+            const char* v = value(a);
+            if (!v || (std::string_view(v) != "watch" && std::string_view(v) != "decline"))
+                return fail("--autoplay-ads needs watch or decline");
+            o.watchAds = std::string_view(v) == "watch";
         } else if (a == "--consent-url") {
             const char* v = value(a);
             if (!v ||

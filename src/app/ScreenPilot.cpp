@@ -37,8 +37,8 @@ bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
 }
 } // namespace
 
-ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent)
-    : _session(session), _consent(session, consent) {
+ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent, bool watchAds)
+    : _session(session), _consent(session, consent), _ads(session, watchAds) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) Await(Step::AfterStageWin);
@@ -91,7 +91,7 @@ bool ScreenPilot::ScreenWaiting() const {
 }
 
 bool ScreenPilot::BlocksPlay() const {
-    return _step != Step::Idle || ScreenWaiting() || _consent.BlocksPlay();
+    return _ads.Showing() || _step != Step::Idle || ScreenWaiting() || _consent.BlocksPlay();
 }
 
 bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
@@ -169,6 +169,8 @@ void ScreenPilot::Frame() {
         _since = Now();
         return;
     }
+    // An advertisement up, or an offer being taken: the screens wait (their clocks stand still).
+    if (_ads.Frame()) return;
     // A tap or a throw is being played.
     if (!_session.Script().Done()) return;
     const float now = Now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AdPilot.h"
 #include "app/ConsentPilot.h"
 #include "levels/LevelEventArgs.h"
 #include "platform/core/Event.h"
@@ -47,8 +48,11 @@ public:
                                                        {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f},
                                                        {0.5f, 0.64f}, {0.5f, 0.62f}, {0.5f, 0.66f}};
 
+    // `consent`: how the dialog is answered; `watchAds`: the advertisements offered are taken and
+    // watched to the end (else declined).
     explicit ScreenPilot(GameSession& session,
-                         Options::ConsentAnswer consent = Options::ConsentAnswer::Accept);
+                         Options::ConsentAnswer consent = Options::ConsentAnswer::Accept,
+                         bool watchAds = true);
     ~ScreenPilot();
     ScreenPilot(const ScreenPilot&) = delete;
     ScreenPilot& operator=(const ScreenPilot&) = delete;
@@ -59,6 +63,7 @@ public:
     bool BlocksPlay() const;
     // Taps made on the screens so far.
     int Taps() const { return _taps; }
+    AdPilot& Ads() { return _ads; }
 
 private:
     enum class Step {
@@ -83,6 +88,7 @@ private:
 
     GameSession& _session;
     ConsentPilot _consent; // the consent dialog comes before every other screen
+    AdPilot _ads;
     Step _step = Step::Idle;
     float _since = 0.0f;
     float _lastTap = -1.0e9f;

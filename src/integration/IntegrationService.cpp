@@ -33,6 +33,7 @@ IntegrationService::IntegrationService(const Deps& deps) : _deps(deps) {
         _noAds = true;
         HideBanner();
     }
+    LoadAdPrefs();
 }
 
 void IntegrationService::InitRemote(Remote::GameRemoteConfig& remoteConfig,
@@ -73,11 +74,6 @@ void IntegrationService::AnalyticsSharingAnswered(bool share) {
     _gdprTaskSource.TrySetResult(true);
 }
 
-void IntegrationService::AdsSharingAnswered(bool share) {
-    Platform::Log::Dev(std::string("ads sharing: ") + (share ? "true" : "false"));
-    _adsShareData = share;
-}
-
 void IntegrationService::HoldConsentGate() {
     _gdprClosed = false;
     _shareAnalytics = false;
@@ -108,32 +104,6 @@ AdType IntegrationService::ReasonToType(AdReason reason) const {
         return TypeOfRemoteValue(remote.AdKeyRewardType());
     }
     return AdType::Off;
-}
-
-bool IntegrationService::IsAdAvailable(AdReason) const {
-    // No advertisement ever loads without an advertising library.
-    return false;
-}
-
-bool IntegrationService::CanShowAdvertisement(AdReason) {
-    return false;
-}
-
-Platform::Task<bool> IntegrationService::ShowAdvertisementAsync(AdReason reason) {
-    return Platform::Task<bool>::FromResult(CanShowAdvertisement(reason));
-}
-
-bool IntegrationService::ShowAdvertisement(AdReason reason) {
-    return CanShowAdvertisement(reason);
-}
-
-void IntegrationService::ShowBanner() {
-    Platform::Log::Dev(std::string("show banner, no ads: ") + (_noAds ? "true" : "false"));
-}
-
-void IntegrationService::HideBanner() {
-    // A hidden banner is not available: the banner background must not make room for it.
-    _bannerAvail = false;
 }
 
 void IntegrationService::Report(std::string_view name, AnalyticsParameters parameters) {

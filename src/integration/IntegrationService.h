@@ -11,14 +11,23 @@
 #include "util/IInitializable.h"
 #include "util/ILevelProgress.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 class Engine;
+class IAdMediation;
 class IRemoteSettings;
 class KeyValueStore;
+class MainThreadDispatcher;
+class Routine;
 } // namespace Platform
+namespace Ads::Mediation {
+class MediationAdsServiceMono;
+}
 namespace Remote {
 class GameRemoteConfig;
 class RemoteSettingsHandler;
@@ -27,12 +36,17 @@ class RemoteSettingsUpdater;
 
 namespace Integration {
 
+class ConnectivityService;
+class UpdateRateUsService;
+
 // The one door to advertising and event analytics. Screens and services ask it whether a placement
 // may show an advertisement and report what happens in play through it; no report leaves before the
 // player's analytics consent answer, and the game flow waits for that answer (the consent gate).
 //
-// No advertising library is linked yet: every placement answers "not available", nothing is shown and
-// the banner stays hidden.
+// Advertising runs through the ads library (`Ads::Mediation::MediationAdsServiceMono`) once
+// `InitAds` has wired it; the ad-mediation SDK's own events, which come on the SDK's thread, are moved
+// to the main thread through the MainThreadDispatcher before they touch anything. Without `InitAds`
+// no placement is ever available.
 class IntegrationService : public Util::IInitializable, public Util::IImpressionsAndClicksCounter {
 public:
     static constexpr const char* PLACEMENT = "main_screen";
@@ -58,6 +72,21 @@ public:
     void InitRemote(Remote::GameRemoteConfig& remoteConfig,
                     const Platform::IRemoteSettings& remoteSettingsService,
                     Remote::RemoteSettingsUpdater& remoteSettingsUpdater);
+
+    // Advertising: the ads library, the SDK whose events the policy listens to, the connection the
+    // advertising start waits for, and the rating state that holds interstitials back.
+    struct Advertising {
+        Ads::Mediation::MediationAdsServiceMono& ads;
+        Platform::IAdMediation& sdk;
+        Platform::MainThreadDispatcher& dispatcher;
+        ConnectivityService& connectivity;
+        UpdateRateUsService& rateUs;
+        std::function<void(Platform::Routine)> runRoutine; // on a long-lived runner
+    };
+    void InitAds(const Advertising& advertising);
+    // Lets go of the advertising services and their events (before they go).
+    void ReleaseAds();
+    ~IntegrationService() override;
 
     // Starts the analytics (once; the game-opening report starts them too when it comes first).
     void Initialize() override { InitAnalytics(); }
@@ -86,11 +115,29 @@ public:
     void HideBanner();
     bool IsBannerAvail() const { return _bannerAvail && !_noAds; }
     bool NoAds() const { return _noAds; }
+    // The purchase of advertisement removal: interstitials and banners stop, rewarded offers stay.
+    void TurnNoAds();
+    // The player is not one for whom advertisements wait until the rating prompt has been seen.
+    bool CanShowAds() const;
+    bool CanShowInterstitial() const;
+    // Starts advertising (once) when there is a connection; run on the advertising consent answer and
+    // on every connectivity change.
+    void InitAdvertising(bool shareData);
+    bool IsAdvertisingInitialized() const { return _initializedAdvertising; }
+    // On losing focus: the time since the last advertisements, for the cooldown of the next run.
+    void SavePrefs();
+    // The placement of the advertisement last asked for (reported when it ends).
+    AdReason StartedReason() const { return _startedReason; }
+    const std::string& AdvertisingId() const { return _advertisingId; }
+    void SetAdvertisingId(std::string id) { _advertisingId = std::move(id); }
 
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnBannerLoaded;
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnAdWatched;
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnAdStarted;
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnRewardedCanceled;
+    // A started advertisement could not be shown (type, IsAvailable false, IsWatched false): whoever
+    // waits for the end of it (the music, a screen's offer) hears that it is over, unwatched.
+    Platform::Event<IntegrationService&, const AdsEventArgs&> OnAdFailed;
 
     // Analytics reports: each is one named event while the player shares analytics, nothing otherwise.
     void OpenGame(int coins, int level);
@@ -124,6 +171,20 @@ private:
 
     void RemoteConfigUpdated(bool fromServer);
 
+    void LoadAdPrefs();
+    bool IsInterLevelAvailable() const;
+    bool IsRewardedAvailableForPlacement() const;
+    bool IsInterstitialAvailableForPlacement() const;
+    // Posts a reaction to an SDK event to the main thread; dropped when the service is gone.
+    void OnMain(std::function<void()> reaction);
+    void SubscribeSdk();
+    void InterstitialDismissed();
+    void RewardReceived();
+    void RewardedClosed();
+    void AdWatched(const AdsEventArgs& args);
+    void ShowFailed(AdType type);
+    Platform::Routine WaitForLateReward();
+
     Deps _deps;
     Remote::GameRemoteConfig* _remoteConfig = nullptr;
     const Platform::IRemoteSettings* _remoteSettingsService = nullptr;
@@ -137,6 +198,22 @@ private:
     bool _noAds = false;
     bool _bannerAvail = false;
     float _lastAdvTime = -1.0f;
+
+    std::unique_ptr<Advertising> _ads;
+    bool _initializedAdvertising = false;
+    bool interAvailable = false;
+    bool rewAvailable = false;
+    float _lastRewardedTime = -1.0f;
+    float _lastInterTime = -1.0f;
+    AdType _lastWatched = AdType::Interstitial;
+    bool _rewWatched = false;
+    bool _adStarted = false;
+    AdReason _startedReason = AdReason::CrystalsReward;
+    bool _showing = false; // between OnAdStarted and the advertisement's end
+    std::string _advertisingId;
+    std::vector<std::function<void()>> _sdkUnsubscribe;
+    std::vector<std::function<void()>> _unsubscribe;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace Integration

@@ -6,19 +6,23 @@ class KeyValueStore;
 
 namespace Integration {
 
-// For players who updated the game: whether their rating prompt has been shown ("updatedRateUsShowed",
-// 1 once shown) and the levels they completed since the update ("LastCompletedLevelAfterUpdate").
-// Only what the rating prompt reads; advertisements wait on it too once they are in the game.
+// The rating prompt's state for players who had played before the rating change: until they have
+// seen it, interstitials wait.
 class UpdateRateUsService {
 public:
-    static constexpr const char* RATE_US_SHOWED = "updatedRateUsShowed";
     static constexpr const char* LAST_COMPLETED_LEVEL_AFTER_UPDATE = "LastCompletedLevelAfterUpdate";
+    static constexpr const char* UPDATED_RATE_US_SHOWED = "updatedRateUsShowed";
 
     explicit UpdateRateUsService(Platform::KeyValueStore& store) : _store(store) {}
 
-    bool RateUsShowed() const;
-    void SetRateUsShowed(bool shown);
+    // Set once at game start by the game flow; not stored here.
+    bool IsRateUsUpdateUser = false;
+
     int LastCompletedLevelAfterUpdate() const;
+    void SetLastCompletedLevelAfterUpdate(int level);
+    bool RateUsShowed() const;
+    void SetRateUsShowed(bool showed);
+    bool CanShowInterstitial() const { return RateUsShowed() || !IsRateUsUpdateUser; }
 
 private:
     Platform::KeyValueStore& _store;

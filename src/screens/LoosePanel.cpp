@@ -163,7 +163,8 @@ Platform::Routine LoosePanel::PlayAgainRoutine() {
     Integration::IntegrationService* ads = _services.integration;
     const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
     const int from = _services.remote ? _services.remote->AdEndLevelStartFrom() : 0;
-    if (ads && ads->IsAdAvailable(Integration::AdReason::LevelStart) && levelsPassed + 1 >= from) {
+    if (ads && ads->CanShowInterstitial() && ads->IsAdAvailable(Integration::AdReason::LevelStart) &&
+        levelsPassed + 1 >= from) {
         Platform::Task<bool> shown = ads->ShowAdvertisementAsync(Integration::AdReason::LevelStart);
         co_await shown;
     }
@@ -196,8 +197,18 @@ void LoosePanel::Skip() {
             [this](Integration::IntegrationService&, const Integration::AdsEventArgs& e) {
                 SkipAnswered(e.IsWatched);
             });
+    // A rewarded skip closed early, or an advertisement that could not be shown: no skip, play again.
+    if (!_adCanceled)
+        _adCanceled = ads->OnRewardedCanceled.Subscribe(
+            [this](Integration::IntegrationService&, const Integration::AdsEventArgs&) {
+                SkipAnswered(false);
+            });
+    if (!_adFailed)
+        _adFailed =
+            ads->OnAdFailed.Subscribe([this](Integration::IntegrationService&,
+                                             const Integration::AdsEventArgs&) { SkipAnswered(false); });
     _timerAvail = false;
-    ads->ShowAdvertisementAsync(Integration::AdReason::LoseSkip);
+    if (!ads->ShowAdvertisementAsync(Integration::AdReason::LoseSkip).Result()) SkipAnswered(false);
 }
 
 void LoosePanel::SkipAnswered(bool watched) {
@@ -262,7 +273,10 @@ void LoosePanel::OnClosing() {
     Disconnect(_parts.timerButton, _timerClick);
     Disconnect(_parts.payButton, _pay);
     if (_services.integration && _adWatched) _services.integration->OnAdWatched.Unsubscribe(_adWatched);
-    _adWatched = 0;
+    if (_services.integration && _adCanceled)
+        _services.integration->OnRewardedCanceled.Unsubscribe(_adCanceled);
+    if (_services.integration && _adFailed) _services.integration->OnAdFailed.Unsubscribe(_adFailed);
+    _adWatched = _adCanceled = _adFailed = 0;
     _skipRequested = false;
 }
 

@@ -107,7 +107,7 @@ private:
     Platform::Subscription _video = 0;
     Platform::Subscription _timerClick = 0;
     Platform::Subscription _pay = 0;
-    Platform::Subscription _adWatched = 0;
+    Platform::Subscription _adWatched = 0, _adCanceled = 0, _adFailed = 0;
     Platform::RoutineHandle _showTap = 0;
     Platform::Tween _tapFade;
     Platform::Tween _keyFade;

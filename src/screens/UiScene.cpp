@@ -6,6 +6,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
+#include "screens/AdOverlay.h"
 #include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
@@ -41,6 +42,11 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     notice.Stretch();
     _saveNotice = &notice.Object().AddComponent<Elements::SaveNotice>(_services.store);
     _saveNotice->Layout(engine, _services.localisation);
+    // Over the whole screen, notch included, as a real network's advertisements are.
+    Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
+    ads.Stretch();
+    _adOverlay = &ads.Object().AddComponent<AdOverlay>();
+    _adOverlay->Layout(engine);
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

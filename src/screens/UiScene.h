@@ -13,6 +13,7 @@ class SceneObject;
 
 namespace Screens {
 
+class AdOverlay;
 class Panel;
 class PanelsController;
 class GameFlowController;
@@ -37,6 +38,8 @@ public:
     Platform::SceneObject& SafeArea() { return *_safeArea; }
     const std::vector<Panel*>& AllPanels() const { return _allPanels; }
     const Elements::SaveNotice& SaveNotice() const { return *_saveNotice; }
+    // The ad network's advertisements, over everything.
+    AdOverlay& Ads() const { return *_adOverlay; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<PanelsController> _panels;
     GameFlowController* _flowController = nullptr;
     Elements::SaveNotice* _saveNotice = nullptr;
+    AdOverlay* _adOverlay = nullptr;
 };
 
 } // namespace Screens

@@ -125,7 +125,8 @@ void VictoryPanel::OnOpening() {
     if (_services.integration && !_adWatched) {
         _adWatched = _services.integration->OnAdWatched.Subscribe(
             [this](Integration::IntegrationService&, const Integration::AdsEventArgs& e) {
-                AdWatched(e.IsWatched);
+                // Only a rewarded video pays: the interstitial on the way out never does.
+                AdWatched(e.IsWatched && e.Type == Integration::AdType::Rewarded);
             });
     }
 
@@ -160,7 +161,7 @@ void VictoryPanel::Continue() {
     GameFlowController* controller = _services.flowController;
     if (!controller) return;
     Integration::IntegrationService* ads = _services.integration;
-    if (ads && ads->IsAdAvailable(Integration::AdReason::LevelStart)) {
+    if (ads && ads->CanShowInterstitial() && ads->IsAdAvailable(Integration::AdReason::LevelStart)) {
         const int levelsPassed = _services.flow ? _services.flow->LevelsPassed() : 0;
         const int from = _services.remote ? _services.remote->AdEndLevelStartFrom() : 0;
         if (levelsPassed + 1 >= from && _services.async) {

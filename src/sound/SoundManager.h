@@ -72,6 +72,12 @@ public:
         _unsubscribers.push_back([&started, a] { started.Unsubscribe(a); });
         _unsubscribers.push_back([&watched, b] { watched.Unsubscribe(b); });
     }
+    // A further end of an advertisement (cancelled, failed to show): the music plays again as well.
+    template <typename... Args>
+    void ListenToAdvertisementEnd(Platform::Event<Args...>& ended) {
+        Platform::Subscription c = ended.Subscribe([this](Args...) { AdWatched(); });
+        _unsubscribers.push_back([&ended, c] { ended.Unsubscribe(c); });
+    }
     // What those events do, for a caller that relays them itself.
     void AdStarted();
     void AdWatched();

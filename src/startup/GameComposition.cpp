@@ -1,9 +1,15 @@
 #include "startup/GameComposition.h"
 
+#include "ads/AdImpressionShowEventHandler.h"
+#include "ads/NetworkConnectionTracker.h"
+#include "ads/mediation/MediationAdsKeyStorage.h"
+#include "ads/mediation/MediationAdsServiceMono.h"
 #include "consent/GdprRoot.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
+#include "integration/AttributionAdsEvents.h"
+#include "integration/ConnectivityService.h"
 #include "integration/IntegrationService.h"
 #include "integration/StoreRateService.h"
 #include "integration/UpdateRateUsService.h"
@@ -13,20 +19,29 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/services/IAdMediation.h"
 #include "platform/services/Localisation.h"
 #include "platform/services/OverrideRemoteSettings.h"
+#include "platform/services/desktop/AdCreatives.h"
+#include "platform/services/desktop/DesktopAttribution.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
+#include "platform/services/desktop/EmbeddedAdFills.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/IReachability.h"
+#include "platform/services/NullBrowser.h"
+#include "platform/services/desktop/StudioAdNetwork.h"
 #include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "platform/services/desktop/XdgOpenBrowser.h"
-#include "platform/services/IReachability.h"
-#include "platform/services/NullBrowser.h"
+#include "platform/services/liveops/LiveOpsAdFills.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/AdOverlay.h"
 #include "screens/ConsentScreens.h"
 #include "screens/PanelsController.h"
+#include "screens/TopPanel.h"
 #include "screens/UiScene.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundPool.h"
@@ -39,6 +54,34 @@
 #include "startup/Splashstrap.h"
 
 namespace Startup {
+
+// The ad network's and the connection check's per-frame work, as a service of the start order.
+struct GameComposition::AdTicks : Util::ITickable {
+    GameComposition& game;
+    explicit AdTicks(GameComposition& g) : game(g) {}
+    void Tick() override {
+        game._adsConnection->Tick(game._engine.GetTime().unscaledDeltaTime);
+        if (game._adNetwork) game._adNetwork->Tick();
+    }
+};
+
+namespace {
+
+Platform::Routine After(double seconds, std::function<void()> action) {
+    co_await Platform::WaitForSeconds{static_cast<float>(seconds)};
+    action();
+}
+
+// The ad units of the studio's own network, the same on every platform.
+Ads::Mediation::MediationAdsPlatformSettings OwnNetworkUnits() {
+    using Storage = Ads::Mediation::MediationAdsKeyStorage;
+    const Ads::Mediation::MediationAdsSettings units{
+        "krevolt-studio", Storage::DEFAULT_BANNER_UNIT, Storage::DEFAULT_BANNER_UNIT,
+        Storage::DEFAULT_REWARDED_UNIT, Storage::DEFAULT_INTER_UNIT};
+    return {units, units};
+}
+
+} // namespace
 
 GameComposition::GameComposition(Platform::Engine& engine, Options options)
     : _engine(engine), _options(std::move(options)), _project(engine, _options.dataDir),
@@ -86,6 +129,8 @@ GameComposition::~GameComposition() {
     _devMenu.reset();
     // The scenes' components talk to the services below: they go first.
     _engine.DestroyAllScenes();
+    if (_adNetwork) _adNetwork->SetPresenter(nullptr);
+    _integration->ReleaseAds();
 }
 
 void GameComposition::Start() {
@@ -120,7 +165,57 @@ void GameComposition::ComposeIntegration() {
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
     _rateService = std::make_unique<Integration::StoreRateService>(_project.Store(), _options.storePage);
     _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "StoreRateService");
+    ComposeAds();
+}
+
+void GameComposition::ComposeAds() {
+    Platform::MainThreadDispatcher& dispatcher = _project.Dispatcher();
+    const auto& endpoint = _liveOps->Endpoint();
+    _adsConnection = std::make_unique<Ads::NetworkConnectionTracker>(
+        _liveOps->Http(), endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
+    if (_options.ads) {
+        if (endpoint)
+            _adFills = std::make_unique<Platform::LiveOps::LiveOpsAdFills>(_liveOps->Http(), *endpoint);
+        else
+            _adFills = std::make_unique<Platform::EmbeddedAdFills>(dispatcher,
+                                                                   Platform::EmbeddedAdFills::Settings{});
+        Platform::StudioAdNetwork::Settings network;
+        if (!_options.adFaults.empty()) Platform::ParseAdFault(_options.adFaults, network.fault);
+        network.creatives = Platform::LoadAdCreatives(Platform::AssetPaths::Resolve("ads/creatives.json"));
+        network.appVersion = _deviceInfo->AppVersion();
+        auto studio = std::make_unique<Platform::StudioAdNetwork>(
+            std::move(network), *_adFills, [this] { return _engine.GetTime().unscaledTime; });
+        _adNetwork = studio.get();
+        _adMediation = std::move(studio);
+    } else {
+        _adMediation = std::make_unique<Platform::NullAdMediation>();
+    }
+
+    // The library's pauses run on the local wall clock; headless, on one that follows the virtual
+    // clock from the moment the game started, so a run gives the same advertisements every time.
+    Ads::AdsTimeTracker::Clock clock;
+    if (_options.headless) {
+        const Platform::DateTime start = _wallClock->NowLocal();
+        clock = [this, start] { return start.AddSeconds(_engine.GetTime().unscaledTime); };
+    } else {
+        clock = [this] { return _wallClock->NowLocal(); };
+    }
+    auto delay = [this](double seconds, std::function<void()> action) {
+        _project.Async().Run(After(seconds, std::move(action)));
+    };
+    _adsService = std::make_unique<Ads::Mediation::MediationAdsServiceMono>(
+        Ads::AdsMonoService::Parts{_project.Store(), std::move(clock), *_adsConnection, std::move(delay)},
+        Ads::AdsConfig::Load(Platform::AssetPaths::Resolve("records/ads.json")), OwnNetworkUnits(),
+        Ads::Mediation::MediationAdsAdapter::Parts{*_adMediation, dispatcher, _deviceInfo->IsTablet(),
+                                                   [this] { _liveOps->Attribution().StartAdRevenueMeasurement(); }});
     _rateUs = std::make_unique<Integration::UpdateRateUsService>(_project.Store());
+    _adTicks = std::make_unique<AdTicks>(*this);
+    _project.Order().Add(nullptr, _adTicks.get(), StartOrderOf::DEFAULT, "AdNetwork");
+    // A game without screens (the aiming bot's copies) never advertises: no placement is available.
+    if (!_options.interface) return;
+    _integration->InitAds(Integration::IntegrationService::Advertising{
+        *_adsService, *_adMediation, dispatcher, _liveOps->Connectivity(), *_rateUs,
+        [this](Platform::Routine routine) { _project.Async().Run(std::move(routine)); }});
 }
 
 // The consent module, once the integration service can hear its answers: nothing is shared before
@@ -207,6 +302,16 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
     _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
+    if (_options.interface) {
+        // The ad network's impressions to the event analytics, the watched milestones to attribution.
+        Platform::SceneObject& ads = _engine.CreateObject("Advertising", nullptr, &scene);
+        ads.AddComponent<Ads::AdImpressionShowEventHandler>().Init(*_adMediation, EventAnalytics(),
+                                                                   _project.Dispatcher());
+        ads.AddComponent<Integration::AttributionAdsEvents>().Init(*_integration, _liveOps->Attribution(),
+                                                                   _project.Store());
+    }
+    // Players from before the rating change see interstitials only once they have seen the prompt.
+    _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
     order.InitializePending();
 }
 
@@ -242,6 +347,10 @@ void GameComposition::ComposeSound() {
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
                                                           *_settingsService, _engine.Random());
     _project.Order().Add(*_soundManager, StartOrderOf::DEFAULT, "SoundManager");
+    // No music over an advertisement; it plays again however the advertisement ends.
+    _soundManager->ListenToAdvertisements(_integration->OnAdStarted, _integration->OnAdWatched);
+    _soundManager->ListenToAdvertisementEnd(_integration->OnRewardedCanceled);
+    _soundManager->ListenToAdvertisementEnd(_integration->OnAdFailed);
 }
 
 void GameComposition::ComposeUi(Platform::Scene& scene) {
@@ -278,6 +387,9 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.shopping = &_gameScene->Shopping();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
+    if (_adNetwork) _adNetwork->SetPresenter(&_ui->Ads());
+    _ui->Panels().GetPanel<Screens::TopPanel>().SetSkipAvailability(
+        [this] { return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT); });
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
 }

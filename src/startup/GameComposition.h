@@ -48,6 +48,17 @@ class IntegrationService;
 class StoreRateService;
 class UpdateRateUsService;
 } // namespace Integration
+namespace Ads {
+class NetworkConnectionTracker;
+namespace Mediation {
+class MediationAdsServiceMono;
+}
+} // namespace Ads
+namespace Platform {
+class IAdFillSource;
+class IAdMediation;
+class StudioAdNetwork;
+} // namespace Platform
 namespace Consent {
 class GdprRoot;
 }
@@ -68,6 +79,8 @@ public:
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
         std::string liveOpsUrl;                   // the live-ops server (empty: none)
         bool offline = false;                     // every web request fails at once
+        bool ads = true;                          // advertising on (our own network) or off
+        std::string adFaults;                     // a fault the ad network plays ("" none)
         // The consent check's address (empty: the live-ops server's "/v1/consent", or none without one).
         std::string consentUrl;
         bool logging = false; // developer log lines on
@@ -120,6 +133,11 @@ public:
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
+    // The advertising library, and the ad network under it (ours; null with advertising off).
+    Ads::Mediation::MediationAdsServiceMono& AdsService() { return *_adsService; }
+    Platform::IAdMediation& AdMediation() { return *_adMediation; }
+    Platform::StudioAdNetwork* AdNetwork() { return _adNetwork; }
+    Ads::NetworkConnectionTracker& AdsConnection() { return *_adsConnection; }
     // The consent module; null in a game without an interface.
     Consent::GdprRoot* Gdpr() { return _gdpr; }
     // The system browser (headless: one that opens nothing and keeps what it was asked) and the
@@ -129,6 +147,7 @@ public:
 
 private:
     void ComposeIntegration();
+    void ComposeAds();
     void ComposeConsent();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
@@ -156,6 +175,15 @@ private:
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
     std::unique_ptr<LiveOpsServices> _liveOps;
+    // Advertising, gone before the live-ops services whose web client its connection check uses; the
+    // integration service lets go of it first (ReleaseAds).
+    struct AdTicks;
+    std::unique_ptr<Ads::NetworkConnectionTracker> _adsConnection;
+    std::unique_ptr<Platform::IAdFillSource> _adFills;
+    std::unique_ptr<Platform::IAdMediation> _adMediation;
+    Platform::StudioAdNetwork* _adNetwork = nullptr; // _adMediation, when it is ours
+    std::unique_ptr<Ads::Mediation::MediationAdsServiceMono> _adsService;
+    std::unique_ptr<AdTicks> _adTicks;
     Consent::GdprRoot* _gdpr = nullptr; // a component of the application-wide scene
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;

@@ -86,6 +86,7 @@ public:
     Platform::IHttpClient& Http() { return *_http; }
     Platform::LiveOps::OutboxEventAnalytics& EventAnalytics() { return *_analytics; }
     Integration::ConnectivityService& Connectivity() { return *_connectivity; }
+    Platform::DesktopAttribution& Attribution() { return *_attribution; }
     Remote::GameRemoteConfig& RemoteConfig() { return *_remoteConfig; }
     Platform::IRemoteConfig& RemoteConfigService();
     Remote::RemoteSettingsUpdater* Updater() { return _updater.get(); }

@@ -274,7 +274,11 @@ TEST(EndScreensTest, VictoryBlocksFollowTheLevel) {
         }
         EXPECT_EQ(parts.bonusText->ActiveSelf(), c.bonus);
         EXPECT_EQ(parts.victoryText->ActiveSelf(), !c.bonus);
-        EXPECT_TRUE(parts.continueButton->ActiveSelf());
+        // A bonus level's screen offers the multiplier's video first when the network has one; the
+        // continue button waits behind it then.
+        const bool video = parts.videoButton->Object().ActiveSelf();
+        EXPECT_TRUE(!video || c.bonus) << "a multiplier offered on an ordinary level";
+        EXPECT_EQ(parts.continueButton->ActiveSelf(), !video);
         game.Panels().Close<Screens::VictoryPanel>();
         game.Panels().Close<Screens::StartPanel>();
         game.Seconds(0.6f);

@@ -31,6 +31,8 @@ public:
             const std::string name = event["name"].get<std::string>();
             if (name.starts_with("sessions_start_") || name.starts_with("day_") || name.starts_with("level_"))
                 continue;
+            // The ad network's fill reports come at the network's pace, not the flow's.
+            if (name == "interstitial_ready" || name == "interstitial_failed" || name == "rewarded_failed") continue;
             lines.push_back(std::move(event));
         }
         return lines;

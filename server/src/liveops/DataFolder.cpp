@@ -198,6 +198,17 @@ std::shared_ptr<const DataFolder> DataFolder::Load(const std::filesystem::path& 
                                                                        : geoFile.string() + ": " + what);
     }
 
+    const auto adsFile = folder / "ads.json";
+    if (std::filesystem::exists(adsFile)) {
+        try {
+            data->_adFills = AdFillTable::FromJson(ReadJson(adsFile));
+        } catch (const std::invalid_argument& error) {
+            const std::string what = error.what();
+            throw std::invalid_argument(what.starts_with(adsFile.string()) ? what
+                                                                           : adsFile.string() + ": " + what);
+        }
+    }
+
     const auto consentFile = folder / "consent-regions.json";
     try {
         data->_consent = ConsentRegions::FromJson(ReadJson(consentFile));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "liveops/AbAssignment.h"
+#include "liveops/AdFillTable.h"
 #include "liveops/ConsentRegions.h"
 #include "liveops/GeoTable.h"
 #include "liveops/RateLimiter.h"
@@ -38,14 +39,16 @@ struct Document {
 // reload builds a new one.
 class DataFolder {
 public:
-    // Reads settings.json, remote-settings.json, remote-config.json, ab-groups.json, geo.json and
-    // consent-regions.json.
+    // Reads settings.json, remote-settings.json, remote-config.json, ab-groups.json, geo.json,
+    // consent-regions.json and ads.json (the last may be left out).
     // Throws std::invalid_argument naming the file and what is wrong in it.
     static std::shared_ptr<const DataFolder> Load(const std::filesystem::path& folder);
 
     const ServerSettings& Settings() const { return _settings; }
     const AbAssignment& Groups() const { return *_groups; }
     const GeoTable& Geo() const { return _geo; }
+    // How the studio's ad network fills (ads.json; its defaults when the folder has none).
+    const AdFillTable& AdFills() const { return _adFills; }
     const ConsentRegions& Consent() const { return _consent; }
     // The answers for a group (one of Groups()).
     const Document& RemoteSettingsFor(const std::string& group) const { return _remoteSettings.at(group); }
@@ -55,6 +58,7 @@ private:
     ServerSettings _settings;
     std::unique_ptr<AbAssignment> _groups;
     GeoTable _geo;
+    AdFillTable _adFills;
     ConsentRegions _consent;
     std::map<std::string, Document> _remoteSettings;
     std::map<std::string, Document> _remoteConfig;

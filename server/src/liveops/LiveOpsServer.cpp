@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 
 namespace LiveOps {
@@ -48,6 +49,7 @@ const std::map<std::string, std::string>& Methods() {
         {"/v1/remote-settings", "GET, HEAD"},
         {"/v1/remote-config", "GET, HEAD"},
         {"/v1/geo", "GET, HEAD"},
+        {"/v1/ad-fill", "GET, HEAD"},
         {"/v1/consent", "GET, HEAD"},
         {"/v1/events", "POST"},
         {"/v1/admin/reload", "POST"},
@@ -208,7 +210,8 @@ bool LiveOpsServer::Admitted(const httplib::Request& request, httplib::Response&
         return refuse(413, "too_large", "the form is larger than 4 KiB");
 
     const bool needsDevice =
-        path == "/v1/remote-settings" || path == "/v1/remote-config" || path == "/v1/events";
+        path == "/v1/remote-settings" || path == "/v1/remote-config" || path == "/v1/events" ||
+        path == "/v1/ad-fill";
     if (needsDevice) {
         const std::string device = request.get_header_value("X-Device-Id");
         if (!IsDeviceId(device))
@@ -279,6 +282,7 @@ void LiveOpsServer::Route() {
     _http->Get("/v1/remote-settings", [this](const auto& q, auto& r) { ServeDocument(q, r, false); });
     _http->Get("/v1/remote-config", [this](const auto& q, auto& r) { ServeDocument(q, r, true); });
     _http->Get("/v1/geo", [this](const auto& q, auto& r) { Geo(q, r); });
+    _http->Get("/v1/ad-fill", [this](const auto& q, auto& r) { AdFill(q, r); });
     _http->Get("/v1/consent", [this](const auto& q, auto& r) { Consent(q, r); });
     _http->Post("/v1/events", [this](const auto& q, auto& r) { Events(q, r); });
     _http->Post("/v1/admin/reload", [this](const auto& q, auto& r) { Reload(q, r); });
@@ -319,6 +323,16 @@ void LiveOpsServer::Geo(const httplib::Request& request, httplib::Response& resp
     const auto place = address ? data->Geo().Lookup(*address) : std::nullopt;
     if (!place) return Error(response, 404, "unknown_location", "this address is in no range of the table");
     SendJson(response, {{"country", place->country}, {"countryCode", place->countryCode}});
+}
+
+void LiveOpsServer::AdFill(const httplib::Request& request, httplib::Response& response) {
+    const auto data = Data();
+    const std::string name = request.get_param_value("format");
+    const AdFillTable::Format* format = data->AdFills().For(name);
+    if (!format) return Error(response, 400, "bad_request", "format must be interstitial, rewarded or banner");
+    // Whether a request fills is chance, not a secret: a fast generator of each serving thread.
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    SendJson(response, AdFillTable::Answer(*format, std::uniform_real_distribution<double>(0.0, 1.0)(random)));
 }
 
 // The consent check asks for no device id: it runs before the player has allowed anything.

@@ -64,6 +64,7 @@ private:
     void Ping(const httplib::Request& request, httplib::Response& response);
     void ServeDocument(const httplib::Request& request, httplib::Response& response, bool config);
     void Geo(const httplib::Request& request, httplib::Response& response);
+    void AdFill(const httplib::Request& request, httplib::Response& response);
     void Consent(const httplib::Request& request, httplib::Response& response);
     void Events(const httplib::Request& request, httplib::Response& response);
     void Reload(const httplib::Request& request, httplib::Response& response);

@@ -18,6 +18,8 @@ public:
     virtual void SetStopped(bool stopped) = 0;
     virtual void AnonymizeUser(bool anonymize) = 0;
     virtual void SendEvent(std::string_view name, const std::map<std::string, std::string>& values) = 0;
+    // Starts measuring the revenue of the advertisements shown (the ad network's impressions).
+    virtual void StartAdRevenueMeasurement() = 0;
 };
 
 } // namespace Platform

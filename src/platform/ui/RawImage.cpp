@@ -37,15 +37,17 @@ void RawImage::Populate(UiDrawList& list, const UiDrawContext& ctx) {
         _uploadedVersion = _texture->Version();
     }
     if (!_uploaded) return;
-    const float aspect = static_cast<float>(_texture->Width()) / static_cast<float>(_texture->Height());
-    if (rect.width / rect.height > aspect) {
-        const float w = rect.height * aspect;
-        rect.x += (rect.width - w) * 0.5f;
-        rect.width = w;
-    } else {
-        const float h = rect.width / aspect;
-        rect.y += (rect.height - h) * 0.5f;
-        rect.height = h;
+    if (_preserveAspect && _texture->Height() > 0 && rect.height > 0) {
+        const float aspect = static_cast<float>(_texture->Width()) / static_cast<float>(_texture->Height());
+        if (rect.width / rect.height > aspect) {
+            const float w = rect.height * aspect;
+            rect.x += (rect.width - w) * 0.5f;
+            rect.width = w;
+        } else {
+            const float h = rect.width / aspect;
+            rect.y += (rect.height - h) * 0.5f;
+            rect.height = h;
+        }
     }
     list.AddQuad(_uploaded, rect.x, rect.y, rect.XMax(), rect.YMax(), 0, 0, 1, 1, color);
 }

@@ -9,8 +9,8 @@ namespace Platform {
 
 class Texture;
 
-// A picture from a texture of the game's own (a ball's rendered portrait), drawn in the node's
-// rectangle, its aspect kept. The texture is uploaded to the interface's renderer when first drawn and
+// A picture from a texture of the game's own (a ball's rendered portrait, an advertisement's
+// creative), drawn in the node's rectangle, its aspect kept unless told to stretch. The texture is uploaded to the interface's renderer when first drawn and
 // again when it changes; it is given back when the graphic goes or the renderer changes.
 class RawImage : public Graphic {
 public:
@@ -18,6 +18,7 @@ public:
 
     const std::shared_ptr<const Texture>& GetTexture() const { return _texture; }
     void SetTexture(std::shared_ptr<const Texture> texture);
+    void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
     void Populate(UiDrawList& list, const UiDrawContext& ctx) override;
     void OnDestroy() override { ReleaseTexture(); }
@@ -29,6 +30,7 @@ private:
     IUiRenderer* _owner = nullptr;
     TextureId _uploaded = 0;
     std::uint64_t _uploadedId = 0, _uploadedVersion = 0;
+    bool _preserveAspect = true;
 };
 
 } // namespace Platform

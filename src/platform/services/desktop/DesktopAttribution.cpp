@@ -18,6 +18,8 @@ void DesktopAttribution::Start() {
 void DesktopAttribution::SendEvent(std::string_view name, const std::map<std::string, std::string>& values) {
     if (!_started || _stopped) return;
     ++_sent;
+    _lastEvent = name;
+    _lastValues = values;
     std::string line = "attribution event: " + std::string(name);
     for (const auto& [key, value] : values)
         line += " " + key + "=" + value;

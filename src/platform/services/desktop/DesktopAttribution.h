@@ -2,6 +2,7 @@
 
 #include "platform/services/IAttribution.h"
 
+#include <map>
 #include <string>
 
 namespace Platform {
@@ -17,9 +18,14 @@ public:
     void SetStopped(bool stopped) override { _stopped = stopped; }
     void AnonymizeUser(bool anonymize) override { _anonymized = anonymize; }
     void SendEvent(std::string_view name, const std::map<std::string, std::string>& values) override;
+    void StartAdRevenueMeasurement() override { _adRevenue = true; }
 
     bool IsStarted() const { return _started; }
     int SentCount() const { return _sent; }
+    bool MeasuresAdRevenue() const { return _adRevenue; }
+    // The last event sent, with its values (for tests and the developer).
+    const std::string& LastEvent() const { return _lastEvent; }
+    const std::map<std::string, std::string>& LastValues() const { return _lastValues; }
 
 private:
     bool _debug = false;
@@ -27,7 +33,10 @@ private:
     bool _started = false;
     bool _stopped = false;
     bool _anonymized = false;
+    bool _adRevenue = false;
     int _sent = 0;
+    std::string _lastEvent;
+    std::map<std::string, std::string> _lastValues;
 };
 
 } // namespace Platform

@@ -1,0 +1,33 @@
+#include "ads/AdImpressionShowEventHandler.h"
+
+#include "ads/mediation/MediationImpressionObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "platform/services/IAdMediation.h"
+#include "platform/services/IEventAnalytics.h"
+
+namespace Ads {
+
+void AdImpressionShowEventHandler::Start() {
+    if (!_sdk || _impression) return;
+    // The network raises its events on its own thread: the report is made on the main thread, and
+    // not at all once this component is gone.
+    _impression = _sdk->ImpressionTracked.Subscribe(
+        [this](const std::string& unit, const Platform::AdImpressionData& data) {
+            std::weak_ptr<bool> alive = _alive;
+            _dispatcher->Enqueue([this, alive, unit, data] {
+                if (alive.expired()) return;
+                const std::string json = Mediation::MediationImpressionObject::From(data).ToJson();
+                Platform::Log::Dev("AdImpressionShowEventHandler " + unit + "\n" + json);
+                _analytics->ReportEvent(EVENT, {{"mopub_json", json}});
+            });
+        });
+}
+
+void AdImpressionShowEventHandler::OnDestroy() {
+    if (_sdk && _impression) _sdk->ImpressionTracked.Unsubscribe(_impression);
+    _impression = 0;
+    _alive.reset();
+}
+
+} // namespace Ads

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/services/IHttpClient.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Ads {
+
+// Whether advertisements can be fetched: a HEAD request to the check address (the live-ops server's
+// "/v1/ping", or the embedded services, which answer unless the game runs --offline), then a pause of
+// CHECK_TIMEOUT seconds, for the life of the game. Any answer, whatever its status, is a connection; a
+// request that gets no answer (refused, timed out, offline) is none. Offline until the first check
+// has finished. One per game: it runs on the game's frames (Tick).
+class NetworkConnectionTracker {
+public:
+    static constexpr float CHECK_TIMEOUT = 5.0f;
+
+    NetworkConnectionTracker(Platform::IHttpClient& http, std::string checkUrl);
+    ~NetworkConnectionTracker();
+    NetworkConnectionTracker(const NetworkConnectionTracker&) = delete;
+    NetworkConnectionTracker& operator=(const NetworkConnectionTracker&) = delete;
+
+    // Every frame, with the frame's time: starts the first check, then the next after each pause.
+    void Tick(float deltaSeconds);
+    bool HasConnection() const { return internalHasConnection; }
+    // Raised on the main thread when HasConnection changes.
+    Platform::Event<bool> OnConnectivityChangedEvent;
+
+private:
+    void SetHasConnection(bool value);
+
+    Platform::IHttpClient& _http;
+    std::string _checkUrl;
+    bool internalHasConnection = false;
+    std::optional<Platform::HttpRequestId> _request;
+    float _wait = 0.0f; // until the next check
+    std::shared_ptr<NetworkConnectionTracker*> _self;
+};
+
+} // namespace Ads

@@ -1,0 +1,28 @@
+#include "ads/mediation/MediationAnalytics.h"
+
+#include "ads/mediation/MediationImpressionObject.h"
+#include "platform/core/Log.h"
+
+namespace Ads::Mediation {
+
+MediationAnalytics::MediationAnalytics(IAdsAnalytics& analytics, IMediationAdsAdapter& adapter)
+    : adsAnalytics(analytics), mediationAdsAdapter(adapter) {
+    _subscription = adapter.OnImpressionEvent.Subscribe(
+        [this](const std::string& unit, const Platform::AdImpressionData& data) {
+            OnImpressionEventHandler(unit, data);
+        });
+}
+
+void MediationAnalytics::Dispose() {
+    if (_subscription) mediationAdsAdapter.OnImpressionEvent.Unsubscribe(_subscription);
+    _subscription = 0;
+}
+
+void MediationAnalytics::OnImpressionEventHandler(const std::string&,
+                                                  const Platform::AdImpressionData& data) {
+    const std::string json = MediationImpressionObject::From(data).ToJson();
+    Platform::Log::Dev(json);
+    adsAnalytics.Track(IMPRESSION_EVENT, AdsParameters{{"mopub_json", json}});
+}
+
+} // namespace Ads::Mediation
