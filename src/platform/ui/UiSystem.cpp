@@ -7,6 +7,7 @@
 #include "platform/ui/RoundedCornerTexture.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
+#include "platform/ui/VideoImage.h"
 
 #include <cmath>
 
@@ -28,6 +29,8 @@ void UiSystem::ReleaseRendererResources() {
     if (!_renderer) return;
     for (Text* t : _engine.FindObjectsOfType<Text>())
         t->ReleaseTextures();
+    for (VideoImage* v : _engine.FindObjectsOfType<VideoImage>())
+        v->ReleaseTextures();
     if (_roundedTexture) _renderer->DestroyTexture(_roundedTexture);
     _roundedTexture = 0;
     _roundedTried = false;
