@@ -3,6 +3,7 @@
 #include "analytics/AnalyticReporters.h"
 #include "analytics/AnalyticXDays.h"
 #include "analytics/AttributionInitializer.h"
+#include "analytics/SessionTracker.h"
 #include "integration/ConnectivityService.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
@@ -61,6 +62,9 @@ LiveOpsServices::LiveOpsServices(Platform::Engine& engine, ProjectContext& proje
         _options.dataDir / Platform::EventOutbox::FileName, clock, _endpoint ? _http.get() : nullptr,
         _endpoint);
     _analytics->SetConnected([this] { return _connectivity->HasConnection(); });
+    // What is reported before the game scene's tracker starts this run's session (the game's opening
+    // among it) belongs to that session, the one after the stored count, not to a session 0 of its own.
+    _analytics->SetSession(project.Store().GetInt(Analytics::SessionTracker::SESSION_ID, 0) + 1);
     _appAnalytics = std::make_unique<Platform::DesktopAppAnalytics>(*_analytics, dispatcher);
     _attribution = std::make_unique<Platform::DesktopAttribution>();
 

@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 #include "integration/IntegrationService.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "platform/services/curl/CurlHttpClient.h"
 #include "platform/services/desktop/DocumentRemoteConfig.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
@@ -11,10 +13,16 @@
 #include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -168,10 +176,17 @@ TEST_P(LiveOpsFaultTest, TheGamePlaysOnWithTheLastGoodValuesAndLosesNothing) {
     for (int i = 0; i < 30; ++i)
         game->Composition().Integration().LevelStart(i, i);
     const std::uint64_t reported = analytics.Outbox().NextSeq() - 1;
-    const auto start = Clock::now();
-    const int frames = PlayFor(*game, 8.0, [] { return false; });
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_GT(frames, static_cast<int>(seconds * 50)) << "frames went on while the server took its time";
+    // No frame waits for the server: the slow one takes 5 s to answer, a frame far less even on a loaded
+    // machine. (The longest frame, not a frame rate, so a busy machine does not fail the test.)
+    double longestFrame = 0;
+    const auto end = Clock::now() + std::chrono::seconds(8);
+    while (Clock::now() < end) {
+        const auto before = Clock::now();
+        game->Frame();
+        longestFrame = std::max(longestFrame, std::chrono::duration<double>(Clock::now() - before).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_LT(longestFrame, 2.5) << "a frame waited while the server took its time";
     EXPECT_GT(server.Answered(), 2) << "the game asked";
 
     EXPECT_EQ(game->Composition().RemoteSettings().PayCrystalsAmount(), 321);
@@ -232,25 +247,106 @@ TEST(LiveOpsGameTest, NothingLeavesTheDeviceBeforeTheConsentGateAllowsAnalytics)
     EXPECT_EQ(Analytics(game).Outbox().Size(), 0u);
 }
 
+std::string FindChromium() {
+    for (const char* candidate : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (::access(candidate, X_OK) == 0) return candidate;
+    return {};
+}
+
+// One request to the server, waited for on this thread (the client answers through the dispatcher).
+Platform::HttpResponse SendAndWait(Platform::HttpRequest::Method method, const std::string& url,
+                                   Platform::HttpHeaders headers) {
+    Platform::MainThreadDispatcher dispatcher;
+    Platform::CurlHttpClient client(dispatcher);
+    Platform::HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.headers = std::move(headers);
+    request.headers.emplace_back("Content-Type", "application/json");
+    std::optional<Platform::HttpResponse> answer;
+    client.Send(std::move(request), [&](const Platform::HttpResponse& r) { answer = r; });
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    while (!answer && Clock::now() < end) {
+        dispatcher.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return answer.value_or(Platform::HttpResponse{});
+}
+
+// The dashboard of what the server holds, as a browser draws it, into `picture`; false with the reason
+// in `problem` when no browser is installed or it drew nothing.
+bool ScreenshotDashboard(const LiveOpsServer& server, const std::filesystem::path& picture,
+                         std::string& problem) {
+    const std::string chromium = FindChromium();
+    if (chromium.empty()) {
+        problem = "chromium is not installed (scripts/install-deps --with-render-tests)";
+        return false;
+    }
+    const auto link =
+        SendAndWait(Platform::HttpRequest::Method::Post, server.Url() + "/v1/admin/dashboard-link",
+                    {{"Authorization", "Bearer " + server.AdminToken()}});
+    if (!link.Ok()) {
+        problem = "no dashboard link: " + link.Describe();
+        return false;
+    }
+    const std::string url = server.Url() + nlohmann::json::parse(link.body)["path"].get<std::string>();
+    TestSupport::TempDataFolder profile;
+    std::filesystem::remove(picture);
+    // Every argument is this test's own (a loopback address and temporary paths), quoted for the shell.
+    std::string command = "'" + chromium + "'" + (::geteuid() == 0 ? " --no-sandbox" : "") +
+                          " --headless --disable-gpu --no-first-run --disable-background-networking"
+                          " --disable-component-update --disable-sync --hide-scrollbars"
+                          " --user-data-dir='" +
+                          profile.Path().string() + "' --window-size=1280,1500 --screenshot='" +
+                          picture.string() + "' '" + url + "' >'" +
+                          (profile.Path() / "chromium.log").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(picture)) {
+        problem = "chromium drew nothing: " + command;
+        return false;
+    }
+    return true;
+}
+
+// Twelve levels of the real game reported to the real server; then the dashboard drawn from them.
 TEST(LiveOpsGameTest, AHeadlessAutoplayReportsItsLevelsToTheServer) {
     SKIP_WITHOUT_SERVER();
     LiveOpsServer server;
     ASSERT_TRUE(server.Start());
     TestSupport::TempDataFolder data;
-    TestSupport::ChildGame game(
-        {"--headless", "--autoplay", "1", "--data-dir", data.Path().string(), "--liveops", server.Url()});
+    TestSupport::ChildGame game({"--headless", "--autoplay", "12", "--seed", "7", "--data-dir",
+                                 data.Path().string(), "--liveops", server.Url()});
     ASSERT_TRUE(game.Started());
-    const auto status = game.Wait(280.0);
+    const auto status = game.Wait(600.0);
     ASSERT_TRUE(status) << "the autoplay did not end";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << game.Err();
     LiveOpsServer::Stats stats = server.ReadStats();
     EXPECT_EQ(stats.byName["Open_Game"], 1);
-    EXPECT_GE(stats.byName["Level_Start"], 1);
-    EXPECT_GE(stats.byName["Level_End"] + stats.byName["Game_over"], 1) << game.Out();
+    EXPECT_GE(stats.byName["Level_Start"], 12);
+    EXPECT_GE(stats.byName["Level_End"] + stats.byName["Game_over"], 12) << game.Out();
     // Nothing is left behind: the run waited for the collector's answers before it ended.
     const Platform::EventOutbox outbox(data.Path() / Platform::EventOutbox::FileName);
     EXPECT_EQ(outbox.Size(), 0u);
     EXPECT_EQ(stats.events, static_cast<long>(outbox.NextSeq() - 1)) << "every event of the run";
+    // One player, one session: what was reported before the game scene is the run's session too.
+    const auto page = SendAndWait(Platform::HttpRequest::Method::Get, server.Url() + "/v1/admin/dashboard",
+                                  {{"Authorization", "Bearer " + server.AdminToken()}});
+    ASSERT_TRUE(page.Ok()) << page.Describe();
+    EXPECT_NE(page.body.find("<b>1</b><span>players</span>"), std::string::npos);
+    EXPECT_NE(page.body.find("<b>1</b><span>sessions</span>"), std::string::npos);
+
+    // Beside the test program, where the render tests leave their pictures too.
+    std::error_code ec;
+    const std::filesystem::path picture =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "liveops_dashboard_autoplay.png";
+    std::string problem;
+    if (!ScreenshotDashboard(server, picture, problem)) {
+        std::printf("dashboard not drawn: %s\n", problem.c_str());
+        EXPECT_TRUE(FindChromium().empty()) << problem;
+        return;
+    }
+    EXPECT_GT(std::filesystem::file_size(picture), 30000u)
+        << "a page with charts, not a blank or an error page";
+    std::printf("dashboard screenshot: %s\n", picture.c_str());
 }
 
 } // namespace

@@ -159,6 +159,8 @@ TEST(StageCopyTest, ACopyKeepsItsFolderInTheGamesCacheAndRemovesTheOnesStoppedRu
     const std::vector<Levels::Level> levels =
         Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json"));
     ASSERT_FALSE(levels.empty());
+    // Just made, whatever the loading above took on a busy machine.
+    fs::last_write_time(fresh, fs::file_time_type::clock::now());
     fs::path own;
     {
         const App::StageCopy copy(rig.GameOptions(), levels.front());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -125,6 +126,13 @@ public:
     }
     std::filesystem::path DatabaseFile() const {
         return _folder.Path() / "state" / "liveops.db";
+    }
+    // The admin token the server made at its first start (its state folder's "admin-token").
+    std::string AdminToken() const {
+        std::ifstream in(_folder.Path() / "state" / "admin-token");
+        std::string token;
+        std::getline(in, token);
+        return token;
     }
 
     // `krevolt-liveops stats`: the events stored in all, and per name.

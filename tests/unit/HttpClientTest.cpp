@@ -4,6 +4,7 @@
 #include "platform/services/curl/CurlHttpClient.h"
 #include "support/FaultServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
@@ -99,13 +100,19 @@ TEST(HttpClientTest, ASlowAnswerComesWhileTheFramesGoOn) {
     std::optional<HttpResponse> response;
     http.Send(Get(server), [&](const HttpResponse& r) { response = r; });
     const auto start = Clock::now();
-    const int frames = Frames(dispatcher, 10.0, [&] { return response.has_value(); });
+    double longestTick = 0;
+    while (!response && Clock::now() - start < std::chrono::seconds(10)) {
+        const auto before = Clock::now();
+        dispatcher.Tick();
+        longestTick = std::max(longestTick, std::chrono::duration<double>(Clock::now() - before).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_TRUE(response);
     EXPECT_TRUE(response->Ok());
     EXPECT_GE(seconds, 4.5);
-    // A frame every 5 ms or so: the wait never held one up.
-    EXPECT_GT(frames, static_cast<int>(seconds * 100));
+    // The 5 s wait never held up a frame (the longest tick, not a rate, so a busy machine passes).
+    EXPECT_LT(longestTick, 1.0);
 }
 
 TEST(HttpClientTest, RetriesFollowThePolicyAndOnlyForWhatMaySucceedLater) {

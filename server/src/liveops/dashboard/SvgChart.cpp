@@ -75,7 +75,9 @@ std::string Grid(const Frame& frame, double top, std::string_view format) {
     std::string svg;
     // Round steps: 10 in fifths, 20 in quarters, 25 in fifths, 50 in fifths.
     const double mantissa = top / std::pow(10.0, std::floor(std::log10(top)));
-    const int steps = std::fabs(mantissa - 2) < 1e-9 ? 4 : 5;
+    int steps = std::fabs(mantissa - 2) < 1e-9 ? 4 : 5;
+    // A count never has a fractional tick: a top of 1, 2 or 5 gets one line per whole value.
+    if (format == "count" && top <= 5) steps = std::max(1, static_cast<int>(std::lround(top)));
     for (int i = 0; i <= steps; ++i) {
         const double value = top * i / steps;
         const double y = frame.top + frame.PlotHeight() * (1 - static_cast<double>(i) / steps);
