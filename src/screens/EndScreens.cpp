@@ -11,6 +11,7 @@
 #include "screens/BonusPanel.h"
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenServices.h"
 #include "screens/VictoryPanel.h"
@@ -515,6 +516,9 @@ void BuildLoose(ScreenBuild& build) {
         RestartButton* restart = engine.FindObjectOfType<RestartButton>(true);
         return restart ? restart->Object().GetComponent<Platform::Button>() : nullptr;
     };
+    // Another game's banner in the corner above the card; a tap on it is not a retry.
+    parts.crossPromo = Elements::CrossPromoBannerLayout::Create(
+        engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT, {0.0f, 1.0f}, {UiTheme::MARGIN, -200}, 200);
     panel.SetParts(std::move(parts));
 }
 

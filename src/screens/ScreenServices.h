@@ -34,6 +34,9 @@ class DirectionIndicator;
 namespace Integration {
 class IntegrationService;
 }
+namespace CrossPromo {
+class CrossPromoServices;
+}
 
 namespace Screens {
 
@@ -66,6 +69,7 @@ struct ScreenServices {
     Platform::Canvas* canvas = nullptr;             // the screen canvas
     Platform::CanvasScaler* canvasScaler = nullptr; // its scaler (matched to height on tablets)
     const Platform::KeyValueStore* store = nullptr; // the stored progress (the notice when saving fails)
+    CrossPromo::CrossPromoServices* crossPromo = nullptr; // the banners of the start and loss screens
 };
 
 } // namespace Screens

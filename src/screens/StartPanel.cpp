@@ -1,5 +1,6 @@
 #include "screens/StartPanel.h"
 
+#include "crosspromo/CrossPromoView.h"
 #include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
 #include "levels/SchemeService.h"
@@ -20,6 +21,7 @@
 #include "screens/TopPanel.h"
 #include "screens/controls/SettingsSwitches.h"
 #include "screens/elements/CountingText.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/elements/CrystalBalance.h"
 #include "screens/elements/TapCatcher.h"
 #include "screens/elements/UiTheme.h"
@@ -66,6 +68,11 @@ void StartPanel::Layout(Platform::Engine& engine) {
 
     _tapText = &UiTheme::KeyLabel(engine, "TapText", root, _services.localisation, "tap_to_play", 92);
     UiTheme::Rect(_tapText->Object()).Place({0.5f, 0.15f}, {900, 160});
+
+    // Another game's banner at the side, out of the way of the table's middle; its taps are its own.
+    _crossPromo = Elements::CrossPromoBannerLayout::Create(engine, root, _services, CROSS_PROMO_PLACEMENT,
+                                                           {1.0f, 0.62f}, {-m, 0}, 260);
+    if (_crossPromo) AddIgnoreRect(Elements::CrossPromoBannerLayout::Card(*_crossPromo));
 
     CrystalBalance balance = CrystalBalance::Create(engine, root, m);
     balance.root->SetAnchoredPosition({-m, -m - (UiTheme::MIN_TOUCH - CrystalBalance::HEIGHT) * 0.5f});
@@ -152,6 +159,7 @@ void StartPanel::OnOpening() {
     _switchSubscriptions.Add(_settings->OnValueChanged(), [this](bool on) { SettingsChanged(on); });
     _switches->Connect();
     _tapPulse.Start(GetEngine(), _tapText->Object());
+    if (_crossPromo) _crossPromo->Show();
 }
 
 void StartPanel::OnOpen() {
@@ -160,6 +168,7 @@ void StartPanel::OnOpen() {
 }
 
 void StartPanel::OnClosing() {
+    if (_crossPromo) _crossPromo->Hide();
     DisconnectSwitches();
     // The table is playable while the screen fades out.
     Group().SetBlocksRaycasts(false);

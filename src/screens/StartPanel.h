@@ -19,6 +19,10 @@ class Toggle;
 class UiAnimator;
 } // namespace Platform
 
+namespace CrossPromo {
+class CrossPromoView;
+}
+
 namespace Screens {
 
 struct ScreenServices;
@@ -64,6 +68,9 @@ public:
     Platform::Button& ShopButton() const { return *_shopButton; }
     Platform::Button& PresentButton() const { return *_presentButton; }
     const std::vector<Platform::RectTransform*>& IgnoreClick() const { return _ignoreClick; }
+    // The banner of another game; null without cross-promotion.
+    CrossPromo::CrossPromoView* CrossPromoBanner() const { return _crossPromo; }
+    static constexpr const char* CROSS_PROMO_PLACEMENT = "mainscreen";
 
 protected:
     void OnOpening() override;
@@ -97,6 +104,7 @@ private:
     Platform::SceneObject* _greenGradient = nullptr;
     Platform::Text* _tapText = nullptr;
     Platform::CanvasGroup* _settingsMenu = nullptr;
+    CrossPromo::CrossPromoView* _crossPromo = nullptr;
     int _oldCrystals = 0;
     bool _isClosing = false;
     Elements::TapPulse _tapPulse;

@@ -1,5 +1,10 @@
 #include "startup/GameComposition.h"
 
+#include "crosspromo/CrossPromoServices.h"
+#include "integration/ConnectivityService.h"
+#include "integration/GeolocationManager.h"
+#include "platform/services/desktop/DesktopBrowser.h"
+
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "integration/IntegrationService.h"
@@ -55,6 +60,10 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     // The device runs on the frame's own time (the null device needs it to end its voices): sounds play
     // out while the pause menu stands the game still, as a real device's do.
     engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().unscaledDeltaTime); });
+    _browser = std::make_unique<Platform::DesktopBrowser>(_options.openLinks);
+    engine.AddFrameHook([this] {
+        if (_crossPromo) _crossPromo->Tick(_engine.GetTime().unscaledDeltaTime);
+    });
 
     engine.RegisterSceneBuilder("GameScene", [this](Platform::Scene& s) { ComposeGameScene(s); });
     engine.RegisterSceneBuilder("UI", [this](Platform::Scene& s) { ComposeUi(s); });
@@ -121,7 +130,30 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
     _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
+    ComposeCrossPromo();
     order.InitializePending();
+}
+
+void GameComposition::ComposeCrossPromo() {
+    const std::string server = _liveOps->HasServer() ? _liveOps->Endpoint()->BaseUrl() : std::string();
+    _geolocation = std::make_unique<Integration::GeolocationManager>(
+        _liveOps->Http(), server.empty() ? std::string() : server + "/v1/geo");
+    _crossPromo = std::make_unique<CrossPromo::CrossPromoServices>(
+        CrossPromo::CrossPromoServices::Options{.serverUrl = server,
+                                                .dataDir = _options.dataDir,
+                                                .ownPackage = "com.krevolt.game",
+                                                .productName = _deviceInfo->ProductName()},
+        CrossPromo::CrossPromoServices::Collaborators{
+            .http = _liveOps->Http(),
+            .remoteConfig = _liveOps->RemoteConfig(),
+            .geolocation = _geolocation.get(),
+            .events = _liveOps->EventAnalytics(),
+            .sharesAnalytics = [this] { return _integration->IsShareAnalytics(); },
+            .attribution = _liveOps->Attribution(),
+            .browser = *_browser,
+            .stats = _gameScene->FlowService(),
+            .random = _engine.Random(),
+            .reachable = [this] { return _liveOps->Connectivity().HasConnection(); }});
 }
 
 Platform::IEventAnalytics& GameComposition::EventAnalytics() {
@@ -158,6 +190,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.device = _deviceInfo.get();
     services.integration = _integration.get();
     services.store = &_project.Store();
+    services.crossPromo = _crossPromo.get();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();

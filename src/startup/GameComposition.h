@@ -17,7 +17,11 @@ class FileRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
+class DesktopBrowser;
 } // namespace Platform
+namespace CrossPromo {
+class CrossPromoServices;
+}
 namespace Platform {
 class AudioDevice;
 class AudioClipLibrary;
@@ -39,6 +43,7 @@ namespace Screens {
 class UiScene;
 }
 namespace Integration {
+class GeolocationManager;
 class IntegrationService;
 }
 
@@ -63,6 +68,7 @@ public:
         std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
         bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
+        bool openLinks = false;               // store pages go to the system's browser (else only the log)
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -95,12 +101,16 @@ public:
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
     LiveOpsServices& LiveOps() { return *_liveOps; }
+    // Null until "GameScene" has loaded.
+    CrossPromo::CrossPromoServices* CrossPromo() { return _crossPromo.get(); }
+    Platform::DesktopBrowser& Browser() { return *_browser; }
 
 private:
     void ComposeIntegration();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
+    void ComposeCrossPromo();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -127,6 +137,9 @@ private:
     std::unique_ptr<Sound::SoundPool> _soundPool;
     std::unique_ptr<Sound::SoundManager> _soundManager;
     std::unique_ptr<Screens::UiScene> _ui;
+    std::unique_ptr<Platform::DesktopBrowser> _browser;
+    std::unique_ptr<Integration::GeolocationManager> _geolocation;
+    std::unique_ptr<CrossPromo::CrossPromoServices> _crossPromo;
     Splashstrap* _splash = nullptr;
 };
 
