@@ -35,6 +35,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.remoteSettingsFile = o.remoteSettings;
     c.liveOpsUrl = o.liveOps;
     c.offline = o.offline;
+    c.openLinks = o.openLinks;
     c.logging = o.log;
     c.headless = o.headless;
     c.playLevels = o.levels;

@@ -37,6 +37,7 @@ const char* Options::Usage() {
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --liveops URL         connect to the live-ops server at URL (http://HOST:PORT)\n"
            "  --offline             every web request fails at once (play as with no network)\n"
+           "  --open-links          a banner's store page opens in the system's browser (else only the log)\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
            "  --screenshot-every S DIR  write a frame every S seconds of the frames' clock (on while the "
            "menu holds the game) into DIR (frame-NNNN.png)\n"
@@ -84,6 +85,8 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             o.liveOps = v;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--open-links") {
+            o.openLinks = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

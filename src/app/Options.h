@@ -26,6 +26,7 @@ struct Options {
     std::string remoteSettings;
     std::string liveOps;  // --liveops: the live-ops server's address
     bool offline = false; // --offline: every web request fails
+    bool openLinks = false; // --open-links: store pages go to xdg-open
     bool tip = false;     // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;

@@ -63,9 +63,13 @@ void CrossPromoCacheController::InitAsync(const std::vector<std::string>& items)
     SaveIndex();
 
     // Every video, cached or not, is asked for: a cached one with its ETag.
+    // Over a copy of the addresses: Download drops the ones it refuses from the registry.
     for (const std::string& url : items)
         _registry.try_emplace(url);
+    std::vector<std::string> urls;
     for (const auto& [url, entry] : _registry)
+        urls.push_back(url);
+    for (const std::string& url : urls)
         Download(url);
 }
 

@@ -61,6 +61,7 @@ void CrossPromoController::StartPlaying() {
     const bool show = CanShowBanner();
     _view->OnWillShowBanner.Raise(show);
     if (show) {
+        Log::Dev("CrossPromo: playing banner [" + _model->CurrentBanner()->PackageName + "] on " + _view->Placement());
         _view->StartPlaying();
     } else {
         Log::Dev("Won't show crosspromo banner.");

@@ -22,11 +22,13 @@ CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& eng
     if (!services.crossPromo) return nullptr;
     const float width = side + 2 * MARGIN;
     const float height = side + 2 * TEXT + BUTTON + 4 * MARGIN;
-    Platform::Image& card = UiTheme::Card(engine, "CrossPromoBanner", parent, UiTheme::Scrim(), 28);
+    // The view sits on an always-active node, so its player runs (and prepares) while the card is hidden.
+    Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "CrossPromoBanner", parent);
+    root.Place(anchor, {width, height}, position);
+    root.SetPivot(anchor);
+    Platform::Image& card = UiTheme::Card(engine, "Card", root.Object(), UiTheme::Scrim(), 28);
     card.SetRaycastTarget(true);
-    Platform::RectTransform& cardRect = UiTheme::Rect(card.Object());
-    cardRect.Place(anchor, {width, height}, position);
-    cardRect.SetPivot(anchor);
+    UiTheme::Stretch(UiTheme::Rect(card.Object()));
 
     Platform::Text& header = UiTheme::Label(engine, "Header", card.Object(), "", 34);
     UiTheme::Rect(header.Object()).Place({0.5f, 1.0f}, {side, TEXT}, {0, -MARGIN - TEXT * 0.5f});
@@ -45,7 +47,7 @@ CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& eng
     Platform::Text* playLabel = nullptr;
     if (Platform::SceneObject* label = play.Object().FindChild("Label")) playLabel = label->GetComponent<Platform::Text>();
 
-    auto& view = card.Object().AddComponent<CrossPromo::CrossPromoView>();
+    auto& view = root.Object().AddComponent<CrossPromo::CrossPromoView>();
     view.Setup({.videoPlayer = std::make_unique<Platform::FfmpegVideoPlayer>(),
                 .placement = std::move(placement),
                 .headerCopy = &header,
@@ -62,7 +64,7 @@ CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& eng
 }
 
 Platform::RectTransform& CrossPromoBannerLayout::Card(const CrossPromo::CrossPromoView& view) {
-    return UiTheme::Rect(view.Object());
+    return UiTheme::Rect(*view.Container());
 }
 
 } // namespace Screens::Elements
