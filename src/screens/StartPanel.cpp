@@ -71,7 +71,7 @@ void StartPanel::Layout(Platform::Engine& engine) {
 
     // Another game's banner at the side, out of the way of the table's middle; its taps are its own.
     _crossPromo = Elements::CrossPromoBannerLayout::Create(engine, root, _services, CROSS_PROMO_PLACEMENT,
-                                                           {1.0f, 0.62f}, {-m, 0}, 260);
+                                                           {1.0f, 0.55f}, {-m, 0}, 240);
     if (_crossPromo) AddIgnoreRect(Elements::CrossPromoBannerLayout::Card(*_crossPromo));
 
     CrystalBalance balance = CrystalBalance::Create(engine, root, m);

@@ -35,6 +35,7 @@ CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& eng
 
     Platform::RectTransform& screen = Platform::UiFactory::CreateNode(engine, "Video", card.Object());
     screen.Place({0.5f, 1.0f}, {side, side}, {0, -2 * MARGIN - TEXT - side * 0.5f});
+    screen.SetPivot({0.5f, 0.5f});
     Platform::VideoImage& video = screen.Object().AddComponent<Platform::VideoImage>();
     video.SetRaycastTarget(false);
 
