@@ -234,3 +234,21 @@ TEST(CrossPromoCacheTest, TheDocumentIsKeptAndUsedWhenTheServerIsAwayOrSendsGarb
 }
 
 } // namespace
+
+namespace {
+
+// The clips the live-ops server ships (scripts/make-promo-clips) decode whole and stay small.
+TEST(CrossPromoClipsTest, TheCommittedClipsDecodeAndAreSmall) {
+    const std::filesystem::path folder = std::filesystem::path(KREVOLT_SOURCE_DIR) / "server/data/crosspromo/videos";
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string problem;
+        EXPECT_TRUE(Platform::FfmpegVideoPlayer::Verify(entry.path().string(), problem))
+            << entry.path() << ": " << problem;
+        EXPECT_LT(entry.file_size(), 64u * 1024u) << entry.path();
+        ++clips;
+    }
+    EXPECT_GE(clips, 2);
+}
+
+} // namespace
