@@ -12,6 +12,7 @@
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/RatePanel.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenServices.h"
 #include "screens/VictoryPanel.h"
@@ -516,6 +517,9 @@ void BuildLoose(ScreenBuild& build) {
         RestartButton* restart = engine.FindObjectOfType<RestartButton>(true);
         return restart ? restart->Object().GetComponent<Platform::Button>() : nullptr;
     };
+    // Another game's banner under the top bar, left of the card's title; a tap on it is not a retry.
+    parts.crossPromo = Elements::CrossPromoBannerLayout::Create(
+        engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT, {0.0f, 1.0f}, {UiTheme::MARGIN, -330}, 140);
     panel.SetParts(std::move(parts));
 }
 

@@ -1,5 +1,6 @@
 #include "screens/LoosePanel.h"
 
+#include "crosspromo/CrossPromoView.h"
 #include "economy/CrystalService.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
@@ -62,6 +63,7 @@ void LoosePanel::BeforeOpen() {
 
 void LoosePanel::OnOpening() {
     Group().SetBlocksRaycasts(true);
+    if (_parts.crossPromo) _parts.crossPromo->Show();
     if (_services.sound) _services.sound->MusicLevel(false);
     _parameters.Register(_services.localisation, [this](std::string_view name) { return Parameter(name); });
 
@@ -265,6 +267,7 @@ void LoosePanel::Pay() {
 
 void LoosePanel::OnClosing() {
     Group().SetBlocksRaycasts(false);
+    if (_parts.crossPromo) _parts.crossPromo->Hide();
     if (_parts.againButton) _parts.againButton->SetInteractable(false);
     Show(_parts.looseDot, false);
     if (_services.flow) _services.flow->UnpauseGameFlow();

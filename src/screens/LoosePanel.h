@@ -21,6 +21,10 @@ class Text;
 class UiAnimator;
 } // namespace Platform
 
+namespace CrossPromo {
+class CrossPromoView;
+}
+
 namespace Screens {
 
 struct ScreenServices;
@@ -35,6 +39,7 @@ class LoosePanel : public Panel {
 public:
     struct Parts {
         Platform::Button* againButton = nullptr; // the whole screen
+        CrossPromo::CrossPromoView* crossPromo = nullptr; // another game's banner; null without one
         Platform::Button* videoButton = nullptr;
         Platform::Button* timerButton = nullptr;
         Controls::CircleTimer* timer = nullptr;
@@ -54,6 +59,7 @@ public:
         // The play screen's restart button, looked up when needed (it belongs to another screen).
         std::function<Platform::Button*()> replayButton;
     };
+    static constexpr const char* CROSS_PROMO_PLACEMENT = "revivescreen";
     static constexpr float VIDEO_FIRST_SECONDS = 2.5f;
     static constexpr float TAP_FADE_SECONDS = 1.0f;
     static constexpr float SCORE_COUNT_SECONDS = 1.0f;

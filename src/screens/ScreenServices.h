@@ -45,6 +45,9 @@ class UpdateRateUsService;
 namespace Consent {
 class GdprRoot;
 }
+namespace CrossPromo {
+class CrossPromoServices;
+}
 
 namespace Screens {
 
@@ -88,6 +91,7 @@ struct ScreenServices {
     const Platform::IReachability* reachability = nullptr;
     std::string socialPage; // the studio's social page (a setting)
     IDevMenu* devMenu = nullptr;                    // the developer menu (the menu's developer button)
+    CrossPromo::CrossPromoServices* crossPromo = nullptr; // the banners of the start and loss screens
 };
 
 } // namespace Screens

@@ -2,6 +2,7 @@
 
 #include "consent/GdprRoot.h"
 #include "ball/DirectionIndicator.h"
+#include "crosspromo/CrossPromoView.h"
 #include "economy/CrystalService.h"
 #include "integration/IntegrationService.h"
 #include "economy/ShoppingService.h"
@@ -29,6 +30,7 @@
 #include "screens/TutorialPanel.h"
 #include "screens/controls/SettingsSwitches.h"
 #include "screens/elements/CountingText.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/elements/CrystalBalance.h"
 #include "screens/elements/NotifyFlash.h"
 #include "screens/elements/TapCatcher.h"
@@ -76,6 +78,11 @@ void StartPanel::Layout(Platform::Engine& engine) {
 
     _tapText = &UiTheme::KeyLabel(engine, "TapText", root, _services.localisation, "tap_to_play", 92);
     UiTheme::Rect(_tapText->Object()).Place({0.5f, 0.15f}, {900, 160});
+
+    // Another game's banner at the side, out of the way of the table's middle; its taps are its own.
+    _crossPromo = Elements::CrossPromoBannerLayout::Create(engine, root, _services, CROSS_PROMO_PLACEMENT,
+                                                           {1.0f, 0.55f}, {-m, 0}, 240);
+    if (_crossPromo) AddIgnoreRect(Elements::CrossPromoBannerLayout::Card(*_crossPromo));
 
     CrystalBalance balance = CrystalBalance::Create(engine, root, m);
     balance.root->SetAnchoredPosition({-m, -m - (UiTheme::MIN_TOUCH - CrystalBalance::HEIGHT) * 0.5f});
@@ -235,6 +242,7 @@ void StartPanel::OnOpening() {
     _switchSubscriptions.Add(_settings->OnValueChanged(), [this](bool on) { SettingsChanged(on); });
     _switches->Connect();
     _tapPulse.Start(GetEngine(), _tapText->Object());
+    if (_crossPromo) _crossPromo->Show();
 }
 
 void StartPanel::OnOpen() {
@@ -244,6 +252,7 @@ void StartPanel::OnOpen() {
 }
 
 void StartPanel::OnClosing() {
+    if (_crossPromo) _crossPromo->Hide();
     DisconnectSwitches();
     _shopButton->RemoveAllListeners();
     // The table is playable while the screen fades out.

@@ -21,6 +21,10 @@ class Toggle;
 class UiAnimator;
 } // namespace Platform
 
+namespace CrossPromo {
+class CrossPromoView;
+}
+
 namespace Screens {
 
 struct ScreenServices;
@@ -72,6 +76,9 @@ public:
     Platform::RawImage& BallImage() const { return *_ballImage; }
     Elements::NotifyFlash& ShopNotify() const { return *_notify; }
     const std::vector<Platform::RectTransform*>& IgnoreClick() const { return _ignoreClick; }
+    // The banner of another game; null without cross-promotion.
+    CrossPromo::CrossPromoView* CrossPromoBanner() const { return _crossPromo; }
+    static constexpr const char* CROSS_PROMO_PLACEMENT = "mainscreen";
 
 protected:
     void OnOpening() override;
@@ -115,6 +122,7 @@ private:
     Platform::SceneObject* _greenGradient = nullptr;
     Platform::Text* _tapText = nullptr;
     Platform::CanvasGroup* _settingsMenu = nullptr;
+    CrossPromo::CrossPromoView* _crossPromo = nullptr;
     int _oldCrystals = 0;
     bool _isClosing = false;
     Elements::TapPulse _tapPulse;

@@ -5,11 +5,13 @@
 #include "ads/mediation/MediationAdsKeyStorage.h"
 #include "ads/mediation/MediationAdsServiceMono.h"
 #include "consent/GdprRoot.h"
+#include "crosspromo/CrossPromoServices.h"
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
 #include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
+#include "integration/GeolocationManager.h"
 #include "integration/IntegrationService.h"
 #include "integration/StoreRateService.h"
 #include "integration/UpdateRateUsService.h"
@@ -118,6 +120,9 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     // The device runs on the frame's own time (the null device needs it to end its voices): sounds play
     // out while the pause menu stands the game still, as a real device's do.
     engine.AddFrameHook([this] { _audio->Update(_engine.GetTime().unscaledDeltaTime); });
+    engine.AddFrameHook([this] {
+        if (_crossPromo) _crossPromo->Tick(_engine.GetTime().unscaledDeltaTime);
+    });
 
     _devMenu = std::make_unique<DevMenuController>(*this);
 
@@ -312,7 +317,30 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     }
     // Players from before the rating change see interstitials only once they have seen the prompt.
     _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
+    ComposeCrossPromo();
     order.InitializePending();
+}
+
+void GameComposition::ComposeCrossPromo() {
+    const std::string server = _liveOps->HasServer() ? _liveOps->Endpoint()->BaseUrl() : std::string();
+    _geolocation = std::make_unique<Integration::GeolocationManager>(
+        _liveOps->Http(), server.empty() ? std::string() : server + "/v1/geo");
+    _crossPromo = std::make_unique<CrossPromo::CrossPromoServices>(
+        CrossPromo::CrossPromoServices::Options{.serverUrl = server,
+                                                .dataDir = _options.dataDir,
+                                                .ownPackage = "com.krevolt.game",
+                                                .productName = _deviceInfo->ProductName()},
+        CrossPromo::CrossPromoServices::Collaborators{
+            .http = _liveOps->Http(),
+            .remoteConfig = _liveOps->RemoteConfig(),
+            .geolocation = _geolocation.get(),
+            .events = _liveOps->EventAnalytics(),
+            .sharesAnalytics = [this] { return _integration->IsShareAnalytics(); },
+            .attribution = _liveOps->Attribution(),
+            .browser = *_browser,
+            .stats = _gameScene->FlowService(),
+            .random = _engine.Random(),
+            .reachable = [this] { return _liveOps->Connectivity().HasConnection(); }});
 }
 
 Platform::IEventAnalytics& GameComposition::EventAnalytics() {
@@ -375,6 +403,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.rate = _rateService.get();
     services.rateUs = _rateUs.get();
     services.devMenu = _devMenu.get();
+    services.crossPromo = _crossPromo.get();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();

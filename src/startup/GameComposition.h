@@ -22,6 +22,9 @@ class IWallClock;
 class IBrowser;
 class IReachability;
 } // namespace Platform
+namespace CrossPromo {
+class CrossPromoServices;
+}
 namespace Platform {
 class AudioDevice;
 class AudioClipLibrary;
@@ -44,6 +47,7 @@ namespace Screens {
 class UiScene;
 }
 namespace Integration {
+class GeolocationManager;
 class IntegrationService;
 class StoreRateService;
 class UpdateRateUsService;
@@ -144,6 +148,8 @@ public:
     // network's reachability (headless: reachable).
     Platform::IBrowser& Browser() { return *_browser; }
     Platform::IReachability& Reachability() { return *_reachability; }
+    // Null until "GameScene" has loaded.
+    CrossPromo::CrossPromoServices* CrossPromo() { return _crossPromo.get(); }
 
 private:
     void ComposeIntegration();
@@ -153,6 +159,7 @@ private:
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
     void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
+    void ComposeCrossPromo();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -194,6 +201,8 @@ private:
     std::unique_ptr<Sound::SoundPool> _soundPool;
     std::unique_ptr<Sound::SoundManager> _soundManager;
     std::unique_ptr<Screens::UiScene> _ui;
+    std::unique_ptr<Integration::GeolocationManager> _geolocation;
+    std::unique_ptr<CrossPromo::CrossPromoServices> _crossPromo;
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;

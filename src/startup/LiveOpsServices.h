@@ -15,6 +15,7 @@ class DesktopAppAnalytics;
 class DesktopAttribution;
 class DocumentRemoteConfig;
 class Engine;
+class IAttribution;
 class IRemoteConfig;
 class IRemoteSettings;
 class IWallClock;
@@ -91,6 +92,7 @@ public:
     Platform::IRemoteConfig& RemoteConfigService();
     Remote::RemoteSettingsUpdater* Updater() { return _updater.get(); }
     Analytics::AnalyticXDays* XDays() { return _xDays; }
+    Platform::IAttribution& Attribution();
 
 private:
     struct Ticks;

@@ -126,6 +126,10 @@ public:
     int Port() const {
         return _port;
     }
+    // The data folder the server reads (its documents; changes count after an admin reload).
+    std::filesystem::path DataFolder() const {
+        return _folder.Path() / "data";
+    }
     std::filesystem::path DatabaseFile() const {
         return _folder.Path() / "state" / "liveops.db";
     }

@@ -51,6 +51,7 @@ const std::map<std::string, std::string>& Methods() {
         {"/v1/geo", "GET, HEAD"},
         {"/v1/ad-fill", "GET, HEAD"},
         {"/v1/consent", "GET, HEAD"},
+        {"/v1/crosspromo", "GET, HEAD"},
         {"/v1/events", "POST"},
         {"/v1/admin/reload", "POST"},
         {"/v1/admin/stats", "GET, HEAD"},
@@ -123,7 +124,8 @@ void LogLine(const std::string& line) {
 
 LiveOpsServer::LiveOpsServer(Options options)
     : _options(std::move(options)), _dataDir(_options.dataDir), _data(DataFolder::Load(_dataDir)),
-      _token(AdminToken::LoadOrCreate(_options.tokenFile)), _store(Store::OpenStore(_options.dbUrl)) {
+      _crossPromo(CrossPromoContent::Load(_dataDir)), _token(AdminToken::LoadOrCreate(_options.tokenFile)),
+      _store(Store::OpenStore(_options.dbUrl)) {
     const ServerSettings& settings = _data->Settings();
     _ingest = std::make_unique<IngestQueue>(
         *_store, IngestQueue::Settings{settings.ingestMaxGroup, settings.ingestMaxWaiting});
@@ -175,6 +177,11 @@ std::string LiveOpsServer::Url() const {
 std::shared_ptr<const DataFolder> LiveOpsServer::Data() const {
     std::lock_guard lock(_dataMutex);
     return _data;
+}
+
+std::shared_ptr<const CrossPromoContent> LiveOpsServer::CrossPromo() const {
+    std::lock_guard lock(_dataMutex);
+    return _crossPromo;
 }
 
 std::string LiveOpsServer::ClientAddress(const httplib::Request& request) const {
@@ -284,6 +291,9 @@ void LiveOpsServer::Route() {
     _http->Get("/v1/geo", [this](const auto& q, auto& r) { Geo(q, r); });
     _http->Get("/v1/ad-fill", [this](const auto& q, auto& r) { AdFill(q, r); });
     _http->Get("/v1/consent", [this](const auto& q, auto& r) { Consent(q, r); });
+    _http->Get("/v1/crosspromo", [this](const auto& q, auto& r) { CrossPromoConfiguration(q, r); });
+    _http->Get(R"(/v1/crosspromo/videos/([^/]{1,128}))",
+               [this](const auto& q, auto& r) { CrossPromoVideo(q, r); });
     _http->Post("/v1/events", [this](const auto& q, auto& r) { Events(q, r); });
     _http->Post("/v1/admin/reload", [this](const auto& q, auto& r) { Reload(q, r); });
     _http->Get("/v1/admin/stats", [this](const auto& q, auto& r) { Stats(q, r); });
@@ -403,12 +413,14 @@ void LiveOpsServer::Reload(const httplib::Request& request, httplib::Response& r
     if (!IsAdmin(request, false)) return Error(response, 401, "unauthorized", "needs the admin token");
     try {
         auto fresh = DataFolder::Load(_dataDir);
+        auto freshCrossPromo = CrossPromoContent::Load(_dataDir);
         json groups = json::array();
         for (const auto& group : fresh->Groups().Groups())
             groups.push_back(group.name);
         {
             std::lock_guard lock(_dataMutex);
             _data = std::move(fresh);
+            _crossPromo = std::move(freshCrossPromo);
         }
         LogLine("reloaded the data folder " + _dataDir.string());
         SendJson(response, {{"reloaded", true}, {"groups", std::move(groups)}});

@@ -2,6 +2,7 @@
 
 #include "liveops/AdminSessions.h"
 #include "liveops/AdminToken.h"
+#include "liveops/CrossPromoContent.h"
 #include "liveops/DataFolder.h"
 #include "liveops/IngestQueue.h"
 #include "liveops/RateLimiter.h"
@@ -53,10 +54,12 @@ public:
     std::string Url() const;
     const AdminToken& Token() const { return _token; }
     Store::IEventStore& EventStore() { return *_store; }
+    const CrossPromoCounters& CrossPromoStats() const { return _crossPromoCounters; }
 
 private:
     void Route();
     std::shared_ptr<const DataFolder> Data() const;
+    std::shared_ptr<const CrossPromoContent> CrossPromo() const;
     bool Admitted(const httplib::Request& request, httplib::Response& response);
     bool IsAdmin(const httplib::Request& request, bool allowSession);
     std::string ClientAddress(const httplib::Request& request) const;
@@ -66,6 +69,8 @@ private:
     void Geo(const httplib::Request& request, httplib::Response& response);
     void AdFill(const httplib::Request& request, httplib::Response& response);
     void Consent(const httplib::Request& request, httplib::Response& response);
+    void CrossPromoConfiguration(const httplib::Request& request, httplib::Response& response);
+    void CrossPromoVideo(const httplib::Request& request, httplib::Response& response);
     void Events(const httplib::Request& request, httplib::Response& response);
     void Reload(const httplib::Request& request, httplib::Response& response);
     void Stats(const httplib::Request& request, httplib::Response& response);
@@ -79,6 +84,8 @@ private:
     std::filesystem::path _dataDir;
     mutable std::mutex _dataMutex;
     std::shared_ptr<const DataFolder> _data;
+    std::shared_ptr<const CrossPromoContent> _crossPromo; // under _dataMutex, as _data
+    CrossPromoCounters _crossPromoCounters;
     AdminToken _token;
     std::unique_ptr<Store::IEventStore> _store;
     std::unique_ptr<IngestQueue> _ingest;

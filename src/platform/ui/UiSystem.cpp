@@ -8,6 +8,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTree.h"
+#include "platform/ui/VideoImage.h"
 
 #include <cmath>
 
@@ -31,6 +32,8 @@ void UiSystem::ReleaseRendererResources() {
         t->ReleaseTextures();
     for (RawImage* r : _engine.FindObjectsOfType<RawImage>())
         r->ReleaseTexture();
+    for (VideoImage* v : _engine.FindObjectsOfType<VideoImage>())
+        v->ReleaseTextures();
     if (_roundedTexture) _renderer->DestroyTexture(_roundedTexture);
     _roundedTexture = 0;
     _roundedTried = false;
