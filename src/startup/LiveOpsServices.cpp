@@ -169,8 +169,4 @@ void LiveOpsServices::ComposeGameScene(Platform::Scene& scene, Levels::GameFlowS
         [this](std::int32_t session) { _analytics->SetSession(session); });
 }
 
-Platform::IAttribution& LiveOpsServices::Attribution() {
-    return *_attribution;
-}
-
 } // namespace Startup

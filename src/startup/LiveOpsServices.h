@@ -15,7 +15,6 @@ class DesktopAppAnalytics;
 class DesktopAttribution;
 class DocumentRemoteConfig;
 class Engine;
-class IAttribution;
 class IRemoteConfig;
 class IRemoteSettings;
 class IWallClock;
@@ -92,7 +91,6 @@ public:
     Platform::IRemoteConfig& RemoteConfigService();
     Remote::RemoteSettingsUpdater* Updater() { return _updater.get(); }
     Analytics::AnalyticXDays* XDays() { return _xDays; }
-    Platform::IAttribution& Attribution();
 
 private:
     struct Ticks;
