@@ -41,12 +41,12 @@ void AutoplayCatalogue(benchmark::State& state) {
         Run run;
         const auto start = std::chrono::steady_clock::now();
         App::GameSession session(options);
-        if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
+        if (!session.WaitForGameScene()) {
             state.SkipWithError("the game scene did not load");
             return;
         }
         App::LevelAutoplay autoplay(session, options);
-        run.levels = session.Composition().GameScene()->LevelService()->LevelsCount();
+        run.levels = session.Composition().GameScene()->LevelService().LevelsCount();
         for (int i = 0; i < run.levels; ++i) {
             const App::LevelAutoplay::Result r = autoplay.PlayLevel();
             run.won += r.won ? 1 : 0;

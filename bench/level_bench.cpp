@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kStep = 0.02f; // one physics step
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr float STEP = 0.02f; // one physics step
 
 // One game, shared by the benchmarks.
 struct Game {
@@ -41,10 +41,10 @@ struct Game {
         composition = std::make_unique<Startup::GameComposition>(engine, options);
         composition->Start();
         for (int i = 0; i < 600 && !composition->GameScene(); ++i)
-            engine.RunFrame(kFrame);
+            engine.RunFrame(FRAME);
     }
     Levels::LevelService* Levels() {
-        return composition->GameScene() ? composition->GameScene()->LevelService() : nullptr;
+        return composition->GameScene() ? &composition->GameScene()->LevelService() : nullptr;
     }
 };
 
@@ -97,19 +97,19 @@ void LoadFiveStages(benchmark::State& state) {
     levels->SetTestLevel(FiveStagesOf200());
     levels->LoadSpecialLevel();
     for (int f = 0; f < 5; ++f)
-        game.engine.RunFrame(kStep);
+        game.engine.RunFrame(STEP);
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         levels->LoadSpecialLevel();
         const auto t1 = Clock::now();
-        game.engine.RunFrame(kStep);
+        game.engine.RunFrame(STEP);
         const auto t2 = Clock::now();
         g_loadMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         g_firstStepMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         for (int f = 0; f < 3; ++f)
-            game.engine.RunFrame(kStep);
+            game.engine.RunFrame(STEP);
     }
     state.counters["load_median_ms"] = Median(g_loadMs);
     state.counters["first_step_ms"] = Median(g_firstStepMs);
@@ -129,7 +129,7 @@ void LoadLevel(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         levels->GoToLevel(i++ % levels->LevelsCount());
-        game.engine.RunFrame(kFrame); // the dominoes' and the ball's first frame
+        game.engine.RunFrame(FRAME); // the dominoes' and the ball's first frame
     }
     state.counters["levels"] = levels->LevelsCount();
 }
@@ -149,7 +149,7 @@ void SwitchStage(benchmark::State& state) {
         levels->SwitchStage(levels->CurrentStage() + 1 < levels->StagesCount() ? levels->CurrentStage() + 1
                                                                                : 0);
         for (int f = 0; f < 62; ++f) // the camera's travel
-            game.engine.RunFrame(kFrame);
+            game.engine.RunFrame(FRAME);
     }
 }
 
@@ -162,11 +162,11 @@ void SteadyFrames(benchmark::State& state) {
     }
     levels->GoToLevel(0);
     for (int f = 0; f < 120; ++f) // settle: camera arrived, first frames done
-        game.engine.RunFrame(kFrame);
+        game.engine.RunFrame(FRAME);
     const long long before = BenchSupport::Allocations();
     int frames = 0;
     for (auto _ : state) {
-        game.engine.RunFrame(kFrame);
+        game.engine.RunFrame(FRAME);
         ++frames;
     }
     g_steadyAllocations = BenchSupport::Allocations() - before;

@@ -7,9 +7,10 @@
 // beside it, and the ratios to the anchors.
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include "support/DominoLayouts.h"
 #include "support/SummaryFlag.h"
@@ -25,15 +26,16 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
-constexpr float kStep = 0.02f;
-constexpr int kMaxSteps = 50 * 1800;      // thirty simulated minutes: row8000 takes about twenty-three
-constexpr double kBaselineBudgetS = 30.0; // the plain world is slow: cap its wall time
-constexpr float kDownTilt = 45.0f;        // degrees from upright
+constexpr float STEP = 0.02f;
+constexpr int MAX_STEPS = 50 * 1800;      // thirty simulated minutes: row8000 takes about twenty-three
+constexpr double BASELINE_BUDGET_S = 30.0; // the plain world is slow: cap its wall time
+constexpr float DOWN_TILT = 45.0f;        // degrees from upright
 // The early steps: ten simulated seconds after the push, when a dozen bodies are awake.
-constexpr int kEarlySteps = 500;
+constexpr int EARLY_STEPS = 500;
 
 using BenchSupport::Placement;
 using BenchSupport::Row;
@@ -88,13 +90,13 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 double EarlyMedian(const Result& r) {
-    const auto n = std::min<std::size_t>(r.stepMs.size(), kEarlySteps);
+    const auto n = std::min<std::size_t>(r.stepMs.size(), EARLY_STEPS);
     return Percentile(
         std::vector<double>(r.stepMs.begin(), r.stepMs.begin() + static_cast<std::ptrdiff_t>(n)), 0.5);
 }
 
 int CountDown(const std::vector<PhysicsBody*>& dominoes) {
-    const float cosDown = std::cos(kDownTilt / 57.2957795f);
+    const float cosDown = std::cos(DOWN_TILT / 57.2957795f);
     int n = 0;
     for (PhysicsBody* d : dominoes)
         if (Vector3::Dot(d->Rotation() * Vector3::Up(), Vector3::Up()) < cosDown) ++n;
@@ -104,6 +106,7 @@ int CountDown(const std::vector<PhysicsBody*>& dominoes) {
 Result Run(const Scene& scene, bool tuned) {
     DominoTemplate t = DominoTemplate::Load(DominoTemplate::DefaultPath());
     PhysicsWorld world(tuned ? PhysicsSettings{} : PlainSettings());
+    Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     for (const auto* list : {&scene.chain, &scene.field})
         for (const Placement& p : *list) {
@@ -143,21 +146,21 @@ Result Run(const Scene& scene, bool tuned) {
 
     Result r;
     r.total = static_cast<int>(dominoes.size());
-    r.stepMs.reserve(kMaxSteps);
+    r.stepMs.reserve(MAX_STEPS);
     long long earlyAwake = 0;
     auto begin = std::chrono::steady_clock::now();
-    for (int step = 0; step < kMaxSteps; ++step) {
+    for (int step = 0; step < MAX_STEPS; ++step) {
         auto t0 = std::chrono::steady_clock::now();
-        world.Step(kStep);
+        world.Step(STEP);
         auto t1 = std::chrono::steady_clock::now();
         r.stepMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        r.simS += kStep;
-        if (step < kEarlySteps) earlyAwake += world.AwakeBodyCount();
+        r.simS += STEP;
+        if (step < EARLY_STEPS) earlyAwake += world.AwakeBodyCount();
         if (step % 50 == 0) r.maxAwake = std::max(r.maxAwake, world.AwakeBodyCount());
         if (step % 25 == 24) {
             r.fallen = CountDown(dominoes);
             if (r.fallen == r.total) break;
-            if (!tuned && std::chrono::duration<double>(t1 - begin).count() > kBaselineBudgetS) {
+            if (!tuned && std::chrono::duration<double>(t1 - begin).count() > BASELINE_BUDGET_S) {
                 r.capped = true;
                 break;
             }
@@ -165,7 +168,7 @@ Result Run(const Scene& scene, bool tuned) {
     }
     r.earlyAwake =
         static_cast<double>(earlyAwake) /
-        static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(r.stepMs.size(), kEarlySteps)));
+        static_cast<double>(std::max<std::size_t>(1, std::min<std::size_t>(r.stepMs.size(), EARLY_STEPS)));
     r.wallS = 0;
     for (double ms : r.stepMs)
         r.wallS += ms / 1000.0;

@@ -14,10 +14,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "playfield/Cell.h"
+#include "playfield/DominoTemplate.h"
 #include "playfield/GameGrid.h"
 #include "playfield/GameGridFactory.h"
 #include "startup/GameComposition.h"
@@ -45,10 +45,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Platform::Vector3;
 
-constexpr int kDominoes = 2000;
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxFrames = 60 * 900; // fifteen virtual minutes
-constexpr float kDownTilt = 45.0f;   // degrees from upright
+constexpr int DOMINOES = 2000;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int MAX_FRAMES = 60 * 900; // fifteen virtual minutes
+constexpr float DOWN_TILT = 45.0f;   // degrees from upright
 
 using BenchSupport::Placement;
 using BenchSupport::Row;
@@ -108,7 +108,7 @@ double Ms(Clock::duration d) {
 }
 
 int CountDown(const std::vector<Playfield::Cell*>& cells) {
-    const float cosDown = std::cos(kDownTilt / 57.2957795f);
+    const float cosDown = std::cos(DOWN_TILT / 57.2957795f);
     int n = 0;
     for (const Playfield::Cell* c : cells)
         if (Vector3::Dot(c->GetTransform().Rotation() * Vector3::Up(), Vector3::Up()) < cosDown) ++n;
@@ -125,7 +125,7 @@ Result Run(const std::vector<Placement>& layout) {
     Startup::GameComposition game(engine, options);
     game.Start();
     for (int i = 0; i < 600 && !game.GameScene(); ++i)
-        engine.RunFrame(kFrame);
+        engine.RunFrame(FRAME);
     if (!game.GameScene()) {
         std::fprintf(stderr, "playfield_bench: the game scene did not load\n");
         return r;
@@ -141,8 +141,8 @@ Result Run(const std::vector<Placement>& layout) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
     }
-    const Platform::DominoTemplate domino =
-        Platform::DominoTemplate::Load(Platform::DominoTemplate::DefaultPath());
+    const Playfield::DominoTemplate domino =
+        Playfield::DominoTemplate::Load(Playfield::DominoTemplate::DefaultPath());
     Platform::SceneObject& floor = engine.CreateObject("BenchFloor");
     floor.GetTransform().SetPosition({(maxX + minX) * 0.5f, -1.0f, (maxZ + minZ) * 0.5f});
     floor.AddComponent<Platform::BoxCollider>(Vector3{maxX - minX + 8.0f, 1.0f, maxZ - minZ + 8.0f})
@@ -158,8 +158,8 @@ Result Run(const std::vector<Placement>& layout) {
     engine.Physics().Prewarm();
     grid.StartPlaying();
     grid.GodMode(true);
-    engine.RunFrame(kFrame);
-    engine.RunFrame(kFrame);
+    engine.RunFrame(FRAME);
+    engine.RunFrame(FRAME);
 
     const std::vector<Playfield::Cell*>& cells = grid.Cells();
     r.total = static_cast<int>(cells.size());
@@ -170,12 +170,12 @@ Result Run(const std::vector<Placement>& layout) {
     tipped.GetRigidbody()->AddVelocityChangeAtPosition(
         along * 1.5f, tipped.GetTransform().TransformPoint({0.0f, 0.4f, 0.0f}));
 
-    r.frameMs.reserve(kMaxFrames);
-    r.physicsMs.reserve(kMaxFrames);
-    r.logicMs.reserve(kMaxFrames);
-    r.fieldUpdateMs.reserve(kMaxFrames);
+    r.frameMs.reserve(MAX_FRAMES);
+    r.physicsMs.reserve(MAX_FRAMES);
+    r.logicMs.reserve(MAX_FRAMES);
+    r.fieldUpdateMs.reserve(MAX_FRAMES);
     int lastCounted = 0, lastDown = 0, lastProgress = 0;
-    for (int f = 0; f < kMaxFrames; ++f) {
+    for (int f = 0; f < MAX_FRAMES; ++f) {
         // A throw is judged at its time limit, long before a chain this size ends: throw again (god
         // mode lifts the try limit), so the grid referees the whole chain.
         if (!grid.IsCellsFalling() && grid.FalledCount() < r.total) {
@@ -185,7 +185,7 @@ Result Run(const std::vector<Placement>& layout) {
         first.sawFixed = last.sawFixed = false;
         const long long allocsBefore = BenchSupport::Allocations();
         const Clock::time_point t0 = Clock::now();
-        engine.RunFrame(kFrame);
+        engine.RunFrame(FRAME);
         const Clock::time_point t1 = Clock::now();
         const long long allocs = BenchSupport::Allocations() - allocsBefore;
         r.allocations += allocs;
@@ -197,7 +197,7 @@ Result Run(const std::vector<Placement>& layout) {
         r.physicsMs.push_back(physics);
         r.logicMs.push_back(frame - physics);
         r.fieldUpdateMs.push_back(Ms(last.updateAt - first.updateAt));
-        r.simS += kFrame;
+        r.simS += FRAME;
         ++r.frames;
         if (f % 30 == 29) {
             const int counted = grid.FalledCount();
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
 
     const std::vector<std::pair<std::string, std::vector<Placement>>> scenes = {
-        {"serpentine2000", Serpentine(kDominoes, 0.5f, 40, 1.5f)},
-        {"playfield2000", Row(kDominoes, 0.5f)},
+        {"serpentine2000", Serpentine(DOMINOES, 0.5f, 40, 1.5f)},
+        {"playfield2000", Row(DOMINOES, 0.5f)},
     };
     for (const auto& [name, layout] : scenes)
         benchmark::RegisterBenchmark(name.c_str(), RunScene, name, layout)

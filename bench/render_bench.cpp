@@ -1,7 +1,7 @@
 // Frame CPU cost of a domino stage: engine update plus render submission through the null backend (the GPU
 // is left out), the draw calls that frame issues, and heap allocations per frame once warmed up.
+#include "app/DemoScene.h"
 #include "platform/core/Engine.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
@@ -22,6 +22,9 @@
 namespace {
 
 using namespace Platform;
+using App::BuildDemoScene;
+using App::DemoScene;
+using App::DemoSceneOptions;
 
 // A stage whose dominoes change colour every frame, as during play, so property blocks are exercised.
 struct Stage {

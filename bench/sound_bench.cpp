@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr float FrameStep = 1.0f / 60.0f;
+constexpr float FRAME_STEP = 1.0f / 60.0f;
 
 std::filesystem::path TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "krevolt-bench-XXXXXX").string();
@@ -71,8 +71,8 @@ struct Rig {
                           static_cast<float>(frame % 11) / 10.0f);
         if (frame % 3 == 0) sound->Crystall(0.0f);
         if (frame % 40 == 0) sound->WallHit(static_cast<float>(frame % 150));
-        engine.RunFrame(FrameStep);
-        device.Update(FrameStep);
+        engine.RunFrame(FRAME_STEP);
+        device.Update(FRAME_STEP);
         ++frame;
     }
 };

@@ -16,22 +16,22 @@ namespace {
 
 using namespace Platform;
 
-constexpr int TweenCount = 1000;
+constexpr int TWEEN_COUNT = 1000;
 
 struct Scene {
     SeededRandom random{42};
     TweenManager tweens{random};
-    std::vector<float> values = std::vector<float>(TweenCount, 0.0f);
+    std::vector<float> values = std::vector<float>(TWEEN_COUNT, 0.0f);
 
     Scene() {
-        tweens.Reserve(TweenCount);
-        for (int i = 0; i < TweenCount; ++i) {
+        tweens.Reserve(TWEEN_COUNT);
+        for (int i = 0; i < TWEEN_COUNT; ++i) {
             float* v = &values[static_cast<std::size_t>(i)];
             tweens
                 .To<float>([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + static_cast<float>(i % 7),
                            0.5f)
                 .SetEase(static_cast<Ease>(i % 31))
-                .SetLoops(InfiniteLoops, i % 2 ? LoopType::Yoyo : LoopType::Restart);
+                .SetLoops(INFINITE_LOOPS, i % 2 ? LoopType::Yoyo : LoopType::Restart);
         }
         tweens.Update(0.0f); // every tween reads its start value
     }
@@ -47,10 +47,10 @@ void BM_Update1000FloatTweens(benchmark::State& state) {
         ++updates;
     }
     long long allocations = BenchSupport::Allocations() - before;
-    state.counters["tweens"] = TweenCount;
+    state.counters["tweens"] = TWEEN_COUNT;
     state.counters["allocs_per_update"] =
         updates ? static_cast<double>(allocations) / static_cast<double>(updates) : 0.0;
-    state.SetItemsProcessed(updates * TweenCount);
+    state.SetItemsProcessed(updates * TWEEN_COUNT);
 }
 BENCHMARK(BM_Update1000FloatTweens);
 

@@ -17,7 +17,7 @@ void BallDrag::Script(Platform::ScriptedPointer& pointer, Platform::Vector3 from
 
 void BallDrag::Script(Platform::ScriptedPointer& pointer, Platform::Vector2 from, Platform::Vector2 to,
                       int frames) {
-    pointer.Press(from).Hold(HoldFrames).MoveTo(to, frames < 1 ? 1 : frames).Hold(HoldFrames).Release();
+    pointer.Press(from).Hold(HOLD_FRAMES).MoveTo(to, frames < 1 ? 1 : frames).Hold(HOLD_FRAMES).Release();
 }
 
 } // namespace App

@@ -15,7 +15,7 @@ namespace App {
 class BallDrag {
 public:
     // Frames the pointer rests after the press and before the release, so the event system sees each.
-    static constexpr int HoldFrames = 2;
+    static constexpr int HOLD_FRAMES = 2;
 
     explicit BallDrag(const Platform::Camera& camera) : _camera(camera) {}
     // Pointer position (pixels from the top-left) over a world point.

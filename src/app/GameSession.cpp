@@ -33,6 +33,8 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     Startup::GameComposition::Options c;
     c.dataDir = o.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(o.dataDir);
     c.remoteSettingsFile = o.remoteSettings;
+    c.liveOpsUrl = o.liveOps;
+    c.offline = o.offline;
     c.logging = o.log;
     c.headless = o.headless;
     c.playLevels = o.levels;
@@ -107,7 +109,7 @@ bool GameSession::WaitForUi(int maxFrames) {
 
 Ball::ClickBall* GameSession::PlaceBall() {
     Startup::GameSceneContext* scene = _composition->GameScene();
-    if (!scene || !scene->BallFactory() || !_grid || !_grid->Table()) {
+    if (!scene || !_grid || !_grid->Table()) {
         Platform::Log::Warning("no ball placed: no stage with a table is loaded");
         return nullptr;
     }
@@ -120,8 +122,8 @@ Ball::ClickBall* GameSession::PlaceBall() {
     Platform::PhysicsScene& physics = _engine.Physics();
     if (physics.Raycast(at + Platform::Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
-        at.y = ground.point.y + Ball::BallTemplates::Radius;
-    Ball::ClickBall* ball = scene->BallFactory()->Create(*ballTemplate, at, &_grid->Object());
+        at.y = ground.point.y + Ball::BallTemplates::RADIUS;
+    Ball::ClickBall* ball = scene->BallFactory().Create(*ballTemplate, at, &_grid->Object());
     if (!ball) return nullptr;
     ball->SetForceMultiplier(_composition->RemoteSettings().BallSpeed());
     ball->SetStartPoint();

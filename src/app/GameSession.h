@@ -72,7 +72,7 @@ public:
     // while a press is held, so a drag of the ball in progress is never left hanging under the menu.
     void Back();
 
-    // --screen: opens the named screens once the interface is in (Frame does; a window's own loop calls it).
+    // --screen: opens the named screens once the interface is in (FRAME does; a window's own loop calls it).
     void OpenRequestedScreens();
 
 private:

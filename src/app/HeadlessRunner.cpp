@@ -8,6 +8,7 @@
 #include "levels/LevelService.h"
 #include "platform/store/KeyValueStore.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 
 #include <cstdio>
 
@@ -15,11 +16,13 @@ namespace App {
 
 namespace {
 // Frames the game may take to load the stored progress (it waits for the consent gate).
-constexpr int CountersFrames = 600;
+constexpr int COUNTERS_FRAMES = 600;
 
-// The end of every headless run: the progress is flushed, and a run whose progress could not be saved,
-// or that a signal stopped, says so in its exit status.
+// The end of every headless run: the analytics are delivered, the progress is flushed, and a run whose
+// progress could not be saved, or that a signal stopped, says so in its exit status.
 int EndRun(GameSession& session, int status) {
+    // The run's events reach the live-ops server before the process goes, when there is one.
+    session.Composition().LiveOps().DeliverPending(StopSignal::Requested() ? 1.0 : 10.0);
     Platform::KeyValueStore& store = session.Composition().Project().Store();
     const bool saved = store.Flush();
     if (StopSignal::Requested())
@@ -29,7 +32,7 @@ int EndRun(GameSession& session, int status) {
         // The store said why when saving first failed.
         std::fprintf(stderr, "krevolt: the progress of this run is not saved in %s\n",
                      store.FilePath().string().c_str());
-        return ExitNotSaved;
+        return EXIT_NOT_SAVED;
     }
     if (StopSignal::Requested()) return 128 + StopSignal::Number();
     return status;
@@ -42,8 +45,8 @@ bool StartAtLevel(GameSession& session, const Options& options) {
     if (options.startLevel <= 0) return true;
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
     Levels::GameFlowService& flow = scene.FlowService();
-    Levels::LevelService& levels = *scene.LevelService();
-    for (int i = 0; i < CountersFrames && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
+    Levels::LevelService& levels = scene.LevelService();
+    for (int i = 0; i < COUNTERS_FRAMES && !flow.CountersLoaded() && !StopSignal::Requested(); ++i)
         session.Frame();
     if (StopSignal::Requested()) return true; // the run ends before it plays
     if (options.startLevel > levels.LevelsCount()) {
@@ -60,7 +63,7 @@ namespace {
 // Plays the catalogue's levels from the stored progress (or --level) on, one line per stage.
 int Autoplay(const Options& options) {
     GameSession session(options);
-    if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
+    if (!session.WaitForGameScene()) {
         std::fprintf(stderr, "krevolt: the game scene did not load\n");
         return EndRun(session, 2);
     }

@@ -18,7 +18,7 @@ namespace App {
 
 namespace {
 // Frames the pilot may take to move on after the last level.
-constexpr int FinishFrames = 60 * 15;
+constexpr int FINISH_FRAMES = 60 * 15;
 } // namespace
 
 LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
@@ -38,6 +38,7 @@ LevelAutoplay::LevelAutoplay(GameSession& session, const Options& options)
         EndStage(false);
         _levelOver = true;
     });
+    _crystalsCounted = Balance();
 }
 
 LevelAutoplay::~LevelAutoplay() {
@@ -52,11 +53,25 @@ float LevelAutoplay::Now() const {
     return _session.Engine().GetTime().SceneTime();
 }
 
+int LevelAutoplay::Balance() const {
+    const Economy::CrystalService* crystals = _session.Composition().Crystals();
+    return crystals ? crystals->CollectedCount() : 0;
+}
+
+void LevelAutoplay::CountCrystals() {
+    // With no line counting, what comes in waits for the next line (whose verdict counts it).
+    if (!_playing || _countingLine < 0 || _countingLine >= static_cast<int>(_playing->stages.size())) return;
+    const int balance = Balance();
+    _playing->stages[static_cast<std::size_t>(_countingLine)].crystals += balance - _crystalsCounted;
+    _crystalsCounted = balance;
+}
+
 void LevelAutoplay::StartStage() {
+    // What came in since the last line's verdict (its last falls) is the last line's.
+    CountCrystals();
+    _countingLine = -1;
     _stageStarted = true;
     _stageStart = Now();
-    const Economy::CrystalService* crystals = _session.Composition().Crystals();
-    _crystalsAtStart = crystals ? crystals->CollectedCount() : 0;
     _history.clear();
     _readyFrames = 0;
     _aimed = false;
@@ -66,7 +81,7 @@ void LevelAutoplay::EndStage(bool won) {
     if (!_playing || !_stageStarted) return;
     _stageStarted = false;
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    const Levels::LevelService& levels = *scene.LevelService();
+    const Levels::LevelService& levels = scene.LevelService();
     if (!won && !_history.empty())
         _lost[{levels.CurrentLevelIndex(), levels.CurrentStage()}].push_back(_history);
     StageResult s;
@@ -79,20 +94,22 @@ void LevelAutoplay::EndStage(bool won) {
         s.down = grid->FalledCount();
         s.dominoes = static_cast<int>(grid->Cells().size());
     }
-    const Economy::CrystalService* crystals = _session.Composition().Crystals();
-    s.crystals = (crystals ? crystals->CollectedCount() : 0) - _crystalsAtStart;
+    s.crystals = Balance() - _crystalsCounted;
+    _crystalsCounted += s.crystals;
     s.simSeconds = Now() - _stageStart;
     _playing->stages.push_back(s);
+    _countingLine = static_cast<int>(_playing->stages.size()) - 1;
 }
 
 void LevelAutoplay::Aim() {
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    const Levels::LevelService& levels = *scene.LevelService();
+    const Levels::LevelService& levels = scene.LevelService();
     ThrowSearch::InGame game;
     // The walls move on the application clock, whatever the copy's clock says: their phase now.
     if (const Playfield::GameGrid* grid = levels.CurrentGrid()) {
         const float now = _session.Engine().GetTime().AppTime();
-        for (const Playfield::ObstacleMover* m : grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
+        for (const Playfield::ObstacleMover* m :
+             grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>())
             game.moverElapsed.push_back(now - m->StartTime());
     }
     const auto lost = _lost.find({levels.CurrentLevelIndex(), levels.CurrentStage()});
@@ -106,19 +123,19 @@ void LevelAutoplay::Aim() {
     if (stage < level.stageFiles.size()) game.stored = _stored.Of(level.stageFiles[stage]);
     const ThrowSearch::Found found = _search->Next(level, levels.CurrentStage(), _history, nullptr, &game);
     // Without a copy to aim on, the ball goes straight down the table.
-    _aim = found.valid ? found.next : App::Throw{ThrowSearch::LongestDrag, 0.0f};
+    _aim = found.valid ? found.next : App::Throw{ThrowSearch::LONGEST_DRAG, 0.0f};
     _aimed = true;
 }
 
 LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     Result r;
     _playing = &r;
     _levelOver = false;
     _stageStarted = false;
     bool blocked = true;
-    for (; r.frames < MaxFramesPerLevel && !_levelOver && !StopSignal::Requested(); ++r.frames) {
+    for (; r.frames < MAX_FRAMES_PER_LEVEL && !_levelOver && !StopSignal::Requested(); ++r.frames) {
         _pilot.Frame();
         if (_pilot.BlocksPlay()) {
             blocked = true;
@@ -134,7 +151,7 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
             if (ThrowPlay::Ready(_session)) {
                 ++_readyFrames;
                 // The throw is searched once the ball has settled, and dragged after its wait.
-                if (!_aimed && _readyFrames >= ThrowPlay::SettleFrames) Aim();
+                if (!_aimed && _readyFrames >= ThrowPlay::SETTLE_FRAMES) Aim();
                 if (_aimed && _readyFrames >= ThrowPlay::ReadyFrames(_aim)) {
                     _readyFrames = 0;
                     _aimed = false;
@@ -149,12 +166,19 @@ LevelAutoplay::Result LevelAutoplay::PlayLevel() {
     }
     // Out of time counts as lost; a stage cut short by a stop signal is left out.
     if (!_levelOver && _stageStarted && !StopSignal::Requested()) EndStage(false);
+    // The last stage's falls go on behind the end screens: its line counts them until play moves on.
+    for (int i = 0; _levelOver && i < FINISH_FRAMES && _pilot.BlocksPlay(); ++i) {
+        _pilot.Frame();
+        _session.Frame();
+    }
+    CountCrystals();
+    _countingLine = -1;
     _playing = nullptr;
     return r;
 }
 
 void LevelAutoplay::Finish() {
-    for (int i = 0; i < FinishFrames && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
+    for (int i = 0; i < FINISH_FRAMES && _pilot.BlocksPlay() && !StopSignal::Requested(); ++i) {
         _pilot.Frame();
         _session.Frame();
     }

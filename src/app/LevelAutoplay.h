@@ -31,7 +31,10 @@ public:
         int throws = 0;
         int down = 0;
         int dominoes = 0;
-        int crystals = 0; // collected on the stage
+        // Credited since the previous line stopped counting, until the next stage starts: the pieces a
+        // stage's last falls pick up after its verdict are its own, and every crystal the run credits
+        // is in exactly one line.
+        int crystals = 0;
         float simSeconds = 0.0f;
     };
     struct Result {
@@ -41,7 +44,7 @@ public:
         int frames = 0;
     };
 
-    static constexpr int MaxFramesPerLevel = 60 * 300;
+    static constexpr int MAX_FRAMES_PER_LEVEL = 60 * 300;
 
     // `options` are the game's: the copies the bot aims on share its assets, tuning and seed.
     LevelAutoplay(GameSession& session, const Options& options);
@@ -49,8 +52,8 @@ public:
     LevelAutoplay(const LevelAutoplay&) = delete;
     LevelAutoplay& operator=(const LevelAutoplay&) = delete;
 
-    // Plays the level on the table until it is won or lost (or MaxFramesPerLevel frames pass); the
-    // pilot moves on from there on the frames that follow.
+    // Plays the level on the table until it is won or lost (or MaxFramesPerLevel frames pass), then
+    // lets the pilot move on through the screens that follow (its last stage's falls still count).
     Result PlayLevel();
     // Frames until the pilot has moved on after the last level played.
     void Finish();
@@ -61,6 +64,9 @@ private:
     void Aim();
     void StartStage();
     void EndStage(bool won);
+    // Adds the crystals credited since the last count to the line still counting, if any.
+    void CountCrystals();
+    int Balance() const;
     float Now() const;
 
     GameSession& _session;
@@ -74,7 +80,8 @@ private:
     bool _levelOver = false;
     bool _stageStarted = false;
     float _stageStart = 0.0f;
-    int _crystalsAtStart = 0;
+    int _crystalsCounted = 0;         // the balance when the crystals were last counted
+    int _countingLine = -1;           // the line of _playing that the crystals credited now belong to
     std::vector<App::Throw> _history; // throws made on the stage since it was (re)started
     int _readyFrames = 0;
     App::Throw _aim; // the next throw, once searched

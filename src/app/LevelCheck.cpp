@@ -1,11 +1,14 @@
 #include "app/LevelCheck.h"
 
+#include "app/CacheFolder.h"
 #include "app/Options.h"
 #include "app/StoredThrows.h"
 #include "app/ThrowSearch.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/store/KeyValueStore.h"
 #include "playfield/LevelDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -13,8 +16,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -26,7 +31,28 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // Searches of a level's failing stages before the check gives up on them.
-constexpr int SearchRounds = 2;
+constexpr int SEARCH_ROUNDS = 2;
+
+// --levels A-B: levels A to B of the catalogue, counted from 1.
+struct LevelRange {
+    std::size_t first = 1, last = 1;
+    bool Holds(std::size_t index) const { return index + 1 >= first && index + 1 <= last; }
+};
+
+std::optional<std::size_t> LevelNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::size_t n = std::stoul(text);
+    return n >= 1 ? std::optional<std::size_t>(n) : std::nullopt;
+}
+
+std::optional<LevelRange> ParseRange(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    const auto first = LevelNumber(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? first : LevelNumber(text.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    return LevelRange{*first, *last};
+}
 
 // One stage to check: which level of the catalogue (or which file) and where its throws are stored.
 struct StageRef {
@@ -46,25 +72,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     if (in.bad()) return std::nullopt;
     return s.str();
 }
-
-// A folder of its own for the copies' saved state, so no player's tuning reaches the check.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "krevolt-check-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) fs::remove_all(_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
 
 // Warnings written while `work` runs, instead of to the log.
 template <typename F>
@@ -115,6 +122,21 @@ std::string SolutionsText(const std::map<std::string, Json>& stages) {
     return text;
 }
 
+// The dominoes a stage's record says its throws fell (0 when it does not say); nothing when that is
+// no whole number of them.
+std::optional<int> DownOf(const Json& record) {
+    const auto down = record.find("down");
+    if (down == record.end()) return 0;
+    if (!down->is_number_integer()) return std::nullopt;
+    if (down->is_number_unsigned())
+        return down->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                   ? std::optional<int>(static_cast<int>(down->get<std::uint64_t>()))
+                   : std::nullopt;
+    const std::int64_t n = down->get<std::int64_t>();
+    if (n < 0 || n > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 std::string Describe(const ThrowOutcome& o) {
     std::ostringstream s;
     s << (o.won ? "won" : "not won") << " with " << o.throws << (o.throws == 1 ? " throw" : " throws") << ", "
@@ -125,7 +147,7 @@ std::string Describe(const ThrowOutcome& o) {
 } // namespace
 
 const char* LevelCheck::Help() {
-    return R"(usage: krevolt-levels check [--catalogue FILE] [--solutions FILE] [--replay] [DOC.json...]
+    return R"(usage: krevolt-levels check [--catalogue FILE [--levels A-B]] [--solutions FILE] [--replay] [DOC.json...]
 
 For every stage of the catalogue (the game's own unless --catalogue), or of the stage documents named,
 finds with the real physics throws that win it within its tries (on a bonus stage, that bring every
@@ -135,42 +157,56 @@ stage document with each throw's drag on the table and on screen; a catalogue's 
 stages, documents named join the records already there.
   --replay     only play the stored throws back; fails when a stage is no longer won by them (or, on
                a bonus stage, fewer dominoes fall than stored)
+  --levels A-B only the catalogue's levels A to B (counted from 1; "A" alone is one level); the
+               records of its other stages are kept as they are
 )";
 }
 
 int LevelCheck::Fail(const std::string& file, const std::string& what) {
     _err << "krevolt-levels: check: " << file << ": " << what << '\n';
-    return Failed;
+    return FAILED;
 }
 
 int LevelCheck::Run(const std::vector<std::string>& args) {
     fs::path catalogueFile;
     fs::path solutionsFile;
     bool replay = false;
+    std::optional<LevelRange> range;
     std::vector<fs::path> documents;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             _out << Help();
-            return Ok;
+            return OK;
         } else if (a == "--replay") {
             replay = true;
+        } else if (a == "--levels") {
+            range = i + 1 < args.size() ? ParseRange(args[++i]) : std::nullopt;
+            if (!range) {
+                _err << "krevolt-levels check: --levels takes A-B, from 1 (see --help)\n";
+                return BAD_USAGE;
+            }
         } else if (a == "--catalogue" || a == "--solutions") {
             if (i + 1 >= args.size()) {
                 _err << "krevolt-levels check: " << a << " needs a file (see --help)\n";
-                return BadUsage;
+                return BAD_USAGE;
             }
             (a == "--catalogue" ? catalogueFile : solutionsFile) = args[++i];
         } else if (a.rfind("--", 0) == 0) {
             _err << "krevolt-levels check: unknown option " << a << " (see --help)\n";
-            return BadUsage;
+            return BAD_USAGE;
         } else {
             documents.emplace_back(a);
         }
     }
     if (!documents.empty() && !catalogueFile.empty()) {
         _err << "krevolt-levels check: either --catalogue or stage documents, not both (see --help)\n";
-        return BadUsage;
+        return BAD_USAGE;
+    }
+    if (range && !documents.empty()) {
+        _err << "krevolt-levels check: --levels counts the levels of a catalogue, not documents (see "
+                "--help)\n";
+        return BAD_USAGE;
     }
     if (catalogueFile.empty() && documents.empty())
         catalogueFile = Platform::AssetPaths::Resolve("levels/catalogue.json");
@@ -188,16 +224,21 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             WarningsOf([&] { levels = Levels::LevelCatalogue::Parse(*text, catalogueFile); });
         if (!warnings.empty()) {
             _err << "krevolt-levels: check: " << warnings.front() << '\n';
-            return Failed;
+            return FAILED;
         }
         if (levels.empty()) return Fail(catalogueFile.string(), "has no levels");
-        for (std::size_t l = 0; l < levels.size(); ++l)
+        if (range && range->first > levels.size())
+            return Fail(catalogueFile.string(), "has no level " + std::to_string(range->first) + " (it has " +
+                                                    std::to_string(levels.size()) + ")");
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            if (range && !range->Holds(l)) continue;
             for (std::size_t k = 0; k < levels[l].stageFiles.size(); ++k) {
                 const std::string& name = levels[l].stageFiles[k];
                 stages.push_back({name, l, static_cast<int>(k),
                                   "level " + std::to_string(l + 1) + " stage " + std::to_string(k + 1) +
                                       " (" + name + ")"});
             }
+        }
     } else {
         const fs::path base =
             solutionsFile.parent_path().empty() ? fs::path(".") : solutionsFile.parent_path();
@@ -227,9 +268,9 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto text = ReadFile(solutionsFile);
             if (!text) return Fail(solutionsFile.string(), exists ? "cannot be read" : "no such file");
             try {
-                solutions = Json::parse(*text);
-            } catch (const Json::exception& e) {
-                return Fail(solutionsFile.string(), std::string("not JSON: ") + e.what());
+                solutions = Platform::ParseJson(*text, solutionsFile.string());
+            } catch (const Platform::JsonError& e) {
+                return Fail(solutionsFile.string(), "not JSON: " + e.Problem());
             }
             if (!solutions.is_object() || (solutions.contains("stages") && !solutions["stages"].is_object()))
                 return Fail(solutionsFile.string(), "not a solutions file (\"stages\" must be an object)");
@@ -238,7 +279,10 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
     Json& stored = solutions["stages"];
     if (!stored.is_object()) stored = Json::object();
 
-    ScratchFolder scratch;
+    // A folder of its own for the copies' saved state, so no player's tuning reaches the check; in the
+    // player's cache, where one a stopped check left behind goes at the next check.
+    const CacheFolder scratch(Platform::DefaultDataDir() / "cache" / "level-check", "check-");
+    if (scratch.Path().empty()) return Fail("the cache", "no folder for the copies' saved state");
     Options game;
     game.dataDir = scratch.Path().string();
     ThrowSearch search(game);
@@ -251,6 +295,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         std::vector<const StageRef*> refs;
         for (const StageRef& s : stages)
             if (s.level == l) refs.push_back(&s);
+        if (refs.empty()) continue; // a level outside --levels
         std::vector<std::vector<Throw>> throws(levels[l].stageFiles.size());
         std::vector<int> storedDown(throws.size(), 0);
         for (const StageRef* s : refs) {
@@ -258,15 +303,19 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             const auto record = StoredThrows::ThrowsOf(stored[s->key]);
             if (!record)
                 return Fail(solutionsFile.string(), "the record of " + s->key + " is not a list of throws");
+            const std::optional<int> down = DownOf(stored[s->key]);
+            if (!down)
+                return Fail(solutionsFile.string(),
+                            "the record of " + s->key + " has a \"down\" that is no count");
             throws[static_cast<std::size_t>(s->stage)] = *record;
-            storedDown[static_cast<std::size_t>(s->stage)] = stored[s->key].value("down", 0);
+            storedDown[static_cast<std::size_t>(s->stage)] = *down;
         }
         // Stored throws that no longer win, and stages without any, are searched, in stage order: each
         // try is played as the replay will play it, after the earlier stages' throws. A stage searched
         // again changes what the later ones meet, so they are searched again too.
         std::vector<std::string> problems(throws.size());
         std::vector<ThrowSearch::Replayed> played;
-        for (int round = 0; round < SearchRounds; ++round) {
+        for (int round = 0; round < SEARCH_ROUNDS; ++round) {
             if (!replay) {
                 bool again = false;
                 for (const StageRef* s : refs) {
@@ -321,12 +370,17 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
 
     if (!replay) {
         // Every record in key order, the new ones over the old. A catalogue's check keeps only the
-        // catalogue's stages (a stage left out or renamed leaves no stale record); named documents
-        // join the others.
+        // catalogue's stages (a stage left out or renamed leaves no stale record), of those outside
+        // --levels the records as they were; named documents join the others.
         std::map<std::string, Json> all;
-        if (catalogueFile.empty())
-            for (auto it = stored.begin(); it != stored.end(); ++it)
-                all[it.key()] = it.value();
+        std::set<std::string> checked, kept;
+        for (const StageRef& s : stages)
+            checked.insert(s.key);
+        for (const Levels::Level& level : levels)
+            for (const std::string& key : level.stageFiles)
+                if (range && !checked.contains(key)) kept.insert(key);
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            if (catalogueFile.empty() || kept.contains(it.key())) all[it.key()] = it.value();
         for (auto& [key, record] : found)
             all[key] = record;
         const fs::path temp = fs::path(solutionsFile.string() + ".tmp");
@@ -349,7 +403,7 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
         _out << solutionsFile.string() << ": " << found.size() << " stages stored\n";
     }
     _out << (replay ? "replayed " : "checked ") << stages.size() << " stages: " << failures << " failed\n";
-    return failures == 0 ? Ok : Failed;
+    return failures == 0 ? OK : FAILED;
 }
 
 } // namespace App

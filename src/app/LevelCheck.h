@@ -15,9 +15,9 @@ namespace App {
 // cannot be read is never written.
 class LevelCheck {
 public:
-    static constexpr int Ok = 0;
-    static constexpr int Failed = 1; // a stage not won, or a file that cannot be read
-    static constexpr int BadUsage = 2;
+    static constexpr int OK = 0;
+    static constexpr int FAILED = 1; // a stage not won, or a file that cannot be read
+    static constexpr int BAD_USAGE = 2;
 
     LevelCheck(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
     // The arguments after "check".

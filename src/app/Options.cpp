@@ -35,6 +35,8 @@ const char* Options::Usage() {
            "  --seed S              seed of the random source\n"
            "  --tip                 push the stage's first domino when play begins (headless)\n"
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
+           "  --liveops URL         connect to the live-ops server at URL (http://HOST:PORT)\n"
+           "  --offline             every web request fails at once (play as with no network)\n"
            "  --screenshot FILE     render --frames frames and write the last one as PNG\n"
            "  --screenshot-every S DIR  write a frame every S seconds of the frames' clock (on while the "
            "menu holds the game) into DIR (frame-NNNN.png)\n"
@@ -74,6 +76,14 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             const char* v = value(a);
             if (!v) return fail("--remote-settings needs a file");
             o.remoteSettings = v;
+        } else if (a == "--liveops") {
+            const char* v = value(a);
+            if (!v ||
+                !(std::string_view(v).starts_with("http://") || std::string_view(v).starts_with("https://")))
+                return fail("--liveops needs the server's address, like http://127.0.0.1:8470");
+            o.liveOps = v;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

@@ -24,7 +24,9 @@ struct Options {
     std::string screenshotDir;        // where they go, as frame-NNNN.png
     std::vector<std::string> screens; // screens to open once the interface is in (--screen)
     std::string remoteSettings;
-    bool tip = false; // push the stage's first domino on the first frame of play
+    std::string liveOps;  // --liveops: the live-ops server's address
+    bool offline = false; // --offline: every web request fails
+    bool tip = false;     // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;
     int windowWidth = 540;

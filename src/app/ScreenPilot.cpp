@@ -66,7 +66,7 @@ float ScreenPilot::Now() const {
 }
 
 void ScreenPilot::Await(Step step) {
-    const Levels::LevelService& levels = *_session.Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session.Composition().GameScene()->LevelService();
     _step = step;
     _since = Now();
     _stage = levels.CurrentStage();
@@ -75,7 +75,7 @@ void ScreenPilot::Await(Step step) {
 }
 
 bool ScreenPilot::MovedOn() const {
-    const Levels::LevelService& levels = *_session.Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session.Composition().GameScene()->LevelService();
     return _changed || levels.CurrentStage() != _stage || levels.CurrentLevel() != _level;
 }
 
@@ -96,7 +96,7 @@ bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screen
     const Platform::Screen& screen = _session.Engine().Rendering().screen;
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
-    for (const Platform::Vector2 f : TapPoints) {
+    for (const Platform::Vector2 f : TAP_POINTS) {
         at = {w * f.x, h * f.y};
         if (start && OnControl(*start, at)) continue;
         for (const Platform::SceneObject* o = _session.InterfaceAt(at); o; o = o->Parent())
@@ -147,7 +147,7 @@ void ScreenPilot::MoveOnDirectly(Step step) {
         if (ui && ui->Panels().IsOpen<Screens::StartPanel>()) {
             ui->Panels().Close<Screens::StartPanel>();
             ui->Panels().Open<Screens::TopPanel>();
-            if (!scene.LevelService()->IsBonusLevel()) ui->Panels().Open<Screens::BottomPanel>();
+            if (!scene.LevelService().IsBonusLevel()) ui->Panels().Open<Screens::BottomPanel>();
         }
         break;
     case Step::Changing:
@@ -165,7 +165,7 @@ void ScreenPilot::Frame() {
         _target = target;
         _targetSince = now;
     }
-    if (target && now - _targetSince >= ReadWait && now - _lastTap >= RetapWait) {
+    if (target && now - _targetSince >= READ_WAIT && now - _lastTap >= RETAP_WAIT) {
         _session.Script().Tap(at);
         _lastTap = now;
         ++_taps;
@@ -178,7 +178,7 @@ void ScreenPilot::Frame() {
         // Waiting on the start screen since the last change: only a screen that ignores taps keeps it up.
         if (!ScreenWaiting()) {
             _since = now;
-        } else if (waited >= MoveOnWait) {
+        } else if (waited >= MOVE_ON_WAIT) {
             MoveOnDirectly(Step::Idle);
             _since = now;
         }
@@ -190,7 +190,7 @@ void ScreenPilot::Frame() {
             // Wait for the change to finish: the camera travels to the stage, the next ball comes.
             _step = _changed && !scene.CameraService().IsMoving() ? Step::Idle : Step::Changing;
             _since = now;
-        } else if (waited >= MoveOnWait) {
+        } else if (waited >= MOVE_ON_WAIT) {
             const Step step = _step;
             _step = Step::Changing;
             _since = now;
@@ -199,7 +199,7 @@ void ScreenPilot::Frame() {
         break;
     case Step::Changing:
         // A level change announces itself at once but its camera still travels to the first stage.
-        if ((_changed && !scene.CameraService().IsMoving()) || waited >= ChangeTimeout) {
+        if ((_changed && !scene.CameraService().IsMoving()) || waited >= CHANGE_TIMEOUT) {
             _step = Step::Idle;
             _since = now;
         }

@@ -25,22 +25,22 @@ class GameSession;
 // finger would. While such a screen is open or the game is moving on to a stage, play is blocked.
 //
 // Should the game not move on (no interface, or a screen that ignores the tap), the pilot moves the flow
-// on itself after MoveOnWait seconds and says so in the log.
+// on itself after MOVE_ON_WAIT seconds and says so in the log.
 class ScreenPilot {
 public:
     // Game seconds a screen ready for its tap is looked at first, as a player would.
-    static constexpr float ReadWait = 0.6f;
+    static constexpr float READ_WAIT = 0.6f;
     // Game seconds before a screen that is still open after its tap is tapped again.
-    static constexpr float RetapWait = 1.0f;
+    static constexpr float RETAP_WAIT = 1.0f;
     // Game seconds the pilot waits for the game to move on through its screens before it moves it on.
-    static constexpr float MoveOnWait = 12.0f;
+    static constexpr float MOVE_ON_WAIT = 12.0f;
     // Game seconds a change may take to finish (camera move, next ball) before the pilot gives up on it.
-    static constexpr float ChangeTimeout = 10.0f;
+    static constexpr float CHANGE_TIMEOUT = 10.0f;
     // Where the pilot may tap a "tap to continue" screen, as fractions of the screen from the top-left,
     // in the order tried: the open middle of the play area first, away from the bars; the first point
     // where the screen's own button takes the press is tapped.
-    static constexpr Platform::Vector2 TapPoints[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
-                                                      {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
+    static constexpr Platform::Vector2 TAP_POINTS[] = {{0.5f, 0.42f}, {0.5f, 0.55f}, {0.5f, 0.3f},
+                                                       {0.3f, 0.5f},  {0.7f, 0.5f},  {0.5f, 0.7f}};
 
     explicit ScreenPilot(GameSession& session);
     ~ScreenPilot();
@@ -68,7 +68,7 @@ private:
     float Now() const;
     // The screen waiting for a tap, faded in, and where to tap it; null when there is none.
     const Screens::Panel* TapTarget(Platform::Vector2& at) const;
-    // A point of TapPoints where a press goes to `target` (and, on the start screen, to none of its
+    // A point of TAP_POINTS where a press goes to `target` (and, on the start screen, to none of its
     // controls).
     bool FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
                       Platform::Vector2& at) const;

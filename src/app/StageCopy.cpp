@@ -1,6 +1,7 @@
 #include "app/StageCopy.h"
 
 #include "app/BallDrag.h"
+#include "app/CacheFolder.h"
 #include "app/GameSession.h"
 #include "app/ThrowPlay.h"
 #include "ball/ClickBall.h"
@@ -16,23 +17,19 @@
 #include "playfield/ObstacleMover.h"
 #include "startup/GameSceneContext.h"
 
-#include <cstdlib>
-#include <system_error>
-
 namespace App {
 
 namespace {
 // Frames the copy may take to come up (its splash fades after 3 s), to switch stage, for a ball.
-constexpr int StartFrames = 60 * 20;
-constexpr int SwitchFrames = 60 * 10;
-constexpr int BallFrames = 60 * 10;
+constexpr int START_FRAMES = 60 * 20;
+constexpr int SWITCH_FRAMES = 60 * 10;
+constexpr int BALL_FRAMES = 60 * 10;
 // Longest a throw may take to be judged: the grid's own limit is 20 s (40 s on a bonus stage).
-constexpr int JudgeFrames = 60 * 45;
+constexpr int JUDGE_FRAMES = 60 * 45;
 
-std::filesystem::path MakeDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "krevolt-copy-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
+// The game's own data folder.
+std::filesystem::path GameDataDir(const Options& game) {
+    return game.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(game.dataDir);
 }
 
 Options CopyOptions(const Options& game, const std::filesystem::path& dataDir) {
@@ -47,42 +44,40 @@ Options CopyOptions(const Options& game, const std::filesystem::path& dataDir) {
     if (!game.remoteSettings.empty())
         o.remoteSettings = game.remoteSettings;
     else
-        o.remoteSettings =
-            ((game.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(game.dataDir)) /
-             "remote-settings.json")
-                .string();
+        o.remoteSettings = (GameDataDir(game) / "remote-settings.json").string();
     return o;
 }
 } // namespace
 
-StageCopy::StageCopy(const Options& game, Levels::Level level) : _level(std::move(level)) {
-    _dataDir = MakeDataDir();
-    if (_dataDir.empty()) {
+std::filesystem::path StageCopy::FoldersOf(const Options& game) {
+    return GameDataDir(game) / "cache" / "stage-copies";
+}
+
+StageCopy::StageCopy(const Options& game, Levels::Level level)
+    : _level(std::move(level)), _folder(std::make_unique<CacheFolder>(FoldersOf(game), FolderPrefix)) {
+    if (_folder->Path().empty()) {
         Platform::Log::Warning("throw search: no folder for the stage copy");
         return;
     }
     // No screens: nothing between the finger and the ball, and no screen moves the copy on by itself.
-    _session =
-        std::make_unique<GameSession>(CopyOptions(game, _dataDir), std::vector<Levels::Level>{_level}, false);
-    if (!_session->WaitForGameScene() || !_session->Composition().GameScene()->LevelService()) return;
+    _session = std::make_unique<GameSession>(CopyOptions(game, _folder->Path()),
+                                             std::vector<Levels::Level>{_level}, false);
+    if (!_session->WaitForGameScene()) return;
     // Loaded again once the scene is up, as the game loads every level after its first: a stage that
     // stays hidden while the scene is being built keeps no dominoes when it is shown.
     _session->Composition().GameScene()->FlowService().GoToLevel(0);
     // Until the splash has faded a finger cannot reach the ball.
-    _ready = RunUntil([this] { return ThrowPlay::Ready(*_session); }, StartFrames);
+    _ready = RunUntil([this] { return ThrowPlay::Ready(*_session); }, START_FRAMES);
     if (!_ready) Platform::Log::Warning("throw search: the stage copy did not come up");
 }
 
 StageCopy::~StageCopy() {
+    // The game goes before its folder.
     _session.reset();
-    if (!_dataDir.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dataDir, ignored);
-    }
 }
 
 int StageCopy::Stages() const {
-    return _ready ? _session->Composition().GameScene()->LevelService()->StagesCount() : 0;
+    return _ready ? _session->Composition().GameScene()->LevelService().StagesCount() : 0;
 }
 
 bool StageCopy::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -94,13 +89,13 @@ bool StageCopy::RunUntil(const std::function<bool()>& done, int maxFrames) {
 }
 
 bool StageCopy::SwitchTo(int stage) {
-    Levels::LevelService& levels = *_session->Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = _session->Composition().GameScene()->LevelService();
     if (stage < 0 || stage >= levels.StagesCount()) return false;
     _session->Script().Clear();
     bool switched = false;
     const auto sub = levels.StageSwitched.Subscribe([&switched] { switched = true; });
     levels.SwitchStage(stage);
-    const bool ok = RunUntil([&switched] { return switched; }, SwitchFrames);
+    const bool ok = RunUntil([&switched] { return switched; }, SWITCH_FRAMES);
     levels.StageSwitched.Unsubscribe(sub);
     return ok;
 }
@@ -108,7 +103,7 @@ bool StageCopy::SwitchTo(int stage) {
 StageCopy::Layout StageCopy::LayoutOf(int stage) {
     _layout = Layout{};
     if (!_ready || !SwitchTo(stage)) return _layout;
-    const Levels::LevelService& levels = *_session->Composition().GameScene()->LevelService();
+    const Levels::LevelService& levels = _session->Composition().GameScene()->LevelService();
     const Playfield::GameGrid& grid = *levels.CurrentGrid();
     if (const Ball::ClickBall* ball = levels.CurrentBall()) _layout.ball = ball->StartPoint();
     for (const Playfield::Cell* cell : grid.Cells())
@@ -150,7 +145,7 @@ bool StageCopy::FingerCanMake(const Throw& t) const {
 }
 
 void StageCopy::AlignMovers(const std::vector<float>& elapsed) {
-    const Playfield::GameGrid* grid = _session->Composition().GameScene()->LevelService()->CurrentGrid();
+    const Playfield::GameGrid* grid = _session->Composition().GameScene()->LevelService().CurrentGrid();
     if (!grid) return;
     const float now = _session->Engine().GetTime().AppTime();
     const auto movers = grid->Object().GetComponentsInChildren<Playfield::ObstacleMover>();
@@ -163,7 +158,7 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
     ThrowOutcome o;
     if (!_ready || !SwitchTo(stage)) return o;
     Startup::GameSceneContext& scene = *_session->Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
     const Playfield::GameGrid& grid = *levels.CurrentGrid();
     const float start = _session->Engine().GetTime().SceneTime();
@@ -184,15 +179,15 @@ ThrowOutcome StageCopy::Play(int stage, const std::vector<Throw>& throws,
             [&] {
                 readyFrames = ThrowPlay::Ready(*_session) ? readyFrames + 1 : 0;
                 // The moment the game searched its throw at: the ball settled, the wait still ahead.
-                if (align && readyFrames == ThrowPlay::SettleFrames) AlignMovers(*moverElapsed);
+                if (align && readyFrames == ThrowPlay::SETTLE_FRAMES) AlignMovers(*moverElapsed);
                 return readyFrames >= ThrowPlay::ReadyFrames(t);
             },
-            BallFrames);
+            BALL_FRAMES);
         if (!ready) break;
         next = false;
         ThrowPlay::Drag(*_session, t);
         ++o.throws;
-        if (!RunUntil([&] { return won || lost || next; }, JudgeFrames)) break;
+        if (!RunUntil([&] { return won || lost || next; }, JUDGE_FRAMES)) break;
         if (won || lost) break;
     }
     flow.OnStageWin.Unsubscribe(winSub);

@@ -12,6 +12,7 @@
 
 namespace App {
 
+class CacheFolder;
 class GameSession;
 
 // A second headless game holding one level (every stage of it, laid out as in the game), on which
@@ -20,11 +21,16 @@ class GameSession;
 class StageCopy {
 public:
     // `game` gives the assets, remote settings and seed; the copy keeps its saved state in a folder
-    // of its own, removed with it.
+    // of its own under the game's data folder's cache (FoldersOf), removed with it. The folders of
+    // copies whose process did not end normally are removed when the next copy is made.
     StageCopy(const Options& game, Levels::Level level);
     ~StageCopy();
     StageCopy(const StageCopy&) = delete;
     StageCopy& operator=(const StageCopy&) = delete;
+
+    // Where the copies of `game` keep their folders, each named FolderPrefix and six characters.
+    static std::filesystem::path FoldersOf(const Options& game);
+    static constexpr const char* FolderPrefix = "copy-";
 
     // False when the copy's game did not come up (nothing can be played on it).
     bool Ready() const { return _ready; }
@@ -59,7 +65,7 @@ private:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     Levels::Level _level;
-    std::filesystem::path _dataDir;
+    std::unique_ptr<CacheFolder> _folder;
     std::unique_ptr<GameSession> _session;
     bool _ready = false;
     Layout _layout;

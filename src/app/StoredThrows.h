@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace App {
@@ -28,6 +29,8 @@ public:
     // file gives none with a warning naming it, and a stage record that is not a list of throws is
     // left out with a warning naming the stage.
     static StoredThrows Load(const std::filesystem::path& file);
+    // The records of a solutions file's text; `source` names it in the warnings.
+    static StoredThrows Parse(std::string_view text, const std::string& source);
 
     // The throws stored for a stage, or null.
     const std::vector<Throw>* Of(const std::string& stage) const;

@@ -14,8 +14,8 @@ namespace App {
 
 bool ThrowPlay::Ready(GameSession& session) {
     Startup::GameSceneContext* scene = session.Composition().GameScene();
-    if (!scene || !scene->LevelService()) return false;
-    const Levels::LevelService& levels = *scene->LevelService();
+    if (!scene) return false;
+    const Levels::LevelService& levels = scene->LevelService();
     const Ball::ClickBall* ball = levels.CurrentBall();
     const Playfield::GameGrid* grid = levels.CurrentGrid();
     if (!ball || ball->IsFired() || ball->IsHiding() || !grid || grid->Cells().empty()) return false;
@@ -25,14 +25,14 @@ bool ThrowPlay::Ready(GameSession& session) {
 }
 
 int ThrowPlay::ReadyFrames(const Throw& t) {
-    return SettleFrames + (t.wait > 0.0f ? static_cast<int>(std::lround(t.wait * 60.0f)) : 0);
+    return SETTLE_FRAMES + (t.wait > 0.0f ? static_cast<int>(std::lround(t.wait * 60.0f)) : 0);
 }
 
 void ThrowPlay::Drag(GameSession& session, const Throw& t) {
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    const Platform::Vector3 from = scene.LevelService()->CurrentBall()->StartPoint();
+    const Platform::Vector3 from = scene.LevelService().CurrentBall()->StartPoint();
     BallDrag(*scene.Camera())
-        .Script(session.Script(), from, from + Platform::Vector3{t.dx, 0.0f, t.dz}, DragFrames);
+        .Script(session.Script(), from, from + Platform::Vector3{t.dx, 0.0f, t.dz}, DRAG_FRAMES);
 }
 
 } // namespace App

@@ -10,10 +10,10 @@ namespace App {
 
 namespace {
 // Widest throw either side of straight down the table, degrees.
-constexpr float WidestAngle = 70.0f;
+constexpr float WIDEST_ANGLE = 70.0f;
 // Directions beyond the outermost dominoes still worth a try (a glancing hit), degrees.
-constexpr float AngleMargin = 3.0f;
-constexpr float DragStep = 0.05f;
+constexpr float ANGLE_MARGIN = 3.0f;
+constexpr float DRAG_STEP = 0.05f;
 
 float Rounded(float v) {
     return std::round(v * 1000.0f) / 1000.0f;
@@ -50,7 +50,7 @@ bool ThrowSearch::Better(const ThrowOutcome& a, const ThrowOutcome& b) {
 Throw ThrowSearch::DragFor(float degrees) const {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
     // The ball flies along (-cos r, sin r) on the table; the finger drags the other way.
-    for (float length = LongestDrag; length >= ShortestDrag - 0.001f; length -= DragStep) {
+    for (float length = LONGEST_DRAG; length >= SHORTEST_DRAG - 0.001f; length -= DRAG_STEP) {
         const Throw t{Rounded(std::cos(r) * length), Rounded(-std::sin(r) * length)};
         if (_copy->FingerCanMake(t)) return t;
     }
@@ -119,14 +119,14 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
         const Platform::Vector3 v = p - layout.ball;
         return std::atan2(v.z, -v.x) * 180.0f / std::numbers::pi_v<float>;
     };
-    float lo = WidestAngle, hi = -WidestAngle;
+    float lo = WIDEST_ANGLE, hi = -WIDEST_ANGLE;
     for (Platform::Vector3 d : layout.dominoes) {
         lo = std::min(lo, angleTo(d));
         hi = std::max(hi, angleTo(d));
     }
-    lo = std::max(lo - AngleMargin, -WidestAngle);
-    hi = std::min(hi + AngleMargin, WidestAngle);
-    const float coarse = hi > lo ? (hi - lo) / static_cast<float>(CoarseSteps - 1) : 1.0f;
+    lo = std::max(lo - ANGLE_MARGIN, -WIDEST_ANGLE);
+    hi = std::min(hi + ANGLE_MARGIN, WIDEST_ANGLE);
+    const float coarse = hi > lo ? (hi - lo) / static_cast<float>(COARSE_STEPS - 1) : 1.0f;
 
     std::vector<Throw> throws = history;
     throws.emplace_back();
@@ -136,7 +136,7 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     auto play = [&](float degrees, Throw& t, ThrowOutcome& o) {
         t = DragFor(degrees);
         t.wait = wait;
-        if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= (layout.moving ? MaxTriesMoving : MaxTries))
+        if ((t.dx == 0.0f && t.dz == 0.0f) || found.tries >= (layout.moving ? MAX_TRIES_MOVING : MAX_TRIES))
             return false;
         throws.back() = t;
         o = PlayOn(copy, level, stage, throws, before, moverElapsed);
@@ -159,7 +159,7 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
         if (!play(degrees, t, o)) return false;
         if (o.Cleared()) {
             bool robust = true;
-            for (const float side : {-RobustDegrees, RobustDegrees}) {
+            for (const float side : {-ROBUST_DEGREES, ROBUST_DEGREES}) {
                 Throw nt;
                 ThrowOutcome no;
                 if (robust && play(degrees + side, nt, no)) robust = no.Cleared();
@@ -196,19 +196,19 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     };
 
     // The straight throw at the first domino first: most stages are laid out for it.
-    if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WidestAngle, WidestAngle))) return found;
-    for (int i = 0; i < CoarseSteps; ++i)
+    if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WIDEST_ANGLE, WIDEST_ANGLE))) return found;
+    for (int i = 0; i < COARSE_STEPS; ++i)
         if (tryAngle(lo + coarse * static_cast<float>(i))) return found;
     float step = coarse;
     // No direction at the dominoes did better than any other (a wall stands before them): every
     // direction, to bank the ball off the walls.
     if (!narrow && (!found.valid || found.outcome.down == leastDown)) {
-        step = 2.0f * WidestAngle / static_cast<float>(WideSteps - 1);
-        for (int i = 0; i < WideSteps; ++i)
-            if (tryAngle(-WidestAngle + step * static_cast<float>(i))) return found;
+        step = 2.0f * WIDEST_ANGLE / static_cast<float>(WIDE_STEPS - 1);
+        for (int i = 0; i < WIDE_STEPS; ++i)
+            if (tryAngle(-WIDEST_ANGLE + step * static_cast<float>(i))) return found;
     }
     if (!found.valid && !narrow) return found;
-    for (int round = 0; round < FineRounds; ++round) {
+    for (int round = 0; round < FINE_ROUNDS; ++round) {
         step *= 0.5f;
         const float around = bestAngle;
         // Playing moved the camera about (shakes, resets): the finger's view is the stage's again.
@@ -218,11 +218,11 @@ ThrowSearch::Found ThrowSearch::Next(const Levels::Level& level, int stage, cons
     // Moving walls: the same directions a little later, when the walls stand elsewhere.
     if (layout.moving && !narrow) {
         copy.LayoutOf(stage);
-        for (int w = 1; w <= WaitSteps; ++w) {
-            wait = WaitStep * static_cast<float>(w);
-            if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WidestAngle, WidestAngle)))
+        for (int w = 1; w <= WAIT_STEPS; ++w) {
+            wait = WAIT_STEP * static_cast<float>(w);
+            if (tryAngle(std::clamp(angleTo(layout.dominoes.front()), -WIDEST_ANGLE, WIDEST_ANGLE)))
                 return found;
-            for (int i = 0; i < CoarseSteps; i += 2)
+            for (int i = 0; i < COARSE_STEPS; i += 2)
                 if (tryAngle(lo + coarse * static_cast<float>(i))) return found;
         }
     }

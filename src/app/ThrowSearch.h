@@ -19,23 +19,23 @@ class StageCopy;
 class ThrowSearch {
 public:
     // Candidates of the first, coarse pass over the directions that can reach a domino.
-    static constexpr int CoarseSteps = 15;
+    static constexpr int COARSE_STEPS = 15;
     // Halvings of the step around the best direction when no coarse candidate clears the stage.
-    static constexpr int FineRounds = 3;
+    static constexpr int FINE_ROUNDS = 3;
     // Candidates of the sweep over every direction, when aiming at the dominoes changes nothing.
-    static constexpr int WideSteps = 29;
+    static constexpr int WIDE_STEPS = 29;
     // Most stage plays one throw may cost.
-    static constexpr int MaxTries = 64;
-    // With moving walls the moment counts too: waits of WaitStep seconds, WaitSteps of them, are tried
+    static constexpr int MAX_TRIES = 64;
+    // With moving walls the moment counts too: waits of WAIT_STEP seconds, WAIT_STEPS of them, are tried
     // over every other coarse direction when nothing else clears the stage.
-    static constexpr float WaitStep = 0.4f;
-    static constexpr int WaitSteps = 5;
-    static constexpr int MaxTriesMoving = MaxTries + WaitSteps * (CoarseSteps / 2 + 2) * 3;
+    static constexpr float WAIT_STEP = 0.4f;
+    static constexpr int WAIT_STEPS = 5;
+    static constexpr int MAX_TRIES_MOVING = MAX_TRIES + WAIT_STEPS * (COARSE_STEPS / 2 + 2) * 3;
     // A clearing throw must also clear when turned this much either way, degrees.
-    static constexpr float RobustDegrees = 0.5f;
+    static constexpr float ROBUST_DEGREES = 0.5f;
     // Drag lengths tried from the longest down, so the release stays over the table and on screen.
-    static constexpr float LongestDrag = 0.9f;
-    static constexpr float ShortestDrag = 0.45f;
+    static constexpr float LONGEST_DRAG = 0.9f;
+    static constexpr float SHORTEST_DRAG = 0.45f;
 
     struct Found {
         Throw next;

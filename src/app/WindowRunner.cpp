@@ -81,7 +81,7 @@ void Autoplay(GameSession& session, WindowFrame& frame, const Options& options) 
         if (frame.Input().quit) throw WindowClosed{};
     });
     try {
-        if (!session.WaitForGameScene() || !session.Composition().GameScene()->LevelService()) {
+        if (!session.WaitForGameScene()) {
             std::fprintf(stderr, "krevolt: the game scene did not load\n");
             return;
         }

@@ -89,7 +89,7 @@ std::shared_ptr<Platform::Material> UnderBall(const char* name, Platform::Shader
     auto m = std::make_shared<Platform::Material>(kind, name);
     m->SetBlend(Platform::BlendMode::Alpha);
     m->SetMainTexture(std::move(texture));
-    m->SetRenderQueue(BallTemplates::UnderBallQueue);
+    m->SetRenderQueue(BallTemplates::UNDER_BALL_QUEUE);
     return m;
 }
 
@@ -116,7 +116,7 @@ Platform::LineRenderer& Line(Platform::Engine& e, Platform::SceneObject& parent,
 } // namespace
 
 BallTemplates::BallTemplates()
-    : _sphere(Platform::MeshFactory::Sphere(Radius, 20, 28)),
+    : _sphere(Platform::MeshFactory::Sphere(RADIUS, 20, 28)),
       _ballMaterial(std::make_shared<Platform::Material>(Platform::ShaderKind::Lit, "Ball")),
       _trailMaterial(std::make_shared<Platform::Material>(Platform::ShaderKind::Line, "BallTrail")),
       _lineMaterial(std::make_shared<Platform::Material>(Platform::ShaderKind::Line, "AimPath")),
@@ -124,7 +124,7 @@ BallTemplates::BallTemplates()
     _ballMaterial->SetColor(Color::FromHex(0xF25C54));
     _ballMaterial->SetFloat("_Glossiness", 0.8f);
     _ballMaterial->SetFloat("_Specular", 0.6f);
-    _ballMaterial->SetRenderQueue(BallQueue);
+    _ballMaterial->SetRenderQueue(BALL_QUEUE);
     _trailMaterial = UnderBall("BallTrail", Platform::ShaderKind::Line, TrailTexture());
     _lineMaterial->SetBlend(Platform::BlendMode::Alpha);
     _bandMaterial = UnderBall("AimBand", Platform::ShaderKind::Unlit, BandTexture());
@@ -145,10 +145,10 @@ Platform::SceneObject& BallTemplates::BuildBall(Platform::Engine& e, Platform::S
     if (layer >= 0) o.SetLayer(layer);
 
     auto& body = o.AddComponent<Platform::Rigidbody>();
-    body.SetMass(Mass);
+    body.SetMass(MASS);
     body.SetKinematic(true); // until it is launched
     body.SetAngularDrag(0.3f);
-    auto& collider = o.AddComponent<Platform::SphereCollider>(Radius);
+    auto& collider = o.AddComponent<Platform::SphereCollider>(RADIUS);
     collider.SetMaterial({"Ball", 0.4f, 0.2f});
 
     Platform::SceneObject& mesh = e.CreateObject("Mesh", &o);
@@ -165,7 +165,7 @@ Platform::SceneObject& BallTemplates::BuildBall(Platform::Engine& e, Platform::S
     sparks.startColorA = Color{1.0f, 0.9f, 0.7f, 0.9f};
     sparks.startColorB = Color{1.0f, 0.6f, 0.4f, 0.9f};
     sparks.shape = Platform::ParticleSystem::Shape::Sphere;
-    sparks.shapeRadius = Radius;
+    sparks.shapeRadius = RADIUS;
     auto& system = sparksObject.AddComponent<Platform::ParticleSystem>(sparks);
     system.SetCastShadows(false);
 
@@ -224,7 +224,7 @@ DirectionIndicator& BallTemplates::AssembleIndicator(Platform::Engine& e, Platfo
     // The band and its ends draw under the ball; the ring round it stays on top.
     parts.startSprite = &Sprite(e, root, "StartSprite", _disc, 0.45f, _bandEndMaterial);
     parts.middleSprite = &Sprite(e, root, "MiddleSprite", _bandMaterial->MainTexture(), 1.0f, _bandMaterial);
-    parts.middleSprite->SetLocalScale({1.0f, BandThickness, 1.0f});
+    parts.middleSprite->SetLocalScale({1.0f, BAND_THICKNESS, 1.0f});
     parts.endSprite = &Sprite(e, root, "EndSprite", _disc, 0.42f, _bandEndMaterial);
     Platform::SceneObject& maskObject = e.CreateObject("Mask", &root);
     auto& mask = maskObject.AddComponent<Platform::SpriteRenderer>(nullptr, Platform::Vector2{1.0f, 1.0f});

@@ -22,14 +22,14 @@ class Trail;
 class BallTemplates {
 public:
     static constexpr const char* DefaultBall = "Ball";
-    static constexpr float Radius = 0.5f;
-    static constexpr float Mass = 1.0f;
+    static constexpr float RADIUS = 0.5f;
+    static constexpr float MASS = 1.0f;
     // Drawing order: the aim band and the trail come after the table and the pieces and before the
     // ball, so the ball always shows whole over them.
-    static constexpr int UnderBallQueue = 2400;
-    static constexpr int BallQueue = 2450;
+    static constexpr int UNDER_BALL_QUEUE = 2400;
+    static constexpr int BALL_QUEUE = 2450;
     // Height of the aim band, 20 units in front of the camera, where the ball starts it.
-    static constexpr float BandThickness = 0.26f;
+    static constexpr float BAND_THICKNESS = 0.26f;
 
     BallTemplates();
     void RegisterAll(Platform::TemplateRegistry& registry);

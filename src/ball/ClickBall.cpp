@@ -3,7 +3,6 @@
 #include "ball/BallHelper.h"
 #include "ball/DirectionIndicator.h"
 #include "ball/HitHaptics.h"
-#include "levels/CameraService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Log.h"
@@ -19,9 +18,10 @@
 #include "platform/services/IHaptics.h"
 #include "platform/tween/TweenManager.h"
 #include "playfield/Crystal.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/Obstacle.h"
 #include "remote/RemoteSettingsHandler.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 
 namespace Ball {
 
@@ -34,15 +34,15 @@ Platform::Routine SetMassAfter(Platform::Rigidbody* body, float seconds, float m
 }
 } // namespace
 
-void ClickBall::Init(DirectionIndicator* indicator_, Levels::CameraService* camService,
-                     const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
-                     Sound::SoundManager* soundManager, Platform::IHaptics* haptics) {
-    indicator = indicator_;
-    _camService = camService;
-    _settings = settings;
-    _camera = camera;
-    _soundManager = soundManager;
-    _haptics = haptics;
+void ClickBall::Init(DirectionIndicator& indicator_, Playfield::IStageCamera& camService,
+                     const Remote::RemoteSettingsHandler& settings, Platform::Camera& camera,
+                     Sound::ISoundManager& soundManager, Platform::IHaptics& haptics) {
+    indicator = &indicator_;
+    _camService = &camService;
+    _settings = &settings;
+    _camera = &camera;
+    _soundManager = &soundManager;
+    _haptics = &haptics;
 }
 
 void ClickBall::SetParts(Platform::MeshRenderer* renderer, std::vector<Platform::TrailRenderer*> trails,
@@ -72,7 +72,7 @@ void ClickBall::Start() {
     // A trigger first, so the wide drag volume never stands in the world as a solid body (it would
     // wake every domino at rest within its reach).
     _collider->SetIsTrigger(true);
-    _collider->SetRadius(_startColliderRadius * DragColliderScale);
+    _collider->SetRadius(_startColliderRadius * DRAG_COLLIDER_SCALE);
 }
 
 void ClickBall::SetStartPoint() {
@@ -85,11 +85,10 @@ void ClickBall::SetStartPoint() {
 }
 
 float ClickBall::MaximumDrag() const {
-    return _settings ? _settings->IndicatorMaximum() : 0.0f;
+    return _settings->IndicatorMaximum();
 }
 
 Vector3 ClickBall::ScreenToPlaneSpace() const {
-    if (!_camera) return _startPoint;
     const float bottomUp = static_cast<float>(_camera->PixelHeight()) - _pointer.y;
     const Platform::Ray ray = _camera->ScreenPointToRay(Platform::Vector2{_pointer.x, bottomUp});
     Vector3 hit;
@@ -103,15 +102,15 @@ Vector3 ClickBall::ScreenToPlaneSpace() const {
 void ClickBall::OnBeginDrag(const Platform::PointerEventData& data) {
     if (_fired) return;
     _pointer = data.position;
-    if (indicator) indicator->Show();
-    if (_haptics) _haptics->Selection();
+    indicator->Show();
+    _haptics->Selection();
     OnStartDrag.Raise(*this);
 }
 
 void ClickBall::OnDrag(const Platform::PointerEventData& data) {
     if (_fired) return;
     _pointer = data.position;
-    if (indicator) indicator->SetPoint(data.position);
+    indicator->SetPoint(data.position);
 }
 
 void ClickBall::OnEndDrag(const Platform::PointerEventData& data) {
@@ -121,23 +120,22 @@ void ClickBall::OnEndDrag(const Platform::PointerEventData& data) {
 }
 
 void ClickBall::Fire() {
-    if (_soundManager) _soundManager->BallFire();
+    _soundManager->BallFire();
     const Vector3 s = _startPoint;
     const Vector3 p = ScreenToPlaneSpace();
-    const float minimum = _settings ? _settings->IndicatorMinimum() : 0.0f;
-    if (!indicator) Platform::Log::Warning("ball fired without an aim indicator: the drag length is unknown");
-    const float drag = indicator ? indicator->GetDistance() : 0.0f;
+    const float minimum = _settings->IndicatorMinimum();
+    const float drag = indicator->GetDistance();
     if (drag < minimum) {
-        if (indicator) indicator->Hide();
+        indicator->Hide();
         return;
     }
     // The drag only chooses the direction: every launch uses the curve's value at 1.
-    const float power = indicator ? indicator->EvaluatePower(1.0f) : 1.0f;
+    const float power = indicator->EvaluatePower(1.0f);
     if (_collider) {
         _collider->SetRadius(_startColliderRadius);
         _collider->SetIsTrigger(false);
     }
-    if (_haptics) _haptics->Selection();
+    _haptics->Selection();
     _fired = true;
     const Vector3 towardsStart = s - p;
     const Vector3 direction = towardsStart.SqrMagnitude() > 1e-12f ? towardsStart.Normalized() : Vector3{};
@@ -146,7 +144,7 @@ void ClickBall::Fire() {
         _rigidbody->SetCollisionDetectionMode(Platform::CollisionDetectionMode::ContinuousDynamic);
         _rigidbody->AddVelocityChange(direction * (MaximumDrag() * power * forceMultiplier));
     }
-    if (indicator) indicator->Hide();
+    indicator->Hide();
     for (BallHelper* helper : _helpers)
         if (helper) helper->Reset();
     OnFired.Raise(*this, FireArgs{});
@@ -154,7 +152,7 @@ void ClickBall::Fire() {
 }
 
 void ClickBall::Update() {
-    if (!_fired || _outtable || GetTransform().Position().y >= OutTableHeight) return;
+    if (!_fired || _outtable || GetTransform().Position().y >= OUT_TABLE_HEIGHT) return;
     _outtable = true;
     OnOutTable.Raise(*this);
     Hide();
@@ -185,7 +183,7 @@ void ClickBall::PushNearDominoes() {
         b->SetVelocity({});
         Vector3 at = b->Position() + u * 0.5f;
         at.y = d.y + 0.3f;
-        b->AddVelocityChangeAtPosition(u * -PushSpeed, at);
+        b->AddVelocityChangeAtPosition(u * -PUSH_SPEED, at);
     }
     if (_rigidbody) _rigidbody->SetVelocity({});
     _hittedCell = true;
@@ -196,14 +194,13 @@ void ClickBall::CountFirstHit(const Platform::Collision& collision) {
     _onDisabling = true;
     const float v = _rigidbody ? _rigidbody->Velocity().SqrMagnitude() : 0.0f;
     OnHit.Raise(*this, HitArgs{other.Tag(), v});
-    if (auto haptic = Helpers::HitHaptic(v); haptic && _haptics) _haptics->Play(*haptic);
+    if (auto haptic = Helpers::HitHaptic(v)) _haptics->Play(*haptic);
     if (other.CompareTag("table")) {
-        if (_camService) _camService->Shake(v * 0.0002f, 0.5f, 2.5f);
-        if (_soundManager) _soundManager->BorderHit(v);
+        _camService->Shake(v * 0.0002f, 0.5f, 2.5f);
+        _soundManager->BorderHit(v);
         return;
     }
-    if ((other.CompareTag("wall") || other.CompareTag("movingWall")) && _soundManager)
-        _soundManager->WallHit(v);
+    if (other.CompareTag("wall") || other.CompareTag("movingWall")) _soundManager->WallHit(v);
     if (auto* obstacle = other.GetComponent<Playfield::Obstacle>()) obstacle->Activate("ball");
 }
 
@@ -221,7 +218,7 @@ void ClickBall::Hide() {
     if (_hiding) return;
     OnHide.Raise(*this);
     _hiding = true;
-    if (_rigidbody && _settings) StartRoutine(SetMassAfter(_rigidbody, _settings->BallMassZeroTimer(), 0.0f));
+    if (_rigidbody) StartRoutine(SetMassAfter(_rigidbody, _settings->BallMassZeroTimer(), 0.0f));
     if (!_material) return;
     _material->SetBlend(Platform::BlendMode::Alpha);
     Platform::Material* material = _material;

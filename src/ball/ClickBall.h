@@ -22,14 +22,14 @@ class Rigidbody;
 class SphereCollider;
 class TrailRenderer;
 } // namespace Platform
-namespace Levels {
-class CameraService;
+namespace Playfield {
+class IStageCamera;
 }
 namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Ball {
@@ -46,14 +46,15 @@ class ClickBall : public Platform::Component,
                   public Platform::IEndDragHandler {
 public:
     // The pointer drag is caught on a collider this many times the ball's own.
-    static constexpr float DragColliderScale = 50.0f;
+    static constexpr float DRAG_COLLIDER_SCALE = 50.0f;
     // Below this height the ball has left the table.
-    static constexpr float OutTableHeight = -5.0f;
-    static constexpr float PushSpeed = 4.0f;
+    static constexpr float OUT_TABLE_HEIGHT = -5.0f;
+    static constexpr float PUSH_SPEED = 4.0f;
 
-    void Init(DirectionIndicator* indicator, Levels::CameraService* camService,
-              const Remote::RemoteSettingsHandler* settings, Platform::Camera* camera,
-              Sound::SoundManager* soundManager, Platform::IHaptics* haptics);
+    // Its collaborators, from the factory that makes it.
+    void Init(DirectionIndicator& indicator, Playfield::IStageCamera& camService,
+              const Remote::RemoteSettingsHandler& settings, Platform::Camera& camera,
+              Sound::ISoundManager& soundManager, Platform::IHaptics& haptics);
     // What the template sets on the component.
     void SetParts(Platform::MeshRenderer* renderer, std::vector<Platform::TrailRenderer*> trails,
                   std::vector<BallHelper*> helpers);
@@ -109,7 +110,7 @@ protected:
     float forceMultiplier = 40.0f;
     DirectionIndicator* indicator = nullptr;
     Platform::Gradient trailColor;
-    Levels::CameraService* _camService = nullptr;
+    Playfield::IStageCamera* _camService = nullptr;
     const Remote::RemoteSettingsHandler* _settings = nullptr;
     Platform::Camera* _camera = nullptr;
     std::vector<BallHelper*> _helpers;
@@ -123,7 +124,7 @@ protected:
     bool _fired = false;
     Platform::Sequence _hideAnimation;
     bool _outtable = false;
-    Sound::SoundManager* _soundManager = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
     float _startColliderRadius = 0.5f;
     float _scanRadius = 1.0f;
     bool _onDisabling = false;

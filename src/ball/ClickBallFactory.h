@@ -9,14 +9,14 @@ class IHaptics;
 class ObjectTemplate;
 class SceneObject;
 } // namespace Platform
-namespace Levels {
-class CameraService;
+namespace Playfield {
+class IStageCamera;
 }
 namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Ball {
@@ -28,14 +28,14 @@ class DirectionIndicator;
 class ClickBallFactory {
 public:
     struct Deps {
-        DirectionIndicator* indicator = nullptr;
-        Levels::CameraService* camService = nullptr;
-        const Remote::RemoteSettingsHandler* settings = nullptr;
-        Platform::Camera* camera = nullptr;
-        Sound::SoundManager* soundManager = nullptr;
-        Platform::IHaptics* haptics = nullptr;
+        DirectionIndicator& indicator;
+        Playfield::IStageCamera& camService;
+        const Remote::RemoteSettingsHandler& settings;
+        Platform::Camera& camera;
+        Sound::ISoundManager& soundManager;
+        Platform::IHaptics& haptics;
     };
-    ClickBallFactory(Platform::Engine& engine, Deps deps) : _engine(engine), _deps(deps) {}
+    ClickBallFactory(Platform::Engine& engine, const Deps& deps) : _engine(engine), _deps(deps) {}
     // A new ball at `position`; null (with a warning) when the template has no ClickBall.
     ClickBall* Create(const Platform::ObjectTemplate& ballTemplate, Platform::Vector3 position,
                       Platform::SceneObject* parent = nullptr);
@@ -43,7 +43,7 @@ public:
 
 private:
     Platform::Engine& _engine;
-    Deps _deps;
+    const Deps _deps;
 };
 
 } // namespace Ball

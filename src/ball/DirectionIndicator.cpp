@@ -21,7 +21,7 @@ using Platform::Vector3;
 namespace {
 Vector3 ScreenToWorld(const Platform::Camera& camera, Platform::Vector2 topLeft) {
     const float bottomUp = static_cast<float>(camera.PixelHeight()) - topLeft.y;
-    return camera.ScreenToWorldPoint({topLeft.x, bottomUp, DirectionIndicator::Depth});
+    return camera.ScreenToWorldPoint({topLeft.x, bottomUp, DirectionIndicator::DEPTH});
 }
 void SetSpriteAlpha(Platform::Transform* t, Platform::Color color, float alpha) {
     if (!t) return;
@@ -59,6 +59,10 @@ void DirectionIndicator::Awake() {
     ApplyAlpha();
     _awake = true;
     Layout();
+}
+
+void DirectionIndicator::DominoFell() {
+    if (ball && ball->HittedCell()) ball->Hide();
 }
 
 void DirectionIndicator::SetBall(ClickBall* newBall) {
@@ -102,7 +106,7 @@ void DirectionIndicator::FollowScreen() {
     // The ball's screen position, as the camera shows it now: a ball placed while the camera still
     // travels back must not keep the band where the ball stood on screen when it arrived.
     const Vector3 screen = _camera->WorldToScreenPoint(ball->StartPoint());
-    _startPoint = _camera->ScreenToWorldPoint({screen.x, screen.y, Depth});
+    _startPoint = _camera->ScreenToWorldPoint({screen.x, screen.y, DEPTH});
     if (_hasPointer)
         PlacePointer(_pointer);
     else
@@ -144,7 +148,7 @@ void DirectionIndicator::Layout() {
     const Platform::Quaternion facing = _camera->GetTransform().Rotation();
     const Vector3 eye = _camera->GetTransform().Position();
     GetTransform().SetPositionAndRotation(eye, Platform::Quaternion::Identity());
-    GetTransform().SetLocalScale(Vector3::One() * (DrawDepth / Depth));
+    GetTransform().SetLocalScale(Vector3::One() * (DRAW_DEPTH / DEPTH));
     auto place = [&](Platform::Transform* t, Vector3 world) {
         if (!t) return;
         t->SetLocalPosition(world - eye);
@@ -156,13 +160,13 @@ void DirectionIndicator::Layout() {
     if (!middleSprite) return;
     const float length = Vector3::Distance(_startPoint, _endPoint);
     const Vector3 local = Platform::Quaternion::Inverse(facing) * (_endPoint - _startPoint);
-    const float angle = std::atan2(local.y, local.x) * Platform::Mathf::Rad2Deg;
+    const float angle = std::atan2(local.y, local.x) * Platform::Mathf::RAD_TO_DEG;
     middleSprite->SetLocalPosition((_startPoint + _endPoint) * 0.5f - eye);
     middleSprite->SetRotation(facing * Platform::Quaternion::AngleAxis(angle, Vector3::Forward()));
     // A rubber band: the further it is pulled, the thinner it gets.
     const float maximum = MaximumDrag();
     const float stretch = maximum > 0.0f ? Platform::Mathf::Clamp01(length / maximum) : 0.0f;
-    const float thickness = Platform::Mathf::Lerp(1.0f, StretchedThickness, stretch);
+    const float thickness = Platform::Mathf::Lerp(1.0f, STRETCHED_THICKNESS, stretch);
     middleSprite->SetLocalScale({length / _maskSize.x, _oldStretch.y * thickness, _oldStretch.z});
 }
 
@@ -170,7 +174,7 @@ void DirectionIndicator::FadeTo(float alpha) {
     _fade.Kill();
     _fade = GetEngine()
                 .Tweens()
-                .Float(_alpha, alpha, FadeTime,
+                .Float(_alpha, alpha, FADE_TIME,
                        [this](float a) {
                            _alpha = a;
                            ApplyAlpha();

@@ -6,6 +6,7 @@
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 #include "platform/tween/Tween.h"
+#include "playfield/IStageBall.h"
 
 namespace Platform {
 class Camera;
@@ -25,16 +26,16 @@ class TrajectorySimulation;
 // The aim indicator: a rubber band of sprites from the ball's screen position to the pointer, drawn
 // 20 units in front of the camera. It measures the drag and holds the power curve (through its path
 // preview). Both ends follow the screen: while the camera moves, the band stays on the ball and under
-// the finger.
-class DirectionIndicator : public Platform::Component {
+// the finger. The stage hands the ball it plays with over through it.
+class DirectionIndicator : public Platform::Component, public Playfield::IStageBall {
 public:
     // Sprites are placed this far in front of the camera.
-    static constexpr float Depth = 20.0f;
+    static constexpr float DEPTH = 20.0f;
     // ... and drawn at this depth, shrunk to look the same, in front of the table.
-    static constexpr float DrawDepth = 2.0f;
-    static constexpr float FadeTime = 0.5f;
+    static constexpr float DRAW_DEPTH = 2.0f;
+    static constexpr float FADE_TIME = 0.5f;
     // The band thins to this share of its height when stretched to the maximum drag.
-    static constexpr float StretchedThickness = 0.6f;
+    static constexpr float STRETCHED_THICKNESS = 0.6f;
 
     struct Parts {
         Platform::Transform* indicatorSprite = nullptr;
@@ -49,6 +50,8 @@ public:
 
     void SetBall(ClickBall* ball);
     ClickBall* CurrentBall() const { return ball; }
+    // A domino of the stage fell: the current ball, once it has hit one, leaves the table.
+    void DominoFell() override;
     void Show();
     // Follows the pointer at `screenPoint` (pixels from the top-left).
     void SetPoint(Platform::Vector2 screenPoint);

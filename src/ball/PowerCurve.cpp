@@ -22,9 +22,12 @@ PowerCurve::PowerCurve(std::vector<Key> keys) : _keys(std::move(keys)) {
 PowerCurve PowerCurve::Load(const std::filesystem::path& file) {
     auto text = Platform::AssetPaths::ReadText(file);
     if (!text) return PowerCurve();
-    const std::string source = file.filename().string();
+    return Parse(*text, file.filename().string());
+}
+
+PowerCurve PowerCurve::Parse(std::string_view text, const std::string& source) {
     try {
-        Platform::OrderedJson doc = Platform::ParseJson(*text, source);
+        Platform::OrderedJson doc = Platform::ParseJson(text, source);
         Platform::JsonReader root(doc, source);
         auto keys = root.ReadList<Key>("keys", [](const Platform::JsonReader& k) {
             return Key{k.ReadFloat("time"), k.ReadFloat("value")};

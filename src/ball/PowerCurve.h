@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ball {
@@ -19,6 +21,8 @@ public:
     // Reads {"keys": [{"time": t, "value": v}, ...]}; a missing or broken file is reported and the
     // straight line stands in.
     static PowerCurve Load(const std::filesystem::path& file);
+    // The same from the record's text; `source` names it in the warnings.
+    static PowerCurve Parse(std::string_view text, const std::string& source);
 
     float Evaluate(float t) const;
     const std::vector<Key>& Keys() const { return _keys; }

@@ -1,7 +1,6 @@
 #include "ball/Trail.h"
 
 #include "ball/ClickBall.h"
-#include "levels/GameFlowService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -17,31 +16,6 @@ void Trail::TakeRenderer() {
     if (_renderer) return;
     _renderer = Object().GetComponent<Platform::TrailRenderer>();
     if (_renderer) _mat = _renderer->sharedMaterial();
-}
-
-void Trail::Init(Levels::GameFlowService* flowService) {
-    Unsubscribe();
-    _flowService = flowService;
-    if (!_flowService) return;
-    auto changing = [this](const Levels::LevelEventArgs&) { OnChanging(); };
-    auto changed = [this](const Levels::LevelEventArgs&) { OnChanged(); };
-    _stageChanging = _flowService->OnStageChanging.Subscribe(changing);
-    _levelChanging = _flowService->OnLevelChanging.Subscribe(changing);
-    _stageChange = _flowService->OnStageChange.Subscribe(changed);
-    _levelChange = _flowService->OnLevelChange.Subscribe(changed);
-}
-
-void Trail::Unsubscribe() {
-    if (!_flowService) return;
-    _flowService->OnStageChanging.Unsubscribe(_stageChanging);
-    _flowService->OnLevelChanging.Unsubscribe(_levelChanging);
-    _flowService->OnStageChange.Unsubscribe(_stageChange);
-    _flowService->OnLevelChange.Unsubscribe(_levelChange);
-    _flowService = nullptr;
-}
-
-void Trail::OnDestroy() {
-    Unsubscribe();
 }
 
 void Trail::SetBall(ClickBall* ball) {
@@ -75,7 +49,7 @@ void Trail::OnChanged() {
 
 Platform::Routine Trail::ShowAfter(int steps) {
     for (int i = 0; i < steps; ++i)
-        co_await Platform::WaitForSeconds{ShowDelay};
+        co_await Platform::WaitForSeconds{SHOW_DELAY};
     _showing = 0;
     _changing = false;
     if (_renderer) _renderer->SetEnabled(true);

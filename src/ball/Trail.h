@@ -11,9 +11,6 @@ class Rigidbody;
 class TrailRenderer;
 class Transform;
 } // namespace Platform
-namespace Levels {
-class GameFlowService;
-}
 
 namespace Ball {
 
@@ -23,14 +20,13 @@ class ClickBall;
 // ball settles in. It wears the colours of the ball it follows.
 class Trail : public Platform::Component {
 public:
-    static constexpr float ShowDelay = 1.0f;
+    static constexpr float SHOW_DELAY = 1.0f;
 
-    // Hides the trail while the game flow changes stage or level, and brings it back a second after.
-    void Init(Levels::GameFlowService* flowService);
     // Follows `ball` from now on (null: none). The trail shows two seconds after, or as soon as the ball
     // is launched, so every throw draws its trail.
     void SetBall(ClickBall* ball);
-    // What the game flow's stage and level changes call: hide now, and come back a second after.
+    // What the game flow's stage and level changes call (the composition subscribes them): hide now,
+    // and come back a second after.
     void OnChanging();
     void OnChanged();
 
@@ -39,12 +35,10 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     Platform::Routine ShowAfter(int steps);
     void TakeRenderer();
-    void Unsubscribe();
     bool BallAlive() const { return _ballSet && !_ballLifetime.expired(); }
 
     Platform::Rigidbody* ballBody = nullptr;
@@ -54,13 +48,11 @@ private:
     std::shared_ptr<Platform::Material> _mat;
     ClickBall* _ball = nullptr;
     Platform::TrailRenderer* _renderer = nullptr;
-    Levels::GameFlowService* _flowService = nullptr;
     bool _ballSet = false;
     Platform::RoutineHandle _showing = 0;
     std::weak_ptr<const void> _ballLifetime;
     // Between a stage or level change's start and its end.
     bool _changing = false;
-    Platform::Subscription _stageChanging = 0, _levelChanging = 0, _stageChange = 0, _levelChange = 0;
 };
 
 } // namespace Ball

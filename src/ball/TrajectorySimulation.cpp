@@ -77,7 +77,7 @@ void TrajectorySimulation::Simulate() {
 
     const Vector3 unit = dir.Normalized();
     Platform::PhysicsHit hit;
-    if (!physics.SphereCast(s, r, unit, CastDistance, mask, hit)) return;
+    if (!physics.SphereCast(s, r, unit, CAST_DISTANCE, mask, hit)) return;
     const Vector3 h = s + unit * hit.distance;
     _hitObject = hit.collider;
 

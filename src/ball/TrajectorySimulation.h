@@ -22,7 +22,7 @@ class DirectionIndicator;
 // not depend on the drag.
 class TrajectorySimulation : public Platform::Component {
 public:
-    static constexpr float CastDistance = 80.0f;
+    static constexpr float CAST_DISTANCE = 80.0f;
 
     void SetParts(Platform::LineRenderer* first, Platform::LineRenderer* second, DirectionIndicator* owner,
                   PowerCurve curve);

@@ -3,8 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/services/IRemoteSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "remote/GameRemoteConfig.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "remote/RemoteSettingsUpdater.h"
 
 namespace Integration {
 
@@ -26,26 +29,47 @@ Platform::AnalyticsValue Decimal(float value) {
 } // namespace
 
 IntegrationService::IntegrationService(const Deps& deps) : _deps(deps) {
-    if (_deps.store && _deps.store->GetInt(NO_ADS, 0) != 0) {
+    if (_deps.store.GetInt(NO_ADS, 0) != 0) {
         _noAds = true;
         HideBanner();
     }
 }
 
+void IntegrationService::InitRemote(Remote::GameRemoteConfig& remoteConfig,
+                                    const Platform::IRemoteSettings& remoteSettingsService,
+                                    Remote::RemoteSettingsUpdater& remoteSettingsUpdater) {
+    _remoteConfig = &remoteConfig;
+    _remoteSettingsService = &remoteSettingsService;
+    _remoteSettingsUpdater = &remoteSettingsUpdater;
+    _remoteConfigSubscription =
+        remoteConfig.OnUpdated.Subscribe([this](bool fromServer) { RemoteConfigUpdated(fromServer); });
+}
+
+void IntegrationService::RemoteConfigUpdated(bool fromServer) {
+    if (!fromServer || !_remoteConfig) return;
+    _remoteConfig->OnUpdated.Unsubscribe(_remoteConfigSubscription);
+    const std::string& group = _remoteConfig->ABGroupName();
+    Platform::Log::Dev("AB group name: " + group);
+    // The group is the parameter's name; the map carries no version.
+    if (_shareAnalytics && !group.empty()) _deps.analytics.ReportEvent("segments", {{group, std::string()}});
+}
+
 void IntegrationService::InitAnalytics() {
     if (_initializedAnalytics) return;
     _initializedAnalytics = true;
-    if (!_deps.analytics) return;
-    _deps.analytics->Activate(_deps.analyticsKey);
+    if (_remoteSettingsService && _remoteSettingsUpdater &&
+        !_remoteSettingsService->WasLastUpdatedFromServer())
+        _remoteSettingsUpdater->StartUpdateAttempts();
+    _deps.analytics.Activate(_deps.analyticsKey);
     // Sending starts off; an answer that came before the start still counts.
-    _deps.analytics->SetStatisticsSending(_shareAnalytics);
+    _deps.analytics.SetStatisticsSending(_shareAnalytics);
 }
 
 void IntegrationService::AnalyticsSharingAnswered(bool share) {
     _shareAnalytics = share;
     _gdprClosed = true;
     Platform::Log::Dev(std::string("analytics sharing: ") + (share ? "true" : "false"));
-    if (_initializedAnalytics && _deps.analytics) _deps.analytics->SetStatisticsSending(share);
+    if (_initializedAnalytics) _deps.analytics.SetStatisticsSending(share);
     _gdprTaskSource.TrySetResult(true);
 }
 
@@ -57,31 +81,31 @@ void IntegrationService::AdsSharingAnswered(bool share) {
 void IntegrationService::HoldConsentGate() {
     _gdprClosed = false;
     _shareAnalytics = false;
-    if (_initializedAnalytics && _deps.analytics) _deps.analytics->SetStatisticsSending(false);
+    if (_initializedAnalytics) _deps.analytics.SetStatisticsSending(false);
     // A flow already waiting keeps its task; one that has completed is replaced by a pending one.
     if (_gdprTaskSource.IsCompleted()) _gdprTaskSource = Platform::TaskCompletionSource<bool>();
 }
 
 float IntegrationService::Now() const {
-    return _deps.engine ? _deps.engine->GetTime().AppTime() : 0.0f;
+    return _deps.engine.GetTime().AppTime();
 }
 
 AdType IntegrationService::ReasonToType(AdReason reason) const {
-    const Remote::RemoteSettingsHandler* remote = _deps.remoteSettings;
+    const Remote::RemoteSettingsHandler& remote = _deps.remoteSettings;
     switch (reason) {
     case AdReason::SpecialPresent:
         return AdType::Rewarded;
     case AdReason::CrystalsReward:
-        return remote ? TypeOfRemoteValue(remote->AdCrystalsMultType()) : AdType::Rewarded;
+        return TypeOfRemoteValue(remote.AdCrystalsMultType());
     case AdReason::LoseSkip:
     case AdReason::GameScreenSkip:
     case AdReason::MarketCrystalsReward:
     case AdReason::BallForRewarded:
-        return remote ? TypeOfRemoteValue(remote->AdContinueType()) : AdType::Interstitial;
+        return TypeOfRemoteValue(remote.AdContinueType());
     case AdReason::LevelStart:
-        return remote ? TypeOfRemoteValue(remote->AdEndLevelType()) : AdType::Interstitial;
+        return TypeOfRemoteValue(remote.AdEndLevelType());
     case AdReason::KeysReward:
-        return remote ? TypeOfRemoteValue(remote->AdKeyRewardType()) : AdType::Rewarded;
+        return TypeOfRemoteValue(remote.AdKeyRewardType());
     }
     return AdType::Off;
 }
@@ -113,9 +137,9 @@ void IntegrationService::HideBanner() {
 }
 
 void IntegrationService::Report(std::string_view name, AnalyticsParameters parameters) {
-    if (!_shareAnalytics || !_deps.analytics) return;
+    if (!_shareAnalytics) return;
     parameters.emplace_back("version", _deps.appVersion);
-    _deps.analytics->ReportEvent(name, parameters);
+    _deps.analytics.ReportEvent(name, parameters);
 }
 
 void IntegrationService::OpenGame(int coins, int level) {
@@ -137,8 +161,8 @@ void IntegrationService::SoundSwitchded(bool isOn) {
 
 void IntegrationService::IAPBuyed(std::string_view label) {
     // The purchase events carry no parameters, not even the version.
-    if (!_shareAnalytics || !_deps.analytics) return;
-    _deps.analytics->ReportEvent(label, {});
+    if (!_shareAnalytics) return;
+    _deps.analytics.ReportEvent(label, {});
 }
 
 void IntegrationService::LevelStart(int level, int coins) {
@@ -246,10 +270,10 @@ void IntegrationService::GameOverAction(Integration::GameOverAction action, int 
 
 void IntegrationService::AdWatchedEvent(AdType type, AdReason reason) {
     // Without consent not even the time of the last advertisement moves.
-    if (!_shareAnalytics || !_deps.analytics) return;
+    if (!_shareAnalytics) return;
     std::string reasonText(AdReasonName(reason));
-    if (reason == AdReason::MarketCrystalsReward && _deps.remoteSettings)
-        reasonText.append("+").append(std::to_string(_deps.remoteSettings->RewardCrystalsOnWatchInMarket()));
+    if (reason == AdReason::MarketCrystalsReward)
+        reasonText.append("+").append(std::to_string(_deps.remoteSettings.RewardCrystalsOnWatchInMarket()));
     const float now = Now();
     const float fromPrevious = _lastAdvTime > 0.0f ? now - _lastAdvTime : -1.0f;
     Report("Ad_Watched", {{"type", std::string(AdTypeName(type))},

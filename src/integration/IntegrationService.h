@@ -9,17 +9,21 @@
 #include "platform/core/Task.h"
 #include "platform/services/IEventAnalytics.h"
 #include "util/IInitializable.h"
+#include "util/ILevelProgress.h"
 
 #include <string>
 #include <string_view>
 
 namespace Platform {
 class Engine;
+class IRemoteSettings;
 class KeyValueStore;
 } // namespace Platform
 namespace Remote {
+class GameRemoteConfig;
 class RemoteSettingsHandler;
-}
+class RemoteSettingsUpdater;
+} // namespace Remote
 
 namespace Integration {
 
@@ -29,23 +33,31 @@ namespace Integration {
 //
 // No advertising library is linked yet: every placement answers "not available", nothing is shown and
 // the banner stays hidden.
-class IntegrationService : public Util::IInitializable {
+class IntegrationService : public Util::IInitializable, public Util::IImpressionsAndClicksCounter {
 public:
     static constexpr const char* PLACEMENT = "main_screen";
     static constexpr const char* NO_ADS = "NoAds";
 
     struct Deps {
-        Platform::Engine* engine = nullptr; // seconds since start, for the time between advertisements
-        Platform::IEventAnalytics* analytics = nullptr;
-        Platform::KeyValueStore* store = nullptr;
-        const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
-        std::string appVersion;   // sent as "version" with the events
-        std::string analyticsKey; // a build setting; empty when the analytics service needs none
+        Platform::Engine& engine; // seconds since start, for the time between advertisements
+        // A run without analytics passes a Platform::NullEventAnalytics.
+        Platform::IEventAnalytics& analytics;
+        Platform::KeyValueStore& store;
+        const Remote::RemoteSettingsHandler& remoteSettings;
+        std::string appVersion = {};   // sent as "version" with the events
+        std::string analyticsKey = {}; // a build setting; empty when the analytics service needs none
     };
 
     explicit IntegrationService(const Deps& deps);
     IntegrationService(const IntegrationService&) = delete;
     IntegrationService& operator=(const IntegrationService&) = delete;
+
+    // The remote side: the remote configuration, whose first answer from the server is reported as the
+    // player's A/B segment ("segments"), and the updater that analytics start sets going when the
+    // remote-settings service's last update did not come from the server.
+    void InitRemote(Remote::GameRemoteConfig& remoteConfig,
+                    const Platform::IRemoteSettings& remoteSettingsService,
+                    Remote::RemoteSettingsUpdater& remoteSettingsUpdater);
 
     // Starts the analytics (once; the game-opening report starts them too when it comes first).
     void Initialize() override { InitAnalytics(); }
@@ -79,8 +91,6 @@ public:
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnAdWatched;
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnAdStarted;
     Platform::Event<IntegrationService&, const AdsEventArgs&> OnRewardedCanceled;
-    Platform::Event<> OnImpression;
-    Platform::Event<> OnAddClick;
 
     // Analytics reports: each is one named event while the player shares analytics, nothing otherwise.
     void OpenGame(int coins, int level);
@@ -112,7 +122,13 @@ private:
     void ReportGift(std::string_view name, int giftCount, float minutesFromLast, int level, int coins);
     float Now() const;
 
+    void RemoteConfigUpdated(bool fromServer);
+
     Deps _deps;
+    Remote::GameRemoteConfig* _remoteConfig = nullptr;
+    const Platform::IRemoteSettings* _remoteSettingsService = nullptr;
+    Remote::RemoteSettingsUpdater* _remoteSettingsUpdater = nullptr;
+    Platform::Subscription _remoteConfigSubscription = 0;
     bool _initializedAnalytics = false;
     bool _shareAnalytics = false;
     bool _adsShareData = false;

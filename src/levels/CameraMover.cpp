@@ -32,11 +32,11 @@ void CameraMover::Update() {
     const Platform::Vector3 size = _collider->Size();
     const Platform::Vector3 half{size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, size.z * scale.z * 0.5f};
     _overlaps.clear();
-    GetEngine().Physics().OverlapBox(t.Position(), half, t.Rotation(), Platform::PhysicsLayers::kAllLayers,
+    GetEngine().Physics().OverlapBox(t.Position(), half, t.Rotation(), Platform::PhysicsLayers::ALL_LAYERS,
                                      _overlaps);
     for (Platform::Collider* c : _overlaps) {
-        if (c && c->Object().CompareTag(FallenTag)) {
-            Activate(FallenTag);
+        if (c && c->Object().CompareTag(FALLEN_TAG)) {
+            Activate(FALLEN_TAG);
             return;
         }
     }
@@ -44,7 +44,7 @@ void CameraMover::Update() {
 
 void CameraMover::Activate(std::string_view tag) {
     if (_flowService && _flowService->IsPaused()) return;
-    if (tag != FallenTag || _isActivated) return;
+    if (tag != FALLEN_TAG || _isActivated) return;
     _isActivated = true;
     if (!_cameraService || !_levelService) return;
     Playfield::GameGrid* grid = _levelService->CurrentGrid();

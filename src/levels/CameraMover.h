@@ -21,7 +21,7 @@ class LevelService;
 // shows the end of the table; the other kinds override Move.
 class CameraMover : public Playfield::Obstacle {
 public:
-    static constexpr std::string_view FallenTag = "falledDomino";
+    static constexpr std::string_view FALLEN_TAG = "falledDomino";
 
     void Init(CameraService* cameraService, LevelService* levelService, GameFlowService* flowService);
 

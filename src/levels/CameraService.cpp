@@ -15,8 +15,8 @@ void CameraService::Init(Platform::Camera* camera) {
     if (!camera) return;
     // The aspect as the camera holds it: a screen of exactly 0.74 is not a tablet.
     const float aspect = camera->Aspect();
-    _isTablet = aspect > TabletAspect;
-    _isWide = aspect < WideAspect;
+    _isTablet = aspect > TABLET_ASPECT;
+    _isWide = aspect < WIDE_ASPECT;
 }
 
 void CameraService::Initialize() {
@@ -24,7 +24,7 @@ void CameraService::Initialize() {
     const float aspect = _camera->Aspect();
     const Vector3 forward = Forward();
     _aspectOffset = -forward * (12.0f / aspect + 13.0f);
-    if (aspect > TabletAspect) _aspectOffset = _aspectOffset + (-forward * 7.0f);
+    if (aspect > TABLET_ASPECT) _aspectOffset = _aspectOffset + (-forward * 7.0f);
 }
 
 void CameraService::Tick() {
@@ -71,16 +71,18 @@ void CameraService::MoveToEndOfTable(const Platform::RenderComponent& table, flo
 }
 
 void CameraService::MoveToMediumTable(const Platform::RenderComponent& table, float duration) {
-    WiderView(CenterTablePoint(table) - Forward() * MediumBack + Vector3{CenterShiftX, 0.0f, 0.0f}, duration);
+    WiderView(CenterTablePoint(table) - Forward() * MEDIUM_BACK + Vector3{CENTER_SHIFT_X, 0.0f, 0.0f},
+              duration);
 }
 
 void CameraService::MoveToCenterZoomOut(const Platform::RenderComponent& table, float duration) {
-    WiderView(CenterTablePoint(table) - Forward() * ZoomOutBack + Vector3{CenterShiftX, 0.0f, 0.0f},
+    WiderView(CenterTablePoint(table) - Forward() * ZOOM_OUT_BACK + Vector3{CENTER_SHIFT_X, 0.0f, 0.0f},
               duration);
 }
 
 void CameraService::MoveToCenterZoomOutIsle(const Platform::RenderComponent& table, float duration) {
-    WiderView(CenterTablePoint(table) - Forward() * ZoomOutBack + Vector3{IsleShiftX, 0.0f, 0.0f}, duration);
+    WiderView(CenterTablePoint(table) - Forward() * ZOOM_OUT_BACK + Vector3{ISLE_SHIFT_X, 0.0f, 0.0f},
+              duration);
 }
 
 void CameraService::WiderView(Vector3 target, float duration) {

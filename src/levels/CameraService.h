@@ -4,6 +4,7 @@
 #include "platform/services/IDeviceInfo.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
+#include "playfield/IStageCamera.h"
 #include "util/IInitializable.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ namespace Levels {
 
 // Owns the scene camera's placement: frames a stage's table, tells where the ball starts, moves the
 // camera between stages and to the wider views the camera movers ask for, and shakes it on hits.
-class CameraService : public Util::IInitializable, public Util::ITickable {
+class CameraService : public Util::IInitializable, public Util::ITickable, public Playfield::IStageCamera {
 public:
     void Init(Platform::Camera* camera);
     // Backs the camera away along its view for the screen's aspect.
@@ -27,7 +28,7 @@ public:
 
     // Framing points of a table (its long axis is x; the ball stands near its largest x).
     Platform::Vector3 TablePoint(const Platform::RenderComponent& table) const;
-    Platform::Vector3 BallTablePoint(const Platform::RenderComponent& table) const;
+    Platform::Vector3 BallTablePoint(const Platform::RenderComponent& table) const override;
     Platform::Vector3 EndTablePoint(const Platform::RenderComponent& table) const;
     Platform::Vector3 CenterTablePoint(const Platform::RenderComponent& table) const;
 
@@ -54,7 +55,7 @@ public:
         float decrease = 0.0f;
     };
     // Ignored while a shake runs or in green-screen mode.
-    void Shake(float intensity, float duration, float decrease);
+    void Shake(float intensity, float duration, float decrease) override;
     void EndShake();
     const ShakeRequest& LastShake() const { return _lastShake; }
     int ShakeCount() const { return _shakeCount; }
@@ -70,12 +71,12 @@ public:
     Platform::Camera* Camera() const { return _camera; }
 
     // The device's tablet rule by shape, so the desktop window and the camera agree.
-    static constexpr float TabletAspect = Platform::IDeviceInfo::TABLET_ASPECT;
-    static constexpr float WideAspect = 0.5f;
-    static constexpr float MediumBack = 25.0f;
-    static constexpr float ZoomOutBack = 45.0f;
-    static constexpr float CenterShiftX = -16.47f;
-    static constexpr float IsleShiftX = -19.47f;
+    static constexpr float TABLET_ASPECT = Platform::IDeviceInfo::TABLET_ASPECT;
+    static constexpr float WIDE_ASPECT = 0.5f;
+    static constexpr float MEDIUM_BACK = 25.0f;
+    static constexpr float ZOOM_OUT_BACK = 45.0f;
+    static constexpr float CENTER_SHIFT_X = -16.47f;
+    static constexpr float ISLE_SHIFT_X = -19.47f;
 
 private:
     Platform::Vector3 Forward() const;

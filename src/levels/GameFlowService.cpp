@@ -18,18 +18,15 @@ GameFlowService::GameFlowService() {
 }
 
 void GameFlowService::Init(const Deps& deps) {
-    _deps = deps;
-    if (_deps.levelService)
-        _deps.levelService->OnBallFired.Subscribe([this] { OnBallFired.Raise(LevelEventArgs{}); });
+    _deps.emplace(deps);
+    deps.levelService.OnBallFired.Subscribe([this] { OnBallFired.Raise(LevelEventArgs{}); });
 }
 
 void GameFlowService::Initialize() {
-    if (_deps.integration) {
-        Platform::Task<bool> gate = _deps.integration->WaitForGdpr();
-        if (!gate.IsReady() && _deps.asyncProcessor) {
-            _deps.asyncProcessor->StartRoutine(WaitForGate(std::move(gate)));
-            return;
-        }
+    Platform::Task<bool> gate = _deps->integration.WaitForGdpr();
+    if (!gate.IsReady()) {
+        _deps->asyncProcessor.StartRoutine(WaitForGate(std::move(gate)));
+        return;
     }
     LoadCounters();
 }
@@ -40,41 +37,37 @@ Platform::Routine GameFlowService::WaitForGate(Platform::Task<bool> gate) {
 }
 
 void GameFlowService::LoadCounters() {
-    Platform::KeyValueStore* store = _deps.store;
-    if (store) {
-        if (!store->HasKey(IS_RATE_US_UPDATE_USER))
-            store->SetInt(IS_RATE_US_UPDATE_USER, _deps.isFirstStart ? 0 : 1);
-        _isRateUsUpdateUser = store->GetInt(IS_RATE_US_UPDATE_USER, 0) == 1;
-        _levelsPassed = store->GetInt(LEVELS_PASSED, 0);
-        _stepsPassed = store->GetInt(STEPS_PASSED, 0);
-    }
+    Platform::KeyValueStore& store = _deps->store;
+    if (!store.HasKey(IS_RATE_US_UPDATE_USER))
+        store.SetInt(IS_RATE_US_UPDATE_USER, _deps->isFirstStart ? 0 : 1);
+    _isRateUsUpdateUser = store.GetInt(IS_RATE_US_UPDATE_USER, 0) == 1;
+    _levelsPassed = store.GetInt(LEVELS_PASSED, 0);
+    _stepsPassed = store.GetInt(STEPS_PASSED, 0);
     _countersLoaded = true;
     OnLevelChange.Raise(LevelEventArgs{true, false});
-    const int coins = store ? store->GetInt(COLLECTED, 0) : 0;
-    if (store) _attempsCount = store->GetInt(ATTEMPTS_COUNT, 0);
+    const int coins = store.GetInt(COLLECTED, 0);
+    _attempsCount = store.GetInt(ATTEMPTS_COUNT, 0);
     Platform::Log::Dev("game opened at level " + std::to_string(_levelsPassed + 1));
-    if (Integration::IntegrationService* reports = _deps.integration) {
-        reports->OpenGame(coins, ReportedLevel());
-        reports->LevelStart(ReportedLevel(), coins);
-        reports->MiniLevelStart(ReportedLevel(), ReportedStage(), coins, _stepsPassed);
-    }
+    Integration::IntegrationService& reports = _deps->integration;
+    reports.OpenGame(coins, ReportedLevel());
+    reports.LevelStart(ReportedLevel(), coins);
+    reports.MiniLevelStart(ReportedLevel(), ReportedStage(), coins, _stepsPassed);
 }
 
 int GameFlowService::ReportedStage() const {
-    return _deps.levelService ? _deps.levelService->CurrentStage() : 0;
+    return _deps->levelService.CurrentStage();
 }
 
 int GameFlowService::Coins() const {
-    return _deps.crystals ? _deps.crystals->CollectedCount() : 0;
+    return _deps->crystals.CollectedCount();
 }
 
 void GameFlowService::ReportStageStart() {
-    if (_deps.integration)
-        _deps.integration->MiniLevelStart(ReportedLevel(), ReportedStage(), Coins(), _stepsPassed);
+    _deps->integration.MiniLevelStart(ReportedLevel(), ReportedStage(), Coins(), _stepsPassed);
 }
 
 float GameFlowService::Now() const {
-    return _deps.engine ? _deps.engine->GetTime().SceneTime() : 0.0f;
+    return _deps->engine.GetTime().SceneTime();
 }
 
 void GameFlowService::StageWin() {
@@ -84,35 +77,31 @@ void GameFlowService::StageWin() {
     ++_stepsPassed;
     if (_waitingForNextStage || _paused) return;
     _waitingForNextStage = true;
-    const bool lastStage = !(_deps.levelService && _deps.levelService->IsNextStageAvailable());
+    const bool lastStage = !_deps->levelService.IsNextStageAvailable();
     if (lastStage) {
         StoreWonLevel();
         OnLevelChanging.Raise(LevelEventArgs{false, true});
     } else {
         OnStageChanging.Raise(LevelEventArgs{false, true});
     }
-    if (Integration::IntegrationService* reports = _deps.integration) {
-        const int onStage = _deps.crystals ? _deps.crystals->CollectedOnStage() : 0;
-        reports->MiniLevelEnd(ReportedLevel(), ReportedStage(), onStage, _missShoot, Now() - _stageStartTime,
-                              _stepsPassed);
-        if (lastStage) {
-            const int onLevel = _deps.crystals ? _deps.crystals->CollectedOnLevel() : 0;
-            reports->LevelEnd(ReportedLevel(), ReportedStage(), onLevel, _attempsCount + 1, _missShootLevel,
-                              Now() - _levelStartTime, _stepsPassed);
-        }
-    }
+    Integration::IntegrationService& reports = _deps->integration;
+    reports.MiniLevelEnd(ReportedLevel(), ReportedStage(), _deps->crystals.CollectedOnStage(), _missShoot,
+                         Now() - _stageStartTime, _stepsPassed);
+    if (lastStage)
+        reports.LevelEnd(ReportedLevel(), ReportedStage(), _deps->crystals.CollectedOnLevel(),
+                         _attempsCount + 1, _missShootLevel, Now() - _levelStartTime, _stepsPassed);
     _waitingForNextStage = false;
 }
 
 void GameFlowService::StoreWonLevel() {
     // Before the counters are loaded the stored progress is not known: writing would overwrite it.
-    if (!_countersLoaded || !_deps.store) return;
+    if (!_countersLoaded) return;
     // The counters as StartNextLevel will store them once the player moves on, and the level's
     // crystals: a run that ends on the victory screen (killed, power lost) keeps the level won.
-    _deps.store->SetInt(LEVELS_PASSED, _levelsPassed + 1);
-    _deps.store->SetInt(STEPS_PASSED, _stepsPassed);
-    if (_deps.crystals) _deps.crystals->SaveBalance();
-    _deps.store->Flush();
+    _deps->store.SetInt(LEVELS_PASSED, _levelsPassed + 1);
+    _deps->store.SetInt(STEPS_PASSED, _stepsPassed);
+    _deps->crystals.SaveBalance();
+    _deps->store.Flush();
 }
 
 void GameFlowService::NextTry() {
@@ -122,9 +111,8 @@ void GameFlowService::NextTry() {
     ++_missShootLevel;
     if (_paused) return;
     OnNextTry.Raise();
-    if (!_deps.levelService) return;
-    _deps.levelService->BallSetted.SubscribeOnce([this](Ball::ClickBall& ball) { OnBallSetted.Raise(ball); });
-    _deps.levelService->NextTry();
+    _deps->levelService.BallSetted.SubscribeOnce([this](Ball::ClickBall& ball) { OnBallSetted.Raise(ball); });
+    _deps->levelService.NextTry();
 }
 
 void GameFlowService::StageLoose() {
@@ -134,22 +122,19 @@ void GameFlowService::StageLoose() {
     if (_paused) return;
     OnStageChanging.Raise(LevelEventArgs{});
     OnLoose.Raise(LevelEventArgs{});
-    if (_deps.integration)
-        _deps.integration->GameOver(ReportedLevel(), ReportedStage(), _attempsCount + 1, _missShootLevel,
-                                    _deps.crystals ? _deps.crystals->CollectedOnLevel() : 0, _stepsPassed);
+    _deps->integration.GameOver(ReportedLevel(), ReportedStage(), _attempsCount + 1, _missShootLevel,
+                                _deps->crystals.CollectedOnLevel(), _stepsPassed);
 }
 
 void GameFlowService::RaiseStageChangeWhenSwitched() {
-    if (!_deps.levelService) return;
     _stageChangeWaits.push_back(
-        _deps.levelService->StageSwitched.SubscribeOnce([this] { OnStageChange.Raise(LevelEventArgs{}); }));
+        _deps->levelService.StageSwitched.SubscribeOnce([this] { OnStageChange.Raise(LevelEventArgs{}); }));
 }
 
 void GameFlowService::DropStageChangeWaits() {
     // Waits that have fired are gone already; unsubscribing them again does nothing.
-    if (_deps.levelService)
-        for (Platform::Subscription wait : _stageChangeWaits)
-            _deps.levelService->StageSwitched.Unsubscribe(wait);
+    for (Platform::Subscription wait : _stageChangeWaits)
+        _deps->levelService.StageSwitched.Unsubscribe(wait);
     _stageChangeWaits.clear();
 }
 
@@ -157,8 +142,8 @@ void GameFlowService::StartNextStage() {
     _stageStartTime = Now();
     _missShoot = 0;
     RaiseStageChangeWhenSwitched();
-    if (_deps.levelService) _deps.levelService->NextStage();
-    if (_deps.crystals) _deps.crystals->StageChanged();
+    _deps->levelService.NextStage();
+    _deps->crystals.StageChanged();
     ReportStageStart();
 }
 
@@ -166,20 +151,20 @@ void GameFlowService::StartNextLevel() {
     _levelStartTime = _stageStartTime = Now();
     _missShoot = _missShootLevel = _attempsCount = _realtimeAttempsCount = 0;
     DropStageChangeWaits();
-    if (_deps.levelService) _deps.levelService->NextLevel(Now());
+    _deps->levelService.NextLevel(Now());
     ++_levelsPassed;
     // Before the counters are loaded the stored progress is not known: writing would overwrite it.
-    if (_countersLoaded && _deps.store) {
-        _deps.store->SetInt(LEVELS_PASSED, _levelsPassed);
-        _deps.store->SetInt(STEPS_PASSED, _stepsPassed);
+    if (_countersLoaded) {
+        _deps->store.SetInt(LEVELS_PASSED, _levelsPassed);
+        _deps->store.SetInt(STEPS_PASSED, _stepsPassed);
     }
     OnLevelChange.Raise(LevelEventArgs{});
-    if (_deps.crystals) _deps.crystals->LevelChanged();
+    _deps->crystals.LevelChanged();
     // The level's load flushed before the counters moved on; the new level is where a killed run
     // resumes only once they are on disk too.
-    if (_deps.store) _deps.store->Flush();
+    _deps->store.Flush();
     Platform::Log::Dev("level start " + std::to_string(_levelsPassed + 1));
-    if (_deps.integration) _deps.integration->LevelStart(ReportedLevel(), Coins());
+    _deps->integration.LevelStart(ReportedLevel(), Coins());
     ReportStageStart();
 }
 
@@ -187,32 +172,32 @@ void GameFlowService::TryAgain() {
     OnTryAgain.Raise(LevelEventArgs{});
     ++_attempsCount;
     ++_realtimeAttempsCount;
-    if (_countersLoaded && _deps.store) _deps.store->SetInt(ATTEMPTS_COUNT, _attempsCount);
+    if (_countersLoaded) _deps->store.SetInt(ATTEMPTS_COUNT, _attempsCount);
     _missShoot = 0;
     _stageStartTime = Now();
     RaiseStageChangeWhenSwitched();
-    if (_deps.levelService) _deps.levelService->SwitchStage(0);
-    if (_deps.integration) _deps.integration->LevelStart(ReportedLevel(), Coins());
+    _deps->levelService.SwitchStage(0);
+    _deps->integration.LevelStart(ReportedLevel(), Coins());
     ReportStageStart();
 }
 
 void GameFlowService::Retry() {
     ++_attempsCount;
-    if (_countersLoaded && _deps.store) _deps.store->SetInt(ATTEMPTS_COUNT, _attempsCount);
+    if (_countersLoaded) _deps->store.SetInt(ATTEMPTS_COUNT, _attempsCount);
     OnStageChanging.Raise(LevelEventArgs{});
     RaiseStageChangeWhenSwitched();
-    if (_deps.levelService) _deps.levelService->ResetStage();
+    _deps->levelService.ResetStage();
     ReportStageStart();
 }
 
 void GameFlowService::GoToLevel(int index) {
     DropStageChangeWaits();
-    if (_deps.levelService) _deps.levelService->GoToLevel(index);
+    _deps->levelService.GoToLevel(index);
     OnLevelChange.Raise(LevelEventArgs{});
 }
 
 void GameFlowService::ResetData() {
-    if (_deps.store) _deps.store->SetInt(LEVELS_PASSED, 0);
+    _deps->store.SetInt(LEVELS_PASSED, 0);
 }
 
 } // namespace Levels

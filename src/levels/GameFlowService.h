@@ -4,8 +4,11 @@
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Task.h"
+#include "playfield/IStageFlow.h"
 #include "util/IInitializable.h"
+#include "util/ILevelProgress.h"
 
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -28,9 +31,11 @@ namespace Levels {
 class LevelService;
 
 // The game flow: keeps the progress counters and turns the grid's verdicts and the screens' commands
-// into calls on the level service and into events. Its presence tells the play field that the game is
-// playing rather than being edited.
-class GameFlowService : public Util::IInitializable {
+// into calls on the level service and into events.
+class GameFlowService : public Util::IInitializable,
+                        public Playfield::IStageFlow,
+                        public Util::ILevelProgress,
+                        public Util::IGameStatsProvider {
 public:
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
     static constexpr const char* STEPS_PASSED = "stepsPassed";
@@ -39,29 +44,30 @@ public:
     static constexpr const char* COLLECTED = "collected";
 
     struct Deps {
-        Platform::Engine* engine = nullptr;
-        LevelService* levelService = nullptr;
-        Economy::CrystalService* crystals = nullptr;
-        Platform::KeyValueStore* store = nullptr;
-        Platform::Component* asyncProcessor = nullptr; // waits for the consent gate
+        Platform::Engine& engine;
+        LevelService& levelService;
+        Economy::CrystalService& crystals;
+        Platform::KeyValueStore& store;
+        Platform::Component& asyncProcessor; // waits for the consent gate
         bool isFirstStart = false;
-        // The consent gate and the reports of every level and stage; none: the gate is open, no reports.
-        Integration::IntegrationService* integration = nullptr;
+        // The consent gate and the reports of every level and stage.
+        Integration::IntegrationService& integration;
     };
 
     GameFlowService();
     GameFlowService(const GameFlowService&) = delete;
     GameFlowService& operator=(const GameFlowService&) = delete;
 
-    // Collaborators, once they exist (the play field is built with the flow before the level service).
+    // Collaborators, once they exist: the play field is built with the flow before the level service
+    // it drives, so they follow, before anything is played.
     void Init(const Deps& deps);
     // Waits for the consent gate, then loads the counters and announces the level.
     void Initialize() override;
 
     // The verdicts of a judged throw.
-    void StageWin();
-    void NextTry();
-    void StageLoose();
+    void StageWin() override;
+    void NextTry() override;
+    void StageLoose() override;
     // The screens' commands.
     void StartNextStage();
     void StartNextLevel();
@@ -86,7 +92,7 @@ public:
     Platform::Event<const LevelEventArgs&> OnTryAgain;
     Platform::Event<Ball::ClickBall&> OnBallSetted;
     Platform::Event<const LevelEventArgs&> OnBallFired;
-    Platform::Event<> OnLevelFinished;
+    // OnLevelFinished (ILevelProgress): a level won.
 
     int StageWins() const { return _wins; }
     int NextTries() const { return _nextTries; }
@@ -102,7 +108,7 @@ public:
     bool IsPaused() const { return _paused; }
     int RealtimeAttempsCount() const { return _realtimeAttempsCount; }
     bool IsRateUsUpdateUser() const { return _isRateUsUpdateUser; }
-    int LastCompletedLevel() const { return _levelsPassed; }
+    int LastCompletedLevel() const override { return _levelsPassed; }
     // The counters come from the store once the consent gate has opened; until then nothing is stored.
     bool CountersLoaded() const { return _countersLoaded; }
     float LevelStartTime() const { return _levelStartTime; }
@@ -123,7 +129,7 @@ private:
     int Coins() const;
     void ReportStageStart();
 
-    Deps _deps;
+    std::optional<Deps> _deps;
     bool _waitingForNextStage = false;
     int _levelsPassed = 0;
     int _stepsPassed = 0;

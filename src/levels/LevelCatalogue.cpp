@@ -61,6 +61,10 @@ std::vector<Level> LevelCatalogue::Parse(std::string_view text, const std::files
         Warn(file, std::string("not JSON: ") + e.what());
         return levels;
     }
+    if (!root.is_object()) {
+        Warn(file, "the top level is not an object; no levels");
+        return levels;
+    }
     const std::string source = file.string();
     Platform::JsonReader reader(root, source);
     Platform::JsonReader list = reader.Member("levels");

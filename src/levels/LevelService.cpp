@@ -32,8 +32,10 @@ namespace Levels {
 using Platform::Vector3;
 
 namespace {
-// Rotation about the vertical and depth axes frozen.
-constexpr int FrozenSpinMask = 96;
+// Rotation about the vertical and depth axes frozen: the developer toggle's mask 96.
+constexpr Platform::RigidbodyConstraints FROZEN_SPIN =
+    Platform::RigidbodyConstraints::FreezeRotationY | Platform::RigidbodyConstraints::FreezeRotationZ;
+static_assert(Platform::ConstraintsMask(FROZEN_SPIN) == 96);
 } // namespace
 
 LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
@@ -48,7 +50,7 @@ LevelService::LevelService(const Deps& deps, std::vector<Level> levels)
 
 void LevelService::Initialize() {
     if (!_deps.loadAtStart) return;
-    int index = _deps.store ? _deps.store->GetInt(LEVELS_PASSED, 0) : 0;
+    int index = _deps.store.GetInt(LEVELS_PASSED, 0);
     if (index < 0) index = 0;
     if (index >= LevelsCount()) {
         _trajectories = false;
@@ -64,17 +66,17 @@ void LevelService::LoadLevel(int index, bool trajectories) {
 }
 
 void LevelService::Load(const Level& level, bool trajectories) {
-    if (_deps.store) _deps.store->Flush();
+    _deps.store.Flush();
     // A developer line naming the level being loaded (off in release builds, like every such line).
     Platform::Log::Dev(level.Name());
     _ballSpawnDelay = !level.isBonusLevel;
-    const Scheme* scheme = _deps.schemes ? &_deps.schemes->Get(level.scheme) : nullptr;
-    if (scheme && _deps.schemeService) _deps.schemeService->SetScheme(*scheme);
-    const std::string tablePostfix = scheme ? scheme->tablePostfix : std::string();
-    const std::string obstaclesPostfix = scheme ? scheme->obstaclesPostfix : std::string();
+    const Scheme& scheme = _deps.schemes.Get(level.scheme);
+    _deps.schemeService.SetScheme(scheme);
+    const std::string tablePostfix = scheme.tablePostfix;
+    const std::string obstaclesPostfix = scheme.obstaclesPostfix;
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
-        Playfield::GameGrid& grid = _deps.gridFactory->Create();
+        Playfield::GameGrid& grid = _deps.gridFactory.Create();
         // Every stage but the first waits hidden. Built hidden, its dominoes never enter the physics
         // world on the way.
         if (!_grids.empty()) grid.Object().SetActive(false);
@@ -90,18 +92,18 @@ void LevelService::Load(const Level& level, bool trajectories) {
                                  level.isBonusLevel, source);
         } catch (const Playfield::LevelDocumentError& e) {
             Platform::Log::Warning(std::string("stage ") + source + " left out: " + e.what());
-            _deps.engine->DestroyImmediate(grid.Object());
+            _deps.engine.DestroyImmediate(grid.Object());
             continue;
         }
         Platform::Transform& t = grid.GetTransform();
         const Vector3 p = t.Position();
         t.SetPosition({p.x - level.stageSpacing * static_cast<float>(_grids.size()), p.y, p.z});
-        if (level.isBonusLevel) grid.SetTryCount(BonusTryCount);
+        if (level.isBonusLevel) grid.SetTryCount(BONUS_TRY_COUNT);
         _grids.push_back(&grid);
     }
     if (_grids.empty()) {
         // Every stage was checked when the catalogue loaded; this only guards against a change since.
-        Playfield::GameGrid& grid = _deps.gridFactory->Create();
+        Playfield::GameGrid& grid = _deps.gridFactory.Create();
         grid.Deserialize("{}", tablePostfix, obstaclesPostfix, false, level.isBonusLevel, "empty");
         _grids.push_back(&grid);
     }
@@ -112,9 +114,9 @@ void LevelService::Load(const Level& level, bool trajectories) {
     first.Reset();
     first.StartPlaying();
     CreateBall();
-    if (_deps.cameraService && first.Table()) _deps.cameraService->FitCamera(*first.Table());
+    if (first.Table()) _deps.cameraService.FitCamera(*first.Table());
     // Contacts built and the standing dominoes settled now, so the first step of play is an ordinary one.
-    _deps.engine->Physics().Prewarm();
+    _deps.engine.Physics().Prewarm();
 }
 
 std::list<const Level*>::const_iterator LevelService::QueueNode() const {
@@ -134,7 +136,7 @@ void LevelService::NextLevel(float) {
         _trajectories = false;
     }
     _currentLoadedLevelIndex = static_cast<int>(next - _levels.data());
-    if (_deps.store) _deps.store->SetInt(LAST_LEVEL, _currentLoadedLevelIndex);
+    _deps.store.SetInt(LAST_LEVEL, _currentLoadedLevelIndex);
     ClearGrids();
     ClearBalls();
     Load(*next, _trajectories);
@@ -159,8 +161,9 @@ void LevelService::SetTestLevel(Level level) {
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         if (level.parsedStages[i]) continue;
         try {
-            level.parsedStages[i] = std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
-                level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
+            level.parsedStages[i] =
+                std::make_shared<const Playfield::SerializedGrid>(Playfield::ParseLevelDocument(
+                    level.stages[i], i < level.stageFiles.size() ? level.stageFiles[i] : "stage"));
         } catch (const Playfield::LevelDocumentError&) {
         }
     }
@@ -187,20 +190,20 @@ void LevelService::ClearGrids() {
 }
 
 void LevelService::CancelPending() {
-    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
     _ballRoutine = 0;
-    if (_deps.cameraService) _deps.cameraService->StopMovement();
+    _deps.cameraService.StopMovement();
 }
 
 void LevelService::MoveCameraToStage(int index, std::function<void()> done) {
     Playfield::GameGrid* grid = _grids[static_cast<std::size_t>(index)];
-    if (!_deps.cameraService || !grid->Table()) {
+    if (!grid->Table()) {
         if (done) done();
         return;
     }
     const float duration = _currentLevel ? _currentLevel->cameraMoveTime : 1.0f;
-    _deps.cameraService->MoveTo(_deps.cameraService->TablePoint(*grid->Table()), duration,
-                                Platform::Ease::InOutCubic, std::move(done));
+    _deps.cameraService.MoveTo(_deps.cameraService.TablePoint(*grid->Table()), duration,
+                               Platform::Ease::InOutCubic, std::move(done));
 }
 
 void LevelService::SwitchStage(int index) {
@@ -210,7 +213,7 @@ void LevelService::SwitchStage(int index) {
     Playfield::GameGrid& next = *_grids[static_cast<std::size_t>(index)];
     next.Object().SetActive(true);
     next.Reset();
-    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
     _ballRoutine = 0;
     ClearBalls();
     _currentStage = index;
@@ -234,11 +237,11 @@ void LevelService::ResetStage() {
     if (_currentStage < 0 || _currentStage >= StagesCount()) _currentStage = 0;
     Playfield::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
     grid.Reset();
-    if (_ballRoutine != 0 && _deps.asyncProcessor) _deps.asyncProcessor->StopRoutine(_ballRoutine);
+    if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
     _ballRoutine = 0;
     ClearBalls();
     CreateBall();
-    if (_deps.cameraService && grid.Table()) _deps.cameraService->ResetPos(*grid.Table(), ResetCameraTime);
+    if (grid.Table()) _deps.cameraService.ResetPos(*grid.Table(), RESET_CAMERA_TIME);
     StageSwitched.Raise();
 }
 
@@ -251,7 +254,7 @@ void LevelService::NextTry() {
     if (!grid || grid->IsLastTry()) return;
     if (!_ball || !_ball->IsFired()) return;
     _ball->Hide();
-    if (_deps.cameraService && grid->Table()) _deps.cameraService->ResetPos(*grid->Table(), ResetCameraTime);
+    if (grid->Table()) _deps.cameraService.ResetPos(*grid->Table(), RESET_CAMERA_TIME);
     if (_ballSpawnDelay) StartDelayedBallCreation();
 }
 
@@ -262,18 +265,17 @@ Playfield::GameGrid* LevelService::CurrentGrid() const {
 
 Ball::ClickBall* LevelService::MakeBall() {
     Playfield::GameGrid* grid = CurrentGrid();
-    if (!_deps.ballFactory || !_deps.ballTemplate || !grid || !grid->Table()) return nullptr;
-    Vector3 at = _deps.cameraService ? _deps.cameraService->BallTablePoint(*grid->Table())
-                                     : grid->GetTransform().Position();
+    if (!grid || !grid->Table()) return nullptr;
+    Vector3 at = _deps.cameraService.BallTablePoint(*grid->Table());
     // The ball rests on the table's surface under that point.
     Platform::PhysicsHit ground;
-    Platform::PhysicsScene& physics = _deps.engine->Physics();
+    Platform::PhysicsScene& physics = _deps.engine.Physics();
     if (physics.Raycast(at + Vector3{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                         physics.Layers().LayerMask("Default"), ground))
-        at.y = ground.point.y + Ball::BallTemplates::Radius;
-    Ball::ClickBall* ball = _deps.ballFactory->Create(*_deps.ballTemplate, at, &grid->Object());
+        at.y = ground.point.y + Ball::BallTemplates::RADIUS;
+    Ball::ClickBall* ball = _deps.ballFactory.Create(_deps.ballTemplate, at, &grid->Object());
     if (!ball) return nullptr;
-    if (_deps.remoteSettings) ball->SetForceMultiplier(_deps.remoteSettings->BallSpeed());
+    ball->SetForceMultiplier(_deps.remoteSettings.BallSpeed());
     return ball;
 }
 
@@ -290,7 +292,7 @@ void LevelService::CreateBall() {
     _outSubscribed = true;
     _balls.push_back(_ball);
     _ball->SetStartPoint();
-    if (_deps.trail) _deps.trail->SetBall(_ball);
+    _deps.trail.SetBall(_ball);
     GiveBallToIndicator();
 }
 
@@ -305,9 +307,8 @@ void LevelService::BallFired() {
 }
 
 void LevelService::StartDelayedBallCreation() {
-    if (!_deps.asyncProcessor) return;
-    if (_ballRoutine != 0) _deps.asyncProcessor->StopRoutine(_ballRoutine);
-    _ballRoutine = _deps.asyncProcessor->StartRoutine(DelayedBallCreation());
+    if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
+    _ballRoutine = _deps.asyncProcessor.StartRoutine(DelayedBallCreation());
 }
 
 void LevelService::UnsubscribeBall() {
@@ -319,7 +320,7 @@ void LevelService::UnsubscribeBall() {
 
 Platform::Routine LevelService::DelayedBallCreation() {
     UnsubscribeBall();
-    co_await Platform::WaitForSeconds{BallSpawnDelay};
+    co_await Platform::WaitForSeconds{BALL_SPAWN_DELAY};
     _ballRoutine = 0;
     Ball::ClickBall* ball = MakeBall();
     if (!ball) co_return;
@@ -328,7 +329,7 @@ Platform::Routine LevelService::DelayedBallCreation() {
         ball->OnFired.Subscribe([this](Ball::ClickBall&, const Ball::FireArgs&) { BallFired(); });
     ball->SetStartPoint();
     _balls.push_back(ball);
-    if (_deps.trail) _deps.trail->SetBall(ball);
+    _deps.trail.SetBall(ball);
     GiveBallToIndicator();
     BallSetted.Raise(*ball);
 }
@@ -337,21 +338,21 @@ void LevelService::ClearBalls() {
     for (Ball::ClickBall* ball : _balls) {
         if (ball == _ball) UnsubscribeBall();
         ball->KillAnim();
-        _deps.engine->Tweens().KillTweensOf(ball);
-        _deps.engine->Destroy(ball->Object());
+        _deps.engine.Tweens().KillTweensOf(ball);
+        _deps.engine.Destroy(ball->Object());
     }
     _balls.clear();
     _ball = nullptr;
-    if (_deps.indicator) _deps.indicator->SetBall(nullptr);
-    if (_deps.trail) _deps.trail->SetBall(nullptr);
+    _deps.indicator.SetBall(nullptr);
+    _deps.trail.SetBall(nullptr);
 }
 
 void LevelService::GiveBallToIndicator() {
-    if (_deps.indicator) _deps.indicator->SetBall(_ball);
+    _deps.indicator.SetBall(_ball);
 }
 
 void LevelService::ClearKeys(bool keepRandomStage) {
-    const int r = _deps.engine->Random().Range(0, StagesCount());
+    const int r = _deps.engine.Random().Range(0, StagesCount());
     for (Playfield::GameGrid* grid : _grids)
         grid->Reset();
     _grids[static_cast<std::size_t>(r)]->ActivateKeys();
@@ -368,11 +369,12 @@ void LevelService::ConstraintToggle(bool isOn) {
     Playfield::GameGrid* grid = CurrentGrid();
     if (!grid) return;
     for (Playfield::Cell* cell : grid->Cells())
-        if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetConstraints(isOn ? FrozenSpinMask : 0);
+        if (Platform::Rigidbody* body = cell->GetRigidbody())
+            body->SetConstraints(isOn ? FROZEN_SPIN : Platform::RigidbodyConstraints::None);
 }
 
 void LevelService::ResetData() {
-    if (_deps.store) _deps.store->SetInt(LAST_LEVEL, 0);
+    _deps.store.SetInt(LAST_LEVEL, 0);
 }
 
 int LevelService::TryCount() const {

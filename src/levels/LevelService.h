@@ -43,27 +43,27 @@ class SchemeService;
 class LevelService : public Util::IInitializable {
 public:
     struct Deps {
-        Platform::Engine* engine = nullptr;
-        Playfield::GameGridFactory* gridFactory = nullptr;
-        Ball::ClickBallFactory* ballFactory = nullptr;
-        const Platform::ObjectTemplate* ballTemplate = nullptr;
-        CameraService* cameraService = nullptr;
-        Ball::DirectionIndicator* indicator = nullptr;
-        Ball::Trail* trail = nullptr; // follows each new ball
-        const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
-        Platform::KeyValueStore* store = nullptr;
-        Platform::Component* asyncProcessor = nullptr; // runs the delayed ball creation
-        // The look of each level and its table and obstacle variants; without them stages are plain.
-        SchemeService* schemeService = nullptr;
-        const SchemeLibrary* schemes = nullptr;
+        Platform::Engine& engine;
+        Playfield::GameGridFactory& gridFactory;
+        Ball::ClickBallFactory& ballFactory;
+        const Platform::ObjectTemplate& ballTemplate;
+        CameraService& cameraService;
+        Ball::DirectionIndicator& indicator;
+        Ball::Trail& trail; // follows each new ball
+        const Remote::RemoteSettingsHandler& remoteSettings;
+        Platform::KeyValueStore& store;
+        Platform::Component& asyncProcessor; // runs the delayed ball creation
+        // The look of each level and its table and obstacle variants.
+        SchemeService& schemeService;
+        const SchemeLibrary& schemes;
         bool loadAtStart = true; // off: the table stays empty until a level is asked for
     };
 
     static constexpr const char* LAST_LEVEL = "lastLevel";
     static constexpr const char* LEVELS_PASSED = "levelsPassed";
-    static constexpr float BallSpawnDelay = 0.3f;
-    static constexpr float ResetCameraTime = 1.0f;
-    static constexpr int BonusTryCount = 3;
+    static constexpr float BALL_SPAWN_DELAY = 0.3f;
+    static constexpr float RESET_CAMERA_TIME = 1.0f;
+    static constexpr int BONUS_TRY_COUNT = 3;
 
     // An empty catalogue is replaced by one level of an empty stage, so a level always loads.
     LevelService(const Deps& deps, std::vector<Level> levels);

@@ -50,7 +50,7 @@ void SchemeService::FadeSky(const Scheme& scheme) {
     _fade = _deps.tweens
                 ->To<float>([material, fadeId] { return material->GetFloat(fadeId); },
                             [material, fadeId](float f) { material->SetFloat(fadeId, f); },
-                            fadeToMain ? 0.0f : 1.0f, FadeTime)
+                            fadeToMain ? 0.0f : 1.0f, FADE_TIME)
                 .SetTarget(Platform::TweenTarget{material, std::weak_ptr<const void>(sky)});
 }
 

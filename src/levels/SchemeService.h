@@ -31,7 +31,7 @@ public:
         const Platform::Sky* sky = nullptr;
         const Platform::RenderSettings* renderSettings = nullptr;
     };
-    static constexpr float FadeTime = 2.0f;
+    static constexpr float FADE_TIME = 2.0f;
 
     SchemeService() = default;
     explicit SchemeService(const Deps& deps) : _deps(deps) {}

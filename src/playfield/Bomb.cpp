@@ -1,6 +1,5 @@
 #include "playfield/Bomb.h"
 
-#include "levels/CameraService.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -9,8 +8,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/IHaptics.h"
+#include "playfield/IStageCamera.h"
 #include "playfield/ParticleStarter.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 #include "util/FloatExt.h"
 
 namespace Playfield {
@@ -35,19 +35,19 @@ void Bomb::SetVisible(bool visible) {
 
 void Bomb::Activate(std::string_view tag) {
     if (isActivated) return;
-    const bool byBall = tag == ObstacleTouch::Ball;
-    if (!byBall && tag != ObstacleTouch::Domino) return;
+    const bool byBall = tag == ObstacleTouch::BALL;
+    if (!byBall && tag != ObstacleTouch::DOMINO) return;
     if (particles) particles->Play();
     if (_sparks) {
         _sparks->Stop();
-        _sparks->SetPlaybackSpeed(SpentSparks);
+        _sparks->SetPlaybackSpeed(SPENT_SPARKS);
     }
     isActivated = true;
 
     const Platform::Vector3 centre = (_explosionCenter ? *_explosionCenter : GetTransform()).Position();
     Platform::PhysicsScene& physics = GetEngine().Physics();
     _hits.clear();
-    physics.OverlapSphere(centre, explosionRadius, Platform::PhysicsLayers::kAllLayers, _hits);
+    physics.OverlapSphere(centre, explosionRadius, Platform::PhysicsLayers::ALL_LAYERS, _hits);
     _lastPushed = 0;
     for (Platform::Collider* c : _hits) {
         // Standing dominoes only: the ones already down are left where they lie.
@@ -57,21 +57,19 @@ void Bomb::Activate(std::string_view tag) {
         body->AddExplosionForce(power, centre, explosionRadius);
         ++_lastPushed;
     }
-    if (_haptics) _haptics->HeavyImpact();
+    _haptics->HeavyImpact();
     SetVisible(false);
-    if (_cameraService) _cameraService->Shake(byBall ? BallShake : DominoShake, ShakeTime, 1.0f);
+    _cameraService->Shake(byBall ? BALL_SHAKE : DOMINO_SHAKE, SHAKE_TIME, 1.0f);
     const float pan = Util::FloatExt::Map(GetTransform().Position().z, -4.0f, 4.0f, -1.0f, 1.0f);
-    if (_soundManager) {
-        _soundManager->Crystall(pan);
-        _soundManager->Bomb(pan);
-    }
+    _soundManager->Crystall(pan);
+    _soundManager->Bomb(pan);
 }
 
 void Bomb::Reset() {
     isActivated = false;
     SetVisible(true);
     if (_sparks) {
-        _sparks->SetPlaybackSpeed(BurningSparks);
+        _sparks->SetPlaybackSpeed(BURNING_SPARKS);
         _sparks->Play();
     }
 }

@@ -11,32 +11,30 @@ class MeshRenderer;
 class ParticleSystem;
 class Transform;
 } // namespace Platform
-namespace Levels {
-class CameraService;
-}
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
 
+class IStageCamera;
 class ParticleStarter;
 
 // A bomb on the table: set off by the ball or a standing domino, it blasts the standing dominoes
 // around it over, once until the next Reset.
 class Bomb : public Obstacle {
 public:
-    static constexpr float BallShake = 0.15f;
-    static constexpr float DominoShake = 0.08f;
-    static constexpr float ShakeTime = 0.5f;
-    static constexpr float BurningSparks = 1.0f;
-    static constexpr float SpentSparks = 15.0f;
+    static constexpr float BALL_SHAKE = 0.15f;
+    static constexpr float DOMINO_SHAKE = 0.08f;
+    static constexpr float SHAKE_TIME = 0.5f;
+    static constexpr float BURNING_SPARKS = 1.0f;
+    static constexpr float SPENT_SPARKS = 15.0f;
 
-    void Init(Levels::CameraService* cameraService, Sound::SoundManager* soundManager,
-              Platform::IHaptics* haptics = nullptr) {
-        _cameraService = cameraService;
-        _soundManager = soundManager;
-        _haptics = haptics;
+    // Its collaborators, from the factory that makes it.
+    void Init(IStageCamera& cameraService, Sound::ISoundManager& soundManager, Platform::IHaptics& haptics) {
+        _cameraService = &cameraService;
+        _soundManager = &soundManager;
+        _haptics = &haptics;
     }
     struct Parts {
         ParticleStarter* explosion = nullptr;
@@ -68,8 +66,8 @@ private:
     Platform::MeshRenderer* _secondGlow = nullptr;
     Platform::ParticleSystem* _sparks = nullptr;
     Platform::Transform* _explosionCenter = nullptr;
-    Levels::CameraService* _cameraService = nullptr;
-    Sound::SoundManager* _soundManager = nullptr;
+    IStageCamera* _cameraService = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
     Platform::IHaptics* _haptics = nullptr;
     std::vector<Platform::Collider*> _hits;
     int _lastPushed = 0;

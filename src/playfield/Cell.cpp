@@ -2,8 +2,11 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "playfield/Crystal.h"
@@ -31,6 +34,7 @@ void Cell::SetParts(Platform::Rigidbody* body, Platform::BoxCollider* collider,
 }
 
 void Cell::Awake() {
+    _touching.reserve(8);
     if (!_rigidbody) _rigidbody = Object().GetComponent<Platform::Rigidbody>();
     if (!_collider) _collider = Object().GetComponent<Platform::BoxCollider>();
     if (!_renderer) _renderer = Object().GetComponentInChildren<Platform::MeshRenderer>(true);
@@ -84,9 +88,10 @@ void Cell::Reset(float) {
     GetTransform().SetLocalPosition({coords.x, coords.z, coords.y});
     GetTransform().SetRotation(Quaternion::AngleAxis(angle, Vector3::Up()));
     _isPlaying = false;
+    _setMoving = false;
     _fallCount = 0;
     _fallStartTime = 0.0f;
-    if (_rigidbody) _rigidbody->SetMass(MassAtReset);
+    if (_rigidbody) _rigidbody->SetMass(MASS_AT_RESET);
     SetColor(color, false);
     SetEmission(Platform::Color::Black());
 }
@@ -132,7 +137,7 @@ void Cell::Start() {
 
 void Cell::StartFlash(float time) {
     _isFlashing = true;
-    const Platform::Color flash = emissionColor.a > 0.01f ? emissionColor : DefaultFlash;
+    const Platform::Color flash = emissionColor.a > 0.01f ? emissionColor : DEFAULT_FLASH;
     _flash = {true, time, 0.0f, flash, color, flash * 0.5f};
     ShowColor(flash);
     SetEmission(_flash.peak);
@@ -158,7 +163,7 @@ void Cell::Update() {
     const Vector3 p = t.Position();
     // Off the table a domino would fall on for ever, every frame a movement that keeps the throw
     // going to its time limit: it is held where it is, out of sight, until the stage is set up again.
-    if (p.y < OffTableHeight) {
+    if (p.y < OFF_TABLE_HEIGHT) {
         if (_rigidbody && !_rigidbody->IsKinematic()) {
             _rigidbody->SetVelocity({});
             _rigidbody->SetAngularVelocity({});
@@ -167,21 +172,27 @@ void Cell::Update() {
         return;
     }
     const Vector3 e = t.EulerAngles();
-    const bool moved = std::fabs(e.z - _initialAngle) > fallTolerance ||
-                       std::fabs(p.y - _initialYpos) > moveTolerance ||
-                       std::fabs(p.x - _initialXpos) > moveTolerance;
+    // The roll is compared the short way round: a standing domino that trembles by a hundredth of a
+    // degree across zero reads 0 then 359.99, which is no movement.
+    const bool moved = std::fabs(Platform::Mathf::DeltaAngle(_initialAngle, e.z)) > FALL_TOLERANCE ||
+                       std::fabs(p.y - _initialYpos) > MOVE_TOLERANCE ||
+                       std::fabs(p.x - _initialXpos) > MOVE_TOLERANCE;
     if (!moved) return;
     ++_fallCount;
     if (_fallCount < 2) return;
     const float now = GetEngine().GetTime().SceneTime();
     if (_fallCount == 2) {
-        if (_isPlaying && !_isFlashing) StartFlash(FlashTime);
+        if (_isPlaying && !_isFlashing) StartFlash(FLASH_TIME);
         _fallStartTime = now;
+        if (_isPlaying && !_setMoving) {
+            _setMoving = true;
+            TouchStoodIn();
+        }
     }
     _initialAngle = e.z;
     _initialYpos = p.y;
     _initialXpos = p.x;
-    if (now - _fallStartTime < ReportAllTime || std::fabs(e.x) > PitchedOver)
+    if (now - _fallStartTime < REPORT_ALL_TIME || std::fabs(e.x) > PITCHED_OVER)
         OnFall.Raise(this, FallEventArgs::Empty);
 }
 
@@ -197,12 +208,30 @@ void Cell::OnCollisionExit(const Platform::Collision& collision) {
 }
 
 void Cell::OnTriggerEnter(Platform::Collider& other) {
+    // A standing domino touches what it stands beside at set-up and again after every restart.
+    if (_setMoving) Touch(other);
+}
+
+void Cell::Touch(Platform::Collider& other) {
     Platform::SceneObject& o = other.Object();
     if (o.CompareTag("crystal")) {
         if (Crystal* crystal = o.GetComponent<Crystal>()) crystal->Collect();
         return;
     }
-    if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::Domino);
+    if (Obstacle* obstacle = o.GetComponent<Obstacle>()) obstacle->Activate(ObstacleTouch::DOMINO);
+}
+
+void Cell::TouchStoodIn() {
+    if (!_collider) return;
+    const Platform::Transform& t = GetTransform();
+    const Vector3 scale = t.LossyScale();
+    const Vector3 size = _collider->Size();
+    const Vector3 half{size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, size.z * scale.z * 0.5f};
+    _touching.clear();
+    GetEngine().Physics().OverlapBox(t.TransformPoint(_collider->Center()), half, t.Rotation(),
+                                     Platform::PhysicsLayers::ALL_LAYERS, _touching);
+    for (Platform::Collider* c : _touching)
+        if (c && c->IsTrigger()) Touch(*c); // queries see only enabled bodies
 }
 
 } // namespace Playfield

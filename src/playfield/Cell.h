@@ -8,6 +8,8 @@
 #include "playfield/FallEventArgs.h"
 #include "playfield/SerializedGrid.h"
 
+#include <vector>
+
 namespace Platform {
 class Collider;
 struct Collision;
@@ -24,18 +26,18 @@ class GameGrid;
 // by itself whether it has fallen, and reports that through OnFall.
 class Cell : public Platform::Component {
 public:
-    static constexpr float fallTolerance = 1.0f;  // degrees
-    static constexpr float moveTolerance = 0.01f; // world units
-    static constexpr float MassAtReset = 2.0f;
-    static constexpr float FlashTime = 0.7f;
+    static constexpr float FALL_TOLERANCE = 1.0f;  // degrees
+    static constexpr float MOVE_TOLERANCE = 0.01f; // world units
+    static constexpr float MASS_AT_RESET = 2.0f;
+    static constexpr float FLASH_TIME = 0.7f;
     // Seconds after the fall is confirmed during which every further movement is reported.
-    static constexpr float ReportAllTime = 0.6f;
+    static constexpr float REPORT_ALL_TIME = 0.6f;
     // Past this pitch (raw [0, 360) degrees) a lying domino keeps reporting its movements.
-    static constexpr float PitchedOver = 30.0f;
+    static constexpr float PITCHED_OVER = 30.0f;
     // Below this height (world units) a domino has dropped off the table, as the ball's own rule has it.
-    static constexpr float OffTableHeight = -5.0f;
+    static constexpr float OFF_TABLE_HEIGHT = -5.0f;
     // The flash of a domino whose file gives no emission colour.
-    static constexpr Platform::Color DefaultFlash{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr Platform::Color DEFAULT_FLASH{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
     // Pool hooks. OnSpawning puts the still inactive domino where the record has it, kinematic as Reset
     // leaves it, so that its body enters the world there: from its parking place every domino of a
@@ -69,6 +71,9 @@ public:
     bool IsFlashing() const { return _isFlashing; }
     int CollidingCount() const { return _collidingCount; }
     int FallCount() const { return _fallCount; }
+    // True once the domino has moved in play since it was last set up: only from then on does it pick
+    // up crystals and set off keys and bombs, so that nothing is taken at set-up or by a restart.
+    bool IsSetMoving() const { return _setMoving; }
     // The colour and the emission the domino shows now.
     Platform::Color ShownColor() const { return _shownColor; }
     Platform::Color ShownEmission() const { return _shownEmission; }
@@ -109,6 +114,9 @@ private:
     int _fallCount = 0;
     float _fallStartTime = 0.0f;
     bool _isPlaying = false;
+    bool _setMoving = false;
+    // What the collider stands in when the domino starts to move (reserved at creation).
+    std::vector<Platform::Collider*> _touching;
     Platform::MemoryPool<Cell>* _pool = nullptr;
     bool _isFlashing = false;
     Platform::Color _shownColor = Platform::Color::White();
@@ -128,6 +136,10 @@ private:
     void ShowColor(Platform::Color shown);
     void StartFlash(float time);
     void StepFlash();
+    // The domino has just been set moving: it touches what it was already standing in, which raises
+    // no new trigger contact.
+    void TouchStoodIn();
+    void Touch(Platform::Collider& other);
 };
 
 } // namespace Playfield

@@ -14,7 +14,7 @@ class GameGrid;
 // Dominoes from a pool of the domino template, parked under "CellsPool".
 class CellFactory {
 public:
-    static constexpr int InitialSize = 10;
+    static constexpr int INITIAL_SIZE = 10;
     CellFactory(Platform::Engine& engine, const Platform::ObjectTemplate& cellTemplate);
     Cell& Create(GameGrid& grid, const SerializedCell& data, Platform::Transform& parent);
     Platform::MemoryPool<Cell>& Pool() { return _pool; }

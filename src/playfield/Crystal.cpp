@@ -7,7 +7,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UiAnimator.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 #include "util/FloatExt.h"
 
 namespace Playfield {
@@ -28,11 +28,8 @@ void Crystal::OnSpawned(Platform::Vector3 position, Platform::Color color, Platf
     Reset();
 }
 
-void Crystal::Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
-                        Economy::CrystalService* crystalService, Sound::SoundManager* soundManager) {
+void Crystal::Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root) {
     Place(position, color, root);
-    _crystalService = crystalService;
-    _soundManager = soundManager;
 }
 
 void Crystal::OnDespawned() {
@@ -62,16 +59,16 @@ void Crystal::OnDestroy() {
 void Crystal::Collect() {
     if (_isCollected) return;
     const float pan = Util::FloatExt::Map(GetTransform().Position().z, -3.33f, 3.33f, -1.0f, 1.0f);
-    if (_soundManager) _soundManager->Crystall(pan);
+    _soundManager->Crystall(pan);
     if (_system) _system->Play();
     _isCollected = true;
-    if (_crystalService) _crystalService->CollectCrystal();
+    _crystalService->CollectCrystal();
     Platform::Transform& t = GetTransform();
     GetEngine()
         .Tweens()
         .To<Platform::Vector3>([&t] { return t.LocalScale(); },
                                [&t](Platform::Vector3 v) { t.SetLocalScale(v); }, Platform::Vector3{},
-                               CollectTime)
+                               COLLECT_TIME)
         .SetEase(Platform::Ease::OutBounce)
         .SetTarget(&t)
         .OnComplete([this] {

@@ -14,7 +14,7 @@ namespace Economy {
 class CrystalService;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
@@ -22,23 +22,24 @@ namespace Playfield {
 // A crystal on the table, collected by the ball or by falling dominoes. Pooled.
 class Crystal : public Platform::Component {
 public:
-    void Init(Economy::CrystalService* crystalService, Sound::SoundManager* soundManager) {
-        _crystalService = crystalService;
-        _soundManager = soundManager;
+    // Its collaborators, from the factory that makes it.
+    void Init(Economy::CrystalService& crystalService, Sound::ISoundManager& soundManager) {
+        _crystalService = &crystalService;
+        _soundManager = &soundManager;
     }
     void OnSpawned(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
                    Platform::MemoryPool<Crystal>& pool);
     void OnDespawned();
     void Dispose();
-    // The editing tool's placement: the same bookkeeping without Reset.
-    void Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root,
-                   Economy::CrystalService* crystalService, Sound::SoundManager* soundManager);
+    // The editing tool's placement: the same bookkeeping without Reset, and without collaborators (a
+    // crystal of the editing tool is never collected).
+    void Construct(Platform::Vector3 position, Platform::Color color, Platform::Transform& root);
     void Reset();
     // Picked up by the ball or a falling domino; once until the next Reset.
     void Collect();
     bool IsCollected() const { return _isCollected; }
 
-    static constexpr float CollectTime = 0.8f;
+    static constexpr float COLLECT_TIME = 0.8f;
     static constexpr const char* ShineState = "CrystalShineGlow";
 
     void Start() override;
@@ -66,7 +67,7 @@ protected:
     bool _isCollected = false;
     Economy::CrystalService* _crystalService = nullptr;
     Platform::MemoryPool<Crystal>* _pool = nullptr;
-    Sound::SoundManager* _soundManager = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
 };
 
 } // namespace Playfield

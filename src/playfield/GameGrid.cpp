@@ -1,10 +1,5 @@
 #include "playfield/GameGrid.h"
 
-#include "ball/ClickBall.h"
-#include "ball/DirectionIndicator.h"
-#include "levels/CameraService.h"
-#include "levels/GameFlowService.h"
-#include "levels/TutorialService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
@@ -17,6 +12,10 @@
 #include "playfield/ColorMatcher.h"
 #include "playfield/Crystal.h"
 #include "playfield/CrystalFactory.h"
+#include "playfield/IStageBall.h"
+#include "playfield/IStageCamera.h"
+#include "playfield/IStageFlow.h"
+#include "playfield/IStageTutorial.h"
 #include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/ObstacleFactory.h"
@@ -24,7 +23,7 @@
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryFactory.h"
 #include "remote/RemoteSettingsHandler.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 #include "util/FloatExt.h"
 #include "util/StringExt.h"
 
@@ -64,25 +63,14 @@ std::string CoordsName(Vector3 c) {
 }
 } // namespace
 
-void GameGrid::Init(const GameGridDeps& deps) {
-    _deps = deps;
-    if (deps.settings) {
-        cellPrefab = deps.settings->cellPrefab;
-        crystalPrefab = deps.settings->crystalPrefab;
-    }
-    FindHolder();
-}
+GameGrid::GameGrid(const GameGridDeps& deps)
+    : _deps(deps), cellPrefab(deps.settings.cellPrefab), crystalPrefab(deps.settings.crystalPrefab) {}
 
 void GameGrid::Awake() {
-    FindHolder();
     // A grid made while a scene is built wakes after it was loaded, perhaps hidden (a later stage of
     // the level): its pieces count whether or not they are active yet.
     _cells = Object().GetComponentsInChildren<Cell>(true);
     _obstacles = Object().GetComponentsInChildren<Obstacle>(true);
-}
-
-void GameGrid::FindHolder() {
-    if (!_deps.holder) _deps.holder = GetEngine().FindObjectOfType<PrefabsHolder>();
 }
 
 void GameGrid::DestroyListed(bool onlyExisting) {
@@ -103,7 +91,7 @@ void GameGrid::LoadTable(const SerializedGrid& grid, const std::string& tablePos
     std::string name = grid.tablePrefab.empty() ? std::string("TableMain")
                                                 : Util::StringExt::RemoveAll(grid.tablePrefab, "(Clone)");
     name += tablePostfix;
-    tablePrefab = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
+    tablePrefab = _deps.holder.PrefabByName(name);
     if (!tablePrefab) return; // no table on this stage; Table keeps its value
     Platform::SceneObject& table = tablePrefab->Instantiate(GetEngine(), &Object());
     // Found also while the stage is built hidden (every stage but the first).
@@ -126,33 +114,29 @@ void GameGrid::Deserialize(const SerializedGrid& grid, const std::string& tableP
     LoadTable(grid, tablePostfix);
     _tryCount = _oldTryCount = grid.tryCount;
 
+    const GridPlay& play = Play();
     Platform::Transform& root = GetTransform();
     for (SerializedCell record : grid.cells) {
-        if (_deps.colorMatcher) record.color = _deps.colorMatcher->MatchWithPaletter(record.color);
-        if (!_deps.cellFactory) break;
-        _cells.push_back(&_deps.cellFactory->Create(*this, record, root));
+        record.color = play.colorMatcher.MatchWithPaletter(record.color);
+        _cells.push_back(&play.cellFactory.Create(*this, record, root));
         const float v = record.coords.y;
         if (v < _minZ) _minZ = v;
         if (v > _maxZ) _maxZ = v;
     }
     for (const SerializedObstacle& record : grid.obstacles) {
-        if (!_deps.obstacleFactory) break;
-        if (Obstacle* o = _deps.obstacleFactory->Create(Object(), record, obstaclePostfix, source)) {
+        if (Obstacle* o = play.obstacleFactory.Create(Object(), record, obstaclePostfix, source)) {
             // The colour is carried through so that writing the stage back keeps it.
             o->color = record.color;
             _obstacles.push_back(o);
         }
     }
-    for (const SerializedCrystal& record : grid.crystals) {
-        if (!_deps.crystalFactory) break;
-        _crystals.push_back(&_deps.crystalFactory->Create(record.position, record.color, root));
-    }
+    for (const SerializedCrystal& record : grid.crystals)
+        _crystals.push_back(&play.crystalFactory.Create(record.position, record.color, root));
     IndexCells();
-    if (trajectories && _deps.trajectoryFactory) {
+    if (trajectories) {
         for (const SerializedTrajectory& record : grid.trajectories) {
-            _trajectories.push_back(&_deps.trajectoryFactory->Create(record, root));
-            if (_deps.cameraService && _table)
-                _trajectories.front()->SetFirstPoint(_deps.cameraService->BallTablePoint(*_table));
+            _trajectories.push_back(&play.trajectoryFactory.Create(record, root));
+            if (_table) _trajectories.front()->SetFirstPoint(play.camera.BallTablePoint(*_table));
         }
     }
 }
@@ -168,12 +152,10 @@ void GameGrid::ReInit() {
         const Vector3 p = t.Position();
         cell->SetCoords({p.x, p.z, p.y});
         cell->SetAngle(YawOf(*cell));
-        if (Platform::Rigidbody* body = cell->GetRigidbody();
-            body && _deps.flowService && _deps.commonSettings)
-            body->SetMass(_deps.commonSettings->dominoMass);
+        if (Platform::Rigidbody* body = cell->GetRigidbody(); body && _deps.play)
+            body->SetMass(_deps.play->commonSettings.dominoMass);
     }
     IndexCells();
-    FindHolder();
 }
 
 void GameGrid::IndexCells() {
@@ -189,11 +171,11 @@ void GameGrid::Reset() {
     _isCellsFalling = false;
     _ballsFired = 0;
     _falledCells.Clear();
-    if (_deps.flowService) {
+    if (_deps.play) {
         for (Cell* cell : _cells)
-            cell->Reset(_deps.settings ? _deps.settings->YOffset : 0.0f);
+            cell->Reset(_deps.settings.YOffset);
     } else {
-        const float y = _deps.settings ? _deps.settings->YOffset : 0.0f;
+        const float y = _deps.settings.YOffset;
         for (Cell* cell : _cells) {
             if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetKinematic(true);
             cell->GetTransform().SetPosition({cell->Coords().x, y, cell->Coords().y});
@@ -229,7 +211,7 @@ void GameGrid::OnDestroy() {
 }
 
 void GameGrid::StartPlaying() {
-    if (_deps.tutorialService) _deps.tutorialService->SetGrid(this);
+    Play().tutorial.SetGrid(this);
     StopPlaying(); // a second start must not count every report twice
     for (Cell* cell : _cells)
         _fallSubscriptions.push_back(cell->OnFall.Subscribe(
@@ -252,7 +234,7 @@ void GameGrid::BallFired() {
     const float now = GetEngine().GetTime().SceneTime();
     _startFallTime = now;
     _lastFallTime = now;
-    _fallCoolofTime = ThrowCoolOff;
+    _fallCoolofTime = THROW_COOL_OFF;
     ++_ballsFired;
 }
 
@@ -261,7 +243,7 @@ void GameGrid::OutTable() {
 }
 
 void GameGrid::GodMode(bool isOn) {
-    _tryCount = isOn ? GodTryCount : _oldTryCount;
+    _tryCount = isOn ? GOD_TRY_COUNT : _oldTryCount;
 }
 
 void GameGrid::ClearKeys() {
@@ -294,10 +276,9 @@ bool GameGrid::IsFalled(const Cell* cell) const {
 
 void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
     if (!_isCellsFalling || !sender) return;
-    if (_deps.indicator)
-        if (Ball::ClickBall* ball = _deps.indicator->CurrentBall(); ball && ball->HittedCell()) ball->Hide();
+    Play().ball.DominoFell();
     sender->Object().SetTag("falledDomino");
-    _fallCoolofTime = FallCoolOff;
+    _fallCoolofTime = FALL_COOL_OFF;
     _lastFallTime = GetEngine().GetTime().SceneTime();
     if (_falledCells.Insert(sender, sender->GridIndex(), _cells)) CountFall(*sender);
     _isCellsFalling = true;
@@ -305,16 +286,17 @@ void GameGrid::CellFalled(Cell* sender, const FallEventArgs&) {
 
 void GameGrid::CountFall(Cell& cell) {
     using Util::FloatExt::Map;
-    if (_deps.haptics) _deps.haptics->Selection();
+    const GridPlay& play = Play();
+    play.haptics.Selection();
     Platform::Rigidbody* body = cell.GetRigidbody();
     if (_previousFall && body)
         if (Platform::Rigidbody* previous = _previousFall->GetRigidbody()) {
             const float m = previous->Mass();
-            body->SetMass(m < ChainMassMax ? m + ChainMassStep : ChainMassMax);
+            body->SetMass(m < CHAIN_MASS_MAX ? m + CHAIN_MASS_STEP : CHAIN_MASS_MAX);
         }
     // A stage whose dominoes all share one coords.y has no width to pan across: it plays centred.
     const float pan = _maxZ > _minZ ? Map(cell.Coords().y, _minZ, _maxZ, -1.0f, 1.0f) : 0.0f;
-    const float volume = Map(body ? body->Mass() : Cell::MassAtReset, 2.0f, 3.0f, 0.6f, 1.0f);
+    const float volume = Map(body ? body->Mass() : Cell::MASS_AT_RESET, 2.0f, 3.0f, 0.6f, 1.0f);
     const Platform::Color c = cell.Color();
     const float brightest = std::max({c.r, c.g, c.b});
     const float emptied = _cells.empty() ? 0.0f
@@ -323,15 +305,16 @@ void GameGrid::CountFall(Cell& cell) {
     const float pitch = std::clamp(emptied + brightest, 0.0f, 1.0f);
     _lastFallSound = {pan, volume, pitch};
     ++_fallSounds;
-    if (_deps.soundManager) _deps.soundManager->FallDomino(pan, volume, pitch);
+    play.sound.FallDomino(pan, volume, pitch);
     _previousFall = &cell;
 }
 
 void GameGrid::Update() {
+    if (!_deps.play) return; // an editing grid is never played, so never judged
     if (!_cells.empty() && _falledCells.Count() >= static_cast<int>(_cells.size()) && _isCellsFalling) {
-        if (_deps.haptics) _deps.haptics->HeavyImpact();
+        Play().haptics.HeavyImpact();
         _isCellsFalling = false;
-        if (_deps.flowService) _deps.flowService->StageWin();
+        Play().flow.StageWin();
         return;
     }
     CheckLooseConditions();
@@ -347,25 +330,25 @@ void GameGrid::CheckLooseConditions() {
     if (!over) return;
     _outtable = false;
     _isCellsFalling = false;
-    const float mass = _deps.commonSettings ? _deps.commonSettings->dominoMass : Cell::MassAtReset;
+    const GridPlay& play = Play();
+    const float mass = play.commonSettings.dominoMass;
     for (Cell* cell : _cells)
         if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetMass(mass);
     const int left = static_cast<int>(_cells.size()) - _falledCells.Count();
     if (left <= 0 && !_bonusLevel) return; // the every-frame test announces the win
-    Levels::GameFlowService* flow = _deps.flowService;
-    const int allowed = _deps.remoteSettings ? _deps.remoteSettings->DominosLeftCount() : 0;
+    const int allowed = play.remoteSettings.DominosLeftCount();
     if (left > allowed || _bonusLevel) {
         if (_ballsFired < _tryCount) {
-            if (flow) flow->NextTry();
-            if (_deps.tutorialService) _deps.tutorialService->NextTry();
+            play.flow.NextTry();
+            play.tutorial.NextTry();
         } else if (!_bonusLevel) {
-            if (flow) flow->StageLoose();
-        } else if (flow) {
-            flow->StageWin();
+            play.flow.StageLoose();
+        } else {
+            play.flow.StageWin();
         }
         return;
     }
-    if (flow) flow->StageWin();
+    play.flow.StageWin();
 }
 
 std::string GameGrid::Serialize() {
@@ -403,13 +386,13 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
     for (const SerializedCell& record : grid.cells) {
         Cell& cell = AddDomino(record.coords, record.angle);
         cell.SetColorAfterFall(record.colorAfterFall);
-        cell.SetColor(_deps.colorMatcher ? _deps.colorMatcher->MatchWithPaletter(record.color) : record.color,
+        cell.SetColor(_deps.play ? _deps.play->colorMatcher.MatchWithPaletter(record.color) : record.color,
                       false);
         cell.SetEmissionColor(record.emission);
     }
     for (const SerializedObstacle& record : grid.obstacles) {
         const std::string name = ObstacleFactory::TemplateName(record, obstaclePostfix);
-        const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(name) : nullptr;
+        const Platform::ObjectTemplate* t = _deps.holder.PrefabByName(name);
         if (!t) {
             Platform::Log::Warning(source + ": obstacle \"" + name + "\" matches no template; skipped");
             continue;
@@ -425,8 +408,7 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
     }
     for (const SerializedCrystal& record : grid.crystals)
         AddCrystal(record.position, record.color);
-    const Platform::ObjectTemplate* pathTemplate =
-        _deps.holder ? _deps.holder->PrefabByName("Trajectory") : nullptr;
+    const Platform::ObjectTemplate* pathTemplate = _deps.holder.PrefabByName("Trajectory");
     for (const SerializedTrajectory& record : grid.trajectories) {
         if (!pathTemplate) break;
         Platform::SceneObject& o = pathTemplate->Instantiate(engine, &Object());
@@ -445,7 +427,7 @@ Cell& GameGrid::AddDomino(Vector3 position, float angle) {
             Platform::Log::Dev("already exists!!!");
             break;
         }
-    const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(cellPrefab) : nullptr;
+    const Platform::ObjectTemplate* t = _deps.holder.PrefabByName(cellPrefab);
     Platform::SceneObject& o =
         t ? t->Instantiate(GetEngine(), &Object()) : GetEngine().CreateObject("Domino", &Object());
     Cell* cell = o.GetComponent<Cell>();
@@ -473,12 +455,12 @@ Crystal& GameGrid::AddCrystal(Vector3 position, Platform::Color color) {
             Platform::Log::Dev("already exists!!!");
             break;
         }
-    const Platform::ObjectTemplate* t = _deps.holder ? _deps.holder->PrefabByName(crystalPrefab) : nullptr;
+    const Platform::ObjectTemplate* t = _deps.holder.PrefabByName(crystalPrefab);
     Platform::SceneObject& o =
         t ? t->Instantiate(GetEngine(), &Object()) : GetEngine().CreateObject("Crystal", &Object());
     Crystal* crystal = o.GetComponent<Crystal>();
     if (!crystal) crystal = &o.AddComponent<Crystal>();
-    crystal->Construct(position, color, GetTransform(), nullptr, nullptr);
+    crystal->Construct(position, color, GetTransform());
     _crystals.push_back(crystal);
     return *crystal;
 }

@@ -19,23 +19,11 @@ class ObjectTemplate;
 namespace Platform {
 class IHaptics;
 }
-namespace Levels {
-class CameraService;
-class GameFlowService;
-class TutorialService;
-} // namespace Levels
-namespace Ball {
-class DirectionIndicator;
-}
-namespace Economy {
-class CrystalService;
-class KeysService;
-} // namespace Economy
 namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
@@ -48,31 +36,40 @@ class ColorMatcher;
 class CellFactory;
 class CrystalFactory;
 class ObstacleFactory;
+class IStageBall;
+class IStageCamera;
+class IStageFlow;
+class IStageTutorial;
 namespace Trajectory {
 class Trajectory;
 class TrajectoryFactory;
 } // namespace Trajectory
 
-// Collaborators the composition gives a grid (the play-time ones join as their services are built).
+// What a grid at play talks to, wired by the composition: the pieces' factories, the tuning, the
+// sound and the vibration, and the stage's neighbours above the play field through the interfaces the
+// play field declares for them.
+struct GridPlay {
+    const Util::CommonSettings& commonSettings;
+    const Remote::RemoteSettingsHandler& remoteSettings;
+    const ColorMatcher& colorMatcher;
+    CellFactory& cellFactory;
+    CrystalFactory& crystalFactory;
+    ObstacleFactory& obstacleFactory;
+    Trajectory::TrajectoryFactory& trajectoryFactory;
+    IStageFlow& flow;
+    IStageTutorial& tutorial;
+    IStageCamera& camera;
+    IStageBall& ball;
+    Sound::ISoundManager& sound;
+    Platform::IHaptics& haptics;
+};
+
+// What a grid is built with. A grid of the editing tool is built, edited and written back but never
+// played: it has no `play`, and keeps its dominoes where they are placed.
 struct GameGridDeps {
-    PrefabsHolder* holder = nullptr;
-    const GridSettings* settings = nullptr;
-    const Util::CommonSettings* commonSettings = nullptr;
-    Levels::GameFlowService* flowService = nullptr; // none in the editing tool
-    CrystalFactory* crystalFactory = nullptr;
-    ColorMatcher* colorMatcher = nullptr;
-    CellFactory* cellFactory = nullptr;
-    ObstacleFactory* obstacleFactory = nullptr;
-    Trajectory::TrajectoryFactory* trajectoryFactory = nullptr;
-    Levels::CameraService* cameraService = nullptr;
-    // Play-time collaborators; each may be missing (the grid then skips what it would ask of it).
-    Economy::CrystalService* crystalService = nullptr;
-    Ball::DirectionIndicator* indicator = nullptr;
-    const Remote::RemoteSettingsHandler* remoteSettings = nullptr;
-    Economy::KeysService* keysService = nullptr;
-    Levels::TutorialService* tutorialService = nullptr;
-    Sound::SoundManager* soundManager = nullptr;
-    Platform::IHaptics* haptics = nullptr;
+    PrefabsHolder& holder;
+    const GridSettings& settings;
+    const GridPlay* play = nullptr; // outlives the grid
 };
 
 // What the grid last asked of the fall sound (the sound manager may drop a request when it is busy).
@@ -86,7 +83,7 @@ struct FallSound {
 // start state, and (in the editing tool) writes them back into a document.
 class GameGrid : public Platform::Component {
 public:
-    void Init(const GameGridDeps& deps);
+    explicit GameGrid(const GameGridDeps& deps);
 
     // --- play
     // Loads a document. Throws Playfield::LevelDocumentError (naming `source`) before anything changes
@@ -119,11 +116,11 @@ public:
     // A domino's fall report.
     void CellFalled(Cell* sender, const FallEventArgs& args);
 
-    static constexpr float ChainMassStep = 0.024f;
-    static constexpr float ChainMassMax = 4.7f;
-    static constexpr float ThrowCoolOff = 2.5f;
-    static constexpr float FallCoolOff = 1.0f;
-    static constexpr int GodTryCount = 10000;
+    static constexpr float CHAIN_MASS_STEP = 0.024f;
+    static constexpr float CHAIN_MASS_MAX = 4.7f;
+    static constexpr float THROW_COOL_OFF = 2.5f;
+    static constexpr float FALL_COOL_OFF = 1.0f;
+    static constexpr int GOD_TRY_COUNT = 10000;
 
     // Play state, for the screens and tests.
     bool IsCellsFalling() const { return _isCellsFalling; }
@@ -168,15 +165,17 @@ public:
     void OnDestroy() override;
 
 private:
+    // Only a grid at play reaches here.
+    const GridPlay& Play() const { return *_deps.play; }
     void LoadTable(const SerializedGrid& grid, const std::string& tablePostfix);
     void DestroyListed(bool onlyExisting);
-    void FindHolder();
     // The end of a throw, once its falls have quieted down or its time is up.
     void CheckLooseConditions();
     void CountFall(Cell& cell);
     void IndexCells();
     void ForgetCell(Cell& cell);
 
+    GameGridDeps _deps;
     std::string cellPrefab;
     const Platform::ObjectTemplate* tablePrefab = nullptr;
     std::string crystalPrefab;
@@ -187,7 +186,6 @@ private:
     std::vector<Crystal*> _crystals;
     std::vector<Trajectory::Trajectory*> _trajectories;
     int _tryCount = 0;
-    GameGridDeps _deps;
     // Play state (judged throws live with the play behaviour).
     bool _isCellsFalling = false;
     float _lastFallTime = 0.0f;

@@ -6,10 +6,9 @@ namespace Playfield {
 
 GameGrid& GameGridFactory::Create() {
     Platform::SceneObject& o = _engine.CreateObject("GameGrid", nullptr, &_scene);
-    // Given its collaborators before it wakes: with them it need not search the scene for the holder.
+    // Built with its collaborators, before it wakes.
     o.SetActive(false);
-    GameGrid& grid = o.AddComponent<GameGrid>();
-    grid.Init(_deps);
+    GameGrid& grid = o.AddComponent<GameGrid>(_deps);
     o.SetActive(true);
     return grid;
 }

@@ -12,10 +12,9 @@ namespace Playfield {
 // Each call makes a new, empty object carrying a new grid, given its collaborators.
 class GameGridFactory {
 public:
-    GameGridFactory(Platform::Engine& engine, Platform::Scene& scene, GameGridDeps deps)
+    GameGridFactory(Platform::Engine& engine, Platform::Scene& scene, const GameGridDeps& deps)
         : _engine(engine), _scene(scene), _deps(deps) {}
     GameGrid& Create();
-    GameGridDeps& Deps() { return _deps; }
 
 private:
     Platform::Engine& _engine;

@@ -7,7 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenManager.h"
-#include "sound/SoundManager.h"
+#include "sound/ISoundManager.h"
 
 namespace Playfield {
 
@@ -47,7 +47,7 @@ void Key::SetParts(Platform::Transform* mesh, Platform::MeshRenderer* renderer, 
         _positionTween =
             tweens
                 .To<Vector3>([&t] { return t.LocalPosition(); }, [&t](Vector3 p) { t.SetLocalPosition(p); },
-                             _startPos + Vector3{0.0f, BobHeight, 0.0f}, IdleTime)
+                             _startPos + Vector3{0.0f, BOB_HEIGHT, 0.0f}, IDLE_TIME)
                 .SetLoops(-1, Platform::LoopType::Yoyo)
                 .SetTarget(&t);
     }
@@ -59,23 +59,23 @@ void Key::SetParts(Platform::Transform* mesh, Platform::MeshRenderer* renderer, 
                                _emissionMult = v;
                                _material->SetColor(Platform::Material::EmissionColorId(), _startEmission * v);
                            },
-                           EmissionPeak, IdleTime)
+                           EMISSION_PEAK, IDLE_TIME)
                 .SetLoops(-1, Platform::LoopType::Yoyo);
     }
     if (_glowMaterial)
         _glowTween =
-            ColorTo(tweens, *_glowMaterial, _hideColor, IdleTime).SetLoops(-1, Platform::LoopType::Yoyo);
+            ColorTo(tweens, *_glowMaterial, _hideColor, IDLE_TIME).SetLoops(-1, Platform::LoopType::Yoyo);
 }
 
 void Key::Activate(std::string_view) {
     if (_isCollected) return;
-    if (_soundManager) _soundManager->Key();
+    _soundManager->Key();
     Platform::Log::Dev("Key collected!");
     if (collectParticles) collectParticles->Restart();
     if (particles) particles->Stop();
     Hide();
     _isCollected = true;
-    if (_keysService) _keysService->CollectKey();
+    _keysService->CollectKey();
 }
 
 void Key::KillGlowAnimations() {
@@ -88,15 +88,15 @@ void Key::Hide() {
     Platform::Transform& t = GetTransform();
     tweens
         .To<Vector3>([&t] { return t.LocalScale(); }, [&t](Vector3 s) { t.SetLocalScale(s); }, Vector3{},
-                     HideScaleTime)
+                     HIDE_SCALE_TIME)
         .SetEase(Platform::Ease::OutBounce)
         .SetTarget(&t);
     KillGlowAnimations();
     if (_material)
-        ColorTo(tweens, *_material, _hideColor, HideColorTime).OnComplete([this] {
+        ColorTo(tweens, *_material, _hideColor, HIDE_COLOR_TIME).OnComplete([this] {
             if (collectParticles) collectParticles->Stop();
         });
-    if (_glowMaterial) ColorTo(tweens, *_glowMaterial, _hideColor, HideGlowTime);
+    if (_glowMaterial) ColorTo(tweens, *_glowMaterial, _hideColor, HIDE_GLOW_TIME);
 }
 
 void Key::Reset() {

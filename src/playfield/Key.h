@@ -15,7 +15,7 @@ namespace Economy {
 class KeysService;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 
 namespace Playfield {
@@ -24,16 +24,17 @@ namespace Playfield {
 // the ball or a falling domino touches it.
 class Key : public Obstacle {
 public:
-    static constexpr float BobHeight = 0.2f;
-    static constexpr float IdleTime = 2.0f;
-    static constexpr float HideScaleTime = 0.8f;
-    static constexpr float HideColorTime = 0.5f;
-    static constexpr float HideGlowTime = 0.3f;
-    static constexpr float EmissionPeak = 2.0f;
+    static constexpr float BOB_HEIGHT = 0.2f;
+    static constexpr float IDLE_TIME = 2.0f;
+    static constexpr float HIDE_SCALE_TIME = 0.8f;
+    static constexpr float HIDE_COLOR_TIME = 0.5f;
+    static constexpr float HIDE_GLOW_TIME = 0.3f;
+    static constexpr float EMISSION_PEAK = 2.0f;
 
-    void Init(Economy::KeysService* keysService, Sound::SoundManager* soundManager) {
-        _keysService = keysService;
-        _soundManager = soundManager;
+    // Its collaborators, from the factory that makes it.
+    void Init(Economy::KeysService& keysService, Sound::ISoundManager& soundManager) {
+        _keysService = &keysService;
+        _soundManager = &soundManager;
     }
     // The template's parts; the key takes its start state from them and starts its idle animations.
     void SetParts(Platform::Transform* mesh, Platform::MeshRenderer* renderer, Platform::MeshRenderer* glow,
@@ -74,7 +75,7 @@ private:
     bool _isCollected = false;
     bool _secondReset = false;
     Economy::KeysService* _keysService = nullptr;
-    Sound::SoundManager* _soundManager = nullptr;
+    Sound::ISoundManager* _soundManager = nullptr;
 };
 
 } // namespace Playfield

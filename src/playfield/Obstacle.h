@@ -13,8 +13,8 @@ namespace Playfield {
 
 // Who touched an obstacle, as passed to Activate.
 namespace ObstacleTouch {
-inline constexpr std::string_view Ball = "ball";
-inline constexpr std::string_view Domino = "domino";
+inline constexpr std::string_view BALL = "ball";
+inline constexpr std::string_view DOMINO = "domino";
 } // namespace ObstacleTouch
 
 // Anything placed on the table from an obstacle record: walls, keys, bombs, camera movers.

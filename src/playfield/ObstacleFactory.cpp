@@ -26,7 +26,7 @@ Obstacle* ObstacleFactory::Create(Platform::SceneObject& root, const SerializedO
     {
         Platform::Engine::InstantiationScope scope(_engine);
         instance = &t->Instantiate(_engine, &root);
-        if (_injector) _injector(*instance);
+        _injector(*instance);
     }
     instance->GetTransform().SetPositionAndRotation(obstacle.position, obstacle.rotation);
     if (obstacle.scale.Magnitude() > 0.01f) instance->GetTransform().SetLocalScale(obstacle.scale);

@@ -18,11 +18,11 @@ class PrefabsHolder;
 // Creates obstacles from their records, looking their templates up by name with the scheme's postfix.
 class ObstacleFactory {
 public:
-    // Injection of the obstacle's own collaborators (keys, bombs, movers); set by the composition.
+    // Injection of the obstacle's own collaborators (keys, bombs, movers), given by the composition.
     using Injector = std::function<void(Platform::SceneObject&)>;
 
-    ObstacleFactory(Platform::Engine& engine, PrefabsHolder& holder) : _engine(engine), _holder(holder) {}
-    void SetInjector(Injector injector) { _injector = std::move(injector); }
+    ObstacleFactory(Platform::Engine& engine, PrefabsHolder& holder, Injector injector)
+        : _engine(engine), _holder(holder), _injector(std::move(injector)) {}
 
     // Nullptr, after a log line naming `source`, when no template matches or the template has no Obstacle.
     Obstacle* Create(Platform::SceneObject& root, const SerializedObstacle& obstacle,
@@ -33,7 +33,7 @@ public:
 private:
     Platform::Engine& _engine;
     PrefabsHolder& _holder;
-    Injector _injector;
+    const Injector _injector;
 };
 
 } // namespace Playfield

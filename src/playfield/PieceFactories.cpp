@@ -6,7 +6,7 @@
 namespace Playfield {
 
 CellFactory::CellFactory(Platform::Engine& engine, const Platform::ObjectTemplate& cellTemplate)
-    : _pool(engine, "CellsPool", InitialSize,
+    : _pool(engine, "CellsPool", INITIAL_SIZE,
             [&engine, &cellTemplate](Platform::SceneObject& group) -> Cell& {
                 Platform::SceneObject& o = cellTemplate.Instantiate(engine, &group);
                 Cell* c = o.GetComponent<Cell>();
@@ -19,15 +19,15 @@ Cell& CellFactory::Create(GameGrid&, const SerializedCell& data, Platform::Trans
 
 CrystalFactory::CrystalFactory(Platform::Engine& engine, const Platform::ObjectTemplate& crystalTemplate,
                                Injector inject)
-    : _inject(std::make_shared<Injector>(std::move(inject))),
-      _pool(engine, "CrystalsPool", InitialSize,
-            [&engine, &crystalTemplate, injector = _inject](Platform::SceneObject& group) -> Crystal& {
-                Platform::SceneObject& o = crystalTemplate.Instantiate(engine, &group);
-                Crystal* c = o.GetComponent<Crystal>();
-                Crystal& crystal = c ? *c : o.AddComponent<Crystal>();
-                if (*injector) (*injector)(crystal);
-                return crystal;
-            }) {}
+    : _pool(
+          engine, "CrystalsPool", INITIAL_SIZE,
+          [&engine, &crystalTemplate, inject = std::move(inject)](Platform::SceneObject& group) -> Crystal& {
+              Platform::SceneObject& o = crystalTemplate.Instantiate(engine, &group);
+              Crystal* c = o.GetComponent<Crystal>();
+              Crystal& crystal = c ? *c : o.AddComponent<Crystal>();
+              inject(crystal);
+              return crystal;
+          }) {}
 
 Crystal& CrystalFactory::Create(Platform::Vector3 position, Platform::Color color,
                                 Platform::Transform& parent) {

@@ -13,6 +13,7 @@
 #include "playfield/Key.h"
 #include "playfield/ObstacleMover.h"
 #include "playfield/ParticleStarter.h"
+#include "playfield/PieceMeshes.h"
 
 namespace Playfield {
 
@@ -21,7 +22,7 @@ using Platform::ParticleSystem;
 using Platform::Vector3;
 
 namespace {
-const Vector3 WallSize{0.4f, 1.2f, 1.5f};
+const Vector3 WALL_SIZE{0.4f, 1.2f, 1.5f};
 
 ParticleSystem::Settings Burst(Color a, Color b, float speed, float lifetime) {
     ParticleSystem::Settings s;
@@ -65,8 +66,8 @@ ParticleSystem::Settings Sparkle(Color a, Color b, float rate) {
 PlayPieceTemplates::PlayPieceTemplates() {
     using Platform::MeshFactory;
     using Platform::ShaderKind;
-    _keyMesh = MeshFactory::Key(0.9f);
-    _bombMesh = MeshFactory::Bomb(0.4f);
+    _keyMesh = PieceMeshes::Key(0.9f);
+    _bombMesh = PieceMeshes::Bomb(0.4f);
     _glowMesh = MeshFactory::Sphere(0.55f, 10, 14);
     _wallMesh = MeshFactory::RoundedBox({1, 1, 1}, 0.06f, 2);
     _keyMaterial = std::make_shared<Platform::Material>(ShaderKind::Lit, "Key");
@@ -91,7 +92,7 @@ Platform::SceneObject& PlayPieceTemplates::BuildKey(Platform::Engine& e,
                                                     Platform::SceneObject* parent) const {
     Platform::SceneObject& o = e.CreateObject("Key", parent);
     o.SetTag("key");
-    o.AddComponent<Platform::SphereCollider>(KeyTriggerRadius).SetIsTrigger(true);
+    o.AddComponent<Platform::SphereCollider>(KEY_TRIGGER_RADIUS).SetIsTrigger(true);
     Platform::SceneObject& mesh = e.CreateObject("Mesh", &o);
     auto& renderer = mesh.AddComponent<Platform::MeshRenderer>(_keyMesh, _keyMaterial);
     Platform::SceneObject& glow = e.CreateObject("Glow", &o);
@@ -114,7 +115,7 @@ Platform::SceneObject& PlayPieceTemplates::BuildBomb(Platform::Engine& e,
                                                      Platform::SceneObject* parent) const {
     Platform::SceneObject& o = e.CreateObject("Bomb", parent);
     o.SetTag("bomb");
-    o.AddComponent<Platform::SphereCollider>(BombTriggerRadius).SetIsTrigger(true);
+    o.AddComponent<Platform::SphereCollider>(BOMB_TRIGGER_RADIUS).SetIsTrigger(true);
     Platform::SceneObject& body = e.CreateObject("Mesh", &o);
     auto& renderer = body.AddComponent<Platform::MeshRenderer>(_bombMesh, _bombMaterial);
     Platform::SceneObject& glow = e.CreateObject("Glow", &o);
@@ -143,8 +144,8 @@ Platform::SceneObject& PlayPieceTemplates::BuildBomb(Platform::Engine& e,
     starter.Add(smokeBurst);
     auto& bomb = o.AddComponent<Bomb>();
     bomb.origin = &o;
-    bomb.explosionRadius = BombRadius;
-    bomb.power = BombPower;
+    bomb.explosionRadius = BOMB_RADIUS;
+    bomb.power = BOMB_POWER;
     bomb.SetParts({&starter, &renderer, &glowRenderer, &secondGlow, &sparks, &centre.GetTransform()});
     return o;
 }
@@ -155,17 +156,17 @@ Platform::SceneObject& PlayPieceTemplates::BuildMovingWall(Platform::Engine& e,
     Platform::SceneObject& o = e.CreateObject("MovingWall", parent);
     o.SetTag("movingWall");
     Platform::SceneObject& left = e.CreateObject("TargetLeft", &o);
-    left.GetTransform().SetLocalPosition({0.0f, 0.0f, -MovingWallTravel});
+    left.GetTransform().SetLocalPosition({0.0f, 0.0f, -MOVING_WALL_TRAVEL});
     Platform::SceneObject& right = e.CreateObject("TargetRight", &o);
-    right.GetTransform().SetLocalPosition({0.0f, 0.0f, MovingWallTravel});
+    right.GetTransform().SetLocalPosition({0.0f, 0.0f, MOVING_WALL_TRAVEL});
     Platform::SceneObject& block = e.CreateObject("Block", &o);
     block.SetTag("movingWall");
     Platform::SceneObject& mesh = e.CreateObject("Mesh", &block);
-    mesh.GetTransform().SetLocalScale(WallSize);
+    mesh.GetTransform().SetLocalScale(WALL_SIZE);
     mesh.AddComponent<Platform::MeshRenderer>(_wallMesh, _wallMaterial);
     auto& body = block.AddComponent<Platform::Rigidbody>();
     body.SetKinematic(true);
-    block.AddComponent<Platform::BoxCollider>(WallSize).SetMaterial({"Wall", 0.4f, 0.3f});
+    block.AddComponent<Platform::BoxCollider>(WALL_SIZE).SetMaterial({"Wall", 0.4f, 0.3f});
     block.AddComponent<ObstacleMover>().Setup(
         &body, &left.GetTransform(), &right.GetTransform(),
         [](float t) { return Platform::EaseFunction(Platform::Ease::InOutSine, t); });

@@ -17,11 +17,11 @@ namespace Playfield {
 class PlayPieceTemplates {
 public:
     // Tuned so that the blast, applied as a force over one physics step, tips the dominoes near it.
-    static constexpr float BombRadius = 4.0f;
-    static constexpr float BombPower = 600.0f;
-    static constexpr float KeyTriggerRadius = 0.6f;
-    static constexpr float BombTriggerRadius = 0.55f;
-    static constexpr float MovingWallTravel = 1.5f; // each side of its placement, along z
+    static constexpr float BOMB_RADIUS = 4.0f;
+    static constexpr float BOMB_POWER = 600.0f;
+    static constexpr float KEY_TRIGGER_RADIUS = 0.6f;
+    static constexpr float BOMB_TRIGGER_RADIUS = 0.55f;
+    static constexpr float MOVING_WALL_TRAVEL = 1.5f; // each side of its placement, along z
 
     PlayPieceTemplates();
     void RegisterAll(Platform::TemplateRegistry& registry);

@@ -21,6 +21,7 @@
 #include "playfield/CellMesh.h"
 #include "playfield/Crystal.h"
 #include "playfield/Obstacle.h"
+#include "playfield/PieceMeshes.h"
 #include "playfield/trajectory/Trajectory.h"
 #include "playfield/trajectory/TrajectoryPoint.h"
 
@@ -50,7 +51,7 @@ bool Positive(Vector3 v) {
     return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
 }
 
-void ReadTemplates(PieceRecords& out, const std::string& text, const std::string& source) {
+void ReadTemplates(PieceRecords& out, std::string_view text, const std::string& source) {
     Platform::OrderedJson doc = Platform::ParseJson(text, source);
     JsonReader root(doc, source);
     JsonReader crystal = root.Member("crystal");
@@ -85,17 +86,24 @@ void ReadTemplates(PieceRecords& out, const std::string& text, const std::string
 PieceRecords PieceRecords::Load(const std::filesystem::path& templatesFile,
                                 const std::filesystem::path& dominoFile) {
     PieceRecords r;
+    if (auto text = Platform::AssetPaths::ReadText(templatesFile))
+        r = Parse(*text, templatesFile.filename().string());
+    else
+        r.tables.push_back({"TableMain"});
+    r.domino = DominoTemplate::Load(dominoFile.string());
+    return r;
+}
+
+PieceRecords PieceRecords::Parse(std::string_view templatesText, const std::string& source) {
+    PieceRecords r;
     r.tables.push_back({"TableMain"});
-    if (auto text = Platform::AssetPaths::ReadText(templatesFile)) {
-        PieceRecords read = r;
-        try {
-            ReadTemplates(read, *text, templatesFile.filename().string());
-            r = std::move(read);
-        } catch (const Platform::JsonError& e) {
-            Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
-        }
+    PieceRecords read = r;
+    try {
+        ReadTemplates(read, templatesText, source);
+        r = std::move(read);
+    } catch (const Platform::JsonError& e) {
+        Platform::Log::Warning(std::string(e.what()) + "; the built-in pieces are used");
     }
-    r.domino = Platform::DominoTemplate::Load(dominoFile.string());
     return r;
 }
 
@@ -201,7 +209,7 @@ Platform::SceneObject& PlayfieldTemplates::BuildTable(Platform::Engine& e, Platf
     o.SetTag("table");
     o.GetTransform().SetLocalPosition({0.0f, -0.35f, 0.0f});
     const Vector3 slabCentre{0.0f, -0.15f - t.size.y * 0.5f, 0.0f};
-    auto mesh = Platform::MeshFactory::TableSlab(t.size, 0.25f, 0.3f);
+    auto mesh = PieceMeshes::TableSlab(t.size, 0.25f, 0.3f);
     for (Vector3& v : mesh->vertices)
         v += slabCentre;
     mesh->RecalculateBounds();
@@ -233,9 +241,12 @@ Platform::SceneObject& PlayfieldTemplates::BuildBlock(Platform::Engine& e, Platf
 }
 
 void PlayfieldTemplates::RegisterLayers(Platform::PhysicsLayers& layers) {
-    layers.Register("Domino", DominoLayer);
-    layers.Register("Crystal", CrystalLayer);
-    layers.Register("Ball", BallLayer);
+    layers.Register("Domino", DOMINO_LAYER);
+    layers.Register("Crystal", CRYSTAL_LAYER);
+    layers.Register("Ball", BALL_LAYER);
+    layers.Register("Table", TABLE_LAYER);
+    layers.Register("Obstacle", OBSTACLE_LAYER);
+    layers.Register("Wall", WALL_LAYER);
 }
 
 void PlayfieldTemplates::RegisterAll(Platform::TemplateRegistry& registry) {

@@ -3,11 +3,12 @@
 #include "platform/core/Color.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Vector3.h"
-#include "platform/physics/DominoTemplate.h"
+#include "playfield/DominoTemplate.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -21,7 +22,7 @@ namespace Playfield {
 // The look and physics of the play-field pieces, from assets/records/templates.json.
 struct PieceRecords {
     // The domino's body values and the table's surface (the tuned physics record).
-    Platform::DominoTemplate domino;
+    DominoTemplate domino;
     struct Crystal {
         float radius = 0.3f;
         float height = 0.7f;
@@ -46,16 +47,22 @@ struct PieceRecords {
     // Missing or broken files are reported by file and member; built-in values stand in.
     static PieceRecords Load(const std::filesystem::path& templatesFile,
                              const std::filesystem::path& dominoFile);
+    // The pieces of templates.json's text (the domino keeps its built-in values); `source` names it.
+    static PieceRecords Parse(std::string_view templatesText, const std::string& source);
 };
 
 // Registers the play-field templates: "Domino", "Crystal", the tables, the plain obstacles,
 // "Trajectory" and "TrajectoryPoint".
 class PlayfieldTemplates {
 public:
-    static constexpr int DominoLayer = 8;
-    static constexpr int CrystalLayer = 9;
-    static constexpr int BallLayer = 10;
-    // The play field's physics layers, by name.
+    static constexpr int DOMINO_LAYER = 8;
+    static constexpr int CRYSTAL_LAYER = 9;
+    static constexpr int BALL_LAYER = 10;
+    static constexpr int TABLE_LAYER = 11;
+    static constexpr int OBSTACLE_LAYER = 12;
+    static constexpr int WALL_LAYER = 13;
+    // The game's physics layers, by name; the engine knows only "Default". Each composition (the game
+    // scene's, the editing tool's) registers them before any piece is built.
     static void RegisterLayers(Platform::PhysicsLayers& layers);
 
     explicit PlayfieldTemplates(PieceRecords records);

@@ -29,13 +29,13 @@ struct SerializedCrystal {
 
 struct SerializedObstacle {
     // An obstacle's time when the document gives none: camera movers travel for this long.
-    static constexpr float DefaultTime = 3.0f;
+    static constexpr float DEFAULT_TIME = 3.0f;
 
     Platform::Vector3 position;
     Platform::Vector3 scale;
     Platform::Quaternion rotation = Platform::Quaternion::Identity();
     Platform::Color color = Platform::Color::Clear();
-    float time = DefaultTime;
+    float time = DEFAULT_TIME;
     std::string prefabName;
 };
 

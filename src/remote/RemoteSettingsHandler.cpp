@@ -16,9 +16,9 @@ using Platform::Log;
 
 namespace {
 
-constexpr float FloatThreshold = 0.001f;
-constexpr float MusicVolumeThreshold = 0.01f;
-constexpr float AdTimeoutThreshold = 0.005f;
+constexpr float FLOAT_THRESHOLD = 0.001f;
+constexpr float MUSIC_VOLUME_THRESHOLD = 0.01f;
+constexpr float AD_TIMEOUT_THRESHOLD = 0.005f;
 
 std::string ToText(float value) {
     char text[32];
@@ -47,7 +47,7 @@ RemoteSettingsHandler::RemoteSettingsHandler(Platform::IRemoteSettings& remote,
             OnServiceCompleted(fromServer, changed, response);
         });
     LoadStored();
-    _specPresentNLevels = D::SpecPresentNLevels;
+    _specPresentNLevels = D::SPEC_PRESENT_N_LEVELS;
     Log::Dev("remote settings inited");
     Updated();
 }
@@ -70,116 +70,117 @@ void RemoteSettingsHandler::OnServiceCompleted(bool fromServer, bool, int) {
 
 void RemoteSettingsHandler::LoadStored() {
     _rewardCrystalsOnWatchInMarket =
-        _store.GetInt("rewardCrystalsOnWatchInMarket", D::RewardCrystalsOnWatchInMarket);
-    _giftBallLevelsInterval = _store.GetInt("giftBallLevelsInterval", D::GiftBallLevelsInterval);
-    _abTestGroup = _store.GetString("ab_test_group", D::StoredABTestGroup);
-    ad_ContinueType = _store.GetInt("ad_ContinueType", D::AdContinueType);
-    ad_CrystalsMultType = _store.GetInt("ad_CrystalsMultType", D::AdCrystalsMultType);
-    ad_KeyRewardType = _store.GetInt("ad_KeyRewardType", D::AdKeyRewardType);
-    ad_EndLevelType = _store.GetInt("ad_EndLevelType", D::AdEndLevelType);
-    ad_InterTimeout = _store.GetFloat("ad_InterTimeout", D::AdInterTimeout);
-    ad_RewardTimeout = _store.GetFloat("ad_RewardTimeout", D::AdRewardTimeout);
-    ad_EndLevelStartFrom = _store.GetInt("ad_EndLevelStartFrom", D::AdEndLevelStartFrom);
-    _ballSpeed = _store.GetFloat("ballSpeed", D::StoredBallSpeed);
-    _endLevelDelay = _store.GetFloat("endLevelDelay", D::EndLevelDelay);
-    _ballSpawnDelay = StoredBool("ballSpawnDelay", D::BallSpawnDelay);
-    _interstageDelay = _store.GetFloat("interstageDelay", D::InterstageDelay);
-    _endLevelTimer = _store.GetFloat("endLevelTimer", D::EndLevelTimer);
-    _indicatorMinimum = _store.GetFloat("indicatorMinimum", D::IndicatorMinimum);
-    _indicatorMaximum = _store.GetFloat("indicatorMaximum", D::IndicatorMaximum);
-    _payCrystalsAmount = _store.GetInt("payCrystalsAmount", D::PayCrystalsAmount);
-    _trajectoryWidth = _store.GetFloat("trajectoryWidth", D::TrajectoryWidth);
-    _trajectoryLength = _store.GetFloat("trajectoryLength", D::TrajectoryLength);
-    _ballMassZeroTimer = _store.GetFloat("ballMassZeroTimer", D::BallMassZeroTimer);
-    _dominosLeftCount = _store.GetInt("dominosLeftCount", D::DominosLeftCount);
-    _payCrystalsOnLoose = StoredBool("payCrystalsOnLoose", D::PayCrystalsOnLoose);
-    _ballOpenPrice = _store.GetInt("ballOpenPrice", D::BallOpenPrice);
-    _ballOpenPrices = StoredIntList("ballOpenPrices", D::BallOpenPrices);
-    _planetPrices = StoredIntList("planetPrices", D::PlanetPrices);
-    _crystalsMultFactor = _store.GetInt("crystalsMultFactor", D::CrystalsMultFactor);
-    _crystalsMultFrom = _store.GetInt("crystalsMultFrom", D::CrystalsMultFrom);
-    _levelsWithRate = StoredIntList("levelsWithRate", D::StoredLevelsWithRate);
-    _notifyHour = _store.GetInt("notify_Hour", D::NotifyHour);
-    _musicVolume = _store.GetFloat("musicVolume_2", D::MusicVolume);
-    _loc_news_headers = StoredTextList("loc_notification_news_headers", D::LocNewsHeaders);
-    _loc_news_texts = StoredTextList("loc_notification_news_texts", D::LocNewsTexts);
-    _loc_daily_headers = StoredTextList("loc_notification_daily_headers", D::LocDailyHeaders);
-    _loc_daily_texts = StoredTextList("loc_notification_daily_texts", D::LocDailyTexts);
-    _present_names = StoredTextList("present_names", D::PresentNames);
-    _spec_present_names = StoredTextList("spec_present_names", D::SpecPresentNames);
-    _present_minutes = StoredIntList("present_minutes", D::PresentMinutes);
-    _reward_crystals = StoredIntList("reward_crystals", D::RewardCrystals);
-    _minLevelForRateUs = _store.GetInt("minLevelForRateUs", D::MinLevelForRateUs);
+        _store.GetInt("rewardCrystalsOnWatchInMarket", D::REWARD_CRYSTALS_ON_WATCH_IN_MARKET);
+    _giftBallLevelsInterval = _store.GetInt("giftBallLevelsInterval", D::GIFT_BALL_LEVELS_INTERVAL);
+    _abTestGroup = _store.GetString("ab_test_group", D::STORED_AB_TEST_GROUP);
+    ad_ContinueType = _store.GetInt("ad_ContinueType", D::AD_CONTINUE_TYPE);
+    ad_CrystalsMultType = _store.GetInt("ad_CrystalsMultType", D::AD_CRYSTALS_MULT_TYPE);
+    ad_KeyRewardType = _store.GetInt("ad_KeyRewardType", D::AD_KEY_REWARD_TYPE);
+    ad_EndLevelType = _store.GetInt("ad_EndLevelType", D::AD_END_LEVEL_TYPE);
+    ad_InterTimeout = _store.GetFloat("ad_InterTimeout", D::AD_INTER_TIMEOUT);
+    ad_RewardTimeout = _store.GetFloat("ad_RewardTimeout", D::AD_REWARD_TIMEOUT);
+    ad_EndLevelStartFrom = _store.GetInt("ad_EndLevelStartFrom", D::AD_END_LEVEL_START_FROM);
+    _ballSpeed = _store.GetFloat("ballSpeed", D::STORED_BALL_SPEED);
+    _endLevelDelay = _store.GetFloat("endLevelDelay", D::END_LEVEL_DELAY);
+    _ballSpawnDelay = StoredBool("ballSpawnDelay", D::BALL_SPAWN_DELAY);
+    _interstageDelay = _store.GetFloat("interstageDelay", D::INTERSTAGE_DELAY);
+    _endLevelTimer = _store.GetFloat("endLevelTimer", D::END_LEVEL_TIMER);
+    _indicatorMinimum = _store.GetFloat("indicatorMinimum", D::INDICATOR_MINIMUM);
+    _indicatorMaximum = _store.GetFloat("indicatorMaximum", D::INDICATOR_MAXIMUM);
+    _payCrystalsAmount = _store.GetInt("payCrystalsAmount", D::PAY_CRYSTALS_AMOUNT);
+    _trajectoryWidth = _store.GetFloat("trajectoryWidth", D::TRAJECTORY_WIDTH);
+    _trajectoryLength = _store.GetFloat("trajectoryLength", D::TRAJECTORY_LENGTH);
+    _ballMassZeroTimer = _store.GetFloat("ballMassZeroTimer", D::BALL_MASS_ZERO_TIMER);
+    _dominosLeftCount = _store.GetInt("dominosLeftCount", D::DOMINOS_LEFT_COUNT);
+    _payCrystalsOnLoose = StoredBool("payCrystalsOnLoose", D::PAY_CRYSTALS_ON_LOOSE);
+    _ballOpenPrice = _store.GetInt("ballOpenPrice", D::BALL_OPEN_PRICE);
+    _ballOpenPrices = StoredIntList("ballOpenPrices", D::BALL_OPEN_PRICES);
+    _planetPrices = StoredIntList("planetPrices", D::PLANET_PRICES);
+    _crystalsMultFactor = _store.GetInt("crystalsMultFactor", D::CRYSTALS_MULT_FACTOR);
+    _crystalsMultFrom = _store.GetInt("crystalsMultFrom", D::CRYSTALS_MULT_FROM);
+    _levelsWithRate = StoredIntList("levelsWithRate", D::STORED_LEVELS_WITH_RATE);
+    _notifyHour = _store.GetInt("notify_Hour", D::NOTIFY_HOUR);
+    _musicVolume = _store.GetFloat("musicVolume_2", D::MUSIC_VOLUME);
+    _loc_news_headers = StoredTextList("loc_notification_news_headers", D::LOC_NEWS_HEADERS);
+    _loc_news_texts = StoredTextList("loc_notification_news_texts", D::LOC_NEWS_TEXTS);
+    _loc_daily_headers = StoredTextList("loc_notification_daily_headers", D::LOC_DAILY_HEADERS);
+    _loc_daily_texts = StoredTextList("loc_notification_daily_texts", D::LOC_DAILY_TEXTS);
+    _present_names = StoredTextList("present_names", D::PRESENT_NAMES);
+    _spec_present_names = StoredTextList("spec_present_names", D::SPEC_PRESENT_NAMES);
+    _present_minutes = StoredIntList("present_minutes", D::PRESENT_MINUTES);
+    _reward_crystals = StoredIntList("reward_crystals", D::REWARD_CRYSTALS);
+    _minLevelForRateUs = _store.GetInt("minLevelForRateUs", D::MIN_LEVEL_FOR_RATE_US);
 }
 
 void RemoteSettingsHandler::Updated() {
     Log::Dev("Remote settings updated!!!");
     ApplySilently(_rewardCrystalsOnWatchInMarket, "rewardCrystalsOnWatchInMarket",
-                  D::RewardCrystalsOnWatchInMarket);
-    ApplySilently(_giftBallLevelsInterval, "giftBallLevelsInterval", D::GiftBallLevelsInterval);
+                  D::REWARD_CRYSTALS_ON_WATCH_IN_MARKET);
+    ApplySilently(_giftBallLevelsInterval, "giftBallLevelsInterval", D::GIFT_BALL_LEVELS_INTERVAL);
     // Read and dropped: the count of levels between special presents is fixed.
-    (void)RemoteInt("specPresentNLevels", D::SpecPresentNLevels);
+    (void)RemoteInt("specPresentNLevels", D::SPEC_PRESENT_N_LEVELS);
 
-    ApplyIntList(_planetPrices, "planetPrices", D::PlanetPrices, "planet prices updated");
-    ApplyIntList(_ballOpenPrices, "ballOpenPrices", D::BallOpenPrices, "ball open prices updated!");
+    ApplyIntList(_planetPrices, "planetPrices", D::PLANET_PRICES, "planet prices updated");
+    ApplyIntList(_ballOpenPrices, "ballOpenPrices", D::BALL_OPEN_PRICES, "ball open prices updated!");
     ApplyABTestGroup();
     if (const auto speed =
-            ApplyFloat(_ballSpeed, "ballSpeed", D::BallSpeed, FloatThreshold, "Ball speed updated! {0}"))
+            ApplyFloat(_ballSpeed, "ballSpeed", D::BALL_SPEED, FLOAT_THRESHOLD, "Ball speed updated! {0}"))
         BallSpeedChanged.Raise(*this, *speed);
-    ApplyFloat(_endLevelDelay, "endLevelDelay", D::EndLevelDelay, FloatThreshold,
+    ApplyFloat(_endLevelDelay, "endLevelDelay", D::END_LEVEL_DELAY, FLOAT_THRESHOLD,
                "end level delay updated! {0}");
-    ApplyBool(_ballSpawnDelay, "ballSpawnDelay", D::BallSpawnDelay, "ball spawn delay updated! {0}");
-    ApplyFloat(_interstageDelay, "interstageDelay", D::InterstageDelay, FloatThreshold,
+    ApplyBool(_ballSpawnDelay, "ballSpawnDelay", D::BALL_SPAWN_DELAY, "ball spawn delay updated! {0}");
+    ApplyFloat(_interstageDelay, "interstageDelay", D::INTERSTAGE_DELAY, FLOAT_THRESHOLD,
                "interstage delay updated! {0}");
-    ApplyFloat(_endLevelTimer, "endLevelTimer", D::EndLevelTimer, FloatThreshold,
+    ApplyFloat(_endLevelTimer, "endLevelTimer", D::END_LEVEL_TIMER, FLOAT_THRESHOLD,
                "end level timer updated! {0}");
-    ApplyFloat(_indicatorMinimum, "indicatorMinimum", D::IndicatorMinimum, FloatThreshold,
+    ApplyFloat(_indicatorMinimum, "indicatorMinimum", D::INDICATOR_MINIMUM, FLOAT_THRESHOLD,
                "indicator minimum updated! {0}");
-    ApplyFloat(_indicatorMaximum, "indicatorMaximum", D::IndicatorMaximum, FloatThreshold,
+    ApplyFloat(_indicatorMaximum, "indicatorMaximum", D::INDICATOR_MAXIMUM, FLOAT_THRESHOLD,
                "indicator maximum updated! {0}");
     // A remote 0 would make continuing free; it is never taken.
-    ApplyInt(_payCrystalsAmount, "payCrystalsAmount", D::PayCrystalsAmount, "pay crystals updated! {0}",
+    ApplyInt(_payCrystalsAmount, "payCrystalsAmount", D::PAY_CRYSTALS_AMOUNT, "pay crystals updated! {0}",
              true);
-    ApplyFloat(_trajectoryWidth, "trajectoryWidth", D::TrajectoryWidth, FloatThreshold,
+    ApplyFloat(_trajectoryWidth, "trajectoryWidth", D::TRAJECTORY_WIDTH, FLOAT_THRESHOLD,
                "trajectory width changed! {0}");
-    ApplyFloat(_musicVolume, "musicVolume_2", D::MusicVolume, MusicVolumeThreshold,
+    ApplyFloat(_musicVolume, "musicVolume_2", D::MUSIC_VOLUME, MUSIC_VOLUME_THRESHOLD,
                "music volume updated: {0}");
-    ApplyFloat(_trajectoryLength, "trajectoryLength", D::TrajectoryLength, FloatThreshold,
+    ApplyFloat(_trajectoryLength, "trajectoryLength", D::TRAJECTORY_LENGTH, FLOAT_THRESHOLD,
                "trajectory length updated!");
-    ApplyFloat(_ballMassZeroTimer, "ballMassZeroTimer", D::BallMassZeroTimer, FloatThreshold,
+    ApplyFloat(_ballMassZeroTimer, "ballMassZeroTimer", D::BALL_MASS_ZERO_TIMER, FLOAT_THRESHOLD,
                "ball mass zero timer updated! {0}");
-    ApplyInt(_dominosLeftCount, "dominosLeftCount", D::DominosLeftCount, "dominos left count updated! {0}");
-    ApplyInt(ad_ContinueType, "ad_ContinueType", D::AdContinueType, "continue ad type updated! {0}");
-    ApplyInt(ad_EndLevelType, "ad_EndLevelType", D::AdEndLevelType, "level end ad type updated! {0}");
-    ApplyInt(ad_KeyRewardType, "ad_KeyRewardType", D::AdKeyRewardType, "keys reward ad type updated! {0}");
-    ApplyInt(ad_CrystalsMultType, "ad_CrystalsMultType", D::AdCrystalsMultType,
+    ApplyInt(_dominosLeftCount, "dominosLeftCount", D::DOMINOS_LEFT_COUNT, "dominos left count updated! {0}");
+    ApplyInt(ad_ContinueType, "ad_ContinueType", D::AD_CONTINUE_TYPE, "continue ad type updated! {0}");
+    ApplyInt(ad_EndLevelType, "ad_EndLevelType", D::AD_END_LEVEL_TYPE, "level end ad type updated! {0}");
+    ApplyInt(ad_KeyRewardType, "ad_KeyRewardType", D::AD_KEY_REWARD_TYPE, "keys reward ad type updated! {0}");
+    ApplyInt(ad_CrystalsMultType, "ad_CrystalsMultType", D::AD_CRYSTALS_MULT_TYPE,
              "crystals mult ad type updated! {0}");
-    ApplyFloat(ad_InterTimeout, "ad_InterTimeout", D::AdInterTimeout, AdTimeoutThreshold,
+    ApplyFloat(ad_InterTimeout, "ad_InterTimeout", D::AD_INTER_TIMEOUT, AD_TIMEOUT_THRESHOLD,
                "Inter timeout updated! {0}");
-    ApplyFloat(ad_RewardTimeout, "ad_RewardTimeout", D::AdRewardTimeout, AdTimeoutThreshold,
+    ApplyFloat(ad_RewardTimeout, "ad_RewardTimeout", D::AD_REWARD_TIMEOUT, AD_TIMEOUT_THRESHOLD,
                "Reward timeout updated! {0}");
-    ApplyInt(ad_EndLevelStartFrom, "ad_EndLevelStartFrom", D::AdEndLevelStartFrom,
+    ApplyInt(ad_EndLevelStartFrom, "ad_EndLevelStartFrom", D::AD_END_LEVEL_START_FROM,
              "AD level start from updated! {0}");
-    ApplyBool(_payCrystalsOnLoose, "payCrystalsOnLoose", D::PayCrystalsOnLoose,
+    ApplyBool(_payCrystalsOnLoose, "payCrystalsOnLoose", D::PAY_CRYSTALS_ON_LOOSE,
               "pay crystals on loose updated! {0}");
-    ApplyInt(_ballOpenPrice, "ballOpenPrice", D::BallOpenPrice, "Ball open price updated! {0}");
-    ApplyInt(_crystalsMultFactor, "crystalsMultFactor", D::CrystalsMultFactor,
+    ApplyInt(_ballOpenPrice, "ballOpenPrice", D::BALL_OPEN_PRICE, "Ball open price updated! {0}");
+    ApplyInt(_crystalsMultFactor, "crystalsMultFactor", D::CRYSTALS_MULT_FACTOR,
              "Crystals mult factor updated! {0}");
-    ApplyInt(_crystalsMultFrom, "crystalsMultFrom", D::CrystalsMultFrom, "Crystals mult from updated! {0}");
+    ApplyInt(_crystalsMultFrom, "crystalsMultFrom", D::CRYSTALS_MULT_FROM, "Crystals mult from updated! {0}");
     ApplyLevelsWithRate();
-    ApplyInt(_notifyHour, "notify_Hour", D::NotifyHour, "notify hour updated! {0}");
-    ApplyInt(_minLevelForRateUs, "minLevelForRateUs", D::MinLevelForRateUs, "min levels for rate us {0}");
-    ApplyTextList(_present_names, "present_names", D::PresentNames, "present names updated! {0}");
-    ApplyTextList(_spec_present_names, "spec_present_names", D::SpecPresentNames,
+    ApplyInt(_notifyHour, "notify_Hour", D::NOTIFY_HOUR, "notify hour updated! {0}");
+    ApplyInt(_minLevelForRateUs, "minLevelForRateUs", D::MIN_LEVEL_FOR_RATE_US, "min levels for rate us {0}");
+    ApplyTextList(_present_names, "present_names", D::PRESENT_NAMES, "present names updated! {0}");
+    ApplyTextList(_spec_present_names, "spec_present_names", D::SPEC_PRESENT_NAMES,
                   "special present names updated! {0}");
-    ApplyIntList(_present_minutes, "present_minutes", D::PresentMinutes, "present minutes updated! {0}");
-    ApplyIntList(_reward_crystals, "reward_crystals", D::RewardCrystals, "reward crystals updated! {0}");
-    ApplyTextList(_loc_news_headers, "loc_notification_news_headers", D::LocNewsHeaders,
+    ApplyIntList(_present_minutes, "present_minutes", D::PRESENT_MINUTES, "present minutes updated! {0}");
+    ApplyIntList(_reward_crystals, "reward_crystals", D::REWARD_CRYSTALS, "reward crystals updated! {0}");
+    ApplyTextList(_loc_news_headers, "loc_notification_news_headers", D::LOC_NEWS_HEADERS,
                   "news headers updated! {0}");
-    ApplyTextList(_loc_news_texts, "loc_notification_news_texts", D::LocNewsTexts, "news text updated! {0}");
-    ApplyTextList(_loc_daily_headers, "loc_notification_daily_headers", D::LocDailyHeaders,
+    ApplyTextList(_loc_news_texts, "loc_notification_news_texts", D::LOC_NEWS_TEXTS,
+                  "news text updated! {0}");
+    ApplyTextList(_loc_daily_headers, "loc_notification_daily_headers", D::LOC_DAILY_HEADERS,
                   "daily headers updated! {0}");
-    ApplyTextList(_loc_daily_texts, "loc_notification_daily_texts", D::LocDailyTexts,
+    ApplyTextList(_loc_daily_texts, "loc_notification_daily_texts", D::LOC_DAILY_TEXTS,
                   "daily texts updated! {0}");
 
     OnUpdate.Raise();
@@ -277,14 +278,14 @@ void RemoteSettingsHandler::ApplyTextList(TextList& field, std::string_view key,
 }
 
 void RemoteSettingsHandler::ApplyABTestGroup() {
-    const auto value = RemoteText("ab_test_group", D::ABTestGroup);
+    const auto value = RemoteText("ab_test_group", D::AB_TEST_GROUP);
     if (!value || value->empty() || *value == _abTestGroup) return;
     if (_setImmediately) _abTestGroup = *value;
     _store.SetString("ab_test_group", *value);
 }
 
 void RemoteSettingsHandler::ApplyLevelsWithRate() {
-    const auto text = RemoteText("levelsWithRate", D::LevelsWithRate);
+    const auto text = RemoteText("levelsWithRate", D::LEVELS_WITH_RATE);
     if (!text) return;
     auto list = RemoteIntList("levelsWithRate", *text);
     if (!list || *list == _levelsWithRate) return;

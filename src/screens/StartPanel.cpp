@@ -55,10 +55,10 @@ void StartPanel::Layout(Platform::Engine& engine) {
         &UiTheme::Gradient(engine, "GreenGradient", root, Platform::Color(0.18f, 0.62f, 0.3f, 0.8f));
     _greenGradient->SetActive(false);
 
-    // The level, high on the screen.
+    // The level, high in the sky above the table's far end: the layout stays in view under it.
     Platform::Image& title = UiTheme::Card(engine, "LevelCard", root, UiTheme::Scrim(), 90);
     title.SetRaycastTarget(false);
-    UiTheme::Rect(title.Object()).Place({0.5f, 0.72f}, {760, 200});
+    UiTheme::Rect(title.Object()).Place({0.5f, 0.84f}, {760, 200});
     _levelCard = &title.Object();
     _levelNumber =
         &UiTheme::KeyLabel(engine, "LevelNumber", title.Object(), _services.localisation, "level_n", 110);

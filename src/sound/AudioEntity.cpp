@@ -56,7 +56,7 @@ void AudioEntity::Dispose() {
 void AudioEntity::Update() {
     if (!_onetime || _pool == nullptr) return;
     const double length = _clip != nullptr ? _clip->LengthSeconds() : 0.0;
-    if (Now() - _timeStart > length + ReturnMargin) Dispose();
+    if (Now() - _timeStart > length + RETURN_MARGIN) Dispose();
 }
 
 void AudioEntity::Play(float time) {

@@ -32,7 +32,7 @@ public:
     };
 
     // Time a one-shot voice is kept beyond its clip's length before it is returned.
-    static constexpr float ReturnMargin = 0.2f;
+    static constexpr float RETURN_MARGIN = 0.2f;
 
     explicit AudioEntity(Platform::AudioMixer& mixer);
 

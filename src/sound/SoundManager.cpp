@@ -43,12 +43,12 @@ void SoundManager::Initialize() {
     const Platform::AudioClip* musicClip = nullptr;
     for (const Platform::AudioClip* clip : _settings.AudioClips()) {
         const std::string& name = clip->Name();
-        if (Contains(name, FallWord)) _fallClips.push_back(clip);
-        if (Contains(name, BorderWord)) _borders.push_back(clip);
-        if (Contains(name, WallWord)) _walls.push_back(clip);
-        if (Contains(name, CrystalWord)) _crystalls.push_back(clip);
-        if (Contains(name, BombWord)) _bombs.push_back(clip);
-        if (musicClip == nullptr && Contains(name, MusicWord)) musicClip = clip;
+        if (Contains(name, FALL_WORD)) _fallClips.push_back(clip);
+        if (Contains(name, BORDER_WORD)) _borders.push_back(clip);
+        if (Contains(name, WALL_WORD)) _walls.push_back(clip);
+        if (Contains(name, CRYSTAL_WORD)) _crystalls.push_back(clip);
+        if (Contains(name, BOMB_WORD)) _bombs.push_back(clip);
+        if (musicClip == nullptr && Contains(name, MUSIC_WORD)) musicClip = clip;
         _clips.emplace(name, clip);
     }
 
@@ -61,12 +61,12 @@ void SoundManager::Initialize() {
     _unsubscribers.push_back([this, music] { _settingsService.MusicUpdated.Unsubscribe(music); });
 
     if (musicClip == nullptr) {
-        ReportMissing(MusicWord, "no clip whose name contains \"music\"; the game has no music");
+        ReportMissing(MUSIC_WORD, "no clip whose name contains \"music\"; the game has no music");
         return;
     }
     AudioEntity::Set set;
     set.Clip = musicClip;
-    set.Volume = _remoteSettings.MusicVolume() / QuietDivisor;
+    set.Volume = _remoteSettings.MusicVolume() / QUIET_DIVISOR;
     set.Priority = 0;
     set.Onetime = false;
     _music = &_soundFactory.Create(set);
@@ -96,7 +96,7 @@ void SoundManager::PlayMusicOnStart() {
 void SoundManager::MusicLevel(bool isLoud) {
     if (_music == nullptr) return;
     const float volume = _remoteSettings.MusicVolume();
-    _music->StartRoutine(_music->FadeTo(isLoud ? volume : volume / QuietDivisor, MusicFadeTime));
+    _music->StartRoutine(_music->FadeTo(isLoud ? volume : volume / QUIET_DIVISOR, MUSIC_FADE_TIME));
 }
 
 AudioEntity* SoundManager::PlaySound(std::string_view clipName, int priority, Platform::Vector3 position,
@@ -124,8 +124,8 @@ AudioEntity& SoundManager::PlaySound(const Platform::AudioClip& clip, int priori
 }
 
 void SoundManager::FallDomino(float pan, float volume, float pitch) {
-    if (!_settingsService.IsSoundOn() || _fallsCount >= MaxFalls) return;
-    const Platform::AudioClip* clip = Pick(_fallClips, FallWord);
+    if (!_settingsService.IsSoundOn() || _fallsCount >= MAX_FALLS) return;
+    const Platform::AudioClip* clip = Pick(_fallClips, FALL_WORD);
     if (clip == nullptr) return;
     const float shifted = Util::FloatExt::Map(pitch, 0.0f, 1.0f, 0.6f, 1.2f);
     // Only the head of a chain is worth a voice of its own; the rest give way to other sounds first.
@@ -160,11 +160,11 @@ void SoundManager::Hit(const ClipList& clips, std::string_view word, std::string
 }
 
 void SoundManager::WallHit(float velocity) {
-    Hit(_walls, WallWord, "WallHit", velocity, 255);
+    Hit(_walls, WALL_WORD, "WallHit", velocity, 255);
 }
 
 void SoundManager::BorderHit(float velocity) {
-    Hit(_borders, BorderWord, "BorderHit", velocity, 90);
+    Hit(_borders, BORDER_WORD, "BorderHit", velocity, 90);
 }
 
 void SoundManager::BallFire() {
@@ -173,7 +173,7 @@ void SoundManager::BallFire() {
 
 void SoundManager::Crystall(float pan) {
     if (!_settingsService.IsSoundOn()) return;
-    const Platform::AudioClip* clip = Pick(_crystalls, CrystalWord);
+    const Platform::AudioClip* clip = Pick(_crystalls, CRYSTAL_WORD);
     if (clip == nullptr) return;
     ++_crystalsCount;
     const float volume = _random.Range(0.2f, 0.5f);
@@ -186,8 +186,8 @@ void SoundManager::Key() {
 }
 
 void SoundManager::Bomb(float pan) {
-    if (!_settingsService.IsSoundOn() || _bombsCount >= MaxBombs) return;
-    const Platform::AudioClip* clip = Pick(_bombs, BombWord);
+    if (!_settingsService.IsSoundOn() || _bombsCount >= MAX_BOMBS) return;
+    const Platform::AudioClip* clip = Pick(_bombs, BOMB_WORD);
     if (clip == nullptr) return;
     ++_bombsCount;
     const float volume = _random.Range(0.5f, 0.9f);

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/IRandom.h"
 #include "platform/core/Vector3.h"
+#include "sound/ISoundManager.h"
 #include "util/IInitializable.h"
 
 #include <functional>
@@ -32,23 +33,23 @@ class SoundSettings;
 // the player's sound switch as they start; the music follows the music switch, the remote music
 // volume, and pauses while an advertisement plays. One per game, owned by its composition (another game
 // in the process has its own). Main thread only.
-class SoundManager : public Util::IInitializable {
+class SoundManager : public Util::IInitializable, public ISoundManager {
 public:
     // Categories are chosen by a clip's name containing these words (case-sensitive).
-    static constexpr std::string_view FallWord = "fall";
-    static constexpr std::string_view BorderWord = "hit";
-    static constexpr std::string_view WallWord = "wall";
-    static constexpr std::string_view CrystalWord = "crystall";
-    static constexpr std::string_view BombWord = "bomb";
-    static constexpr std::string_view MusicWord = "music";
+    static constexpr std::string_view FALL_WORD = "fall";
+    static constexpr std::string_view BORDER_WORD = "hit";
+    static constexpr std::string_view WALL_WORD = "wall";
+    static constexpr std::string_view CRYSTAL_WORD = "crystall";
+    static constexpr std::string_view BOMB_WORD = "bomb";
+    static constexpr std::string_view MUSIC_WORD = "music";
     // The music is this many times quieter than the remote volume while a screen is in front.
-    static constexpr float QuietDivisor = 7.0f;
-    static constexpr float MusicFadeTime = 3.0f;
-    static constexpr int MaxFalls = 16;
-    static constexpr int MaxBombs = 5;
-    static constexpr std::uint64_t ClipSeed = 0x5eed;
+    static constexpr float QUIET_DIVISOR = 7.0f;
+    static constexpr float MUSIC_FADE_TIME = 3.0f;
+    static constexpr int MAX_FALLS = 16;
+    static constexpr int MAX_BOMBS = 5;
+    static constexpr std::uint64_t CLIP_SEED = 0x5eed;
 
-    // `random` draws the effect volumes; clips are drawn with a generator of the manager's own (ClipSeed),
+    // `random` draws the effect volumes; clips are drawn with a generator of the manager's own (CLIP_SEED),
     // so the clips a game plays do not depend on what another game of the process played.
     SoundManager(SoundPool& soundFactory, const SoundSettings& settings,
                  const Remote::RemoteSettingsHandler& remoteSettings,
@@ -77,24 +78,24 @@ public:
 
     // A named clip, once, when sound is on; nothing (and no voice) otherwise or for an unknown name.
     AudioEntity* PlaySound(std::string_view clipName, int priority = 0, Platform::Vector3 position = {},
-                           float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f);
+                           float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f) override;
     // A clip, once, whatever the switch says.
     AudioEntity& PlaySound(const Platform::AudioClip& clip, int priority = 0, Platform::Vector3 position = {},
                            float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f);
 
-    // A fallen domino: pitch 0..1 plays at 0.6..1.2. At most MaxFalls overlap; the first three are
+    // A fallen domino: pitch 0..1 plays at 0.6..1.2. At most MAX_FALLS overlap; the first three are
     // important, the rest give way first.
-    void FallDomino(float pan, float volume, float pitch);
+    void FallDomino(float pan, float volume, float pitch) override;
     // Impacts of the ball: faster hits pick later clips of their category.
-    void WallHit(float velocity);
-    void BorderHit(float velocity);
-    void BallFire();
-    void Crystall(float pan);
-    void Key();
-    void Bomb(float pan);
+    void WallHit(float velocity) override;
+    void BorderHit(float velocity) override;
+    void BallFire() override;
+    void Crystall(float pan) override;
+    void Key() override;
+    void Bomb(float pan) override;
 
-    // Fades the music over MusicFadeTime to the remote volume, or to a seventh of it.
-    void MusicLevel(bool isLoud);
+    // Fades the music over MUSIC_FADE_TIME to the remote volume, or to a seventh of it.
+    void MusicLevel(bool isLoud) override;
     // Starts the music when the music switch is on (after the splash).
     void PlayMusicOnStart();
 
@@ -124,7 +125,7 @@ private:
     const Remote::RemoteSettingsHandler& _remoteSettings;
     Economy::SettingsService& _settingsService;
     Platform::IRandom& _random;
-    Platform::SeededRandom _clipRandom{ClipSeed};
+    Platform::SeededRandom _clipRandom{CLIP_SEED};
     ClipList _fallClips, _borders, _walls, _crystalls, _bombs;
     std::map<std::string, const Platform::AudioClip*, std::less<>> _clips;
     int _bombsCount = 0;

@@ -14,11 +14,11 @@ namespace Sound {
 // chains of sounds create no objects. Grows on demand beyond its initial size.
 class SoundPool : public AudioEntity::Pool {
 public:
-    static constexpr int InitialSize = 120;
+    static constexpr int INITIAL_SIZE = 120;
     static constexpr const char* GroupName = "AudioPool";
     static constexpr const char* VoiceName = "AudioEntity";
 
-    SoundPool(Platform::Engine& engine, Platform::AudioMixer& mixer, int initialSize = InitialSize);
+    SoundPool(Platform::Engine& engine, Platform::AudioMixer& mixer, int initialSize = INITIAL_SIZE);
 
     // Hands out a voice playing `set`.
     AudioEntity& Create(const AudioEntity::Set& set) { return Spawn(set); }

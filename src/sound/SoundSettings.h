@@ -13,12 +13,12 @@ namespace Sound {
 // music volume that is kept for the record only (the music follows the remote value instead).
 class SoundSettings {
 public:
-    static constexpr float DefaultMusicVolume = 0.5f;
+    static constexpr float DEFAULT_MUSIC_VOLUME = 0.5f;
 
     SoundSettings() = default;
     // Null clips and second clips of a name already listed are reported and left out.
     explicit SoundSettings(const std::vector<const Platform::AudioClip*>& clips,
-                           float musicVolume = DefaultMusicVolume);
+                           float musicVolume = DEFAULT_MUSIC_VOLUME);
     // Every clip of the library, in name order.
     static SoundSettings FromLibrary(const Platform::AudioClipLibrary& library);
 
@@ -27,7 +27,7 @@ public:
 
 private:
     std::vector<const Platform::AudioClip*> _audioClips;
-    float _musicVolume = DefaultMusicVolume;
+    float _musicVolume = DEFAULT_MUSIC_VOLUME;
 };
 
 } // namespace Sound

@@ -12,9 +12,9 @@
 #include "platform/services/Localisation.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/desktop/SystemWallClock.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
@@ -23,6 +23,7 @@
 #include "sound/SoundSettings.h"
 #include "startup/AsyncProcessor.h"
 #include "startup/GameSceneContext.h"
+#include "startup/LiveOpsServices.h"
 #include "startup/SplashView.h"
 #include "startup/Splashstrap.h"
 
@@ -39,8 +40,14 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
+    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    _liveOps = std::make_unique<LiveOpsServices>(
+        engine, _project, *_wallClock,
+        LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
+                                 _deviceInfo->AppVersion()});
     _remote = std::make_unique<Platform::FileRemoteSettings>(
-        remoteFile, _project.Dispatcher(), _options.dataDir / Platform::FileRemoteSettings::CacheFileName);
+        _liveOps->RemoteSettingsSource(), _project.Dispatcher(),
+        _options.dataDir / Platform::FileRemoteSettings::CACHE_FILE_NAME);
     _remoteSettings = std::make_unique<Remote::RemoteSettingsHandler>(*_remote, _project.Store());
     ComposeIntegration();
     _project.Order().InitializePending();
@@ -80,58 +87,52 @@ void GameComposition::Start() {
 }
 
 void GameComposition::ComposeIntegration() {
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
-    _eventAnalytics = std::make_unique<Platform::FileEventAnalytics>(
-        _options.dataDir / Platform::FileEventAnalytics::FileName, *_wallClock);
-    Integration::IntegrationService::Deps deps;
-    deps.engine = &_engine;
-    deps.analytics = _eventAnalytics.get();
-    deps.store = &_project.Store();
-    deps.remoteSettings = _remoteSettings.get();
-    deps.appVersion = _deviceInfo->AppVersion();
-    _integration = std::make_unique<Integration::IntegrationService>(deps);
-    // No consent screen yet: analytics sharing counts as answered, and the reports stay in a file in
-    // the data folder.
+    _integration = std::make_unique<Integration::IntegrationService>(
+        Integration::IntegrationService::Deps{.engine = _engine,
+                                              .analytics = _liveOps->EventAnalytics(),
+                                              .store = _project.Store(),
+                                              .remoteSettings = *_remoteSettings,
+                                              .appVersion = _deviceInfo->AppVersion()});
+    _liveOps->Wire(*_integration, *_remote);
+    // No consent screen yet: analytics sharing counts as answered.
     _integration->AnalyticsSharingAnswered(true);
-    _project.Order().Add(*_integration, StartOrderOf::Default, "IntegrationService");
+    _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
 }
 
 void GameComposition::ComposeGameScene(Platform::Scene& scene) {
-    _gameScene = std::make_unique<GameSceneContext>(_project, _settings, scene);
+    // The groups the game scene talks to come first, so it is wired whole when it is built.
     _crystals = std::make_unique<Economy::CrystalService>(*_remoteSettings, _project.Store());
     _settingsService = std::make_unique<Economy::SettingsService>(_project.Store(), *_haptics);
     StartOrder& order = _project.Order();
-    order.Add(*_crystals, StartOrderOf::Default, "CrystalService");
-    order.Add(*_settingsService, StartOrderOf::Default, "SettingsService");
+    order.Add(*_crystals, StartOrderOf::DEFAULT, "CrystalService");
+    order.Add(*_settingsService, StartOrderOf::DEFAULT, "SettingsService");
     ComposeSound();
-    _gameScene->BindPlayfield(*_crystals, *_remoteSettings, *_haptics, _soundManager.get());
-    _gameScene->BindBall(*_remoteSettings, *_haptics, _soundManager.get());
-    ComposeLevels();
+    _gameScene = std::make_unique<GameSceneContext>(
+        _project, _settings, scene,
+        GameSceneContext::Collaborators{.crystals = *_crystals,
+                                        .remoteSettings = *_remoteSettings,
+                                        .haptics = *_haptics,
+                                        .sound = *_soundManager,
+                                        .integration = *_integration,
+                                        .catalogue = LoadCatalogue(),
+                                        .loadAtStart = _options.playLevels});
+    order.Add(_gameScene->CameraService(), StartOrderOf::CAMERA_SERVICE, "CameraService");
+    order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
+    order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
+    order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
+    _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     order.InitializePending();
 }
 
-void GameComposition::ComposeLevels() {
-    std::vector<Levels::Level> catalogue = std::move(_options.catalogue);
-    if (catalogue.empty())
-        catalogue = Levels::LevelCatalogue::Load(_options.catalogueFile.empty()
-                                                     ? Platform::AssetPaths::Resolve("levels/catalogue.json")
-                                                     : _options.catalogueFile);
-    _gameScene->BindLevels(std::move(catalogue), *_remoteSettings, _project.Store(), _project.Async(),
-                           _options.playLevels);
-    Levels::GameFlowService::Deps flow;
-    flow.engine = &_engine;
-    flow.levelService = _gameScene->LevelService();
-    flow.crystals = _crystals.get();
-    flow.store = &_project.Store();
-    flow.asyncProcessor = &_project.Async();
-    flow.isFirstStart = _project.FirstStart().IsFirstStart();
-    flow.integration = _integration.get();
-    _gameScene->FlowService().Init(flow);
-    StartOrder& order = _project.Order();
-    order.Add(_gameScene->CameraService(), StartOrderOf::CameraService, "CameraService");
-    order.Add(_gameScene->Schemes(), StartOrderOf::SchemeService, "SchemeService");
-    order.Add(*_gameScene->LevelService(), StartOrderOf::LevelService, "LevelService");
-    order.Add(_gameScene->FlowService(), StartOrderOf::GameFlowService, "GameFlowService");
+Platform::IEventAnalytics& GameComposition::EventAnalytics() {
+    return _liveOps->EventAnalytics();
+}
+
+std::vector<Levels::Level> GameComposition::LoadCatalogue() {
+    if (!_options.catalogue.empty()) return std::move(_options.catalogue);
+    return Levels::LevelCatalogue::Load(_options.catalogueFile.empty()
+                                            ? Platform::AssetPaths::Resolve("levels/catalogue.json")
+                                            : _options.catalogueFile);
 }
 
 void GameComposition::ComposeSound() {
@@ -141,7 +142,7 @@ void GameComposition::ComposeSound() {
     _soundPool = std::make_unique<Sound::SoundPool>(_engine, _audio->Mixer());
     _soundManager = std::make_unique<Sound::SoundManager>(*_soundPool, *_soundSettings, *_remoteSettings,
                                                           *_settingsService, _engine.Random());
-    _project.Order().Add(*_soundManager, StartOrderOf::Default, "SoundManager");
+    _project.Order().Add(*_soundManager, StartOrderOf::DEFAULT, "SoundManager");
 }
 
 void GameComposition::ComposeUi(Platform::Scene& scene) {
@@ -159,7 +160,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.store = &_project.Store();
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
-        services.levels = _gameScene->LevelService();
+        services.levels = &_gameScene->LevelService();
         services.camera = &_gameScene->CameraService();
         services.tutorial = &_gameScene->Tutorial();
         services.schemes = &_gameScene->Schemes();
@@ -168,7 +169,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.indicator = &_gameScene->Indicator();
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
-    _project.Order().Add(_ui->Panels(), StartOrderOf::PanelsController, "PanelsController");
+    _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
 }
 

@@ -45,6 +45,7 @@ class IntegrationService;
 namespace Startup {
 
 class GameSceneContext;
+class LiveOpsServices;
 class Splashstrap;
 
 // The whole game wired by hand: the application-wide group at once, the settings records, then the
@@ -54,12 +55,14 @@ public:
     struct Options {
         std::filesystem::path dataDir;
         std::filesystem::path remoteSettingsFile; // empty: remote-settings.json in the data folder
+        std::string liveOpsUrl;                   // the live-ops server (empty: none)
+        bool offline = false;                     // every web request fails at once
         bool logging = false;                     // developer log lines on
         bool headless = false;
-        bool playLevels = false; // the level catalogue's level goes on the table at start
-        std::filesystem::path catalogueFile; // empty: the game's own levels/catalogue.json
+        bool playLevels = false;              // the level catalogue's level goes on the table at start
+        std::filesystem::path catalogueFile;  // empty: the game's own levels/catalogue.json
         std::vector<Levels::Level> catalogue; // when not empty, played in place of any catalogue file
-        bool interface = true; // off: the "UI" scene stays empty (no screens over the table)
+        bool interface = true;                // off: the "UI" scene stays empty (no screens over the table)
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -89,14 +92,17 @@ public:
     Screens::UiScene* Ui() { return _ui.get(); }
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
-    Platform::IEventAnalytics& EventAnalytics() { return *_eventAnalytics; }
+    Platform::IEventAnalytics& EventAnalytics();
+    // The services on the live-ops server (or their stand-ins without one).
+    LiveOpsServices& LiveOps() { return *_liveOps; }
 
 private:
     void ComposeIntegration();
     void ComposeGameScene(Platform::Scene& scene);
     void ComposeUi(Platform::Scene& scene);
     void ComposeSound();
-    void ComposeLevels();
+    // The levels to play: the options' own, or the catalogue file's.
+    std::vector<Levels::Level> LoadCatalogue();
 
     Platform::Engine& _engine;
     Options _options;
@@ -105,11 +111,13 @@ private:
     std::unique_ptr<Platform::Localisation> _localisation;
     std::unique_ptr<Platform::IHaptics> _haptics;
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
+    std::unique_ptr<Platform::IWallClock> _wallClock;
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
-    std::unique_ptr<Platform::IWallClock> _wallClock;
-    std::unique_ptr<Platform::IEventAnalytics> _eventAnalytics;
     std::unique_ptr<Integration::IntegrationService> _integration;
+    // Built before the remote settings (their document comes through it), gone before them and the
+    // integration service, which it wires together.
+    std::unique_ptr<LiveOpsServices> _liveOps;
     std::unique_ptr<GameSceneContext> _gameScene;
     std::unique_ptr<Economy::CrystalService> _crystals;
     std::unique_ptr<Economy::SettingsService> _settingsService;

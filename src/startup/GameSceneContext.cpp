@@ -15,6 +15,8 @@
 #include "playfield/Key.h"
 #include "playfield/PrefabsHolder.h"
 #include "playfield/trajectory/Trajectory.h"
+#include "sound/ISoundManager.h"
+#include "startup/AsyncProcessor.h"
 #include "startup/GameSettings.h"
 #include "startup/ProjectContext.h"
 
@@ -25,7 +27,7 @@ using Platform::Quaternion;
 using Platform::Vector3;
 
 GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& settings,
-                                   Platform::Scene& scene) {
+                                   Platform::Scene& scene, Collaborators with) {
     Platform::Engine& engine = project.Engine();
     engine.StartSceneClock();
     engine.SetPlaying(true);
@@ -33,7 +35,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     Playfield::PlayfieldTemplates::RegisterLayers(engine.Physics().Layers());
     _pieces = std::make_unique<Playfield::PlayfieldTemplates>(
         Playfield::PieceRecords::Load(Platform::AssetPaths::Resolve("records/templates.json"),
-                                 Platform::AssetPaths::Resolve("records/domino_template.json")));
+                                      Platform::AssetPaths::Resolve("records/domino_template.json")));
     _pieces->RegisterAll(_templates);
     _playPieces.RegisterAll(_templates);
     _ballTemplates.RegisterAll(_templates);
@@ -47,7 +49,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     _indicator = &_ballTemplates.BuildIndicator(
         engine, scene, Ball::PowerCurve::Load(Platform::AssetPaths::Resolve("records/power_curve.json")));
     _trail = &_ballTemplates.BuildTrail(engine, scene);
-    _trail->Init(&_flowService);
+    FollowFlowChanges(*_trail);
     _worldRaycaster = std::make_unique<Ball::Helpers::WorldRaycaster>(engine.Physics(), _camera);
     auto& holder = engine.CreateObject("PrefabsHolder", nullptr, &scene)
                        .AddComponent<Playfield::PrefabsHolder>(_prefabs.get());
@@ -57,94 +59,97 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     _recordsService = std::make_unique<Levels::RecordsService>(
         Levels::RecordsSettings::Load(Platform::AssetPaths::Resolve("records/records.json")),
         engine.Random());
+
+    // The pieces get their collaborators as their factories make them; the services outlive the
+    // scene.
+    Economy::CrystalService* crystals = &with.crystals;
+    Sound::ISoundManager* sound = &with.sound;
+    Platform::IHaptics* haptics = &with.haptics;
     const Platform::ObjectTemplate* domino = _templates.Find(settings.gridSettings.cellPrefab);
     const Platform::ObjectTemplate* crystal = _templates.Find(settings.gridSettings.crystalPrefab);
     if (!domino) domino = _templates.Find("Domino");
     if (!crystal) crystal = _templates.Find("Crystal");
     _cellFactory = std::make_unique<Playfield::CellFactory>(engine, *domino);
-    _crystalFactory = std::make_unique<Playfield::CrystalFactory>(engine, *crystal);
-    _obstacleFactory = std::make_unique<Playfield::ObstacleFactory>(engine, holder);
+    _crystalFactory = std::make_unique<Playfield::CrystalFactory>(
+        engine, *crystal, [crystals, sound](Playfield::Crystal& c) { c.Init(*crystals, *sound); });
+    _obstacleFactory = std::make_unique<Playfield::ObstacleFactory>(
+        engine, holder, [this, sound, haptics](Platform::SceneObject& o) {
+            for (Levels::CameraMover* mover : o.GetComponentsInChildren<Levels::CameraMover>(true))
+                mover->Init(&_cameraService, _levelService.get(), &_flowService);
+            for (Playfield::Key* key : o.GetComponentsInChildren<Playfield::Key>(true))
+                key->Init(_keysService, *sound);
+            for (Playfield::Bomb* bomb : o.GetComponentsInChildren<Playfield::Bomb>(true))
+                bomb->Init(_cameraService, *sound, *haptics);
+        });
     _trajectoryFactory = std::make_unique<Playfield::Trajectory::TrajectoryFactory>(
         engine, *_templates.Find("Trajectory"), *_templates.Find("TrajectoryPoint"));
-    Playfield::GameGridDeps deps;
-    deps.holder = &holder;
-    deps.settings = &settings.gridSettings;
-    deps.commonSettings = &settings.commonSettings;
-    deps.flowService = &_flowService;
-    deps.crystalFactory = _crystalFactory.get();
-    deps.colorMatcher = &_colorMatcher;
-    deps.cellFactory = _cellFactory.get();
-    deps.obstacleFactory = _obstacleFactory.get();
-    deps.trajectoryFactory = _trajectoryFactory.get();
-    deps.cameraService = &_cameraService;
-    deps.keysService = &_keysService;
-    deps.tutorialService = &_tutorialService;
-    deps.indicator = _indicator;
-    _gridFactory = std::make_unique<Playfield::GameGridFactory>(engine, scene, deps);
+    _gridPlay.emplace(Playfield::GridPlay{.commonSettings = settings.commonSettings,
+                                          .remoteSettings = with.remoteSettings,
+                                          .colorMatcher = _colorMatcher,
+                                          .cellFactory = *_cellFactory,
+                                          .crystalFactory = *_crystalFactory,
+                                          .obstacleFactory = *_obstacleFactory,
+                                          .trajectoryFactory = *_trajectoryFactory,
+                                          .flow = _flowService,
+                                          .tutorial = _tutorialService,
+                                          .camera = _cameraService,
+                                          .ball = *_indicator,
+                                          .sound = *sound,
+                                          .haptics = *haptics});
+    _gridFactory = std::make_unique<Playfield::GameGridFactory>(
+        engine, scene, Playfield::GameGridDeps{holder, settings.gridSettings, &*_gridPlay});
     // The pools fill while the scene loads, not during play.
     _cellFactory->Pool().Prewarm();
     _crystalFactory->Pool().Prewarm();
-}
 
-void GameSceneContext::BindBall(const Remote::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
-                                Sound::SoundManager* soundManager) {
-    _indicator->Init(&settings, _camera);
+    _indicator->Init(&with.remoteSettings, _camera);
     // Until a visual scheme gives its own, the aim wears the game's blue.
     _indicator->SetColor(Platform::Color::FromHex(0x4DABF7));
-    Ball::ClickBallFactory::Deps deps;
-    deps.indicator = _indicator;
-    deps.camService = &_cameraService;
-    deps.settings = &settings;
-    deps.camera = _camera;
-    deps.soundManager = soundManager;
-    deps.haptics = &haptics;
-    _ballFactory = std::make_unique<Ball::ClickBallFactory>(_indicator->GetEngine(), deps);
+    _ballFactory = std::make_unique<Ball::ClickBallFactory>(
+        engine, Ball::ClickBallFactory::Deps{.indicator = *_indicator,
+                                             .camService = _cameraService,
+                                             .settings = with.remoteSettings,
+                                             .camera = *_camera,
+                                             .soundManager = *sound,
+                                             .haptics = *haptics});
+
+    _levelService = std::make_unique<Levels::LevelService>(
+        Levels::LevelService::Deps{.engine = engine,
+                                   .gridFactory = *_gridFactory,
+                                   .ballFactory = *_ballFactory,
+                                   .ballTemplate = *_templates.Find(Ball::BallTemplates::DefaultBall),
+                                   .cameraService = _cameraService,
+                                   .indicator = *_indicator,
+                                   .trail = *_trail,
+                                   .remoteSettings = with.remoteSettings,
+                                   .store = project.Store(),
+                                   .asyncProcessor = project.Async(),
+                                   .schemeService = _schemeService,
+                                   .schemes = _schemes,
+                                   .loadAtStart = with.loadAtStart},
+        std::move(with.catalogue));
+
+    _flowService.Init({.engine = engine,
+                       .levelService = *_levelService,
+                       .crystals = *crystals,
+                       .store = project.Store(),
+                       .asyncProcessor = project.Async(),
+                       .isFirstStart = project.FirstStart().IsFirstStart(),
+                       .integration = with.integration});
 }
 
-void GameSceneContext::BindLevels(std::vector<Levels::Level> catalogue,
-                                  const Remote::RemoteSettingsHandler& settings,
-                                  Platform::KeyValueStore& store, Platform::Component& asyncProcessor,
-                                  bool loadAtStart) {
-    Levels::LevelService::Deps deps;
-    deps.engine = &_indicator->GetEngine();
-    deps.gridFactory = _gridFactory.get();
-    deps.ballFactory = _ballFactory.get();
-    deps.ballTemplate = _templates.Find(Ball::BallTemplates::DefaultBall);
-    deps.cameraService = &_cameraService;
-    deps.indicator = _indicator;
-    deps.trail = _trail;
-    deps.remoteSettings = &settings;
-    deps.store = &store;
-    deps.asyncProcessor = &asyncProcessor;
-    deps.schemeService = &_schemeService;
-    deps.schemes = &_schemes;
-    deps.loadAtStart = loadAtStart;
-    _levelService = std::make_unique<Levels::LevelService>(deps, std::move(catalogue));
-}
-
-void GameSceneContext::BindPlayfield(Economy::CrystalService& crystals,
-                                     const Remote::RemoteSettingsHandler& settings,
-                                     Platform::IHaptics& haptics, Sound::SoundManager* soundManager) {
-    Playfield::GameGridDeps& deps = _gridFactory->Deps();
-    deps.crystalService = &crystals;
-    deps.remoteSettings = &settings;
-    deps.haptics = &haptics;
-    deps.soundManager = soundManager;
-    auto injectCrystal = [&crystals, soundManager](Playfield::Crystal& c) { c.Init(&crystals, soundManager); };
-    if (Platform::SceneObject* pooled = _crystalFactory->Pool().Group())
-        for (Playfield::Crystal* c : pooled->GetComponentsInChildren<Playfield::Crystal>(true))
-            injectCrystal(*c);
-    _crystalFactory->SetInjector(injectCrystal);
-    Levels::CameraService* camera = &_cameraService;
-    Economy::KeysService* keys = &_keysService;
-    _obstacleFactory->SetInjector([this, camera, keys, soundManager, &haptics](Platform::SceneObject& o) {
-        for (Levels::CameraMover* mover : o.GetComponentsInChildren<Levels::CameraMover>(true))
-            mover->Init(camera, _levelService.get(), &_flowService);
-        for (Playfield::Key* key : o.GetComponentsInChildren<Playfield::Key>(true))
-            key->Init(keys, soundManager);
-        for (Playfield::Bomb* bomb : o.GetComponentsInChildren<Playfield::Bomb>(true))
-            bomb->Init(camera, soundManager, &haptics);
-    });
+void GameSceneContext::FollowFlowChanges(Ball::Trail& trail) {
+    // The flow outlives the scene's objects only while the game is torn down; a gone trail hears nothing.
+    auto changing = [&trail, alive = trail.Object().Lifetime()](const Levels::LevelEventArgs&) {
+        if (!alive.expired()) trail.OnChanging();
+    };
+    auto changed = [&trail, alive = trail.Object().Lifetime()](const Levels::LevelEventArgs&) {
+        if (!alive.expired()) trail.OnChanged();
+    };
+    _flowService.OnStageChanging.Subscribe(changing);
+    _flowService.OnLevelChanging.Subscribe(changing);
+    _flowService.OnStageChange.Subscribe(changed);
+    _flowService.OnLevelChange.Subscribe(changed);
 }
 
 void GameSceneContext::BuildStage(Platform::Scene& scene) {

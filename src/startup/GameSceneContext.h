@@ -24,6 +24,8 @@
 #include "playfield/trajectory/TrajectoryFactory.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Platform {
 class Camera;
@@ -34,22 +36,22 @@ class Sky;
 
 namespace Platform {
 class IHaptics;
-class KeyValueStore;
-class Component;
 } // namespace Platform
 namespace Remote {
 class RemoteSettingsHandler;
 }
 namespace Sound {
-class SoundManager;
+class ISoundManager;
 }
 namespace Ball {
 class DirectionIndicator;
 class Trail;
-}
-
+} // namespace Ball
 namespace Economy {
 class CrystalService;
+}
+namespace Integration {
+class IntegrationService;
 }
 
 namespace Startup {
@@ -58,10 +60,25 @@ class ProjectContext;
 struct GameSettings;
 
 // The game-scene group: the camera, the light and the sky, the template registry and the piece
-// factories, and the play services, in binding order. Built when "GameScene" loads.
+// factories, and the play services, in binding order. Built when "GameScene" loads, after the groups
+// it talks to, and wired whole in its constructor.
 class GameSceneContext {
 public:
-    GameSceneContext(ProjectContext& project, const GameSettings& settings, Platform::Scene& scene);
+    // What the group is built with from the other groups (the store, the routines and the first-start
+    // marker come from the project).
+    struct Collaborators {
+        Economy::CrystalService& crystals;
+        Remote::RemoteSettingsHandler& remoteSettings;
+        Platform::IHaptics& haptics;
+        Sound::ISoundManager& sound;
+        // The consent gate and the reports of every level and stage.
+        Integration::IntegrationService& integration;
+        std::vector<Levels::Level> catalogue;
+        bool loadAtStart = true; // off: the table stays empty until a level is asked for
+    };
+
+    GameSceneContext(ProjectContext& project, const GameSettings& settings, Platform::Scene& scene,
+                     Collaborators collaborators);
     GameSceneContext(const GameSceneContext&) = delete;
     GameSceneContext& operator=(const GameSceneContext&) = delete;
 
@@ -80,30 +97,17 @@ public:
     Economy::KeysService& Keys() { return _keysService; }
     Playfield::ObstacleFactory& Obstacles() { return *_obstacleFactory; }
 
-    // The play field's collaborators from the other groups, once they exist: grids, crystals, keys
-    // and bombs made from then on get them, and so do the crystals already pooled.
-    void BindPlayfield(Economy::CrystalService& crystals, const Remote::RemoteSettingsHandler& settings,
-                       Platform::IHaptics& haptics, Sound::SoundManager* soundManager);
     Ball::DirectionIndicator& Indicator() { return *_indicator; }
     Ball::Trail& Trail() { return *_trail; }
-    // Null until BindBall.
-    Ball::ClickBallFactory* BallFactory() { return _ballFactory.get(); }
+    Ball::ClickBallFactory& BallFactory() { return *_ballFactory; }
     // The event system's way into the scene (the ball is dragged through it).
     Ball::Helpers::WorldRaycaster& WorldRaycaster() { return *_worldRaycaster; }
-
-    // The ball's collaborators from the other groups, once they exist.
-    void BindBall(const Remote::RemoteSettingsHandler& settings, Platform::IHaptics& haptics,
-                  Sound::SoundManager* soundManager);
-
-    // The level service over the catalogue, once the ball can be made (after BindBall). With
-    // loadAtStart off the table stays empty until a level is asked for.
-    void BindLevels(std::vector<Levels::Level> catalogue, const Remote::RemoteSettingsHandler& settings,
-                    Platform::KeyValueStore& store, Platform::Component& asyncProcessor, bool loadAtStart);
-    // Null until BindLevels.
-    Levels::LevelService* LevelService() { return _levelService.get(); }
+    Levels::LevelService& LevelService() { return *_levelService; }
 
 private:
     void BuildStage(Platform::Scene& scene);
+    // The trail hides while the flow changes stage or level and comes back a second after.
+    void FollowFlowChanges(Ball::Trail& trail);
 
     Platform::TemplateRegistry _templates;
     std::unique_ptr<Playfield::PlayfieldTemplates> _pieces;
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<Playfield::CrystalFactory> _crystalFactory;
     std::unique_ptr<Playfield::ObstacleFactory> _obstacleFactory;
     std::unique_ptr<Playfield::Trajectory::TrajectoryFactory> _trajectoryFactory;
+    std::optional<Playfield::GridPlay> _gridPlay;
     std::unique_ptr<Playfield::GameGridFactory> _gridFactory;
     std::unique_ptr<Levels::LevelService> _levelService;
 };

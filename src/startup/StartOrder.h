@@ -9,13 +9,13 @@ namespace Startup {
 
 // The fixed start order of the services. Adding a service is one line in its group: Add(service, order).
 namespace StartOrderOf {
-inline constexpr int CameraService = -55;
-inline constexpr int ShoppingService = -50;
-inline constexpr int SchemeService = -45;
-inline constexpr int LevelService = -40;
-inline constexpr int GameFlowService = -30;
-inline constexpr int Default = 0;
-inline constexpr int PanelsController = 10;
+inline constexpr int CAMERA_SERVICE = -55;
+inline constexpr int SHOPPING_SERVICE = -50;
+inline constexpr int SCHEME_SERVICE = -45;
+inline constexpr int LEVEL_SERVICE = -40;
+inline constexpr int GAME_FLOW_SERVICE = -30;
+inline constexpr int DEFAULT = 0;
+inline constexpr int PANELS_CONTROLLER = 10;
 } // namespace StartOrderOf
 
 // Calls Initialize once in ascending start order (same order: binding order) and Tick every frame in

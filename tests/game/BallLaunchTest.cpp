@@ -20,7 +20,7 @@ using TestSupport::StageText;
 
 namespace {
 
-constexpr float LaunchSpeed = 1.08f * 1.0f * 25.0f; // indicatorMaximum x curve(1) x ballSpeed
+constexpr float LAUNCH_SPEED = 1.08f * 1.0f * 25.0f; // indicatorMaximum x curve(1) x ballSpeed
 
 struct Record {
     int fired = 0, hits = 0, outs = 0, hides = 0;
@@ -70,13 +70,13 @@ TEST(BallLaunch, DragLengthChoosesOnlyTheDirectionNotTheSpeed) {
         ASSERT_TRUE(rig.Ball().IsFired());
         const Vector3 v = rig.Ball().Body()->Velocity();
         velocities.push_back(v);
-        EXPECT_NEAR(Vector3(v.x, 0, v.z).Magnitude(), LaunchSpeed, 0.05f * LaunchSpeed)
+        EXPECT_NEAR(Vector3(v.x, 0, v.z).Magnitude(), LAUNCH_SPEED, 0.05f * LAUNCH_SPEED)
             << "drag " << c.drag.x;
         // Opposite to the drag on the table.
         const Vector3 away = Vector3(-c.drag.x, 0.0f, -c.drag.z).Normalized();
         EXPECT_GT(Vector3::Dot(Vector3(v.x, 0, v.z).Normalized(), away), 0.99f);
     }
-    EXPECT_NEAR(velocities[0].Magnitude(), velocities[1].Magnitude(), 0.01f * LaunchSpeed);
+    EXPECT_NEAR(velocities[0].Magnitude(), velocities[1].Magnitude(), 0.01f * LAUNCH_SPEED);
     EXPECT_LT(Vector3::Dot(velocities[0].Normalized(), velocities[1].Normalized()), 0.9f);
 }
 
@@ -164,7 +164,7 @@ TEST(BallHits, AWallFirstAndThenADominoGiveOneHitAndTheDominoIsStillPushed) {
     EXPECT_EQ(r.hitArgs[0].ColliderTag, "wall");
     // Contacts are told after the step that resolved them: the speed is the rebound's.
     EXPECT_GT(r.hitArgs[0].Velocity, 0.0f);
-    EXPECT_LT(r.hitArgs[0].Velocity, LaunchSpeed * LaunchSpeed);
+    EXPECT_LT(r.hitArgs[0].Velocity, LAUNCH_SPEED * LAUNCH_SPEED);
     EXPECT_FALSE(rig.Ball().HittedCell());
 
     // The domino contact that follows still pushes, and raises no second hit.

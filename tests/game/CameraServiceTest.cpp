@@ -175,7 +175,7 @@ TEST(CameraServiceTest, AFallenDominoInAMoverWidensTheViewOnce) {
         ExpectNear(rig.CameraPosition(), rig.Camera().EndTablePoint(*grid.Table()), 1e-3f,
                    "end of the table");
         // Another fallen domino in the box starts nothing new.
-        mover->Activate(Levels::CameraMover::FallenTag);
+        mover->Activate(Levels::CameraMover::FALLEN_TAG);
         EXPECT_FALSE(rig.Camera().IsMoving());
         mover->Reset();
         EXPECT_FALSE(mover->IsActivated());

@@ -14,7 +14,7 @@ using TestSupport::PlayStageText;
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 // One domino on its own, held by a kinematic body so that the test places it frame by frame, and the
 // scene times of its fall reports.
@@ -27,8 +27,9 @@ struct LoneDomino {
         cell.GetRigidbody()->SetKinematic(true);
         play.Run(0.5f); // the first frames take the baseline
         home = cell.GetTransform().Position();
-        cell.OnFall.Subscribe(
-            [this](Playfield::Cell*, const Playfield::FallEventArgs&) { reports.push_back(this->play.Now()); });
+        cell.OnFall.Subscribe([this](Playfield::Cell*, const Playfield::FallEventArgs&) {
+            reports.push_back(this->play.Now());
+        });
     }
     // One frame with the domino placed at `offset` from where it stood, turned by `rotation`.
     void FrameAt(Vector3 offset, Quaternion rotation = Quaternion::Identity()) {
@@ -85,6 +86,17 @@ TEST(CellFall, WhatTheFallTestReports) {
              return Pose{{0.0f, f == 1 || f == 2 ? 0.02f : 0.0f, 0.0f}, {}};
          },
          30, true, true, 0},
+        // The roll reads 0.01 then 359.99: compared the short way round, that is no fall.
+        {"trembles about the fall axis across zero",
+         [](int f) {
+             return Pose{{}, Quaternion::AngleAxis(f % 2 ? -0.01f : 0.01f, Vector3::Forward())};
+         },
+         60, false, true, 0},
+        {"tips over the negative way",
+         [](int f) {
+             return Pose{{}, Quaternion::AngleAxis(-1.5f * static_cast<float>(f), Vector3::Forward())};
+         },
+         30, true, true, -1},
         {"nudged by less than the tolerance",
          [](int f) {
              return Pose{{f % 2 ? -0.008f : 0.0f, f % 2 ? 0.008f : 0.0f, 0.0f}, {}};
@@ -119,7 +131,8 @@ TEST(CellFall, WhatTheFallTestReports) {
                       1e-5f);
         }
         if (c.lateReports >= 0 && !domino.reports.empty()) {
-            const int late = domino.ReportsAfter(domino.reports.front() + Playfield::Cell::ReportAllTime + Frame);
+            const int late =
+                domino.ReportsAfter(domino.reports.front() + Playfield::Cell::REPORT_ALL_TIME + FRAME);
             if (c.lateReports == 0)
                 EXPECT_EQ(late, 0);
             else
@@ -129,7 +142,7 @@ TEST(CellFall, WhatTheFallTestReports) {
 }
 
 TEST(CellFall, TheFlashColoursOfAFallingDomino) {
-    const Color yellow = Playfield::Cell::DefaultFlash;
+    const Color yellow = Playfield::Cell::DEFAULT_FLASH;
     struct Case {
         const char* name;
         const char* emission;
@@ -174,7 +187,7 @@ TEST(CellFall, TheFlashColoursOfAFallingDomino) {
             EXPECT_EQ(cell.ShownColor(), standing);
             EXPECT_EQ(cell.ShownEmission(), Color::Black());
         }
-        play.Run(Playfield::Cell::FlashTime + 0.1f);
+        play.Run(Playfield::Cell::FLASH_TIME + 0.1f);
         EXPECT_EQ(cell.ShownColor(), c.playing ? own : standing) << "after the flash";
         EXPECT_EQ(cell.ShownEmission(), Color::Black());
         EXPECT_EQ(cell.IsFlashing(), c.playing) << "a domino flashes once until its next reset";

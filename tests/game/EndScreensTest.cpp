@@ -102,7 +102,7 @@ public:
     Screens::UiScene& Ui() { return *_session->Composition().Ui(); }
     Screens::PanelsController& Panels() { return Ui().Panels(); }
     Levels::GameFlowService& Flow() { return _session->Composition().GameScene()->FlowService(); }
-    Levels::LevelService& Levels() { return *_session->Composition().GameScene()->LevelService(); }
+    Levels::LevelService& Levels() { return _session->Composition().GameScene()->LevelService(); }
     Economy::CrystalService& Crystals() { return *Ui().Services().crystals; }
     float InterstageDelay() { return _session->Composition().RemoteSettings().InterstageDelay(); }
 

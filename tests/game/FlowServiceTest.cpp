@@ -1,6 +1,8 @@
 #include "FlowEvents.h"
 #include "LevelRig.h"
 #include "app/LevelAutoplay.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
+#include "startup/LiveOpsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +174,8 @@ TEST(FlowServiceTest, CommandsBeforeTheConsentGateOpensStoreNothing) {
     EXPECT_EQ(rig.Store().GetInt("levelsPassed", 0), 7);
     EXPECT_EQ(rig.Store().GetInt("stepsPassed", 0), 20);
     EXPECT_EQ(rig.Store().GetInt("attemptsCount", 0), 3);
-    EXPECT_FALSE(std::filesystem::exists(rig.DataFolder() / "analytics.jsonl")) << "no report before consent";
+    EXPECT_EQ(rig.Session().Composition().LiveOps().EventAnalytics().Outbox().Size(), 0u)
+        << "no report before consent";
     int first = 0;
     flow.OnLevelChange.Subscribe([&first](const Levels::LevelEventArgs& e) { first += e.IsFirst ? 1 : 0; });
     rig.Integration().AnalyticsSharingAnswered(true);

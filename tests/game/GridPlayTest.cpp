@@ -13,7 +13,7 @@ using TestSupport::PlayStage;
 using TestSupport::PlayStageText;
 
 namespace {
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 int Standing(Playfield::GameGrid& grid) {
     int n = 0;
@@ -54,7 +54,7 @@ TEST(GridPlay, AThrowThatKnocksNothingOverIsJudgedAfterItsCoolOff) {
         EXPECT_EQ(play.Verdicts(), "N");
         const float waited = play.VerdictTime(0) - thrown;
         EXPECT_GT(waited, c.expected);
-        EXPECT_LE(waited, c.expected + 2.0f * Frame);
+        EXPECT_LE(waited, c.expected + 2.0f * FRAME);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(GridPlay, AChainIsJudgedOneSecondAfterItsLastFallReport) {
     EXPECT_EQ(grid.FalledCount(), 20);
     const float quiet = play.VerdictTime(0) - grid.LastFallTime();
     EXPECT_GT(quiet, 1.0f);
-    EXPECT_LE(quiet, 1.0f + 2.0f * Frame);
+    EXPECT_LE(quiet, 1.0f + 2.0f * FRAME);
 }
 
 TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
@@ -92,7 +92,7 @@ TEST(GridPlay, AThrowNeverRunsLongerThanItsLimit) {
         ASSERT_EQ(play.Verdicts(), "N");
         const float ran = play.VerdictTime(0) - thrown;
         EXPECT_GT(ran, c.limit);
-        EXPECT_LE(ran, c.limit + 2.0f * Frame);
+        EXPECT_LE(ran, c.limit + 2.0f * FRAME);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(GridPlay, ADominoKnockedOffTheTableIsHeldBelowItAndTheThrowEndsAfterItsCool
     EXPECT_LT(play.VerdictTime(0) - thrown, 10.0f) << "judged at the time limit";
     EXPECT_TRUE(grid.IsFalled(&flung));
     const float y = flung.GetTransform().Position().y;
-    EXPECT_LT(y, Playfield::Cell::OffTableHeight);
+    EXPECT_LT(y, Playfield::Cell::OFF_TABLE_HEIGHT);
     play.Run(10.0f);
     EXPECT_FLOAT_EQ(flung.GetTransform().Position().y, y) << "held, not falling on";
 
@@ -234,10 +234,10 @@ TEST(GridPlay, TheFallSoundPansAcrossTheTableAndRisesAsTheStageEmpties) {
     PlayStage play;
     // z (coords.y) runs from 0 to 2: pan -1 to 1.
     Playfield::GameGrid& grid = play.Load(PlayStageText()
-                                         .Domino(4.0f, 0.0f, 0.0f, "0.2,0.2,0.2,1")
-                                         .Domino(3.0f, 2.0f, 0.0f, "1,0.1,0.1,1")
-                                         .Domino(2.0f, 1.0f, 0.0f, "0.5,0.5,0.5,1")
-                                         .Tries(3));
+                                              .Domino(4.0f, 0.0f, 0.0f, "0.2,0.2,0.2,1")
+                                              .Domino(3.0f, 2.0f, 0.0f, "1,0.1,0.1,1")
+                                              .Domino(2.0f, 1.0f, 0.0f, "0.5,0.5,0.5,1")
+                                              .Tries(3));
     play.Throw(false);
     struct Case {
         int index;
@@ -306,7 +306,7 @@ TEST(GridPlay, AFallingDominoCollectsAKey) {
     play.Run(5.0f);
     EXPECT_TRUE(key->IsCollected());
     EXPECT_EQ(keys.KeysCollected(), before + 1);
-    key->Activate(Playfield::ObstacleTouch::Ball);
+    key->Activate(Playfield::ObstacleTouch::BALL);
     EXPECT_EQ(keys.KeysCollected(), before + 1) << "once until the next reset";
 }
 
@@ -314,12 +314,12 @@ TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
     PlayStage play;
     // A short row runs into the bomb; three stand beside it, one of them already counted as down.
     Playfield::GameGrid& grid = play.Load(PlayStageText()
-                                         .Row(4)
-                                         .Obstacle("Bomb", 4.0f - 1.5f - 0.7f, 0.1f, 0.0f)
-                                         .Domino(1.8f, 1.2f, 90.0f)
-                                         .Domino(1.8f, -1.2f, 90.0f)
-                                         .Domino(1.0f, 1.6f, 90.0f)
-                                         .Tries(2));
+                                              .Row(4)
+                                              .Obstacle("Bomb", 4.0f - 1.5f - 0.7f, 0.1f, 0.0f)
+                                              .Domino(1.8f, 1.2f, 90.0f)
+                                              .Domino(1.8f, -1.2f, 90.0f)
+                                              .Domino(1.0f, 1.6f, 90.0f)
+                                              .Tries(2));
     auto* bomb = dynamic_cast<Playfield::Bomb*>(grid.Obstacles().front());
     ASSERT_NE(bomb, nullptr);
     Playfield::Cell& spared = *grid.Cells()[6];
@@ -333,19 +333,19 @@ TEST(GridPlay, ABombKnocksStandingDominoesOverAndLeavesFallenOnesAlone) {
         EXPECT_LT(grid.Cells()[i]->GetTransform().Position().y, -0.1f)
             << "domino " << i << " was blasted over";
     EXPECT_LT(Platform::Vector3::Distance(spared.GetTransform().Position(), sparedAt), 1e-3f);
-    EXPECT_EQ(play.Scene().CameraService().LastShake().intensity, Playfield::Bomb::DominoShake);
+    EXPECT_EQ(play.Scene().CameraService().LastShake().intensity, Playfield::Bomb::DOMINO_SHAKE);
 }
 
 TEST(GridPlay, ResetAfterAPlayedStagePutsEverythingBackAndAReplayGivesTheSameResult) {
     PlayStage play;
     Playfield::GameGrid& grid = play.Load(PlayStageText()
-                                         .Row(8)
-                                         .Domino(0.0f, 1.5f, 30.0f, "0.2,0.6,1,1", "0,1,0,0.5", true)
-                                         .Crystal(4.0f - 3.5f - 0.7f, 0.0f)
-                                         .Obstacle("Key", 4.0f - 3.5f - 0.8f, 0.1f, 0.0f)
-                                         .Obstacle("Bomb", -3.0f, 0.1f, 2.5f)
-                                         .Obstacle("Wall", -6.0f, 0.1f, 0.0f)
-                                         .Tries(3));
+                                              .Row(8)
+                                              .Domino(0.0f, 1.5f, 30.0f, "0.2,0.6,1,1", "0,1,0,0.5", true)
+                                              .Crystal(4.0f - 3.5f - 0.7f, 0.0f)
+                                              .Obstacle("Key", 4.0f - 3.5f - 0.8f, 0.1f, 0.0f)
+                                              .Obstacle("Bomb", -3.0f, 0.1f, 2.5f)
+                                              .Obstacle("Wall", -6.0f, 0.1f, 0.0f)
+                                              .Tries(3));
     struct Snapshot {
         std::vector<Platform::Vector3> positions, scales;
         std::vector<Platform::Quaternion> rotations;

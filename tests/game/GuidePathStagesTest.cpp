@@ -74,7 +74,7 @@ TEST(GuidePathStagesTest, AGuidePathOfTheSecondStageLiesOnItsOwnTable) {
     App::GameSession session(o);
     ASSERT_TRUE(session.WaitForGameScene());
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     ASSERT_EQ(levels.StagesCount(), 2);
     ASSERT_TRUE(levels.Trajectories());
     const Playfield::GameGrid& first = *levels.Grids()[0];
@@ -90,7 +90,7 @@ TEST(GuidePathStagesTest, AGuidePathOfTheSecondStageLiesOnItsOwnTable) {
         for (const Vector3& p : drawn) {
             EXPECT_TRUE(OnTable(p, *second.Table())) << when << ": (" << p.x << ", " << p.z << ")";
             EXPECT_FALSE(OnTable(p, *first.Table())) << when << ": on stage 1's table";
-            EXPECT_NEAR(p.y, second.GetTransform().Position().y + Playfield::Trajectory::Trajectory::OffsetY,
+            EXPECT_NEAR(p.y, second.GetTransform().Position().y + Playfield::Trajectory::Trajectory::OFFSET_Y,
                         1e-4f)
                 << when;
         }

@@ -3,7 +3,8 @@
 #include "economy/CrystalService.h"
 #include "platform/json/JsonReader.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
+#include "startup/LiveOpsServices.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,33 +16,43 @@ namespace {
 using Platform::OrderedJson;
 using TestSupport::LevelRig;
 
-// The analytics file as it grows: each call returns the lines written since the last one.
+// The reports in the analytics outbox as they come: each call returns the events added since the last
+// one, without the retention milestones (which have tests of their own).
 class AnalyticsLines {
 public:
-    explicit AnalyticsLines(std::filesystem::path file) : _file(std::move(file)) {}
+    explicit AnalyticsLines(const Platform::LiveOps::OutboxEventAnalytics& analytics)
+        : _analytics(&analytics) {}
     std::vector<OrderedJson> Next() {
         std::vector<OrderedJson> lines;
-        std::ifstream in(_file, std::ios::binary);
-        if (!in) return lines;
-        in.seekg(_offset);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(OrderedJson::parse(line));
-            _offset += static_cast<std::streamoff>(line.size() + 1);
+        for (OrderedJson& event : Events()) {
+            const std::uint64_t seq = event["seq"].get<std::uint64_t>();
+            if (seq <= _last) continue;
+            _last = seq;
+            const std::string name = event["name"].get<std::string>();
+            if (name.starts_with("sessions_start_") || name.starts_with("day_") || name.starts_with("level_"))
+                continue;
+            lines.push_back(std::move(event));
         }
         return lines;
     }
 
 private:
-    std::filesystem::path _file;
-    std::streamoff _offset = 0;
+    std::vector<OrderedJson> Events() const {
+        std::vector<OrderedJson> events;
+        for (const auto& event : _analytics->Outbox().Events())
+            events.push_back(OrderedJson::parse(event.line));
+        return events;
+    }
+    const Platform::LiveOps::OutboxEventAnalytics* _analytics;
+    std::uint64_t _last = 0;
 };
 
 // Every flow event and every analytics report in the order they happened: before a flow event is
 // noted, the reports written so far are.
 class EventOrder {
 public:
-    EventOrder(Levels::GameFlowService& flow, const std::filesystem::path& analyticsFile)
-        : _lines(analyticsFile) {
+    EventOrder(Levels::GameFlowService& flow, const Platform::LiveOps::OutboxEventAnalytics& analytics)
+        : _lines(analytics) {
         TestSupport::NoteFlowEvents(flow, [this](std::string event) { Note(std::move(event)); });
     }
     // What happened since the last call.
@@ -67,8 +78,8 @@ private:
     std::vector<std::string> _events;
 };
 
-std::filesystem::path AnalyticsFile(const std::filesystem::path& data) {
-    return data / Platform::FileEventAnalytics::FileName;
+const Platform::LiveOps::OutboxEventAnalytics& Outbox(LevelRig& rig) {
+    return rig.Session().Composition().LiveOps().EventAnalytics();
 }
 
 int OrdinaryLevelWithStages(Levels::LevelService& levels, std::size_t stages) {
@@ -91,9 +102,9 @@ TEST(IntegrationReportsTest, StagesAndLevelsReportInTheOrderOfTheirEvents) {
     Levels::GameFlowService& flow = rig.Flow();
     const int level = OrdinaryLevelWithStages(rig.Levels(), 2);
     ASSERT_GE(level, 0) << "the catalogue has no ordinary level of two stages";
-    EventOrder order(flow, AnalyticsFile(rig.DataFolder()));
+    EventOrder order(flow, Outbox(rig));
     EXPECT_EQ(order.Take(), (std::vector<std::string>{"Open_Game", "Level_Start", "Mini_level_start"}))
-        << "the game's opening, read back from the file";
+        << "the game's opening, read back from the outbox";
     flow.GoToLevel(level);
     rig.Frames(70);
     EXPECT_EQ(order.Take(), (std::vector<std::string>{"LevelChange"})) << "a developer jump reports nothing";
@@ -126,7 +137,7 @@ TEST(IntegrationReportsTest, StagesAndLevelsReportInTheOrderOfTheirEvents) {
     EXPECT_EQ(order.Take(), (Events{"StageChange"})) << "once the camera has arrived";
 }
 
-TEST(IntegrationReportsTest, TheAnalyticsFileHoldsTheReportsWithTheirValues) {
+TEST(IntegrationReportsTest, TheOutboxHoldsTheReportsWithTheirValues) {
     LevelRig rig([](const std::filesystem::path& dir) {
         Platform::KeyValueStore store(dir);
         store.SetInt("levelsPassed", 2);
@@ -140,7 +151,7 @@ TEST(IntegrationReportsTest, TheAnalyticsFileHoldsTheReportsWithTheirValues) {
     flow.NextTry(); // a missed throw
     rig.Frames(30);
     flow.StageLoose();
-    AnalyticsLines lines(AnalyticsFile(rig.DataFolder()));
+    AnalyticsLines lines(Outbox(rig));
     std::vector<OrderedJson> all = lines.Next();
     ASSERT_EQ(all.size(), 4u);
     const std::string version = rig.Session().Composition().DeviceInfo().AppVersion();
@@ -156,8 +167,11 @@ TEST(IntegrationReportsTest, TheAnalyticsFileHoldsTheReportsWithTheirValues) {
     };
     for (std::size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(all[i]["time"].is_string() && all[i]["time"].get<std::string>().ends_with("Z"));
+        EXPECT_TRUE(all[i]["time"].is_number_integer()) << "milliseconds since 1970";
+        EXPECT_EQ(all[i]["session"], 1) << "the first session of the device";
         all[i].erase("time");
+        all[i].erase("seq");
+        all[i].erase("session");
         EXPECT_EQ(all[i].dump(), expected[i]);
     }
 
@@ -198,15 +212,15 @@ TEST(IntegrationReportsTest, CountersAndAttemptsSurviveARestartOfTheGame) {
     EXPECT_EQ(flow.LevelsPassed(), 1);
     EXPECT_EQ(flow.StepsPassed(), 1);
     EXPECT_EQ(flow.AttempsCount(), 2) << "the restarts of the level being played";
-    EXPECT_EQ(second.Composition().GameScene()->LevelService()->CurrentLevelIndex(), 1);
+    EXPECT_EQ(second.Composition().GameScene()->LevelService().CurrentLevelIndex(), 1);
 
     std::vector<std::string> opened;
-    for (const OrderedJson& line : AnalyticsLines(AnalyticsFile(data.Path())).Next())
+    for (const OrderedJson& line : AnalyticsLines(second.Composition().LiveOps().EventAnalytics()).Next())
         if (line["name"] == "Open_Game") opened.push_back(line["parameters"].dump());
     const std::string version = second.Composition().DeviceInfo().AppVersion();
     EXPECT_EQ(opened, (std::vector<std::string>{R"({"coins":0,"level":1,"version":")" + version + R"("})",
                                                 R"({"coins":0,"level":2,"version":")" + version + R"("})"}))
-        << "the second run appends to the first one's file";
+        << "the second run takes up the first one's outbox and adds to it";
 }
 
 } // namespace

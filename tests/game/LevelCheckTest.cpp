@@ -3,6 +3,7 @@
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -72,6 +73,21 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
              return std::vector<std::string>{"--catalogue", level.catalogue.string()};
          },
          "solutions.json"},
+        {"a record whose count of fallen dominoes is not one",
+         [&] {
+             level.folder.Write(
+                 "solutions.json",
+                 R"({"stages": {"row30.json": {"down": "all", "throws": [{"drag": [0.9, 0.0]}]}}})");
+             return std::vector<std::string>{"--catalogue", level.catalogue.string()};
+         },
+         "solutions.json"},
+        {"a drag too large for a float",
+         [&] {
+             level.folder.Write("solutions.json",
+                                R"({"stages": {"row30.json": {"throws": [{"drag": [1e300, 0.0]}]}}})");
+             return std::vector<std::string>{"--catalogue", level.catalogue.string()};
+         },
+         "solutions.json"},
         {"replay without solutions",
          [&] {
              std::filesystem::remove(level.solutions);
@@ -90,7 +106,7 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
         const std::vector<std::string> args = c.setUp();
         const std::string before = Read(level.solutions);
         const CheckRun r = Check(args);
-        EXPECT_EQ(r.result, App::LevelCheck::Failed);
+        EXPECT_EQ(r.result, App::LevelCheck::FAILED);
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(Read(level.solutions), before);
@@ -102,13 +118,13 @@ TEST(LevelCheckTest, BadFilesFailWithALineNamingThemAndWriteNothing) {
 TEST(LevelCheckTest, StoredThrowsReplayAndAThrowTurnedAwayFails) {
     OneLevel level;
     const CheckRun search = Check({"--catalogue", level.catalogue.string()});
-    ASSERT_EQ(search.result, App::LevelCheck::Ok) << search.err;
+    ASSERT_EQ(search.result, App::LevelCheck::OK) << search.err;
     const std::string stored = Read(level.solutions);
     EXPECT_NE(stored.find("\"row30.json\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"down\": 30"), std::string::npos) << stored;
 
     const CheckRun replay = Check({"--replay", "--catalogue", level.catalogue.string()});
-    EXPECT_EQ(replay.result, App::LevelCheck::Ok) << replay.err;
+    EXPECT_EQ(replay.result, App::LevelCheck::OK) << replay.err;
     EXPECT_NE(replay.out.find("level 1 stage 1 (row30.json): won"), std::string::npos) << replay.out;
 
     // A drag across the table throws the ball past the row.
@@ -116,8 +132,71 @@ TEST(LevelCheckTest, StoredThrowsReplayAndAThrowTurnedAwayFails) {
         "solutions.json",
         R"({"stages": {"row30.json": {"down": 30, "dominoes": 30, "throws": [{"drag": [0.0, 0.9]}]}}})");
     const CheckRun broken = Check({"--replay", "--catalogue", level.catalogue.string()});
-    EXPECT_EQ(broken.result, App::LevelCheck::Failed);
+    EXPECT_EQ(broken.result, App::LevelCheck::FAILED);
     EXPECT_NE(broken.err.find("level 1 stage 1 (row30.json): not won"), std::string::npos) << broken.err;
+}
+
+// --levels names levels of the catalogue, counted from 1: anything else is refused before anything is
+// played or written.
+TEST(LevelCheckTest, LevelsOutsideTheCatalogueOrMalformedAreRefused) {
+    OneLevel level;
+    const std::string catalogue = level.catalogue.string();
+    const std::string document = (level.folder.Path() / "row30.json").string();
+    struct Case {
+        std::vector<std::string> args;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {{"--catalogue", catalogue, "--levels", "0"}, App::LevelCheck::BAD_USAGE},
+        {{"--catalogue", catalogue, "--levels", "2-1"}, App::LevelCheck::BAD_USAGE},
+        {{"--catalogue", catalogue, "--levels", "one"}, App::LevelCheck::BAD_USAGE},
+        {{"--catalogue", catalogue, "--levels", "1-"}, App::LevelCheck::BAD_USAGE},
+        {{"--catalogue", catalogue, "--levels"}, App::LevelCheck::BAD_USAGE},
+        {{"--levels", "1", document}, App::LevelCheck::BAD_USAGE},
+        {{"--replay", "--catalogue", catalogue, "--levels", "2-3"}, App::LevelCheck::FAILED},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        const CheckRun r = Check(c.args);
+        EXPECT_EQ(r.result, c.result) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        if (c.result == App::LevelCheck::FAILED) {
+            EXPECT_NE(r.err.find("has no level 2"), std::string::npos) << r.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(level.solutions));
+    }
+}
+
+// The check of some levels plays and stores only theirs; the records of the others stay as they were,
+// and are not played (the tests replay the catalogue level by level).
+TEST(LevelCheckTest, LevelsCheckOnlyTheirStagesAndKeepTheOthersRecords) {
+    TempDataFolder folder;
+    for (const char* stage : {"row20.json", "row30.json"})
+        folder.Write(stage, Read(Platform::AssetPaths::Resolve(std::string("levels/") + stage)));
+    folder.Write("catalogue.json", R"({"levels": [{"stages": ["row30.json"]}, {"stages": ["row20.json"]}]})");
+    const std::string catalogue = (folder.Path() / "catalogue.json").string();
+    // A drag across the table throws the ball past the row: level 1 fails whenever it is played.
+    const std::string missed = R"({"down": 30, "dominoes": 30, "throws": [{"drag": [0.0, 0.9]}]})";
+    folder.Write("solutions.json", R"({"stages": {"row30.json": )" + missed + "}}");
+
+    const CheckRun search = Check({"--catalogue", catalogue, "--levels", "2"});
+    ASSERT_EQ(search.result, App::LevelCheck::OK) << search.err;
+    EXPECT_NE(search.out.find("level 2 stage 1 (row20.json): won"), std::string::npos) << search.out;
+    EXPECT_EQ(search.out.find("level 1"), std::string::npos) << search.out;
+    const auto stored = nlohmann::json::parse(Read(folder.Path() / "solutions.json"));
+    EXPECT_EQ(stored["stages"]["row30.json"], nlohmann::json::parse(missed));
+    EXPECT_EQ(stored["stages"]["row20.json"]["down"], 20);
+
+    const CheckRun second = Check({"--replay", "--catalogue", catalogue, "--levels", "2-2"});
+    EXPECT_EQ(second.result, App::LevelCheck::OK) << second.err;
+    EXPECT_NE(second.out.find("replayed 1 stages: 0 failed"), std::string::npos) << second.out;
+    const CheckRun all = Check({"--replay", "--catalogue", catalogue});
+    EXPECT_EQ(all.result, App::LevelCheck::FAILED);
+    EXPECT_NE(all.err.find("level 1 stage 1 (row30.json): not won"), std::string::npos) << all.err;
+    EXPECT_NE(all.out.find("level 2 stage 1 (row20.json): won"), std::string::npos) << all.out;
 }
 
 } // namespace

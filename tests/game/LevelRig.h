@@ -46,7 +46,7 @@ public:
     const App::Options& GameOptions() const { return _options; }
     Platform::Engine& Engine() { return _session->Engine(); }
     Startup::GameSceneContext& Scene() { return *_session->Composition().GameScene(); }
-    Levels::LevelService& Levels() { return *Scene().LevelService(); }
+    Levels::LevelService& Levels() { return Scene().LevelService(); }
     Levels::GameFlowService& Flow() { return Scene().FlowService(); }
     Levels::CameraService& Camera() { return Scene().CameraService(); }
     Platform::KeyValueStore& Store() { return _session->Composition().Project().Store(); }

@@ -1,4 +1,5 @@
 #include "LevelRig.h"
+#include "PlayStage.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,8 @@ TEST(LevelServiceTest, BrokenCatalogueEntriesAreReportedAndLeftOut) {
     const Case cases[] = {
         {"not json", 0, "not JSON"},
         {R"({"levels": 3})", 0, "\"levels\" is missing"},
+        {"9", 0, "the top level is not an object"},
+        {R"([{"levels": []}])", 0, "the top level is not an object"},
         {R"({"levels": [{"stages": ["row10.json"]}, {"stages": []}]})", 1, "levels[1] has no playable stage"},
         {R"({"levels": [{"stages": ["missing.json", "row10.json"]}]})", 1, "missing.json cannot be read"},
         {R"({"levels": [{"stages": ["row10.json"], "stageSpacing": -1}]})", 0, "stageSpacing"},
@@ -194,9 +197,16 @@ int FirstLevel(Levels::LevelService& levels, bool bonus) {
 TEST(LevelServiceTest, ABonusLevelPlacesABallShortlyAfterEachThrow) {
     LevelRig rig;
     Levels::LevelService& levels = rig.Levels();
-    const int bonus = FirstLevel(levels, true);
-    ASSERT_GE(bonus, 0);
-    rig.Flow().GoToLevel(bonus);
+    // A bonus level the throws cannot clear (a bonus stage is won once all its dominoes are down): the
+    // first throw fells the short row in its way, the later balls meet only fallen dominoes (so none
+    // of them hides before NextTry), and the row across the table stays.
+    Levels::Level bonus;
+    bonus.stages = {TestSupport::PlayStageText().Row(3).Row(6, 4.0f, 0.5f, 3.0f).Tries(5).Text()};
+    bonus.stageFiles = {"bonus-two-rows.json"};
+    bonus.scheme = "Default";
+    bonus.isBonusLevel = true;
+    levels.SetTestLevel(bonus);
+    levels.LoadSpecialLevel();
     rig.Frames(70);
     for (Playfield::GameGrid* grid : levels.Grids())
         EXPECT_EQ(grid->TryCount(), 3);
@@ -300,13 +310,13 @@ TEST(LevelServiceTest, ResetStageGodModeAndKeys) {
     EXPECT_FALSE(levels.CurrentBall()->IsFired());
     levels.GodMode(true);
     for (Playfield::GameGrid* grid : levels.Grids())
-        EXPECT_EQ(grid->TryCount(), Playfield::GameGrid::GodTryCount);
+        EXPECT_EQ(grid->TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
     levels.GodMode(false);
-    EXPECT_LT(levels.CurrentGrid()->TryCount(), Playfield::GameGrid::GodTryCount);
+    EXPECT_LT(levels.CurrentGrid()->TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
     for (const bool on : {true, false}) {
         levels.ConstraintToggle(on);
         for (Playfield::Cell* cell : levels.CurrentGrid()->Cells())
-            EXPECT_EQ(cell->GetRigidbody()->Constraints(), on ? 96 : 0);
+            EXPECT_EQ(Platform::ConstraintsMask(cell->GetRigidbody()->Constraints()), on ? 96 : 0);
     }
     levels.ClearKeys(true); // no keys on these stages: nothing to keep, nothing breaks
     EXPECT_EQ(levels.StagesCount(), 1);
@@ -341,14 +351,20 @@ TEST(LevelServiceTest, ABrokenStageDocumentIsLeftOutAndAnEmptyCatalogueStillLoad
     // A level service over nothing playable stands a level of an empty table in.
     LevelRig rig;
     Startup::GameSceneContext& scene = rig.Scene();
-    Levels::LevelService::Deps deps;
-    deps.engine = &rig.Engine();
-    deps.gridFactory = &scene.GridFactory();
-    deps.ballFactory = scene.BallFactory();
-    deps.ballTemplate = scene.Templates().Find("Ball");
-    deps.cameraService = &scene.CameraService();
-    deps.store = &rig.Store();
-    Levels::LevelService empty(deps, {});
+    Startup::GameComposition& game = rig.Session().Composition();
+    Levels::LevelService empty({.engine = rig.Engine(),
+                                .gridFactory = scene.GridFactory(),
+                                .ballFactory = scene.BallFactory(),
+                                .ballTemplate = *scene.Templates().Find("Ball"),
+                                .cameraService = scene.CameraService(),
+                                .indicator = scene.Indicator(),
+                                .trail = scene.Trail(),
+                                .remoteSettings = game.RemoteSettings(),
+                                .store = rig.Store(),
+                                .asyncProcessor = game.Project().Async(),
+                                .schemeService = scene.Schemes(),
+                                .schemes = scene.SchemeLibrary()},
+                               {});
     empty.Initialize();
     EXPECT_EQ(empty.LevelsCount(), 1);
     EXPECT_EQ(empty.StagesCount(), 1);

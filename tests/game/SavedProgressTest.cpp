@@ -64,7 +64,7 @@ TEST(SavedProgressTest, AHeadlessRunThatCannotSaveSaysSoOnceAndFails) {
     const std::optional<int> status = game.Wait(240);
     ASSERT_TRUE(status.has_value()) << "the run did not end";
     ASSERT_TRUE(WIFEXITED(*status)) << game.Err();
-    EXPECT_EQ(WEXITSTATUS(*status), App::ExitNotSaved) << game.Err();
+    EXPECT_EQ(WEXITSTATUS(*status), App::EXIT_NOT_SAVED) << game.Err();
     EXPECT_NE(game.Out().find("autoplay: 2 won"), std::string::npos) << "it played on:\n" << game.Out();
     EXPECT_EQ(Count(game.Err(), "progress cannot be saved"), 1) << game.Err();
     EXPECT_NE(game.Err().find("prefs.json.tmp"), std::string::npos) << "names what is in the way";

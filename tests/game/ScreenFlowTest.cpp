@@ -74,8 +74,8 @@ Names OpenedPanels(const Screens::PanelsController& panels) {
 // game scene is composed with it).
 class UiRig : public LevelRig {
 public:
-    explicit UiRig(int levelsPassed = 0, int crystals = 0, int width = Platform::Screen::DefaultWidth,
-                   int height = Platform::Screen::DefaultHeight)
+    explicit UiRig(int levelsPassed = 0, int crystals = 0, int width = Platform::Screen::DEFAULT_WIDTH,
+                   int height = Platform::Screen::DEFAULT_HEIGHT)
         : LevelRig(StoredLevelsPassed(levelsPassed, crystals), 1, [width, height](App::GameSession& session) {
               session.Engine().Rendering().screen.SetSize(width, height);
           }) {

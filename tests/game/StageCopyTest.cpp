@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -132,6 +136,50 @@ TEST(StageCopyTest, AStoredThrowIsTakenWhenItClearsTheCopyAndOnABonusStageAsItSt
         EXPECT_EQ(found.next, (*line)[k]);
         EXPECT_EQ(found.tries, 0);
     }
+}
+
+// A copy keeps its saved state under the game's data folder's cache, and the folders that copies of
+// runs that were killed left there go when the next copy is made; a folder another run still holds,
+// or one just made, stays.
+TEST(StageCopyTest, ACopyKeepsItsFolderInTheGamesCacheAndRemovesTheOnesStoppedRunsLeft) {
+    namespace fs = std::filesystem;
+    LevelRig rig;
+    const fs::path copies = rig.DataFolder() / "cache" / "stage-copies";
+    const fs::path killed = copies / "copy-killed", unlocked = copies / "copy-nolock";
+    const fs::path busy = copies / "copy-busy01", fresh = copies / "copy-fresh1";
+    for (const fs::path& folder : {killed, unlocked, busy, fresh})
+        fs::create_directories(folder);
+    std::ofstream(killed / ".held").put('\n');
+    const int held = ::open((busy / ".held").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto hoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const fs::path& folder : {killed, unlocked, busy})
+        fs::last_write_time(folder, hoursAgo);
+
+    const std::vector<Levels::Level> levels =
+        Levels::LevelCatalogue::Load(Platform::AssetPaths::Resolve("levels/catalogue.json"));
+    ASSERT_FALSE(levels.empty());
+    // Just made, whatever the loading above took on a busy machine.
+    fs::last_write_time(fresh, fs::file_time_type::clock::now());
+    fs::path own;
+    {
+        const App::StageCopy copy(rig.GameOptions(), levels.front());
+        ASSERT_TRUE(copy.Ready());
+        EXPECT_FALSE(fs::exists(killed));
+        EXPECT_FALSE(fs::exists(unlocked));
+        EXPECT_TRUE(fs::exists(busy));
+        EXPECT_TRUE(fs::exists(fresh));
+        for (const fs::directory_entry& entry : fs::directory_iterator(copies))
+            if (entry.path() != busy && entry.path() != fresh) {
+                EXPECT_TRUE(own.empty()) << "a second folder " << entry.path();
+                own = entry.path();
+            }
+        ASSERT_FALSE(own.empty()) << "the copy's folder is not in " << copies;
+        EXPECT_TRUE(own.filename().string().starts_with("copy-"));
+    }
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(busy));
+    ::close(held);
 }
 
 } // namespace

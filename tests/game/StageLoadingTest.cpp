@@ -80,8 +80,9 @@ TEST(StageLoading, MinAndMaxZAlwaysIncludeZero) {
 TEST(StageLoading, RedsAreCorrectedAndDuplicatesBothLoad) {
     GameRig rig;
     // 0.8 as a 32-bit float is just above 0.8 in double precision: corrected too.
-    Playfield::GameGrid& grid = rig.Load(Doc(Cell(0, 0, 0.9f, 0.05f, 0.05f) + "," + Cell(0, 0, 0.8f, 0.0f, 0.0f) +
-                                        "," + Cell(1, 0, 0.8f, 0.1f, 0.0f)));
+    Playfield::GameGrid& grid =
+        rig.Load(Doc(Cell(0, 0, 0.9f, 0.05f, 0.05f) + "," + Cell(0, 0, 0.8f, 0.0f, 0.0f) + "," +
+                     Cell(1, 0, 0.8f, 0.1f, 0.0f)));
     ASSERT_EQ(grid.Cells().size(), 3u) << "two dominoes on the same spot both load";
     EXPECT_EQ(grid.Cells()[0]->Color(), Platform::Color(0.7f, 0, 0, 1));
     EXPECT_EQ(grid.Cells()[1]->Color(), Platform::Color(0.7f, 0, 0, 1));
@@ -132,7 +133,7 @@ TEST(StageLoading, GuidePathsOnlyWhenAskedWithTheFirstPinnedToTheBall) {
     EXPECT_NEAR(first->Pos().z, ball.z, 1e-4f);
     for (const auto* path : with.Trajectories())
         for (const auto* p : path->Points())
-            EXPECT_FLOAT_EQ(p->Pos().y, Playfield::Trajectory::Trajectory::OffsetY);
+            EXPECT_FLOAT_EQ(p->Pos().y, Playfield::Trajectory::Trajectory::OFFSET_Y);
     EXPECT_FLOAT_EQ(with.Trajectories()[1]->Points()[0]->Pos().x, 4.0f) << "only the first path is pinned";
 }
 

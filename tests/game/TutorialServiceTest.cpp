@@ -46,7 +46,7 @@ TEST(TutorialService, ThePlayingStageTellsWhetherItHasGuidePathsAndWhereTheFirst
     // The first point is pinned to the ball's start; the hint points from there to the second point.
     const Vector3 start = guided.Trajectories().front()->Points().front()->Pos();
     const Vector3 expected =
-        (Vector3{4.5f, Playfield::Trajectory::Trajectory::OffsetY, 1.5f} - start).Normalized();
+        (Vector3{4.5f, Playfield::Trajectory::Trajectory::OFFSET_Y, 1.5f} - start).Normalized();
     const Vector3 direction = tutorial.GetDirection();
     EXPECT_NEAR(direction.x, expected.x, 1e-5f);
     EXPECT_NEAR(direction.y, 0.0f, 1e-5f);

@@ -75,8 +75,8 @@ TEST(TwoGames, ScreenAndSoundStayEachGamesOwn) {
 
     EXPECT_EQ(game.Scene().Camera()->PixelWidth(), 1080);
     EXPECT_EQ(game.Scene().Camera()->PixelHeight(), 1920);
-    EXPECT_EQ(other->Scene().Camera()->PixelWidth(), Platform::Screen::DefaultWidth);
-    EXPECT_EQ(other->Scene().Camera()->PixelHeight(), Platform::Screen::DefaultHeight);
+    EXPECT_EQ(other->Scene().Camera()->PixelWidth(), Platform::Screen::DEFAULT_WIDTH);
+    EXPECT_EQ(other->Scene().Camera()->PixelHeight(), Platform::Screen::DEFAULT_HEIGHT);
     EXPECT_EQ(Platform::Camera::Main(game.Engine()), game.Scene().Camera());
     EXPECT_EQ(Platform::Camera::Main(other->Engine()), other->Scene().Camera());
 

@@ -81,7 +81,7 @@ TEST_P(BallAimSizes, TheBandRunsThinFromUnderTheBallToTheFinger) {
     App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForUi());
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     App::BallDrag drag(*scene.Camera());
     for (int i = 0; i < 900 && (!levels.CurrentBall() ||
                                 session.InterfaceCovers(drag.ScreenOf(levels.CurrentBall()->StartPoint())));
@@ -115,7 +115,7 @@ TEST_P(BallAimSizes, TheBandRunsThinFromUnderTheBallToTheFinger) {
     const Platform::Vector2 end = drag.ScreenOf(indicator.EndPoint());
     const Platform::Vector3 right = scene.Camera()->GetTransform().Right();
     const float radius =
-        (drag.ScreenOf(ball->StartPoint() + right * Ball::BallTemplates::Radius) - centre).Magnitude();
+        (drag.ScreenOf(ball->StartPoint() + right * Ball::BallTemplates::RADIUS) - centre).Magnitude();
     EXPECT_LT((start - centre).Magnitude(), 1.5f) << "the band starts at the ball";
     ASSERT_GT((end - start).Magnitude(), 2.5f * radius) << "the band reaches out of the ball";
 

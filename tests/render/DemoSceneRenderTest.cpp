@@ -1,7 +1,7 @@
 #include "GlFixture.h"
 
+#include "app/DemoScene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sky.h"
 #include "platform/render/Texture.h"
@@ -9,6 +9,9 @@
 #include <cmath>
 
 using namespace Platform;
+using App::BuildDemoScene;
+using App::DemoScene;
+using App::DemoSceneOptions;
 
 // The GL drivers keep allocations past exit that the leak checker cannot attribute; leaks in engine code
 // are caught by the unit tests, which draw through the null backend.

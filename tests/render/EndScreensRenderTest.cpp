@@ -59,7 +59,7 @@ TEST_P(EndScreensRender, EachScreenOverTheTable) {
     };
     closeAll();
     Levels::GameFlowService& flow = session.Composition().GameScene()->FlowService();
-    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = session.Composition().GameScene()->LevelService();
     Economy::CrystalService& crystals = *session.Composition().Ui()->Services().crystals;
 
     panels.Open<Screens::TopPanel>();

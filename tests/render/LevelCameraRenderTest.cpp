@@ -42,7 +42,7 @@ TEST(LevelCameraRender, AStageSwitchInMidMoveAndAWiderViewAfterAMover) {
     App::GameSession& session = game.Session();
     ASSERT_TRUE(session.WaitForUi());
     Startup::GameSceneContext& scene = *session.Composition().GameScene();
-    Levels::LevelService& levels = *scene.LevelService();
+    Levels::LevelService& levels = scene.LevelService();
     Levels::GameFlowService& flow = scene.FlowService();
     Levels::CameraService& camera = scene.CameraService();
     auto shoot = [&](const std::string& name) {

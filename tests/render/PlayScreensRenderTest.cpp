@@ -84,7 +84,7 @@ TEST_P(PlayScreensRender, EachScreenOverTheTable) {
         frames(40);
     };
     closeAll();
-    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = session.Composition().GameScene()->LevelService();
     const Platform::Vector2 ball = App::BallDrag(*session.Composition().GameScene()->Camera())
                                        .ScreenOf(levels.CurrentBall()->StartPoint());
     const Platform::Vector2 table{w * 0.5f, h * 0.45f};
@@ -177,7 +177,7 @@ TEST_P(PlayScreensRender, MenuOverAFallingChainStandsItStill) {
         ASSERT_TRUE(gl.backend->ReadPixels(shot.rgba, shot.width, shot.height));
     };
 
-    Levels::LevelService& levels = *session.Composition().GameScene()->LevelService();
+    Levels::LevelService& levels = session.Composition().GameScene()->LevelService();
     ASSERT_NE(levels.CurrentBall(), nullptr);
     const Platform::Vector3 from = levels.CurrentBall()->StartPoint();
     Platform::Vector3 away = from - levels.CurrentGrid()->Cells().front()->GetTransform().Position();

@@ -85,9 +85,9 @@ float Luma(Platform::Color c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }
 // The catalogue's favourite domino colours, nearest first.
-const Platform::Color RowColours[] = {{1.0f, 0.72f, 0.01f, 1.0f},  {0.13f, 0.62f, 0.74f, 1.0f},
-                                      {0.9f, 0.22f, 0.27f, 1.0f},  {0.24f, 0.64f, 0.36f, 1.0f},
-                                      {0.56f, 0.36f, 0.85f, 1.0f}, {0.98f, 0.52f, 0.0f, 1.0f}};
+const Platform::Color ROW_COLOURS[] = {{1.0f, 0.72f, 0.01f, 1.0f},  {0.13f, 0.62f, 0.74f, 1.0f},
+                                       {0.9f, 0.22f, 0.27f, 1.0f},  {0.24f, 0.64f, 0.36f, 1.0f},
+                                       {0.56f, 0.36f, 0.85f, 1.0f}, {0.98f, 0.52f, 0.0f, 1.0f}};
 } // namespace
 
 // Every scheme with a row of the catalogue's colours and a bomb beside it: the row standing, the ball in
@@ -110,7 +110,7 @@ TEST(SchemeRender, EachSchemeShowsTheRowInItsOwnColoursAndTheTrailBehindTheBall)
         TestSupport::StageText text;
         text.Row(4.0f, 0.0f, 12);
         for (std::size_t i = 0; i < text.dominoes.size(); ++i)
-            text.dominoes[i].color = RowColours[i % std::size(RowColours)];
+            text.dominoes[i].color = ROW_COLOURS[i % std::size(ROW_COLOURS)];
         text.obstacles.push_back({"Bomb", {1.0f, 0.0f, 2.2f}});
         Playfield::GameGrid& grid = scene.GridFactory().Create();
         grid.Deserialize(text.Json(), scheme.TablePostfix(), scheme.ObstaclesPostfix(), true, false,
@@ -141,7 +141,7 @@ TEST(SchemeRender, EachSchemeShowsTheRowInItsOwnColoursAndTheTrailBehindTheBall)
         const Platform::Vector3 face =
             nearest.GetTransform().Position() + Platform::Vector3{0.09f, 0.0f, 0.0f};
         const Platform::Color seen = standing.At(drag.ScreenOf(face));
-        const Platform::Color own = RowColours[0] * scheme.lightColor;
+        const Platform::Color own = ROW_COLOURS[0] * scheme.lightColor;
         EXPECT_GT(Luma(seen), 0.62f * Luma(own)) << "face " << seen.r << "," << seen.g << "," << seen.b;
         EXPECT_GT(seen.g, seen.b + 0.2f) << "still yellow";
 
@@ -163,7 +163,7 @@ TEST(SchemeRender, EachSchemeShowsTheRowInItsOwnColoursAndTheTrailBehindTheBall)
         const Platform::Vector2 centre = drag.ScreenOf(p);
         const Platform::Vector2 behind = drag.ScreenOf(p + Platform::Vector3{1.6f, 0.0f, 0.0f});
         const float radius =
-            (drag.ScreenOf(p + scene.Camera()->GetTransform().Right() * Ball::BallTemplates::Radius) - centre)
+            (drag.ScreenOf(p + scene.Camera()->GetTransform().Right() * Ball::BallTemplates::RADIUS) - centre)
                 .Magnitude();
         const Platform::Vector2 towardsTrail = (behind - centre).Normalized();
         for (const Platform::Vector2 q : {centre, centre + towardsTrail * (radius * 0.6f)}) {

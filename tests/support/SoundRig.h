@@ -68,13 +68,13 @@ public:
         sound->Initialize();
     }
 
-    void Frames(int count, float dt = FrameStep) {
+    void Frames(int count, float dt = FRAME_STEP) {
         for (int i = 0; i < count; ++i) {
             engine.RunFrame(dt);
             device.Update(dt);
         }
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / FrameStep + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME_STEP + 0.5f)); }
 
     // Voices handed out now whose clip name contains `word` (all of them for an empty word).
     std::vector<Sound::AudioEntity*> Voices(std::string_view word = {}) const {
@@ -92,7 +92,7 @@ public:
     int EffectVoices() const { return static_cast<int>(Voices().size()) - (sound->Music() ? 1 : 0); }
 
     // 1/64 s: exact in binary, so that times add up without drift.
-    static constexpr float FrameStep = 1.0f / 64.0f;
+    static constexpr float FRAME_STEP = 1.0f / 64.0f;
 
     TempDataFolder folder;
     Platform::NullAudioDevice device; // outlives the engine: sources stop on the mixer as objects go

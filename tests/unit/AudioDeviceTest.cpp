@@ -38,7 +38,7 @@ TEST(AudioDevice, HeadlessGetsTheNullDevice) {
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->IsSilent());
     EXPECT_EQ(device->Name(), "null");
-    EXPECT_EQ(device->Mixer().SampleRate(), NullAudioDevice::DefaultSampleRate);
+    EXPECT_EQ(device->Mixer().SampleRate(), NullAudioDevice::DEFAULT_SAMPLE_RATE);
     EXPECT_EQ(device->Mixer().VoiceLimit(), 8);
 }
 

@@ -12,7 +12,7 @@ TEST(AudioEntityTest, PoolPreparesItsVoicesUnderAudioPool) {
     SoundRig rig;
     ASSERT_NE(rig.pool.Group(), nullptr); // the music voice made the pool
     EXPECT_EQ(rig.pool.Group()->Name(), "AudioPool");
-    EXPECT_EQ(rig.pool.Group()->ChildCount(), SoundPool::InitialSize);
+    EXPECT_EQ(rig.pool.Group()->ChildCount(), SoundPool::INITIAL_SIZE);
     EXPECT_EQ(rig.pool.TotalCount(), 120);
     EXPECT_EQ(rig.pool.ActiveCount(), 1); // the music
     for (auto* child : rig.pool.Group()->Children())

@@ -13,9 +13,9 @@
 namespace Platform {
 namespace {
 
-constexpr int Rate = 48000;
+constexpr int RATE = 48000;
 
-AudioClip Constant(float value, std::size_t frames, int channels = 1, int rate = Rate) {
+AudioClip Constant(float value, std::size_t frames, int channels = 1, int rate = RATE) {
     return AudioClip::FromSamples("constant", channels, rate,
                                   std::vector<float>(frames * static_cast<std::size_t>(channels), value));
 }
@@ -25,7 +25,7 @@ AudioClip Ramp(std::size_t frames) {
     std::vector<float> samples(frames);
     for (std::size_t i = 0; i < frames; ++i)
         samples[i] = 0.5f * static_cast<float>(i) / static_cast<float>(frames);
-    return AudioClip::FromSamples("ramp", 1, Rate, samples);
+    return AudioClip::FromSamples("ramp", 1, RATE, samples);
 }
 
 std::vector<float> Render(AudioMixer& mixer, std::size_t frames) {
@@ -69,7 +69,7 @@ TEST(AudioMixer, WhenVoicesRunOutTheLeastImportantGoesFirst) {
     const AudioClip clip = Constant(0.1f, 4800);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioMixer mixer(Rate, static_cast<int>(c.playing.size()));
+        AudioMixer mixer(RATE, static_cast<int>(c.playing.size()));
         std::vector<AudioVoiceHandle> voices;
         for (int p : c.playing)
             voices.push_back(mixer.Play(clip, WithPriority(p)));
@@ -86,7 +86,7 @@ TEST(AudioMixer, WhenVoicesRunOutTheLeastImportantGoesFirst) {
 
 TEST(AudioMixer, RepeatedStealingAmongEqualsWalksFromOldestToNewest) {
     const AudioClip clip = Constant(0.1f, 4800);
-    AudioMixer mixer(Rate, 3);
+    AudioMixer mixer(RATE, 3);
     const auto a = mixer.Play(clip, WithPriority(100));
     const auto b = mixer.Play(clip, WithPriority(100));
     const auto c = mixer.Play(clip, WithPriority(100));
@@ -101,7 +101,7 @@ TEST(AudioMixer, RepeatedStealingAmongEqualsWalksFromOldestToNewest) {
 TEST(AudioMixer, AStolenVoiceSoundsTheNewClipAndIgnoresItsOldHandle) {
     const AudioClip quiet = Constant(0.25f, 4800);
     const AudioClip loud = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate, 1);
+    AudioMixer mixer(RATE, 1);
     const auto old = mixer.Play(quiet, HardLeft());
     EXPECT_FLOAT_EQ(Render(mixer, 16)[0], 0.25f);
 
@@ -123,7 +123,7 @@ TEST(AudioMixer, AStolenVoiceSoundsTheNewClipAndIgnoresItsOldHandle) {
 TEST(AudioMixer, FinishedAndStoppedVoicesAreFreeForAnyPriority) {
     const AudioClip shortClip = Constant(0.1f, 10);
     const AudioClip longClip = Constant(0.1f, 4800);
-    AudioMixer mixer(Rate, 2);
+    AudioMixer mixer(RATE, 2);
     const auto finished = mixer.Play(shortClip, WithPriority(0));
     const auto stopped = mixer.Play(longClip, WithPriority(0));
     Render(mixer, 20);
@@ -136,7 +136,7 @@ TEST(AudioMixer, FinishedAndStoppedVoicesAreFreeForAnyPriority) {
 
 TEST(AudioMixer, PausedVoicesKeepTheirVoice) {
     const AudioClip clip = Constant(0.1f, 4800);
-    AudioMixer mixer(Rate, 1);
+    AudioMixer mixer(RATE, 1);
     const auto music = mixer.Play(clip, WithPriority(0));
     mixer.Pause(music);
     Render(mixer, 16);
@@ -146,7 +146,7 @@ TEST(AudioMixer, PausedVoicesKeepTheirVoice) {
 
 TEST(AudioMixer, DefaultsToThirtyTwoVoices) {
     const AudioClip clip = Constant(0.0f, 4800);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     EXPECT_EQ(mixer.VoiceLimit(), 32);
     for (int i = 0; i < 32; ++i)
         EXPECT_TRUE(mixer.Play(clip, WithPriority(100)).Valid());
@@ -160,7 +160,7 @@ TEST(AudioMixer, PanIsConstantPowerForMonoClips) {
     const AudioClip clip = Constant(0.5f, 4800);
     for (float pan : {-1.0f, -0.5f, 0.0f, 0.3f, 1.0f}) {
         SCOPED_TRACE("pan " + std::to_string(pan));
-        AudioMixer mixer(Rate);
+        AudioMixer mixer(RATE);
         AudioVoiceSettings s;
         s.pan = pan;
         mixer.Play(clip, s);
@@ -174,7 +174,7 @@ TEST(AudioMixer, PanIsConstantPowerForMonoClips) {
 
 TEST(AudioMixer, HardPanSilencesTheOtherSideExactly) {
     const AudioClip clip = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     AudioVoiceSettings left;
     left.pan = -1.0f;
     const auto voice = mixer.Play(clip, left);
@@ -200,10 +200,10 @@ TEST(AudioMixer, PanBalancesStereoClipsAndLeavesThemUnchangedAtCentre) {
         {-0.5f, 0.5f, static_cast<float>(-0.25 * std::numbers::sqrt2 * std::sin(std::numbers::pi / 8))},
     };
     const AudioClip clip =
-        AudioClip::FromSamples("stereo", 2, Rate, {0.5f, -0.25f, 0.5f, -0.25f, 0.5f, -0.25f});
+        AudioClip::FromSamples("stereo", 2, RATE, {0.5f, -0.25f, 0.5f, -0.25f, 0.5f, -0.25f});
     for (const Case& c : cases) {
         SCOPED_TRACE("pan " + std::to_string(c.pan));
-        AudioMixer mixer(Rate);
+        AudioMixer mixer(RATE);
         AudioVoiceSettings s;
         s.pan = c.pan;
         mixer.Play(clip, s);
@@ -223,7 +223,7 @@ TEST(AudioMixer, VolumeScalesSamplesAndMasterVolumeScalesTheMix) {
     const AudioClip ramp = Ramp(64);
     for (const Case& c : cases) {
         SCOPED_TRACE("volume " + std::to_string(c.volume) + " master " + std::to_string(c.master));
-        AudioMixer mixer(Rate);
+        AudioMixer mixer(RATE);
         mixer.SetMasterVolume(c.master);
         mixer.Play(ramp, HardLeft(c.volume));
         const auto out = Render(mixer, 64);
@@ -235,7 +235,7 @@ TEST(AudioMixer, VolumeScalesSamplesAndMasterVolumeScalesTheMix) {
 
 TEST(AudioMixer, SettingsChangedWhilePlayingApplyFromTheNextRender) {
     const AudioClip clip = Constant(0.8f, 4800);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     const auto voice = mixer.Play(clip, HardLeft());
     EXPECT_FLOAT_EQ(Render(mixer, 4)[6], 0.8f);
     mixer.SetVolume(voice, 0.5f);
@@ -248,7 +248,7 @@ TEST(AudioMixer, SettingsChangedWhilePlayingApplyFromTheNextRender) {
 TEST(AudioMixer, VoicesAddUpExactlyUnderTheCeiling) {
     const AudioClip a = Constant(0.5f, 4800);
     const AudioClip b = Constant(-0.25f, 4800);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     mixer.Play(a, HardLeft());
     mixer.Play(b, HardLeft());
     EXPECT_FLOAT_EQ(Render(mixer, 2)[0], 0.25f);
@@ -261,12 +261,12 @@ TEST(AudioMixer, VoicesAddUpExactlyUnderTheCeiling) {
 // shape of the wave is kept under a gain that comes back over the release time, and once the pile-up
 // has gone the mix is exact again.
 TEST(AudioMixer, ASumOverTheCeilingIsLimitedNotClipped) {
-    constexpr std::size_t Frames = Rate / 10;
+    constexpr std::size_t Frames = RATE / 10;
     std::vector<float> sine(Frames);
     for (std::size_t i = 0; i < Frames; ++i)
-        sine[i] = 0.6f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / Rate));
-    const AudioClip tone = AudioClip::FromSamples("tone", 1, Rate, sine);
-    AudioMixer mixer(Rate);
+        sine[i] = 0.6f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * i / RATE));
+    const AudioClip tone = AudioClip::FromSamples("tone", 1, RATE, sine);
+    AudioMixer mixer(RATE);
     for (int i = 0; i < 3; ++i) // 1.8 at the crests
         mixer.Play(tone, HardLeft());
     const auto out = Render(mixer, Frames);
@@ -274,25 +274,25 @@ TEST(AudioMixer, ASumOverTheCeilingIsLimitedNotClipped) {
     int atCeiling = 0;
     for (std::size_t f = 0; f < Frames; ++f) {
         peak = std::max(peak, std::fabs(out[2 * f]));
-        if (std::fabs(out[2 * f]) >= AudioMixer::LimiterCeiling - 1e-6f) ++atCeiling;
+        if (std::fabs(out[2 * f]) >= AudioMixer::LIMITER_CEILING - 1e-6f) ++atCeiling;
     }
-    EXPECT_LE(peak, AudioMixer::LimiterCeiling);
-    EXPECT_GT(peak, AudioMixer::LimiterCeiling * 0.95f);
+    EXPECT_LE(peak, AudioMixer::LIMITER_CEILING);
+    EXPECT_GT(peak, AudioMixer::LIMITER_CEILING * 0.95f);
     // A clipped sine would sit flat on the ceiling for a third of every cycle.
     EXPECT_LT(atCeiling, static_cast<int>(Frames / 100)) << "flattened crests";
     EXPECT_GT(mixer.LimitedFrames(), 0u);
 
     // Quiet again: after the release, one voice plays exactly as it is.
-    const AudioClip quiet = Constant(0.5f, 4 * Rate);
+    const AudioClip quiet = Constant(0.5f, 4 * RATE);
     mixer.Play(quiet, HardLeft());
-    Render(mixer, static_cast<std::size_t>(AudioMixer::LimiterReleaseSeconds * 20 * Rate));
+    Render(mixer, static_cast<std::size_t>(AudioMixer::LIMITER_RELEASE_SECONDS * 20 * RATE));
     const std::uint64_t limited = mixer.LimitedFrames();
     EXPECT_FLOAT_EQ(Render(mixer, 4)[2], 0.5f);
     EXPECT_EQ(mixer.LimitedFrames(), limited);
 }
 
 TEST(AudioMixer, SilenceWhenNothingPlays) {
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     for (float v : Render(mixer, 256))
         ASSERT_EQ(v, 0.0f);
 }
@@ -307,15 +307,15 @@ TEST(AudioMixer, PitchSetsHowLongAClipTakes) {
         std::size_t framesToEnd; // output frames at the mixer's rate
     };
     const Case cases[] = {
-        {1.0f, Rate, 4800, 4800}, {2.0f, Rate, 4800, 2400},  {0.5f, Rate, 4800, 9600},
-        {4.0f, Rate, 4800, 1200}, {1.0f, 24000, 2400, 4800}, {2.0f, 24000, 2400, 2400},
+        {1.0f, RATE, 4800, 4800}, {2.0f, RATE, 4800, 2400},  {0.5f, RATE, 4800, 9600},
+        {4.0f, RATE, 4800, 1200}, {1.0f, 24000, 2400, 4800}, {2.0f, 24000, 2400, 2400},
     };
     for (const Case& c : cases) {
         for (bool rendered : {true, false}) {
             SCOPED_TRACE("pitch " + std::to_string(c.pitch) + " clip at " + std::to_string(c.clipRate) +
                          (rendered ? " rendered" : " advanced"));
             const AudioClip clip = Constant(0.5f, c.clipFrames, 1, c.clipRate);
-            AudioMixer mixer(Rate);
+            AudioMixer mixer(RATE);
             AudioVoiceSettings s;
             s.pitch = c.pitch;
             const auto voice = mixer.Play(clip, s);
@@ -328,7 +328,7 @@ TEST(AudioMixer, PitchSetsHowLongAClipTakes) {
             };
             run(c.framesToEnd - 1);
             EXPECT_TRUE(mixer.IsPlaying(voice));
-            EXPECT_NEAR(mixer.Position(voice), clip.LengthSeconds() - c.pitch / static_cast<double>(Rate),
+            EXPECT_NEAR(mixer.Position(voice), clip.LengthSeconds() - c.pitch / static_cast<double>(RATE),
                         1e-3);
             run(1);
             EXPECT_FALSE(mixer.IsPlaying(voice));
@@ -339,7 +339,7 @@ TEST(AudioMixer, PitchSetsHowLongAClipTakes) {
 
 TEST(AudioMixer, PitchTwoReadsEveryOtherSample) {
     const AudioClip ramp = Ramp(100);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     AudioVoiceSettings s = HardLeft();
     s.pitch = 2.0f;
     mixer.Play(ramp, s);
@@ -351,8 +351,8 @@ TEST(AudioMixer, PitchTwoReadsEveryOtherSample) {
 }
 
 TEST(AudioMixer, HalfPitchInterpolatesBetweenSamples) {
-    const AudioClip clip = AudioClip::FromSamples("two", 1, Rate, {0.0f, 0.8f, 0.0f});
-    AudioMixer mixer(Rate);
+    const AudioClip clip = AudioClip::FromSamples("two", 1, RATE, {0.0f, 0.8f, 0.0f});
+    AudioMixer mixer(RATE);
     AudioVoiceSettings s = HardLeft();
     s.pitch = 0.5f;
     mixer.Play(clip, s);
@@ -365,7 +365,7 @@ TEST(AudioMixer, HalfPitchInterpolatesBetweenSamples) {
 
 TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {
     const AudioClip clip = Constant(0.5f, 480);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     const auto voice = mixer.Play(clip, HardLeft());
     Render(mixer, 240);
     mixer.SetPitch(voice, 0.0f);
@@ -383,14 +383,14 @@ TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {
 
 TEST(AudioMixer, ALoopingClipKeepsPlayingUntilTheLoopIsCleared) {
     const AudioClip ramp = Ramp(100);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     AudioVoiceSettings s = HardLeft();
     s.loop = true;
     const auto voice = mixer.Play(ramp, s);
     const auto out = Render(mixer, 1050);
     EXPECT_TRUE(mixer.IsPlaying(voice));
     EXPECT_FLOAT_EQ(out[2 * 1049], ramp.Sample(49, 0)); // wrapped ten times
-    EXPECT_NEAR(mixer.Position(voice), 50.0 / Rate, 1e-9);
+    EXPECT_NEAR(mixer.Position(voice), 50.0 / RATE, 1e-9);
 
     mixer.SetLoop(voice, false);
     Render(mixer, 49);
@@ -401,10 +401,10 @@ TEST(AudioMixer, ALoopingClipKeepsPlayingUntilTheLoopIsCleared) {
 
 TEST(AudioMixer, LoopingWithAPitchLongerThanTheClipStaysInside) {
     const AudioClip clip = Constant(0.5f, 3);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     AudioVoiceSettings s = HardLeft();
     s.loop = true;
-    s.pitch = AudioMixer::MaxPitch;
+    s.pitch = AudioMixer::MAX_PITCH;
     const auto voice = mixer.Play(clip, s);
     mixer.Advance(1001);
     for (float v : Render(mixer, 100))
@@ -417,16 +417,16 @@ TEST(AudioMixer, LoopingWithAPitchLongerThanTheClipStaysInside) {
 
 TEST(AudioMixer, PauseHoldsThePositionAndResumeGoesOnFromIt) {
     const AudioClip ramp = Ramp(1000);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     const auto voice = mixer.Play(ramp, HardLeft());
     Render(mixer, 300);
-    EXPECT_NEAR(mixer.Position(voice), 300.0 / Rate, 1e-9);
+    EXPECT_NEAR(mixer.Position(voice), 300.0 / RATE, 1e-9);
     mixer.Pause(voice);
     EXPECT_FALSE(mixer.IsPlaying(voice));
     EXPECT_TRUE(mixer.IsPaused(voice));
     for (float v : Render(mixer, 5000))
         ASSERT_EQ(v, 0.0f);
-    EXPECT_NEAR(mixer.Position(voice), 300.0 / Rate, 1e-9);
+    EXPECT_NEAR(mixer.Position(voice), 300.0 / RATE, 1e-9);
     mixer.Resume(voice);
     EXPECT_TRUE(mixer.IsPlaying(voice));
     EXPECT_FLOAT_EQ(Render(mixer, 1)[0], ramp.Sample(300, 0));
@@ -434,7 +434,7 @@ TEST(AudioMixer, PauseHoldsThePositionAndResumeGoesOnFromIt) {
 
 TEST(AudioMixer, StopSilencesAndFreesTheVoice) {
     const AudioClip clip = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate, 1);
+    AudioMixer mixer(RATE, 1);
     const auto voice = mixer.Play(clip, {});
     Render(mixer, 10);
     mixer.Stop(voice);
@@ -447,7 +447,7 @@ TEST(AudioMixer, StopSilencesAndFreesTheVoice) {
 
 TEST(AudioMixer, ChangesBeforeTheFirstRenderAllLand) {
     const AudioClip clip = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     const auto stopped = mixer.Play(clip, HardLeft());
     mixer.Stop(stopped);
     const auto quiet = mixer.Play(clip, HardLeft());
@@ -458,9 +458,9 @@ TEST(AudioMixer, ChangesBeforeTheFirstRenderAllLand) {
 }
 
 TEST(AudioMixer, BadInputIsHandledWithoutHarm) {
-    const AudioClip empty = AudioClip::FromSamples("empty", 1, Rate, {});
+    const AudioClip empty = AudioClip::FromSamples("empty", 1, RATE, {});
     const AudioClip clip = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate, 2);
+    AudioMixer mixer(RATE, 2);
     EXPECT_FALSE(mixer.Play(empty, {}).Valid());
 
     AudioVoiceSettings nan;
@@ -484,7 +484,7 @@ TEST(AudioMixer, BadInputIsHandledWithoutHarm) {
 
 TEST(AudioMixer, AFullCommandQueueRefusesNewSoundsInsteadOfBlocking) {
     const AudioClip clip = Constant(0.5f, 4800);
-    AudioMixer mixer(Rate, 4, 2);
+    AudioMixer mixer(RATE, 4, 2);
     EXPECT_TRUE(mixer.Play(clip, {}).Valid());
     EXPECT_TRUE(mixer.Play(clip, {}).Valid());
     EXPECT_FALSE(mixer.Play(clip, {}).Valid());

@@ -10,7 +10,7 @@
 namespace Platform {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 AudioClip Constant(float value, float seconds, int rate = 48000) {
     return AudioClip::FromSamples(
@@ -34,10 +34,10 @@ TEST(AudioSource, AOneShotPlaysForItsLengthOnTheNullDevice) {
     EXPECT_FLOAT_EQ(source.Time(), 0.0f);
 
     for (int i = 0; i < 29; ++i)
-        device.Update(Frame);
+        device.Update(FRAME);
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_NEAR(source.Time(), 29 * Frame, 1e-4f);
-    device.Update(Frame);
+    EXPECT_NEAR(source.Time(), 29 * FRAME, 1e-4f);
+    device.Update(FRAME);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_FLOAT_EQ(source.Time(), 0.0f);
 }
@@ -49,22 +49,22 @@ TEST(AudioSource, PlayResumesAPausedSoundAndRestartsAPlayingOne) {
     source.SetClip(&clip);
     source.Play();
     for (int i = 0; i < 12; ++i)
-        device.Update(Frame);
+        device.Update(FRAME);
     source.Pause();
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_TRUE(source.IsPaused());
     for (int i = 0; i < 120; ++i)
-        device.Update(Frame);
+        device.Update(FRAME);
     EXPECT_NEAR(source.Time(), 0.2f, 1e-4f);
 
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
-    device.Update(Frame);
-    EXPECT_NEAR(source.Time(), 0.2f + Frame, 1e-4f);
+    device.Update(FRAME);
+    EXPECT_NEAR(source.Time(), 0.2f + FRAME, 1e-4f);
 
     source.Play();
-    device.Update(Frame);
-    EXPECT_NEAR(source.Time(), Frame, 1e-4f);
+    device.Update(FRAME);
+    EXPECT_NEAR(source.Time(), FRAME, 1e-4f);
     EXPECT_EQ(device.Mixer().BusyVoices(), 1);
 }
 
@@ -110,7 +110,7 @@ TEST(AudioSource, ALoopingSourceOutlivesItsClipLength) {
     source.SetLoop(true);
     source.Play();
     for (int i = 0; i < 600; ++i)
-        device.Update(Frame);
+        device.Update(FRAME);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_LT(source.Time(), clip.Length());
 }
@@ -141,7 +141,7 @@ TEST(AudioSource, ReturningToAPoolWithPitchZeroIsHarmless) {
     source.SetClip(&clip);
     source.Play();
     for (int i = 0; i < 30; ++i)
-        device.Update(Frame); // past the clip's end
+        device.Update(FRAME); // past the clip's end
     source.SetPan(0.0f);
     source.SetVolume(1.0f);
     source.SetPitch(0.0f);
@@ -151,8 +151,8 @@ TEST(AudioSource, ReturningToAPoolWithPitchZeroIsHarmless) {
     // Handed out again: plays with the pitch it is given.
     source.SetPitch(1.0f);
     source.Play();
-    device.Update(Frame);
-    EXPECT_NEAR(source.Time(), Frame, 1e-4f);
+    device.Update(FRAME);
+    EXPECT_NEAR(source.Time(), FRAME, 1e-4f);
 }
 
 TEST(AudioSource, WithoutAClipNothingPlays) {

@@ -50,7 +50,7 @@ constexpr const char* Zones[] = {"UTC0",         "MSK-3",   "EST5EDT,M3.2.0,M11.
 TEST(DateTimeTest, KnownMomentsHaveTheirTicks) {
     EXPECT_EQ(DateTime::MinValue().TicksValue(), 0);
     EXPECT_EQ(DateTime::MaxValue().TicksValue(), 3'155'378'975'999'999'999);
-    EXPECT_EQ(At(1970, 1, 1).TicksValue(), DateTime::UnixEpochTicks);
+    EXPECT_EQ(At(1970, 1, 1).TicksValue(), DateTime::UNIX_EPOCH_TICKS);
     EXPECT_EQ(At(1970, 1, 1).TicksValue(), 621'355'968'000'000'000);
     EXPECT_EQ(At(9999, 12, 31, 23, 59, 59).AddTicks(9'999'999), DateTime::MaxValue());
     const DateTime t = At(2024, 2, 29, 13, 5, 9);
@@ -105,7 +105,7 @@ TEST(DateTimeTest, AddHoursMinutesSecondsAndHourOfDay) {
     EXPECT_EQ(t.AddMinutes(61), Local(2024, 11, 1, 0, 0, 30));
     EXPECT_EQ(t.AddHours(2), Local(2024, 11, 1, 0, 59, 30));
     EXPECT_EQ(t.AddHours(-23), Local(2024, 10, 30, 23, 59, 30));
-    EXPECT_EQ(t.AddSeconds(0.5).TicksValue() - t.TicksValue(), DateTime::TicksPerSecond / 2);
+    EXPECT_EQ(t.AddSeconds(0.5).TicksValue() - t.TicksValue(), DateTime::TICKS_PER_SECOND / 2);
     EXPECT_EQ(t.AddSeconds(10).Kind(), DateTimeKind::Local);
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(t.AddSeconds(10) - t).count(), 10.0);
     EXPECT_EQ(t + std::chrono::minutes(1), Local(2024, 10, 31, 23, 0, 30));
@@ -151,7 +151,7 @@ TEST(DateTimeTest, LocalBinaryFormIsNegativeAndRoundTrips) {
                               Local(2024, 3, 10, 3, 0, 0),
                               Local(1, 1, 1, 0, 0, 0),
                               Local(1, 1, 1, 3, 0, 0),
-                              DateTime(DateTime::MaxTicks, DateTimeKind::Local),
+                              DateTime(DateTime::MAX_TICKS, DateTimeKind::Local),
                               Local(2024, 5, 1, 12).AddTicks(1)};
     for (const char* zone : Zones) {
         ScopedTimeZone tz(zone);
@@ -192,7 +192,7 @@ TEST(DateTimeTest, DamagedBinaryValuesStayInRange) {
     for (const auto data : cases) {
         const DateTime t = DateTime::FromBinary(data);
         EXPECT_GE(t.TicksValue(), 0) << data;
-        EXPECT_LE(t.TicksValue(), DateTime::MaxTicks) << data;
+        EXPECT_LE(t.TicksValue(), DateTime::MAX_TICKS) << data;
     }
 }
 

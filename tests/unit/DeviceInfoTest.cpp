@@ -17,7 +17,7 @@ struct TabletCase {
     const char* what;
 };
 
-const TabletCase TabletCases[] = {
+const TabletCase TABLET_CASES[] = {
     {1080, 1920, 0, false, "density unknown, however large"},
     {2048, 2732, 0, false, "a big tablet that does not report its density"},
     {1080, 1920, 441, false, "5-inch phone"},
@@ -37,7 +37,7 @@ const TabletCase TabletCases[] = {
 };
 
 TEST(DeviceInfoTest, TabletIsAKnownDensityAndADiagonalOverSixInches) {
-    for (const auto& c : TabletCases)
+    for (const auto& c : TABLET_CASES)
         EXPECT_EQ(IDeviceInfo::IsTabletScreen(c.width, c.height, c.dpi), c.tablet) << c.what;
 }
 

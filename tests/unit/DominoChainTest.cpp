@@ -1,6 +1,7 @@
-#include "platform/physics/DominoTemplate.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "playfield/DominoTemplate.h"
+#include "playfield/PlayfieldTemplates.h"
 
 #include <cmath>
 #include <functional>
@@ -8,10 +9,11 @@
 #include <vector>
 
 using namespace Platform;
+using Playfield::DominoTemplate;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 
 float TiltDegrees(const PhysicsBody* b) {
     float c = Vector3::Dot(b->Rotation() * Vector3::Up(), Vector3::Up());
@@ -26,6 +28,7 @@ struct DominoStage {
 
     explicit DominoStage(int count, bool prewarm = true, const PhysicsSettings& settings = {})
         : world(settings) {
+        Playfield::PlayfieldTemplates::RegisterLayers(world.Layers());
         BodyDesc d;
         d.type = BodyType::Static;
         d.halfExtents = {30.0f, 0.5f, 4.0f};
@@ -51,8 +54,8 @@ struct DominoStage {
         d->AddVelocityChangeAtPosition({2.0f, 0.0f, 0.0f}, d->Position() + Vector3::Up() * 0.4f);
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
-            world.Step(kStep);
+        for (int i = 0, n = static_cast<int>(seconds / STEP + 0.5f); i < n; ++i)
+            world.Step(STEP);
     }
     int Down() const {
         int n = 0;
@@ -199,7 +202,7 @@ TEST(DominoChainTest, EventsComeInTheSameOrderEveryRun) {
         stage.Tip(stage.row.front());
         std::vector<std::uint64_t> log;
         for (int i = 0; i < 250; ++i) {
-            stage.world.Step(kStep);
+            stage.world.Step(STEP);
             for (const ContactEvent& e : stage.world.Events())
                 log.push_back((std::uint64_t(stage.world.Find(e.a)->Sequence()) << 40) |
                               (std::uint64_t(stage.world.Find(e.b)->Sequence()) << 8) |

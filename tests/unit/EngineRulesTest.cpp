@@ -18,7 +18,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 enum class Hook { Start, FixedUpdate, Update, LateUpdate, CollisionEnter, TriggerEnter };
 
@@ -76,7 +76,7 @@ bool Play(const Case& c, Seen* seen = nullptr) {
     ball.AddComponent<Destroyer>(c.hook, c.parent ? &holder : nullptr, seen);
     bool goneAtFrameEnd = false;
     for (int i = 0; i < 60; ++i) {
-        engine.RunFrame(kFrame);
+        engine.RunFrame(FRAME);
         if (seen && seen->frame == engine.GetTime().frameCount)
             goneAtFrameEnd = c.parent ? engine.FindObject("holder") == nullptr : holder.ChildCount() == 0;
     }
@@ -84,7 +84,7 @@ bool Play(const Case& c, Seen* seen = nullptr) {
     return goneAtFrameEnd;
 }
 
-const Case kCases[] = {
+const Case CASES[] = {
     {"Start", Hook::Start, false},
     {"FixedUpdate", Hook::FixedUpdate, false},
     {"Update", Hook::Update, false},
@@ -98,17 +98,17 @@ const Case kCases[] = {
 // A component that frees its own object (or an ancestor of it) while its hook runs would go on in
 // freed memory, and so would the frame's loop that called it: the engine refuses.
 TEST(EngineRulesDeathTest, DestroyingOnesOwnObjectAtOnceFromAHookFailsAnAssertion) {
-    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    if (!ASSERTS_ENABLED) GTEST_SKIP() << "assertions are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const Case& c : kCases)
+    for (const Case& c : CASES)
         EXPECT_DEATH(Play(c), "assertion failed: .*DestroyImmediate of an object whose hook is running")
             << c.name;
 }
 
 // Compiled out, the refused destruction waits for the end of the frame, as Destroy does.
 TEST(EngineRules, WithoutAssertionsDestroyingOnesOwnObjectFromAHookWaitsForTheEndOfTheFrame) {
-    if (kAssertsEnabled) GTEST_SKIP() << "assertions are on in this build";
-    for (const Case& c : kCases) {
+    if (ASSERTS_ENABLED) GTEST_SKIP() << "assertions are on in this build";
+    for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         Seen seen;
         EXPECT_TRUE(Play(c, &seen));
@@ -132,7 +132,7 @@ TEST(EngineRules, DestroyingAnotherObjectAtOnceFromAHookIsImmediate) {
         victim.AddComponent<SphereCollider>(0.2f).GetTransform().SetPosition({5, 0, 0});
         auto& d = ball.AddComponent<Destroyer>(hook, &victim);
         for (int i = 0; i < 60 && d.doneAtFrame < 0; ++i)
-            engine.RunFrame(kFrame);
+            engine.RunFrame(FRAME);
         ASSERT_GE(d.doneAtFrame, 0);
         EXPECT_EQ(engine.FindObject("victim"), nullptr) << "gone within the frame";
         engine.Validate();
@@ -231,7 +231,7 @@ TEST(EngineRules, InvariantsHoldAfterRandomAddsAndDestroys) {
                     if (!o->Components().empty()) engine.Destroy(*o->Components().front());
                 break;
             default:
-                engine.RunFrame(kFrame);
+                engine.RunFrame(FRAME);
                 break;
             }
             forgetGone();
@@ -248,7 +248,7 @@ using ItemList = ComponentList<Item, &Item::slot>;
 // The list's own rules, each broken once: a component added twice, a component naming a place that
 // holds another, a compaction while a pass walks the list.
 TEST(EngineRulesDeathTest, ComponentListRulesFailAnAssertionWhenBroken) {
-    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    if (!ASSERTS_ENABLED) GTEST_SKIP() << "assertions are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -320,7 +320,7 @@ void DespawnTwice() {
 }
 
 TEST(EngineRulesDeathTest, DespawningTwiceFailsAnAssertion) {
-    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    if (!ASSERTS_ENABLED) GTEST_SKIP() << "assertions are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(DespawnTwice(), "assertion failed: .*despawned twice");
 }

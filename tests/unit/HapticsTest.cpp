@@ -19,16 +19,16 @@ void PlayAll(IHaptics& haptics) {
     haptics.ErrorNotification();
 }
 
-const std::vector<HapticKind> AllKinds = {HapticKind::Selection, HapticKind::LightImpact,
-                                          HapticKind::MediumImpact, HapticKind::HeavyImpact,
-                                          HapticKind::ErrorNotification};
+const std::vector<HapticKind> ALL_KINDS = {HapticKind::Selection, HapticKind::LightImpact,
+                                           HapticKind::MediumImpact, HapticKind::HeavyImpact,
+                                           HapticKind::ErrorNotification};
 
 TEST(HapticsTest, EveryKindIsPlayedWhileEnabled) {
     NullHaptics haptics;
     EXPECT_TRUE(haptics.IsEnabled());
     PlayAll(haptics);
     haptics.Play(HapticKind::HeavyImpact);
-    std::vector<HapticKind> expected = AllKinds;
+    std::vector<HapticKind> expected = ALL_KINDS;
     expected.push_back(HapticKind::HeavyImpact);
     EXPECT_EQ(haptics.Played(), expected);
 }
@@ -46,8 +46,8 @@ TEST(HapticsTest, SwitchedOffEveryRequestIsDropped) {
 
 TEST(HapticsTest, KindsHaveTheirNames) {
     const char* names[] = {"Selection", "LightImpact", "MediumImpact", "HeavyImpact", "ErrorNotification"};
-    for (std::size_t i = 0; i < AllKinds.size(); ++i)
-        EXPECT_EQ(HapticKindName(AllKinds[i]), names[i]);
+    for (std::size_t i = 0; i < ALL_KINDS.size(); ++i)
+        EXPECT_EQ(HapticKindName(ALL_KINDS[i]), names[i]);
 }
 
 // Headless: SDL is never started, so this is the log line alone.

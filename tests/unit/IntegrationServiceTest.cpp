@@ -4,8 +4,8 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonReader.h"
 #include "platform/services/ManualWallClock.h"
-#include "platform/services/desktop/FileEventAnalytics.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/store/KeyValueStore.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "support/TempDataFolder.h"
@@ -23,24 +23,22 @@ using Integration::AdType;
 using Integration::IntegrationService;
 using Platform::OrderedJson;
 
-// The service over the desktop analytics file, with the remote values of `remoteDocument`.
+// The service over the event analytics (its outbox, no collector), with the remote values of
+// `remoteDocument`.
 struct Rig {
     explicit Rig(const std::string& remoteDocument = "{}") : written(Write(data, remoteDocument)) {
         dispatcher.Tick(); // the remote values arrive
-        IntegrationService::Deps deps;
-        deps.engine = &engine;
-        deps.analytics = &analytics;
-        deps.store = &store;
-        deps.remoteSettings = &remote;
-        deps.appVersion = "1.2";
-        service = std::make_unique<IntegrationService>(deps);
+        service = std::make_unique<IntegrationService>(IntegrationService::Deps{.engine = engine,
+                                                                                .analytics = analytics,
+                                                                                .store = store,
+                                                                                .remoteSettings = remote,
+                                                                                .appVersion = "1.2"});
         service->Initialize();
     }
     std::vector<OrderedJson> Lines() const {
         std::vector<OrderedJson> lines;
-        std::ifstream in(data.Path() / Platform::FileEventAnalytics::FileName);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(OrderedJson::parse(line));
+        for (const auto& event : analytics.Outbox().Events())
+            lines.push_back(OrderedJson::parse(event.line));
         return lines;
     }
     // The parameters of the last line as "key=value" texts, in their order.
@@ -62,11 +60,12 @@ struct Rig {
     bool written;
     Platform::Engine engine;
     Platform::ManualWallClock clock;
-    Platform::FileEventAnalytics analytics{data.Path() / Platform::FileEventAnalytics::FileName, clock};
+    Platform::LiveOps::OutboxEventAnalytics analytics{data.Path() / Platform::EventOutbox::FileName, clock,
+                                                      nullptr, std::nullopt};
     Platform::MainThreadDispatcher dispatcher;
     Platform::KeyValueStore store{data.Path()};
     Platform::FileRemoteSettings remoteSource{data.Path() / "remote-settings.json", dispatcher,
-                                              data.Path() / Platform::FileRemoteSettings::CacheFileName};
+                                              data.Path() / Platform::FileRemoteSettings::CACHE_FILE_NAME};
     Remote::RemoteSettingsHandler remote{remoteSource, store};
     std::unique_ptr<IntegrationService> service;
 };

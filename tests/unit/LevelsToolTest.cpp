@@ -104,17 +104,17 @@ TEST_F(LevelsToolTest, BadInputIsOneLineNamingTheFileAndLeavesDocumentsAlone) {
 }
 
 TEST_F(LevelsToolTest, UsageErrorsAndHelp) {
-    EXPECT_EQ(Tool({}).code, Playfield::Generation::LevelsTool::BadUsage);
-    EXPECT_EQ(Tool({"sculpt"}).code, Playfield::Generation::LevelsTool::BadUsage);
+    EXPECT_EQ(Tool({}).code, Playfield::Generation::LevelsTool::BAD_USAGE);
+    EXPECT_EQ(Tool({"sculpt"}).code, Playfield::Generation::LevelsTool::BAD_USAGE);
     for (const char* command : {"curve", "picture", "add", "preview", "format"}) {
         const Result r = Tool({command, "--help"});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_NE(r.out.find(std::string("krevolt-levels ") + command), std::string::npos) << command;
     }
     const Result r = Tool({"curve", P("a.json"), "--points", "1,0", "--step", "0.5"});
-    EXPECT_EQ(r.code, Playfield::Generation::LevelsTool::BadUsage);
+    EXPECT_EQ(r.code, Playfield::Generation::LevelsTool::BAD_USAGE);
     EXPECT_FALSE(std::filesystem::exists(P("a.json")));
-    EXPECT_EQ(Tool({"add", P("a.json"), "--at", "1,1"}).code, Playfield::Generation::LevelsTool::BadUsage);
+    EXPECT_EQ(Tool({"add", P("a.json"), "--at", "1,1"}).code, Playfield::Generation::LevelsTool::BAD_USAGE);
 }
 
 TEST_F(LevelsToolTest, PictureAddPreviewAndFormatMakeACanonicalStage) {

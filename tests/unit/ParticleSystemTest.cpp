@@ -119,7 +119,7 @@ TEST(ParticleSystemTest, BadSettingsDoNotCrash) {
     s.duration = 0.0f;
     s.looping = true;
     auto& ps = e.CreateObject("fx").AddComponent<ParticleSystem>(s);
-    for (int i = 0; i < ParticleSystem::MaxBursts + 2; ++i)
+    for (int i = 0; i < ParticleSystem::MAX_BURSTS + 2; ++i)
         ps.AddBurst({0.0f, 3});
     RunFrames(e, 3);
     EXPECT_EQ(ps.ParticleCount(), 0);

@@ -168,6 +168,6 @@ TEST(PhysicsComponents, SphereOverlapFindsOnlyTheMaskedLayer) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(&found[0]->Object(), &d);
     found.clear();
-    w.engine.Physics().OverlapSphere({0, 0, 0}, 1.0f, PhysicsLayers::kAllLayers, found);
+    w.engine.Physics().OverlapSphere({0, 0, 0}, 1.0f, PhysicsLayers::ALL_LAYERS, found);
     EXPECT_EQ(found.size(), 2u) << "triggers are found unless masked out";
 }

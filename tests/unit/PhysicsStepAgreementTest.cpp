@@ -16,7 +16,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 
 // One world and the bodies of its scene, by the order they were made.
 struct Scene {
@@ -138,8 +138,8 @@ void ExpectSameWorlds(const std::function<void(Scene&)>& build,
     for (int i = 0; i < steps; ++i) {
         script(awake, i);
         script(bullet, i);
-        awake.world.Step(kStep);
-        bullet.world.Step(kStep);
+        awake.world.Step(STEP);
+        bullet.world.Step(STEP);
         const auto a = StateOf(awake), b = StateOf(bullet);
         ASSERT_EQ(a.size(), b.size()) << "step " << i;
         for (std::size_t k = 0; k < a.size(); ++k)

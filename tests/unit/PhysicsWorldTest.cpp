@@ -13,7 +13,7 @@ using namespace Platform;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
@@ -21,6 +21,10 @@ protected:
         Log::SetSink([this](Log::Level level, std::string_view line) {
             if (level != Log::Level::Dev) warnings.emplace_back(line);
         });
+        // The engine names only "Default"; the layers the tests mask by are named as an application would.
+        world.Layers().Register("Domino", 8);
+        world.Layers().Register("Crystal", 9);
+        world.Layers().Register("Ball", 10);
     }
     void TearDown() override { Log::SetSink({}); }
 
@@ -51,7 +55,7 @@ protected:
     // Steps and keeps every event raised for the pair (a, b).
     void Run(int steps, PhysicsBody* a, PhysicsBody* b, std::vector<ContactEventType>& seen) {
         for (int i = 0; i < steps; ++i) {
-            world.Step(kStep);
+            world.Step(STEP);
             for (const ContactEvent& e : world.Events())
                 if ((e.a == a->Id() && e.b == b->Id()) || (e.a == b->Id() && e.b == a->Id()))
                     seen.push_back(e.type);
@@ -80,7 +84,7 @@ TEST_F(PhysicsWorldTest, BeginEventCarriesPointNormalAndOrderedBodies) {
     PhysicsBody* box = Box({0.0f, 0.0f, 0.0f}); // bottom face 0.5 above the table top
     bool found = false;
     for (int i = 0; i < 60 && !found; ++i) {
-        world.Step(kStep);
+        world.Step(STEP);
         for (const ContactEvent& e : world.Events()) {
             if (e.type != T::ContactBegin) continue;
             found = true;
@@ -190,18 +194,18 @@ TEST_F(PhysicsWorldTest, KinematicBodyHoldsTeleportsAndFallsWhenReleased) {
     PhysicsBody* body = Box({0.0f, 3.0f, 0.0f});
     body->SetKinematic(true);
     for (int i = 0; i < 50; ++i)
-        world.Step(kStep);
+        world.Step(STEP);
     EXPECT_EQ(body->Position(), Vector3(0.0f, 3.0f, 0.0f));
     Quaternion turned = Quaternion::Euler(0.0f, 30.0f, 0.0f);
     body->SetPose({1.0f, 4.0f, 2.0f}, turned);
-    world.Step(kStep);
+    world.Step(STEP);
     EXPECT_EQ(body->Position(), Vector3(1.0f, 4.0f, 2.0f));
     EXPECT_EQ(body->Velocity(), Vector3::Zero()); // a teleport is not a motion
     body->SetKinematic(false);
     EXPECT_EQ(body->Position(), Vector3(1.0f, 4.0f, 2.0f));
     EXPECT_TRUE(body->Rotation() == turned);
     for (int i = 0; i < 50; ++i)
-        world.Step(kStep);
+        world.Step(STEP);
     // One second of free fall: about 4.9 down.
     EXPECT_NEAR(body->Position().y, 4.0f - 4.9f, 0.15f);
 }
@@ -213,7 +217,7 @@ TEST_F(PhysicsWorldTest, MovePositionPushesDynamicBodies) {
     PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
     for (int i = 1; i <= 50; ++i) {
         pusher->MovePosition({-2.0f + 0.05f * i, 0.0f, 0.0f});
-        world.Step(kStep);
+        world.Step(STEP);
     }
     EXPECT_NEAR(pusher->Position().x, 0.5f, 1e-4f);
     EXPECT_GT(box->Position().x, 1.3f);
@@ -240,13 +244,13 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsOnlyTheMaskedLayerAsleepOrNot) {
     c.layer = crystal;
     PhysicsBody* gem = world.CreateBody(c);
     for (int i = 0; i < 200; ++i)
-        world.Step(kStep);
+        world.Step(STEP);
     ASSERT_TRUE(dominoes[0]->IsSleeping());
 
     std::vector<PhysicsBody*> found;
     world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, world.Layers().LayerMask("Domino"), found);
     EXPECT_EQ(found, dominoes);
-    world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, PhysicsLayers::kAllLayers, found);
+    world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, PhysicsLayers::ALL_LAYERS, found);
     EXPECT_EQ(found.size(), 5u); // three dominoes, the crystal and the table
     EXPECT_NE(std::find(found.begin(), found.end(), gem), found.end());
     world.OverlapSphere({0.5f, 0.0f, 0.0f}, 1.0f, world.Layers().AllBut("Crystal", "Default"), found);
@@ -258,9 +262,9 @@ TEST_F(PhysicsWorldTest, OverlapBoxHonoursRotation) {
     PhysicsBody* target = Sphere({2.0f, 0.0f, 0.0f}, 0.1f, BodyType::Static);
     std::vector<PhysicsBody*> found;
     // A long thin box along z misses the body at x = 2; turned 90° about y it reaches it.
-    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Identity(), PhysicsLayers::kAllLayers, found);
+    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Identity(), PhysicsLayers::ALL_LAYERS, found);
     EXPECT_TRUE(found.empty());
-    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), PhysicsLayers::kAllLayers,
+    world.OverlapBox({}, {0.1f, 0.1f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), PhysicsLayers::ALL_LAYERS,
                      found);
     EXPECT_EQ(found, (std::vector<PhysicsBody*>{target}));
 }
@@ -272,14 +276,14 @@ TEST_F(PhysicsWorldTest, SphereCastIgnoresTheColliderItStartsIn) {
     PhysicsBody* wall = Box({6.0f, 0.0f, 0.0f});
     RaycastHit hit;
     ASSERT_TRUE(world.SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 80.0f,
-                                 PhysicsLayers::kAllLayers, hit));
+                                 PhysicsLayers::ALL_LAYERS, hit));
     EXPECT_EQ(hit.body, wall);
     EXPECT_NEAR(hit.distance, 5.0f, 0.02f);
     EXPECT_NEAR(hit.point.x, 5.5f, 0.02f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
     // A ray from outside does hit the trigger, unless its layer is masked out.
     ASSERT_TRUE(
-        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::kAllLayers, hit));
+        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, PhysicsLayers::ALL_LAYERS, hit));
     EXPECT_EQ(hit.body, own);
     EXPECT_NEAR(hit.distance, 7.5f, 0.01f);
     own->SetLayer(world.Layers().NameToLayer("Ball"));
@@ -287,13 +291,13 @@ TEST_F(PhysicsWorldTest, SphereCastIgnoresTheColliderItStartsIn) {
         world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 80.0f, world.Layers().AllBut("Ball"), hit));
     EXPECT_EQ(hit.body, wall);
     EXPECT_FALSE(
-        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, PhysicsLayers::kAllLayers, hit));
+        world.Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, PhysicsLayers::ALL_LAYERS, hit));
 }
 
 TEST_F(PhysicsWorldTest, RaycastDownFindsTheTableAndItsMaterial) {
     PhysicsBody* table = Table();
     RaycastHit hit;
-    ASSERT_TRUE(world.Raycast({1.0f, 5.0f, 1.0f}, Vector3::Down(), 100.0f, PhysicsLayers::kAllLayers, hit));
+    ASSERT_TRUE(world.Raycast({1.0f, 5.0f, 1.0f}, Vector3::Down(), 100.0f, PhysicsLayers::ALL_LAYERS, hit));
     EXPECT_EQ(hit.body, table);
     EXPECT_NEAR(hit.point.y, -0.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
@@ -304,24 +308,64 @@ TEST_F(PhysicsWorldTest, MassZeroIsAcceptedAndPushedByEverything) {
     world.SetGravity({});
     PhysicsBody* light = Sphere({0.0f, 0.0f, 0.0f}, 0.3f);
     light->SetMass(0.0f);
-    EXPECT_FLOAT_EQ(light->Mass(), PhysicsBody::kMinimumMass);
+    EXPECT_FLOAT_EQ(light->Mass(), PhysicsBody::MINIMUM_MASS);
     PhysicsBody* ball = Sphere({-2.0f, 0.0f, 0.0f}, 0.3f);
     ball->SetMass(2.0f);
     ball->SetVelocity({5.0f, 0.0f, 0.0f});
     for (int i = 0; i < 30; ++i)
-        world.Step(kStep);
+        world.Step(STEP);
     EXPECT_GT(ball->Velocity().x, 4.9f);  // hardly slowed
     EXPECT_GT(light->Velocity().x, 4.9f); // carried along
     EXPECT_TRUE(warnings.empty());
 }
 
+// The flags are the stored mask's bits: 96 is rotation about y and z; bits that name no axis are dropped.
+TEST(RigidbodyConstraintsTest, FlagsAreTheStoredMasksBits) {
+    using C = RigidbodyConstraints;
+    EXPECT_EQ(ConstraintsFromMask(96), C::FreezeRotationY | C::FreezeRotationZ);
+    EXPECT_EQ(ConstraintsMask(C::FreezePosition), 2 + 4 + 8);
+    EXPECT_EQ(ConstraintsMask(C::FreezeRotation), 16 + 32 + 64);
+    for (int mask = 0; mask < 128; mask += 2)
+        EXPECT_EQ(ConstraintsMask(ConstraintsFromMask(mask)), mask);
+    EXPECT_EQ(ConstraintsFromMask(1 | 128 | 256 | 32), C::FreezeRotationY);
+    EXPECT_EQ(~C::None, C::FreezeAll);
+    EXPECT_EQ(~C::FreezeRotation, C::FreezePosition);
+    C held = C::FreezePositionX;
+    held |= C::FreezeRotationZ;
+    EXPECT_TRUE(HasAll(held, C::FreezePositionX | C::FreezeRotationZ));
+    EXPECT_FALSE(HasAll(held, C::FreezeRotation));
+    EXPECT_TRUE(HasAny(held, C::FreezeRotation));
+    held &= ~C::FreezePositionX;
+    EXPECT_EQ(held, C::FreezeRotationZ);
+    EXPECT_FALSE(HasAny(held, C::FreezePosition));
+}
+
+// Each position flag holds its own axis and no other.
+TEST_F(PhysicsWorldTest, PositionConstraintsHoldTheirAxis) {
+    world.SetGravity({});
+    using C = RigidbodyConstraints;
+    const C axes[] = {C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ};
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        PhysicsBody* body = Box({4.0f * static_cast<float>(axis), 0.0f, 0.0f});
+        body->SetConstraints(axes[axis]);
+        EXPECT_EQ(body->Constraints(), axes[axis]);
+        body->AddVelocityChange({1.0f, 1.0f, 1.0f});
+        world.Step(STEP);
+        const Vector3 v = body->Velocity();
+        const float along[] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(along[k], k == axis ? 0.0f : 1.0f) << k;
+    }
+}
+
 TEST_F(PhysicsWorldTest, RotationConstraint96KeepsYAndZRotationsFixed) {
     world.SetGravity({});
     PhysicsBody* body = Box({0.0f, 0.0f, 0.0f});
-    body->SetConstraints(96);
+    body->SetConstraints(ConstraintsFromMask(96));
     body->AddVelocityChangeAtPosition({3.0f, 2.0f, 1.0f}, {0.3f, 0.4f, 0.5f});
     for (int i = 0; i < 20; ++i)
-        world.Step(kStep);
+        world.Step(STEP);
     Vector3 w = body->AngularVelocity();
     EXPECT_NE(w.x, 0.0f);
     EXPECT_EQ(w.y, 0.0f);
@@ -338,7 +382,7 @@ TEST_F(PhysicsWorldTest, DisabledBodyEndsItsPairsAndReturnsWithItsPose) {
     Run(10, table, box, seen);
     EXPECT_EQ(box->Position(), rest);
     std::vector<PhysicsBody*> found;
-    world.OverlapSphere(rest, 0.3f, PhysicsLayers::kAllLayers, found);
+    world.OverlapSphere(rest, 0.3f, PhysicsLayers::ALL_LAYERS, found);
     EXPECT_TRUE(found.empty());
     box->SetEnabled(true);
     Run(10, table, box, seen);
@@ -360,14 +404,14 @@ TEST_F(PhysicsWorldTest, TriggerFlagChangeSwapsTheKindOfThePair) {
 TEST_F(PhysicsWorldTest, EventsNamingADestroyedBodyResolveToNothing) {
     PhysicsBody* table = Table();
     PhysicsBody* box = Box({0.0f, 0.0f, 0.0f});
-    world.Step(kStep);
+    world.Step(STEP);
     ASSERT_FALSE(world.Events().empty());
     const BodyId boxId = box->Id();
     world.DestroyBody(box);
     EXPECT_EQ(world.Events().front().b, boxId);
     EXPECT_EQ(world.Find(world.Events().front().b), nullptr);
     EXPECT_EQ(world.Find(world.Events().front().a), table);
-    world.Step(kStep);
+    world.Step(STEP);
     EXPECT_TRUE(world.Events().empty()); // pairs of a destroyed body end silently
     EXPECT_EQ(world.BodyCount(), 1u);
 }
@@ -412,7 +456,7 @@ TEST_F(PhysicsWorldTest, AStaleIdResolvesToNothingAfterDestroyAndAfterItsPlaceIs
 }
 
 TEST(PhysicsWorldDeathTest, DestroyingThroughAStaleIdFailsAnAssertion) {
-    if (!kAssertsEnabled) GTEST_SKIP() << "assertions are compiled out in this build";
+    if (!ASSERTS_ENABLED) GTEST_SKIP() << "assertions are compiled out in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
@@ -446,16 +490,20 @@ TEST_F(PhysicsWorldTest, ExplosionForceFallsOffLinearlyOverOneStep) {
     near->SetMass(2.0f);
     near->AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 20.0f);
     far->AddExplosionForce(10.0f, {0.0f, 0.0f, 0.0f}, 20.0f);
-    world.Step(kStep);
+    world.Step(STEP);
     // Force 10 × (1 − 5/20) = 7.5 for 0.02 s on mass 2.
-    EXPECT_NEAR(near->Velocity().x, 7.5f * kStep / 2.0f, 1e-4f);
+    EXPECT_NEAR(near->Velocity().x, 7.5f * STEP / 2.0f, 1e-4f);
     EXPECT_NEAR(near->Velocity().y, 0.0f, 1e-6f);
     EXPECT_EQ(far->Velocity(), Vector3::Zero());
-    world.Step(kStep);
-    EXPECT_NEAR(near->Velocity().x, 7.5f * kStep / 2.0f, 1e-4f); // a force, not a lasting push
+    world.Step(STEP);
+    EXPECT_NEAR(near->Velocity().x, 7.5f * STEP / 2.0f, 1e-4f); // a force, not a lasting push
 }
 
 TEST_F(PhysicsWorldTest, LayersNameNumbersAndMasks) {
+    const PhysicsLayers fresh;
+    EXPECT_EQ(fresh.NameToLayer("Default"), 0);
+    for (int layer = 1; layer < PhysicsLayers::COUNT; ++layer)
+        EXPECT_EQ(fresh.LayerToName(layer), "") << layer; // every other name is the application's
     PhysicsLayers& layers = world.Layers();
     EXPECT_EQ(layers.NameToLayer("Default"), 0);
     EXPECT_GT(layers.NameToLayer("Domino"), 0);
@@ -484,10 +532,10 @@ TEST_F(PhysicsWorldTest, BadInputIsReportedAndSurvived) {
     body->SetRadius(0.0f);
     body->AddExplosionForce(1.0f, {}, -3.0f);
     world.Step(-1.0f);
-    world.Step(kStep);
+    world.Step(STEP);
     RaycastHit hit;
-    EXPECT_FALSE(world.Raycast({}, {}, 10.0f, PhysicsLayers::kAllLayers, hit));
-    EXPECT_FALSE(world.SphereCast({}, 0.0f, {1.0f, 0.0f, 0.0f}, 10.0f, PhysicsLayers::kAllLayers, hit));
+    EXPECT_FALSE(world.Raycast({}, {}, 10.0f, PhysicsLayers::ALL_LAYERS, hit));
+    EXPECT_FALSE(world.SphereCast({}, 0.0f, {1.0f, 0.0f, 0.0f}, 10.0f, PhysicsLayers::ALL_LAYERS, hit));
     world.DestroyBody(nullptr);
     EXPECT_GE(warnings.size(), 9u);
     EXPECT_TRUE(std::isfinite(body->Position().y));
@@ -526,7 +574,7 @@ TEST_F(PhysicsWorldTest, ChangesBetweenStepsNeverPublishADestroyedBody) {
             live.push_back(w.CreateBody(d));
         };
         auto step = [&] {
-            w.Step(kStep);
+            w.Step(STEP);
             for (const ContactEvent& e : w.Events()) {
                 const bool alive = std::find(live.begin(), live.end(), w.Find(e.a)) != live.end() &&
                                    std::find(live.begin(), live.end(), w.Find(e.b)) != live.end();

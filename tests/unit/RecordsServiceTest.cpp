@@ -4,6 +4,7 @@
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -109,5 +110,36 @@ TEST(RecordsService, TheGameRecordsLoadAndBrokenOnesAreReported) {
         EXPECT_EQ(log.Warnings({"broken.json", c.reported}).size(), 1u);
         EXPECT_EQ(s.endLevel, builtIn.endLevel);
         EXPECT_EQ(s.randomFactor, builtIn.randomFactor);
+    }
+}
+
+// Records far from the shipped one (found by the settings fuzzer): levels as far apart as ints go, a curve
+// far outside 0..1 or overflowing between its keys, the largest random part. The figure stays a figure.
+TEST(RecordsService, ExtremeRecordsGiveAFigureWithoutOverflowing) {
+    HighestRandom random;
+    struct Case {
+        const char* name;
+        RecordsSettings settings;
+        int level;
+        int expected;
+    };
+    RecordsSettings wide = Settings(0);
+    wide.startLevel = std::numeric_limits<int>::min();
+    wide.endLevel = std::numeric_limits<int>::max();
+    RecordsSettings huge = Settings(0);
+    huge.percentByLevel = Ball::PowerCurve({{0.0f, 1e37f}, {1.0f, 3e38f}});
+    RecordsSettings overflowing = Settings(0);
+    overflowing.percentByLevel = Ball::PowerCurve({{0.0f, -3e38f}, {4.0f, 3e38f}});
+    RecordsSettings largestRandom = Settings(std::numeric_limits<int>::max());
+    const Case cases[] = {
+        {"levels as far apart as ints go", wide, 10, 100},
+        {"a curve far above 1", huge, 15, 0},
+        {"a curve overflowing between its keys", overflowing, 15, 0},
+        {"the largest random part", largestRandom, 10, std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordsService service(c.settings, random);
+        EXPECT_EQ(service.GetPercentForLevel(c.level), c.expected);
     }
 }

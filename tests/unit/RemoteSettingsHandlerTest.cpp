@@ -27,7 +27,7 @@ constexpr const char* RemoteFile = "remote-settings.json";
 // One start of the game: the store and the remote settings on the data folder, then the handler.
 struct Start {
     explicit Start(const fs::path& data)
-        : store(data), remote(data / RemoteFile, dispatcher, data / FileRemoteSettings::CacheFileName),
+        : store(data), remote(data / RemoteFile, dispatcher, data / FileRemoteSettings::CACHE_FILE_NAME),
           handler(remote, store) {}
     // One frame: the remote service's answers arrive.
     void Frame() { dispatcher.Tick(); }
@@ -332,47 +332,47 @@ void ExpectChangedValues(const RemoteSettingsHandler& h) {
 }
 
 // Every change message of the pass starts with one of these.
-const std::vector<std::string> ChangeMessages = {"planet prices updated",
-                                                 "ball open prices updated!",
-                                                 "Ball speed updated!",
-                                                 "end level delay updated!",
-                                                 "ball spawn delay updated!",
-                                                 "interstage delay updated!",
-                                                 "end level timer updated!",
-                                                 "indicator minimum updated!",
-                                                 "indicator maximum updated!",
-                                                 "pay crystals updated!",
-                                                 "trajectory width changed!",
-                                                 "music volume updated:",
-                                                 "trajectory length updated!",
-                                                 "ball mass zero timer updated!",
-                                                 "dominos left count updated!",
-                                                 "continue ad type updated!",
-                                                 "level end ad type updated!",
-                                                 "keys reward ad type updated!",
-                                                 "crystals mult ad type updated!",
-                                                 "Inter timeout updated!",
-                                                 "Reward timeout updated!",
-                                                 "AD level start from updated!",
-                                                 "pay crystals on loose updated!",
-                                                 "Ball open price updated!",
-                                                 "Crystals mult factor updated!",
-                                                 "Crystals mult from updated!",
-                                                 "levels with rate updated!",
-                                                 "notify hour updated!",
-                                                 "min levels for rate us",
-                                                 "present names updated!",
-                                                 "special present names updated!",
-                                                 "present minutes updated!",
-                                                 "reward crystals updated!",
-                                                 "news headers updated!",
-                                                 "news text updated!",
-                                                 "daily headers updated!",
-                                                 "daily texts updated!"};
+const std::vector<std::string> CHANGE_MESSAGES = {"planet prices updated",
+                                                  "ball open prices updated!",
+                                                  "Ball speed updated!",
+                                                  "end level delay updated!",
+                                                  "ball spawn delay updated!",
+                                                  "interstage delay updated!",
+                                                  "end level timer updated!",
+                                                  "indicator minimum updated!",
+                                                  "indicator maximum updated!",
+                                                  "pay crystals updated!",
+                                                  "trajectory width changed!",
+                                                  "music volume updated:",
+                                                  "trajectory length updated!",
+                                                  "ball mass zero timer updated!",
+                                                  "dominos left count updated!",
+                                                  "continue ad type updated!",
+                                                  "level end ad type updated!",
+                                                  "keys reward ad type updated!",
+                                                  "crystals mult ad type updated!",
+                                                  "Inter timeout updated!",
+                                                  "Reward timeout updated!",
+                                                  "AD level start from updated!",
+                                                  "pay crystals on loose updated!",
+                                                  "Ball open price updated!",
+                                                  "Crystals mult factor updated!",
+                                                  "Crystals mult from updated!",
+                                                  "levels with rate updated!",
+                                                  "notify hour updated!",
+                                                  "min levels for rate us",
+                                                  "present names updated!",
+                                                  "special present names updated!",
+                                                  "present minutes updated!",
+                                                  "reward crystals updated!",
+                                                  "news headers updated!",
+                                                  "news text updated!",
+                                                  "daily headers updated!",
+                                                  "daily texts updated!"};
 
 std::vector<std::string> ChangeLines(const LogCapture& logs) {
     std::vector<std::string> lines;
-    for (const std::string& message : ChangeMessages)
+    for (const std::string& message : CHANGE_MESSAGES)
         for (std::string& line : logs.DevLinesStartingWith(message))
             lines.push_back(std::move(line));
     return lines;
@@ -385,7 +385,7 @@ TEST(RemoteSettingsHandlerRestart, EveryChangedValueIsReadBackFromTheStore) {
         LogCapture logs;
         Start first(folder.Path());
         ExpectChangedValues(first.handler);
-        EXPECT_EQ(ChangeLines(logs).size(), ChangeMessages.size()) << "each value announces its change once";
+        EXPECT_EQ(ChangeLines(logs).size(), CHANGE_MESSAGES.size()) << "each value announces its change once";
         EXPECT_TRUE(logs.Has("planet prices updated"));
         EXPECT_TRUE(logs.Has("trajectory length updated!"));
         EXPECT_TRUE(logs.Has("min levels for rate us 3"));

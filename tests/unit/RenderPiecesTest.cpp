@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
+#include "playfield/PieceMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(MeshFactoryTest, ClosedPiecesWindOutwardsWithUnitNormals) {
         const char* name;
         std::shared_ptr<Mesh> mesh;
     } cases[] = {{"box", MeshFactory::Box({1, 2, 3})},
-                 {"domino", MeshFactory::Domino()},
+                 {"domino", Playfield::PieceMeshes::Domino()},
                  {"rounded", MeshFactory::RoundedBox({2, 1, 1}, 0.3f, 4)},
                  {"bevel", MeshFactory::RoundedBox({1, 1, 1}, 0.1f, 1)},
                  {"sphere", MeshFactory::Sphere(0.5f)},
@@ -49,11 +50,11 @@ TEST(MeshFactoryTest, ClosedPiecesWindOutwardsWithUnitNormals) {
 }
 
 TEST(MeshFactoryTest, SizesMatchWhatTheGameExpects) {
-    const Bounds domino = MeshFactory::Domino()->LocalBounds();
+    const Bounds domino = Playfield::PieceMeshes::Domino()->LocalBounds();
     EXPECT_NEAR(domino.Size().x, 0.15f, 1e-4f);
     EXPECT_NEAR(domino.Size().y, 1.0f, 1e-4f);
     EXPECT_NEAR(domino.Size().z, 0.5f, 1e-4f);
-    const Bounds table = MeshFactory::TableSlab({24, 1, 8})->LocalBounds();
+    const Bounds table = Playfield::PieceMeshes::TableSlab({24, 1, 8})->LocalBounds();
     EXPECT_NEAR(table.Size().x, 24.0f, 1e-3f);
     EXPECT_NEAR(table.Size().z, 8.0f, 1e-3f);
     EXPECT_NEAR(table.Min().y, -0.5f, 1e-3f);
@@ -61,7 +62,8 @@ TEST(MeshFactoryTest, SizesMatchWhatTheGameExpects) {
     // A radius larger than the box is clamped.
     const Bounds clamped = MeshFactory::RoundedBox({1, 1, 1}, 5.0f)->LocalBounds();
     EXPECT_NEAR(clamped.Size().x, 1.0f, 1e-3f);
-    for (auto m : {MeshFactory::Key(), MeshFactory::Bomb(), MeshFactory::Quad(), MeshFactory::Torus(1, 0.2f)})
+    for (auto m : {Playfield::PieceMeshes::Key(), Playfield::PieceMeshes::Bomb(), MeshFactory::Quad(),
+                   MeshFactory::Torus(1, 0.2f)})
         EXPECT_TRUE(m->Valid());
 }
 

@@ -1,6 +1,6 @@
+#include "app/DemoScene.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DemoScene.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFactory.h"
@@ -8,10 +8,14 @@
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Renderer.h"
+#include "playfield/PieceMeshes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Platform;
+using App::BuildDemoScene;
+using App::DemoScene;
+using App::DemoSceneOptions;
 
 namespace {
 
@@ -45,7 +49,7 @@ protected:
 };
 
 TEST_F(RendererBatching, SharedMeshAndMaterialAreOneInstancedDraw) {
-    auto mesh = MeshFactory::Domino();
+    auto mesh = Playfield::PieceMeshes::Domino();
     auto mat = std::make_shared<Material>();
     for (int count : {1, 50, 500}) {
         while (static_cast<int>(renderer.LastFrame().instances.size()) < count) {
@@ -58,7 +62,7 @@ TEST_F(RendererBatching, SharedMeshAndMaterialAreOneInstancedDraw) {
 }
 
 TEST_F(RendererBatching, PropertyBlocksColourInstancesWithoutSplittingTheDraw) {
-    auto mesh = MeshFactory::Domino();
+    auto mesh = Playfield::PieceMeshes::Domino();
     auto mat = std::make_shared<Material>();
     mat->SetColor(Color(0.5f, 0.5f, 0.5f));
     MeshRenderer& a = Add(mesh, mat, {0, 0, 0});
@@ -80,7 +84,7 @@ TEST_F(RendererBatching, PropertyBlocksColourInstancesWithoutSplittingTheDraw) {
 }
 
 TEST_F(RendererBatching, AMaterialInstanceSplitsOnlyThatRenderer) {
-    auto mesh = MeshFactory::Domino();
+    auto mesh = Playfield::PieceMeshes::Domino();
     auto mat = std::make_shared<Material>();
     MeshRenderer& a = Add(mesh, mat, {0, 0, 0});
     Add(mesh, mat, {1, 0, 0});
@@ -98,7 +102,7 @@ TEST_F(RendererBatching, AMaterialInstanceSplitsOnlyThatRenderer) {
 }
 
 TEST_F(RendererBatching, DisabledAndInactiveRenderersAreNotDrawn) {
-    auto mesh = MeshFactory::Domino();
+    auto mesh = Playfield::PieceMeshes::Domino();
     auto mat = std::make_shared<Material>();
     MeshRenderer& a = Add(mesh, mat, {0, 0, 0});
     MeshRenderer& b = Add(mesh, mat, {1, 0, 0});
@@ -159,7 +163,8 @@ TEST_F(RendererBatching, NoCameraStillMakesAFrame) {
     Engine e;
     NullRenderBackend nb;
     Renderer r(e, nb);
-    e.CreateObject("piece").AddComponent<MeshRenderer>(MeshFactory::Domino(), std::make_shared<Material>());
+    e.CreateObject("piece").AddComponent<MeshRenderer>(Playfield::PieceMeshes::Domino(),
+                                                       std::make_shared<Material>());
     r.Render();
     EXPECT_FALSE(r.LastFrame().hasCamera);
     EXPECT_EQ(nb.DrawCalls(), 0);
@@ -169,8 +174,8 @@ TEST_F(RendererBatching, NoCameraStillMakesAFrame) {
 TEST_F(RendererBatching, RenderersOfAnotherEngineAreIgnored) {
     Engine other;
     other.CreateObject("stranger")
-        .AddComponent<MeshRenderer>(MeshFactory::Domino(), std::make_shared<Material>());
-    Add(MeshFactory::Domino(), std::make_shared<Material>(), {});
+        .AddComponent<MeshRenderer>(Playfield::PieceMeshes::Domino(), std::make_shared<Material>());
+    Add(Playfield::PieceMeshes::Domino(), std::make_shared<Material>(), {});
     Frame();
     EXPECT_EQ(renderer.LastFrame().instances.size(), 1u);
 }
@@ -180,7 +185,7 @@ TEST_F(RendererBatching, MissingMeshOrMaterialIsSkippedOrDefaulted) {
     MeshRenderer& r = o.AddComponent<MeshRenderer>();
     Frame();
     EXPECT_EQ(renderer.LastFrame().items.size(), 0u);
-    r.SetMesh(MeshFactory::Domino());
+    r.SetMesh(Playfield::PieceMeshes::Domino());
     Frame(); // no material: drawn with the default lit one
     ASSERT_EQ(renderer.LastFrame().items.size(), 1u);
     EXPECT_EQ(renderer.LastFrame().items[0].material->Kind(), ShaderKind::Lit);
@@ -191,7 +196,7 @@ TEST_F(RendererBatching, MissingMeshOrMaterialIsSkippedOrDefaulted) {
 }
 
 TEST_F(RendererBatching, WorldBoundsFollowTheTransform) {
-    MeshRenderer& r = Add(MeshFactory::Domino(), std::make_shared<Material>(), {3, 0, 0});
+    MeshRenderer& r = Add(Playfield::PieceMeshes::Domino(), std::make_shared<Material>(), {3, 0, 0});
     Bounds b = r.Bounds();
     EXPECT_NEAR(b.center.x, 3.0f, 1e-4f);
     EXPECT_NEAR(b.extents.x, 0.075f, 1e-4f);

@@ -15,7 +15,7 @@ using Levels::Scheme;
 using Levels::SchemeLibrary;
 using TestSupport::LogCapture;
 
-const char* const Good = R"({"background": "skies/Night.png", "lightIntense": 0.6,
+const char* const GOOD = R"({"background": "skies/Night.png", "lightIntense": 0.6,
     "lightColor": {"r": 0.7, "g": 0.75, "b": 1, "a": 1}, "reflectionProbe": "",
     "indicatorColor": {"r": 0.4, "g": 0.85, "b": 0.9, "a": 1}, "tablePostfix": "Night",
     "obstaclesPostfix": "Night"})";
@@ -90,7 +90,7 @@ TEST(SchemeLibrary, BrokenRecordsAreReportedByFileAndLeftOut) {
         EXPECT_EQ(log.Warnings({"Broken.json", c.reported}).size(), 1u);
     }
     LogCapture log;
-    const auto good = SchemeLibrary::Parse(Good, "schemes/Night.json", Textures());
+    const auto good = SchemeLibrary::Parse(GOOD, "schemes/Night.json", Textures());
     ASSERT_TRUE(good);
     EXPECT_TRUE(log.Warnings().empty());
     EXPECT_EQ(good->name, "Night");
@@ -100,7 +100,7 @@ TEST(SchemeLibrary, BrokenRecordsAreReportedByFileAndLeftOut) {
 
 TEST(SchemeLibrary, AMissingSkyKeepsTheRecordWithAPlainOne) {
     LogCapture log;
-    std::string text = Good;
+    std::string text = GOOD;
     text.replace(text.find("skies/Night.png"), 15, "skies/Gone.png");
     const auto scheme = SchemeLibrary::Parse(text, "schemes/Night.json", Textures());
     ASSERT_TRUE(scheme);
@@ -111,7 +111,7 @@ TEST(SchemeLibrary, AMissingSkyKeepsTheRecordWithAPlainOne) {
 TEST(SchemeLibrary, AnUnknownNameOrABrokenDefaultFallsBackWithAWarning) {
     TestSupport::TempDataFolder folder;
     folder.Write("Default.json", "{");
-    folder.Write("Night.json", Good);
+    folder.Write("Night.json", GOOD);
     folder.Write("notes.txt", "not a scheme");
     LogCapture log;
     const SchemeLibrary library = SchemeLibrary::Load(folder.Path(), Textures());

@@ -98,7 +98,7 @@ TEST(SoundManagerTest, ChainOfSixtyFallsNeverSoundsMoreThanSixteenAndReturnsEver
     int calls = 0, most = 0, sounded = 0;
     auto check = [&] {
         const int now = static_cast<int>(rig.Voices("fall").size());
-        ASSERT_LE(now, SoundManager::MaxFalls);
+        ASSERT_LE(now, SoundManager::MAX_FALLS);
         ASSERT_EQ(now, rig.sound->FallsCount());
         most = std::max(most, now);
     };
@@ -114,7 +114,7 @@ TEST(SoundManagerTest, ChainOfSixtyFallsNeverSoundsMoreThanSixteenAndReturnsEver
         check();
     }
     EXPECT_EQ(calls, 60);
-    EXPECT_EQ(most, SoundManager::MaxFalls);
+    EXPECT_EQ(most, SoundManager::MAX_FALLS);
     EXPECT_LT(sounded, 60); // the fast middle hit the cap
     EXPECT_GT(sounded, 16);
 

@@ -13,11 +13,11 @@ namespace {
 using Platform::AudioMixer;
 using TestSupport::SoundRig;
 
-constexpr int Rate = 44100;
+constexpr int RATE = 44100;
 
 // A clip alone through the real mixer (volume 1, centre), as the player hears it: the left side.
 std::vector<float> ThroughTheMixer(const Platform::AudioClip& clip) {
-    AudioMixer mixer(Rate);
+    AudioMixer mixer(RATE);
     mixer.Play(clip, {});
     std::vector<float> out(2 * clip.Frames());
     mixer.Render(out.data(), clip.Frames());
@@ -45,8 +45,8 @@ TEST(SoundMix, TheClipsOfEachCategoryAreEquallyLoud) {
         for (const std::string& name : names) {
             const Platform::AudioClip* clip = clips.Find(name);
             ASSERT_NE(clip, nullptr) << name;
-            ASSERT_EQ(clip->SampleRate(), Rate);
-            loudness[name] = TestSupport::LoudnessDb(ThroughTheMixer(*clip), Rate);
+            ASSERT_EQ(clip->SampleRate(), RATE);
+            loudness[name] = TestSupport::LoudnessDb(ThroughTheMixer(*clip), RATE);
         }
     auto range = [&](const std::vector<std::string>& names) {
         auto [lo, hi] = std::minmax_element(names.begin(), names.end(), [&](const auto& a, const auto& b) {
@@ -77,8 +77,8 @@ class MixRecorder {
 public:
     explicit MixRecorder(SoundRig& rig) : _rig(rig) {}
     float Frame() {
-        _rig.engine.RunFrame(SoundRig::FrameStep);
-        _pending += SoundRig::FrameStep * Rate;
+        _rig.engine.RunFrame(SoundRig::FRAME_STEP);
+        _pending += SoundRig::FRAME_STEP * RATE;
         const auto frames = static_cast<std::size_t>(_pending);
         _pending -= static_cast<double>(frames);
         _buffer.resize(2 * frames);
@@ -99,7 +99,7 @@ private:
 void MusicOn(SoundRig& rig) {
     rig.sound->PlayMusicOnStart();
     rig.sound->MusicLevel(true);
-    rig.Seconds(Sound::SoundManager::MusicFadeTime + 0.5f);
+    rig.Seconds(Sound::SoundManager::MUSIC_FADE_TIME + 0.5f);
 }
 
 // A fall of many dominoes at once: as many fall sounds as ever overlap, started in the same frame at
@@ -122,7 +122,7 @@ TEST(SoundMix, AFallOfManyDominoesAtOnceNeverClips) {
         MusicOn(rig);
         MixRecorder mix(rig);
         const std::uint64_t limitedBefore = rig.device.Mixer().LimitedFrames();
-        constexpr int Falls = Sound::SoundManager::MaxFalls;
+        constexpr int Falls = Sound::SoundManager::MAX_FALLS;
         for (int i = 0; i < Falls; ++i) {
             const float t = static_cast<float>(i) / (Falls - 1);
             rig.sound->FallDomino(c.panFrom + (c.panTo - c.panFrom) * t, 1.0f,
@@ -132,7 +132,7 @@ TEST(SoundMix, AFallOfManyDominoesAtOnceNeverClips) {
         float peak = 0.0f;
         for (int frame = 0; frame < 32; ++frame)
             peak = std::max(peak, mix.Frame());
-        EXPECT_LE(peak, AudioMixer::LimiterCeiling);
+        EXPECT_LE(peak, AudioMixer::LIMITER_CEILING);
         EXPECT_LT(peak, 1.0f);
         // Not by being quiet: summed as they are, the falls would go far over full scale.
         EXPECT_GT(rig.device.Mixer().LimitedFrames(), limitedBefore);
@@ -159,7 +159,7 @@ TEST(SoundMix, AChainAtThePaceOfPlayPassesTheLimiterUntouched) {
     }
     for (int frame = 0; frame < 32; ++frame)
         peak = std::max(peak, mix.Frame());
-    EXPECT_LE(peak, AudioMixer::LimiterCeiling);
+    EXPECT_LE(peak, AudioMixer::LIMITER_CEILING);
     EXPECT_EQ(rig.device.Mixer().LimitedFrames(), limitedBefore) << "peak " << peak;
 }
 

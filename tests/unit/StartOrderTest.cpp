@@ -39,15 +39,15 @@ TEST(StartOrder, InitializeAndTickFollowOrderThenBinding) {
         settings("SettingsService");
     InitOnly initOnly;
     // Binding order as a group would list them.
-    order.Add(level, StartOrderOf::LevelService, "LevelService");
-    order.Add(crystal, StartOrderOf::Default, "CrystalService");
-    order.Add(scheme, StartOrderOf::SchemeService, "SchemeService");
-    order.Add(flow, StartOrderOf::GameFlowService, "GameFlowService");
-    order.Add(camera, StartOrderOf::CameraService, "CameraService");
-    order.Add(initOnly, StartOrderOf::Default, "InitOnly");
-    order.Add(shopping, StartOrderOf::ShoppingService, "ShoppingService");
-    order.Add(settings, StartOrderOf::Default, "SettingsService");
-    order.Add(panels, StartOrderOf::PanelsController, "PanelsController");
+    order.Add(level, StartOrderOf::LEVEL_SERVICE, "LevelService");
+    order.Add(crystal, StartOrderOf::DEFAULT, "CrystalService");
+    order.Add(scheme, StartOrderOf::SCHEME_SERVICE, "SchemeService");
+    order.Add(flow, StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
+    order.Add(camera, StartOrderOf::CAMERA_SERVICE, "CameraService");
+    order.Add(initOnly, StartOrderOf::DEFAULT, "InitOnly");
+    order.Add(shopping, StartOrderOf::SHOPPING_SERVICE, "ShoppingService");
+    order.Add(settings, StartOrderOf::DEFAULT, "SettingsService");
+    order.Add(panels, StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     order.InitializePending();
     EXPECT_EQ(order.InitializedOrder(),
               (std::vector<std::string>{"CameraService", "ShoppingService", "SchemeService", "LevelService",

@@ -222,7 +222,7 @@ TEST_F(TweenSequenceTest, RestartWithoutAutoKillReplaysIncludingTheDelay) {
 
 TEST_F(TweenSequenceTest, RewindPausesAnEndlessSequenceAtItsStart) {
     Sequence s = tweens.CreateSequence();
-    s.Append(Linear(a, 5.0f, 1.0f)).SetLoops(InfiniteLoops);
+    s.Append(Linear(a, 5.0f, 1.0f)).SetLoops(INFINITE_LOOPS);
     tweens.Update(3.5f);
     EXPECT_FLOAT_EQ(a, 2.5f);
     s.Rewind();

@@ -5,8 +5,9 @@ form the editor writes) and assets/levels/catalogue.json.
     tools/levels/catalogue.py KREVOLT_LEVELS [OUT_DIR]
 
 Deterministic: the same tool and this file give the same documents. Stages are named lNN_<kind>_<x>.json
-after the level that uses them. The first levels' rows and curves keep their names (row10.json, bend.json,
-...); row30.json and curve.json are sample stages written by krevolt-samplestages.
+after the level that uses them; a few sample curves keep their names (bend.json, wave.json, hook.json),
+curve.json is a sample stage written by krevolt-samplestages, and row10.json and row20.json are plain rows
+outside the catalogue that the tests use.
 Table: x from -12 to 12 (the ball at x = 10.4, z = 0, thrown towards -x), z from -4 to 4.
 """
 import json
@@ -24,6 +25,25 @@ OUT = None
 PICTURE_DIR = None
 BALL = (10.4, 0.0)
 
+# What a touch reaches (assets/records/templates.json and the piece templates): a piece stands clear of
+# every standing domino by its trigger's reach and a margin, or the chain would not be what takes it.
+DOMINO_HALF = (0.075, 0.25)  # half thickness along the row, half width across it
+GEM_REACH = 0.45
+KEY_REACH = 0.6
+BOMB_REACH = 0.55
+MARGIN = 0.12
+BOMB_MARGIN = 0.06
+# Where a chain's last domino lands: a crystal this far beyond its centre is swept by the fall (the
+# domino is 1 tall) and clear of it standing; a key's reach is wider.
+GEM_BEYOND = 0.75
+PICTURE_GEM_BEYOND = 0.66
+KEY_BEYOND = 0.85
+# Crystals on the ball's way: this far from where it stands (clear of its drag and of its first
+# contact), where every throw at the target passes.
+BALL_WAY = (2.0, 3.0)
+TABLE_X = (-11.5, 9.0)
+TABLE_Z = 3.7
+
 
 def run(*args):
     r = subprocess.run([TOOL] + [str(a) for a in args], capture_output=True, text=True)
@@ -35,8 +55,29 @@ def pt(p):
     return '%.3f,%.3f' % (p[0], p[1])
 
 
+def clearance(p, cells):
+    """Distance on the table from p to the nearest domino's footprint (the pieces stand at domino
+    height, so it is their distance in space too)."""
+    best = float('inf')
+    for x, z, angle in cells:
+        a = math.radians(angle)
+        # The domino's thickness runs along its local x: (cos a, -sin a) on the table; its width along
+        # its local z: (sin a, cos a).
+        dx, dz = p[0] - x, p[1] - z
+        u = dx * math.cos(a) - dz * math.sin(a)
+        v = dx * math.sin(a) + dz * math.cos(a)
+        best = min(best, math.hypot(max(0.0, abs(u) - DOMINO_HALF[0]), max(0.0, abs(v) - DOMINO_HALF[1])))
+    return best
+
+
+def on_table(p):
+    return TABLE_X[0] <= p[0] <= TABLE_X[1] and abs(p[1]) <= TABLE_Z
+
+
 class Stage:
-    """One stage document, built piece by piece with the tool."""
+    """One stage document, built piece by piece with the tool. Crystals and keys are gathered and
+    written last, each checked clear of the dominoes: they stand where the chain's fall or the ball
+    reaches them, never against a standing domino."""
 
     def __init__(self, name, tries=3):
         self.name = name
@@ -45,14 +86,25 @@ class Stage:
         if os.path.exists(self.path):
             os.remove(self.path)
         self.made = False
+        self.chains = []  # the dominoes of each curve, in the order they fall: (x, z, angle)
+        self.gems = []
+        self.gem_color = None
+        self.keys = []
+
+    def cells(self):
+        with open(self.path) as f:
+            doc = json.load(f)
+        return [(c['coords']['x'], c['coords']['y'], c.get('angle', 0.0)) for c in doc['cells']]
 
     def curve(self, points, step=0.5, color='808080', to=None):
+        before = len(self.cells()) if self.made else 0
         args = ['curve', self.path, '--points'] + [pt(p) for p in points] + ['--step', step, '--from', color,
                                                                                 '--tries', self.tries]
         if to:
             args += ['--to', to]
         run(*args)
         self.made = True
+        self.chains.append(self.cells()[before:])
         return self
 
     def row(self, start, end, color='808080', to=None):
@@ -75,11 +127,57 @@ class Stage:
         run('add', self.path, *args)
         return self
 
-    def crystals(self, points, color=None):
-        args = ['--crystal'] + [pt(p) for p in points]
-        if color:
-            args = ['--crystal-color', color] + args
-        return self.add(*args)
+    # -- where the chain or the ball reaches
+
+    def end(self, chain=-1, beyond=GEM_BEYOND):
+        """Where the last domino of a chain lands: beyond it, the way it falls."""
+        cells = self.chains[chain]
+        (x1, z1, _), (x0, z0, _) = cells[-1], cells[-2]
+        d = math.hypot(x1 - x0, z1 - z0)
+        return (x1 + (x1 - x0) / d * beyond, z1 + (z1 - z0) / d * beyond)
+
+    def first(self, chain=0):
+        x, z, _ = self.chains[chain][0]
+        return (x, z)
+
+    def ball_way(self, target, count=2):
+        """Points on the ball's straight way from where it stands towards `target`."""
+        d = math.dist(BALL, target)
+        return [lerp(BALL, target, t / d) for t in BALL_WAY[:count] if t < d]
+
+    def fits(self, p, reach):
+        return on_table(p) and clearance(p, self.cells()) >= reach + MARGIN
+
+    def gem(self, p, strict=False):
+        """A crystal at p; a hand-placed one (strict) must fit, a generic one is left out when it
+        does not (or when another crystal stands within its reach already)."""
+        if not self.fits(p, GEM_REACH):
+            if strict:
+                raise SystemExit('%s: the crystal at %s touches a domino or leaves the table' % (self.name, pt(p)))
+            if os.environ.get('KREVOLT_LEVELS_VERBOSE'):
+                print('%s: no crystal at %s (clearance %.2f)' % (self.name, pt(p), clearance(p, self.cells())))
+            return False
+        for i, q in enumerate(self.gems):
+            if math.dist(p, q) < 2 * GEM_REACH:
+                # Two chain ends that meet share one crystal, between them.
+                m = lerp(p, q, 0.5)
+                if self.fits(m, GEM_REACH):
+                    self.gems[i] = m
+                return True
+        self.gems.append(p)
+        return True
+
+    def key(self, p):
+        """A key at p, when it fits there."""
+        if not self.fits(p, KEY_REACH):
+            return False
+        self.keys.append(p)
+        return True
+
+    def ends(self, chains=None):
+        for c in range(len(self.chains)) if chains is None else chains:
+            self.gem(self.end(c))
+        return self
 
     def obstacle(self, name, at, rotation=0.0, scale=None):
         args = ['--obstacle', name, '--at', pt(at), '--rotation', rotation]
@@ -97,6 +195,21 @@ class Stage:
     def file(self):
         if not self.made:
             raise SystemExit(self.name + ': no dominoes')
+        if self.gems:
+            args = ['--crystal'] + [pt(p) for p in self.gems]
+            if self.gem_color:
+                args = ['--crystal-color', self.gem_color] + args
+            self.add(*args)
+        for k in self.keys:
+            self.obstacle('Key', k)
+        with open(self.path) as f:
+            doc = json.load(f)
+        cells = self.cells()
+        for o in doc['obstacles']:
+            if o['prefabName'] == 'Bomb':
+                p = (o['position']['x'], o['position']['z'])
+                if clearance(p, cells) < BOMB_REACH + BOMB_MARGIN:
+                    raise SystemExit('%s: the bomb at %s touches a domino' % (self.name, pt(p)))
         return self.name + '.json'
 
 
@@ -104,21 +217,6 @@ class Stage:
 
 def lerp(a, b, t):
     return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
-
-
-def on_path(points, fractions):
-    """Points at fractions of a polyline's length (crystals along a chain)."""
-    lengths = [math.dist(points[i], points[i + 1]) for i in range(len(points) - 1)]
-    total = sum(lengths)
-    out = []
-    for f in fractions:
-        d = f * total
-        for i, l in enumerate(lengths):
-            if d <= l or i == len(lengths) - 1:
-                out.append(lerp(points[i], points[i + 1], min(1.0, d / l if l else 0)))
-                break
-            d -= l
-    return out
 
 
 def wave(x0, x1, z, amp, waves, n=9):
@@ -163,15 +261,33 @@ def mz(points, m):
     return [(x, -z if m else z) for x, z in points]
 
 
+def pickups(s, target, gems=True, key=None, ends=None, strict=False):
+    """Crystals where the play takes them: on the ball's way to `target`, and where the chains' last
+    dominoes land (`ends`: which chains, all by default); a key, when asked, at the end of chain `key`
+    instead of a crystal there. `strict`: every one of these places must fit."""
+    chains = list(range(len(s.chains))) if ends is None else list(ends)
+    way = s.ball_way(target)
+    if key is not None:
+        if s.key(s.end(key, KEY_BEYOND)):
+            chains = [c for c in chains if c != (key % len(s.chains))]
+        elif not (way and s.key(way.pop(0))):
+            # A chain that ends at the table's edge leaves its key on the ball's way.
+            raise SystemExit('%s: no place for the key' % s.name)
+    if gems:
+        for c in chains:
+            s.gem(s.end(c), strict)
+        for p in way:
+            s.gem(p, strict)
+    return s
+
+
 def s_row(name, length=10, z=0.0, c='E63946', to=None, guide=False, gems=0, tries=3):
     s = Stage(name, tries)
     x0 = 6.0
     s.row((x0, z), (x0 - 0.5 * length, z), color=c, to=to)
     if guide:
         s.guide([BALL, (x0 - 0.5, z)])
-    if gems:
-        s.crystals(on_path([(x0 - 0.75, z), (x0 - 0.5 * length + 0.25, z)],
-                           [(i + 0.5) / gems for i in range(gems)]))
+    pickups(s, s.first(), gems)
     return s.file()
 
 
@@ -182,8 +298,7 @@ def s_angled(name, z0, z1, length=7.0, c='2A9D8F', guide=False, gems=0):
     s.row(a, b, color=c)
     if guide:
         s.guide([BALL, lerp(a, b, 0.5 / math.dist(a, b))])
-    if gems:
-        s.crystals(on_path([a, b], [(i + 1) / (gems + 1) for i in range(gems)]))
+    pickups(s, s.first(), gems)
     return s.file()
 
 
@@ -192,12 +307,10 @@ def s_curve(name, points, c='457B9D', to=None, gems=0, key=None, mover=None, gui
     s.curve(points, color=c, to=to)
     if guide:
         s.guide([BALL, points[0]])
-    if gems:
-        s.crystals(on_path(points, [(i + 0.5) / gems for i in range(gems)]))
-    if key is not None:
-        s.obstacle('Key', on_path(points, [key])[0])
     if mover:
         s.mover(*mover)
+    # A key ends the chain; the crystals then lie on the ball's way.
+    pickups(s, s.first(), gems, key=0 if key is not None else None)
     return s.file()
 
 
@@ -226,10 +339,8 @@ def s_split(name, shape='y', m=False, c='E76F51', to=None, gems=0, key=False, z=
         branches = [[(-2.0, z + 1.0), (-7.0, z + 1.2)], [(-1.0, z - 1.8), (0.0, z - 3.0), (3.0, z - 3.2)]]
     branches = [mz(b, m) for b in branches]
     split(s, 6.0, fork, branches, color=c, to=to, z=z)
-    if gems:
-        s.crystals([p for b in branches for p in on_path([(fork, z)] + b, [0.45, 0.9])][:gems])
-    if key:
-        s.obstacle('Key', on_path([(fork, z)] + branches[0], [0.7])[0])
+    # Chain 0 is the trunk; the branches end where their crystals (or the key, on the first) lie.
+    pickups(s, s.first(), gems, key=1 if key else None, ends=[1, 2])
     return s.file()
 
 
@@ -244,11 +355,7 @@ def s_diamond(name, width=1.8, length=8.0, c='D62F7F', to=None, gems=0, tail=2.5
                 color=c, to=to)
     # The tail's first domino stands where the two halves' last dominoes fall together.
     s.row((join + 0.05, 0.0), (join + 0.05 - tail, 0.0), color=c)
-    if gems:
-        s.crystals([(fork - length * 0.5, width * side) for side in (1, -1)] +
-                   [(join - tail * 0.6, 0.0)])
-    if key:
-        s.obstacle('Key', (join - 0.5 - tail, 0.0))
+    pickups(s, s.first(), gems, key=3 if key else None, ends=[3])
     return s.file()
 
 
@@ -259,8 +366,9 @@ def s_heart(name, c='E63946', gems=True):
     for side in (1, -1):
         s.curve([(3.05, 0.3 * side), (2.0, 0.6 * side), (0.0, 2.4 * side), (-2.5, 3.0 * side),
                  (-4.3, 2.0 * side), (-4.0, 0.8 * side), (-3.2, 0.3 * side)], color=c)
-    if gems:
-        s.crystals([(-1.5, 1.4), (-1.5, -1.4), (-0.3, 0.0)], color='FF6FA8')
+    # The two halves' last dominoes fall together on one crystal in the notch.
+    s.gem_color = 'FF6FA8'
+    pickups(s, s.first(), gems, ends=[1, 2])
     return s.file()
 
 
@@ -276,8 +384,8 @@ def s_bomb(name, m=False, c='FB8500', c2='219EBC', gems=0, second='row'):
     else:
         pts = [(-1.1, z1 - 0.8), (-3.0, -0.8), (-5.0, 0.8), (-7.0, -0.8), (-9.0, 0.5)]
     s.curve(mz(pts, m), color=c2)
-    if gems:
-        s.crystals(mz(on_path(pts, [(i + 0.5) / gems for i in range(gems)]), m))
+    # The first chain ends at the bomb; the blasted one ends on a crystal.
+    pickups(s, s.first(), gems, ends=[1])
     return s.file()
 
 
@@ -288,8 +396,8 @@ def s_wall_around(name, m=False, c='3DA35D', gems=0, length=10):
     z = 2.5
     s.row(*mz([(6.0, z), (6.0 - 0.5 * length, z)], m), color=c)
     s.obstacle('Wall', (7.0, 0.0), scale='1,1,0.8')
-    if gems:
-        s.crystals(mz([(8.6, 1.0)] + on_path([(5.0, z), (6.0 - 0.5 * length, z)], [0.3, 0.7]), m)[:gems])
+    # The ball's way to the first domino passes the wall's end.
+    pickups(s, s.first(), gems)
     return s.file()
 
 
@@ -300,18 +408,24 @@ def s_bank(name, m=False, c='6A4C93', gems=0, hard=None):
     s = Stage(name)
     if hard == 'narrow':
         s.row(*mz([(1.5, -2.2), (-5.5, -2.2)], m), color=c)
-        s.obstacle('Wall', mz([(7.0, 3.4)], m)[0], rotation=90.0, scale='1,1,2')
+        bank = mz([(7.0, 3.4)], m)[0]
+        s.obstacle('Wall', bank, rotation=90.0, scale='1,1,2')
         s.obstacle('Wall', mz([(4.8, -1.5)], m)[0], scale='1,1,0.8')
     elif hard == 'steep':
         s.row(*mz([(2.0, -2.4), (-5.0, -2.4)], m), color=c)
-        s.obstacle('Wall', mz([(7.0, 3.3)], m)[0], rotation=-80.0 if m else 80.0, scale='1,1,2')
+        bank = mz([(7.0, 3.3)], m)[0]
+        s.obstacle('Wall', bank, rotation=-80.0 if m else 80.0, scale='1,1,2')
         s.obstacle('Wall', mz([(4.5, -1.5)], m)[0], scale='1,1,0.9')
     else:
         s.row(*mz([(3.0, -2.4), (-4.0, -2.4)], m), color=c)
-        s.obstacle('Wall', mz([(6.5, 3.2)], m)[0], rotation=-70.0 if m else 70.0, scale='1,1,1.2')
+        bank = mz([(6.5, 3.2)], m)[0]
+        s.obstacle('Wall', bank, rotation=-70.0 if m else 70.0, scale='1,1,1.2')
         s.obstacle('Wall', mz([(4.8, -1.7)], m)[0], scale='1,1,0.8')
+    # The ball's way starts towards the banking wall; only its first stretch is sure.
     if gems:
-        s.crystals(mz([(8.0, 1.6), (5.0, 1.0), (3.0, -1.0)], m)[:gems])
+        s.ends()
+        for p in s.ball_way(bank, count=1):
+            s.gem(p)
     return s.file()
 
 
@@ -322,8 +436,7 @@ def s_moving(name, m=False, c='219EBC', gems=0, length=14, z=0.0):
     s = Stage(name)
     s.row((5.0, z), (5.0 - 0.5 * length, z), color=c)
     s.obstacle('MovingWall', (7.2, max(z - 2.0, -2.4)))
-    if gems:
-        s.crystals(on_path([(4.5, z), (5.0 - 0.5 * length, z)], [(i + 0.5) / gems for i in range(gems)]))
+    pickups(s, s.first(), gems)
     return s.file()
 
 
@@ -337,7 +450,10 @@ def s_twin(name, c='FFB703', c2='E63946', gems=0, mode='rows'):
         s.curve([(6.0, 2.2), (3.0, 2.6), (0.0, 1.5), (-4.0, 2.5)], color=c)
         s.curve([(6.0, -2.2), (3.0, -2.6), (0.0, -1.5), (-4.0, -2.5)], color=c2)
     if gems:
-        s.crystals([(3.0, 0.0), (-2.0, 0.0), (-5.0, 0.0)][:gems])
+        s.ends()
+        for chain in (0, 1):
+            for p in s.ball_way(s.first(chain), count=1):
+                s.gem(p)
     return s.file()
 
 
@@ -348,10 +464,7 @@ def s_long(name, c='2A9D8F', to='FFFFFF', m=False, gems=4, key=False, kind='Medi
     s = Stage(name)
     s.curve(pts, color=c, to=to)
     s.mover(kind, mz([(-1.5, 2.0)], m)[0], size=(1.5, 3.0))
-    if gems:
-        s.crystals(on_path(pts, [(i + 0.5) / gems for i in range(gems)]))
-    if key:
-        s.obstacle('Key', on_path(pts, [0.85])[0])
+    pickups(s, s.first(), gems, key=0 if key else None)
     return s.file()
 
 
@@ -362,9 +475,83 @@ def s_slalom(name, c='E76F51', gems=3, m=False):
     s.curve([(7.0, 0.0)] + pts, color=c)
     for x in (3.8, -0.5, -4.8):
         s.obstacle('Pillar', mz([(x, 0.0 if x != -0.5 else 0.0)], m)[0])
-    if gems:
-        s.crystals(on_path(pts, [(i + 0.5) / gems for i in range(gems)]))
+    pickups(s, s.first(), gems)
     return s.file()
+
+
+# ---- the first levels ---------------------------------------------------------------------------
+# The game's first impression: the cascade runs across the view (the camera looks along the table from
+# behind the ball), with crystals the first throw takes on its way and the chain picks up at its ends.
+
+def s_ring(name, c='FF7766', to='FFD43B'):
+    """Splits where the lead-in's last domino falls, runs out across the table to both sides, turns
+    away and comes back across, and meets in the middle on a crystal."""
+    s = Stage(name)
+    branch = [(3.5, 1.3), (3.4, 2.5), (2.7, 3.3), (1.0, 3.4), (-0.8, 3.3), (-1.8, 2.6), (-2.1, 1.5),
+              (-2.1, 0.8)]
+    split(s, 6.5, 5.0, [branch, mz(branch, True)], color=c, to=to)
+    s.guide([BALL, (6.0, 0.0)])
+    pickups(s, s.first(), ends=[1, 2], strict=True)
+    return s.file()
+
+
+def s_snake(name, c='4DABF7', to='FFFFFF', m=False):
+    """Turns off the lead-in and snakes across the table and back twice, away from the ball."""
+    pts = mz([(6.5, 0.0), (5.2, 0.0), (4.4, 0.7), (4.1, 1.8), (3.7, 2.8), (2.9, 3.3), (2.1, 3.0), (1.7, 2.0),
+              (1.6, 0.0), (1.5, -2.0), (1.1, -3.0), (0.3, -3.3), (-0.5, -2.8), (-0.9, -1.8), (-1.0, 0.0),
+              (-1.1, 1.4)], m)
+    s = Stage(name)
+    s.curve(pts, color=c, to=to)
+    s.guide([BALL, pts[0]])
+    pickups(s, s.first(), strict=True)
+    return s.file()
+
+
+def s_fork(name, c='F4A261', to=None):
+    """A T: the lead-in splits into two rows that run out across the table and turn away at its edges."""
+    s = Stage(name)
+    branch = [(3.1, 1.4), (3.0, 2.6), (2.4, 3.3), (1.2, 3.4)]
+    split(s, 6.5, 4.5, [branch, mz(branch, True)], color=c, to=to)
+    s.guide([BALL, (6.0, 0.0)])
+    pickups(s, s.first(), ends=[1, 2], strict=True)
+    return s.file()
+
+
+def s_zigzag(name, c='2A9D8F', to='FFFFFF'):
+    """Across the table and back, corner to corner."""
+    pts = [(6.5, 0.0), (5.3, 0.0), (4.3, 1.0), (2.6, 2.8), (1.8, 3.0), (1.2, 2.3), (-0.6, -1.8), (-1.3, -2.6),
+           (-2.1, -2.4), (-4.3, 0.4), (-5.0, 1.0)]
+    s = Stage(name)
+    s.curve(pts, color=c, to=to)
+    s.guide([BALL, pts[0]])
+    pickups(s, s.first(), strict=True)
+    return s.file()
+
+
+def s_sweep(name, c='8E5BD9', to='FFD43B'):
+    """One wide wave from side to side of the table."""
+    pts = [(6.5, 0.0)] + wave(5.5, -7.0, 0.0, 2.6, 1.0, n=9)
+    s = Stage(name)
+    s.curve(pts, color=c, to=to)
+    s.guide([BALL, pts[0]])
+    pickups(s, s.first(), strict=True)
+    return s.file()
+
+
+def picture_pickups(s, origin_x, count):
+    """A picture's crystals: on the ball's way to its front, and beyond the far end of its rows, where
+    a row that falls to its end lands (rows a neighbour runs past are left out)."""
+    for p in s.ball_way((origin_x, 0.0)):
+        s.gem(p)
+    rows = {}
+    for x, z, _ in s.cells():
+        rows.setdefault(round(z, 2), []).append(x)
+    # The longest rows first: their ends are the ones a fall reaches most often.
+    for z in sorted(rows, key=lambda r: (min(rows[r]), abs(r))):
+        if len(s.gems) >= count:
+            break
+        # Closer than after a chain: a picture's rows lean on their neighbours as they go.
+        s.gem((min(rows[z]) - PICTURE_GEM_BEYOND, z))
 
 
 def s_picture(name, art, origin_x=6.0, gems=()):
@@ -373,23 +560,21 @@ def s_picture(name, art, origin_x=6.0, gems=()):
     s = Stage(name)
     s.picture(art, (origin_x, -0.55 * (width - 1) / 2))
     if gems:
-        s.crystals(list(gems))
+        picture_pickups(s, origin_x, max(len(gems), 3) + 1)
     return s.file()
 
 
 def s_field(name, rows=7, length=12, c='FFB703', to='E63946', gems=12):
-    """A big field of parallel rows with crystals between them (bonus)."""
+    """A big field of parallel rows with a crystal where each row ends (bonus)."""
     s = Stage(name)
     for r in range(rows):
         z = (r - (rows - 1) / 2) * 1.0
         s.row((6.0, z), (6.0 - 0.5 * length, z), color=COLOURS[r % len(COLOURS)] if c is None else c, to=to)
-    cols = max(1, gems // (rows - 1))
-    pts = []
-    for r in range(rows - 1):
-        z = (r - (rows - 1) / 2) * 1.0 + 0.5
-        for k in range(cols):
-            pts.append((5.5 - (k + 0.5) * 0.5 * length / cols, z))
-    s.crystals(pts[:gems], color='FFD166')
+    s.gem_color = 'FFD166'
+    if gems:
+        s.ends()
+        for p in s.ball_way((6.0, 0.0)):
+            s.gem(p)
     return s.file()
 
 
@@ -403,10 +588,11 @@ def levels():
     def level(*stages, bonus=False):
         L.append((list(stages), bonus))
 
-    # 1-3: one straight throw wins; guide paths show where to throw. 4: the first bonus level.
-    level(s_row('row10', 10, c='FF7766', to='FFD43B'))
-    level(s_row('row20', 20, c='4DABF7'), s_row('l02_row_gems', 14, c=C[1], guide=True, gems=3))
-    level('row30.json', s_angled('l03_slant_a', 0.0, 1.5, c=C[2], guide=True))
+    # 1-3: one straight throw wins; guide paths show where to throw; the chain runs across the view.
+    # 4: the first bonus level.
+    level(s_ring('l01_ring_a'))
+    level(s_snake('l02_snake_a'), s_fork('l02_fork_a', c=C[1]))
+    level(s_sweep('l03_sweep_a'), s_zigzag('l03_zigzag_a', c=C[2]))
     # A single picture: the first bonus level is short, like the first levels.
     level(s_picture('l04_heart_pic', 'heart', gems=[(6.6, -1.4), (6.6, 1.4), (3.5, 0.0), (2.0, -1.6),
                                                      (2.0, 1.6)]), bonus=True)
@@ -544,6 +730,12 @@ def levels():
 SCHEMES = ['Default', 'Sunset', 'Mint', 'Night']
 
 
+def spare_stages():
+    """Plain rows outside the catalogue, which the tests build levels of."""
+    s_row('row10', 10, c='FF7766', to='FFD43B')
+    s_row('row20', 20, c='4DABF7')
+
+
 def main(argv):
     global TOOL, OUT
     if len(argv) < 2:
@@ -552,6 +744,7 @@ def main(argv):
     TOOL = os.path.abspath(argv[1])
     OUT = os.path.abspath(argv[2]) if len(argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(
         __file__)), '..', '..', 'assets', 'levels')
+    spare_stages()
     records = []
     for i, (stages, bonus) in enumerate(levels()):
         records.append({

@@ -13,8 +13,8 @@ namespace {
 using SkyGen::Rgb;
 using SkyGen::SkyRecipe;
 
-constexpr int Width = 270;
-constexpr int Height = 480;
+constexpr int WIDTH = 270;
+constexpr int HEIGHT = 480;
 
 Rgb Hex(unsigned rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (const SkyRecipe& recipe : Recipes()) {
         const std::filesystem::path file = out / (std::string(recipe.name) + ".png");
         std::string error;
-        if (!Platform::ImageFile::WritePng(file, Width, Height, SkyGen::PaintSky(recipe, Width, Height),
+        if (!Platform::ImageFile::WritePng(file, WIDTH, HEIGHT, SkyGen::PaintSky(recipe, WIDTH, HEIGHT),
                                            error)) {
             std::fprintf(stderr, "krevolt-skygen: %s: %s\n", file.string().c_str(), error.c_str());
             return 1;

@@ -8,13 +8,13 @@
 namespace SoundGen {
 
 void OnePole::SetCutoff(double cutoffHz) {
-    const double hz = std::clamp(cutoffHz, 1.0, 0.45 * Track::Rate);
-    coefficient_ = 1.0 - StableMath::Exp(-StableMath::TwoPi * hz / Track::Rate);
+    const double hz = std::clamp(cutoffHz, 1.0, 0.45 * Track::RATE);
+    coefficient_ = 1.0 - StableMath::Exp(-StableMath::TWO_PI * hz / Track::RATE);
 }
 
 void StateVariableFilter::Set(double cutoffHz, double q) {
-    const double hz = std::clamp(cutoffHz, 10.0, 0.45 * Track::Rate);
-    const double angle = StableMath::Pi * hz / Track::Rate;
+    const double hz = std::clamp(cutoffHz, 10.0, 0.45 * Track::RATE);
+    const double angle = StableMath::PI * hz / Track::RATE;
     const double g = StableMath::Sin(angle) / StableMath::Cos(angle);
     k_ = 1.0 / std::max(q, 0.05);
     a1_ = 1.0 / (1.0 + g * (g + k_));

@@ -70,8 +70,8 @@ Samples Pad(double hz, double seconds, double detuneCents, Random& random) {
         const double gain = 1.0 / sm::Pow(n, 1.7);
         // Random starting phases keep the partials from lining up into a peaky wave; the sine itself
         // comes from the undamped resonator recursion.
-        const double phase = sm::TwoPi * random.Unit();
-        const double w = sm::TwoPi * partial / Track::Rate;
+        const double phase = sm::TWO_PI * random.Unit();
+        const double w = sm::TWO_PI * partial / Track::RATE;
         const double a = 2.0 * sm::Cos(w);
         double previous = sm::Sin(phase - w);
         double current = sm::Sin(phase);
@@ -92,12 +92,12 @@ Samples SoftLead(double hz, double seconds, double velocity) {
     Samples note(FramesFor(total), 0.0);
     double phase = 0.0;
     for (std::size_t i = 0; i < note.size(); ++i) {
-        const double t = static_cast<double>(i) / Track::Rate;
+        const double t = static_cast<double>(i) / Track::RATE;
         const double depth = 0.006 * std::clamp((t - 0.15) / 0.25, 0.0, 1.0);
         const double bend = 1.0 + depth * sm::SinCycles(5.2 * t);
         const double x = sm::SinCycles(phase);
         note[i] = x + 0.22 * sm::SinCycles(2.0 * phase) + 0.08 * sm::SinCycles(3.0 * phase);
-        phase += hz * bend / Track::Rate;
+        phase += hz * bend / Track::RATE;
         phase -= std::floor(phase);
     }
     Synth::Gate(note, 0.02, seconds, 0.12);

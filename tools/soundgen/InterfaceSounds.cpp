@@ -34,7 +34,7 @@ Track Error(Random& /*random*/) {
         for (int n = 1; n <= 9; n += 2)
             Synth::MixInto(buzz, Synth::Struck({{hz * n, 1.0 / sm::Pow(n, 1.5), 1e3}}, 0.14, 0.0), 0.0);
         for (std::size_t i = 0; i < buzz.size(); ++i)
-            buzz[i] *= 1.0 - 0.3 * (0.5 + 0.5 * sm::SinCycles(32.0 * static_cast<double>(i) / Track::Rate));
+            buzz[i] *= 1.0 - 0.3 * (0.5 + 0.5 * sm::SinCycles(32.0 * static_cast<double>(i) / Track::RATE));
         Synth::Envelope(buzz, 0.006, 0.6);
         Synth::Gate(buzz, 0.006, 0.1, 0.035);
         Synth::MixInto(sound, buzz, 0.18 * static_cast<double>(b));
@@ -51,7 +51,7 @@ Track BallStart(Random& random) {
     Synth::FilterSweep(
         whoosh, Pass::Band,
         [](double t) {
-            const double bump = sm::Sin(sm::Pi * std::min(1.0, t / 0.42));
+            const double bump = sm::Sin(sm::PI * std::min(1.0, t / 0.42));
             return 380.0 + 1500.0 * bump * bump;
         },
         1.6);
@@ -63,7 +63,7 @@ Track BallStart(Random& random) {
     Synth::Filter(whoosh, Pass::Low, 4500.0, 0.6); // no hiss on top
     // Swells in over a tenth of a second, then trails away.
     for (std::size_t i = 0; i < whoosh.size(); ++i) {
-        const double t = static_cast<double>(i) / Track::Rate;
+        const double t = static_cast<double>(i) / Track::RATE;
         const double rise = std::min(1.0, t / 0.11);
         whoosh[i] *= rise * rise * (t < 0.11 ? 1.0 : sm::Exp(-(t - 0.11) / 0.1));
     }

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 1;
             }
-            const double peakDb = 20.0 * SoundGen::StableMath::Log(track.Peak()) / SoundGen::StableMath::Ln10;
+            const double peakDb = 20.0 * SoundGen::StableMath::Log(track.Peak()) / SoundGen::StableMath::LN10;
             std::printf("%-12s %7.3f s  %d ch  peak %6.2f dBFS  loudness %6.2f dB\n", recipe.name.c_str(),
                         track.Seconds(), track.Channels(), peakDb, SoundGen::LoudnessDb(track));
         }

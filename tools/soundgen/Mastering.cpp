@@ -28,7 +28,7 @@ void Filtered(Samples& samples, bool loops, Step step) {
 
 // First-order DC blocker around 16 Hz, far below anything the clips should contain.
 void RemoveDc(Samples& samples, bool loops) {
-    const double pole = 1.0 - StableMath::TwoPi * 16.0 / Track::Rate;
+    const double pole = 1.0 - StableMath::TWO_PI * 16.0 / Track::RATE;
     double previousIn = 0.0, previousOut = 0.0;
     Filtered(samples, loops, [&](double s) {
         const double out = s - previousIn + pole * previousOut;
@@ -63,7 +63,7 @@ void Master(Track& track, const MasterSettings& settings) {
     if (track.Peak() > StableMath::DbToGain(settings.peakDb) * (1.0 + 1e-9)) {
         char line[160];
         std::snprintf(line, sizeof line, "at a loudness of %.1f dB its peak is %.2f dBFS, above %.1f dBFS",
-                      *settings.loudnessDb, 20.0 * StableMath::Log(track.Peak()) / StableMath::Ln10,
+                      *settings.loudnessDb, 20.0 * StableMath::Log(track.Peak()) / StableMath::LN10,
                       settings.peakDb);
         throw std::runtime_error(line);
     }

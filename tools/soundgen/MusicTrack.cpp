@@ -19,9 +19,9 @@ namespace {
 
 namespace sm = StableMath;
 
-constexpr double Bpm = 105.0;
-constexpr double BeatSeconds = 60.0 / Bpm;
-constexpr int Bars = 28;
+constexpr double BPM = 105.0;
+constexpr double BEAT_SECONDS = 60.0 / BPM;
+constexpr int BARS = 28;
 
 struct Chord {
     double bassRoot;               // MIDI note of the bass
@@ -30,9 +30,9 @@ struct Chord {
 
 constexpr Chord D{50.0, {62.0, 66.0, 69.0}};
 constexpr Chord A{45.0, {61.0, 64.0, 69.0}};
-constexpr Chord Bm{47.0, {62.0, 66.0, 71.0}};
+constexpr Chord B_MINOR{47.0, {62.0, 66.0, 71.0}};
 constexpr Chord G{43.0, {62.0, 67.0, 71.0}};
-constexpr Chord Em{52.0, {64.0, 67.0, 71.0}};
+constexpr Chord E_MINOR{52.0, {64.0, 67.0, 71.0}};
 
 struct ChordSpan {
     double beat;
@@ -44,10 +44,11 @@ struct ChordSpan {
 // the very last bar turning round through A back to the D of bar 1.
 std::vector<ChordSpan> Progression() {
     std::vector<ChordSpan> spans;
-    for (int bar = 0; bar < Bars; ++bar) {
+    for (int bar = 0; bar < BARS; ++bar) {
         const bool bridge = bar >= 8 && bar < 16;
-        const Chord chord = bridge ? std::array{G, D, Em, A}[bar % 4] : std::array{D, A, Bm, G}[bar % 4];
-        if (bar == Bars - 1) {
+        const Chord chord =
+            bridge ? std::array{G, D, E_MINOR, A}[bar % 4] : std::array{D, A, B_MINOR, G}[bar % 4];
+        if (bar == BARS - 1) {
             spans.push_back({4.0 * bar, 2.0, G});
             spans.push_back({4.0 * bar + 2.0, 2.0, A});
         } else {
@@ -75,11 +76,11 @@ constexpr const char* BellLine = "A6/2 F#6/2 | E6/2 C#6/2 | D6/2 F#6/2 | G6/3 r/
 class Mixdown {
 public:
     explicit Mixdown(Random& random)
-        : dry_(Bars * 4 * BeatSeconds, 2, true), send_(Bars * 4 * BeatSeconds, 2, true), random_(random) {}
+        : dry_(BARS * 4 * BEAT_SECONDS, 2, true), send_(BARS * 4 * BEAT_SECONDS, 2, true), random_(random) {}
 
     // Places a note at a beat, a few milliseconds early or late, as a player would.
     void Add(const Samples& note, double beat, double gain, double pan, double send) {
-        const double at = beat * BeatSeconds + random_.Range(-0.004, 0.004);
+        const double at = beat * BEAT_SECONDS + random_.Range(-0.004, 0.004);
         dry_.Mix(note, at, gain, pan);
         if (send > 0.0) send_.Mix(note, at, gain * send, pan);
     }
@@ -132,7 +133,7 @@ void AddMelody(Mixdown& mix) {
 
 void AddHarmony(Mixdown& mix, const std::vector<ChordSpan>& spans) {
     for (const ChordSpan& span : spans) {
-        const double seconds = span.beats * BeatSeconds;
+        const double seconds = span.beats * BEAT_SECONDS;
         for (double note : span.chord.voicing) {
             mix.Add(Instrument::Pad(sm::MidiToHz(note), seconds, -5.0, mix.random()), span.beat, 0.06, -0.55,
                     0.4);
@@ -153,7 +154,7 @@ void AddHarmony(Mixdown& mix, const std::vector<ChordSpan>& spans) {
         const auto play = [&](const auto& pattern) {
             for (const Hit& h : pattern)
                 mix.Add(Instrument::Bass(sm::MidiToHz(span.chord.bassRoot + h.interval),
-                                         h.beats * BeatSeconds, mix.Vary(h.velocity)),
+                                         h.beats * BEAT_SECONDS, mix.Vary(h.velocity)),
                         span.beat + h.beat, 0.42, 0.0, 0.02);
         };
         if (span.beats >= 4.0)
@@ -183,7 +184,7 @@ void AddArpeggios(Mixdown& mix, const std::vector<ChordSpan>& spans) {
 }
 
 void AddDrums(Mixdown& mix) {
-    for (int bar = 0; bar < Bars; ++bar) {
+    for (int bar = 0; bar < BARS; ++bar) {
         const double start = 4.0 * bar;
         const bool light = bar >= 16 && bar < 20; // the C section breathes
         mix.Add(Instrument::Kick(mix.Vary(0.95)), start, 0.45, 0.0, 0.0);
@@ -192,7 +193,7 @@ void AddDrums(Mixdown& mix) {
             mix.Add(Instrument::Snap(mix.Vary(0.9), mix.random()), start + 1.0, 0.14, 0.1, 0.25);
             mix.Add(Instrument::Snap(mix.Vary(0.9), mix.random()), start + 3.0, 0.14, 0.1, 0.25);
         }
-        if (bar == Bars - 1) mix.Add(Instrument::Snap(0.5, mix.random()), start + 3.5, 0.14, 0.1, 0.25);
+        if (bar == BARS - 1) mix.Add(Instrument::Snap(0.5, mix.random()), start + 3.5, 0.14, 0.1, 0.25);
         for (int e = 0; e < 8; ++e)
             mix.Add(Instrument::Shaker(mix.Vary(e % 2 == 1 ? 1.0 : 0.6), mix.random()), start + 0.5 * e, 0.12,
                     0.3, 0.05);

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::array<std::size_t, 8> CombLengths{1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr std::array<std::size_t, 4> AllpassLengths{556, 441, 341, 225};
-constexpr std::size_t StereoSpread = 23;
-constexpr double InputGain = 0.015;
+constexpr std::size_t STEREO_SPREAD = 23;
+constexpr double INPUT_GAIN = 0.015;
 
 class Comb {
 public:
@@ -78,7 +78,7 @@ void AddReverb(Track& track, const Track& send, const ReverbSettings& settings) 
     const int passes = track.Loops() ? 2 : 1;
     std::vector<Channel> channels;
     for (int c = 0; c < track.Channels(); ++c)
-        channels.emplace_back(c == 0 ? 0 : StereoSpread, settings);
+        channels.emplace_back(c == 0 ? 0 : STEREO_SPREAD, settings);
 
     for (int pass = 0; pass < passes; ++pass) {
         const bool keep = pass == passes - 1;
@@ -86,7 +86,7 @@ void AddReverb(Track& track, const Track& send, const ReverbSettings& settings) 
             double input = 0.0;
             for (int c = 0; c < send.Channels(); ++c)
                 input += send.Channel(c)[i];
-            input *= InputGain / send.Channels();
+            input *= INPUT_GAIN / send.Channels();
             for (int c = 0; c < track.Channels(); ++c) {
                 const double wet = channels[static_cast<std::size_t>(c)].Process(input);
                 if (keep) track.Channel(c)[i] += settings.wet * wet;

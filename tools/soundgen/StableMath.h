@@ -8,21 +8,21 @@
 // versions and would change the committed bytes.
 namespace SoundGen::StableMath {
 
-inline constexpr double Pi = 3.14159265358979323846;
-inline constexpr double TwoPi = 2.0 * Pi;
-inline constexpr double Ln2 = 0.69314718055994530942;
-inline constexpr double Ln10 = 2.30258509299404568402;
-inline constexpr double Sqrt2 = 1.41421356237309504880;
+inline constexpr double PI = 3.14159265358979323846;
+inline constexpr double TWO_PI = 2.0 * PI;
+inline constexpr double LN2 = 0.69314718055994530942;
+inline constexpr double LN10 = 2.30258509299404568402;
+inline constexpr double SQRT2 = 1.41421356237309504880;
 
 // sin(x) for any finite x: reduced to [-pi/2, pi/2], then an odd Taylor polynomial (error < 1e-9).
 inline double Sin(double x) {
     // Two-part 2*pi keeps the reduction accurate for the phases reached in a minute of audio.
     constexpr double TwoPiHi = 6.28318530717958623200;
     constexpr double TwoPiLo = 2.44929359829470635445e-16;
-    const double k = std::floor(x / TwoPi + 0.5);
+    const double k = std::floor(x / TWO_PI + 0.5);
     double r = (x - k * TwoPiHi) - k * TwoPiLo;
-    if (r > Pi / 2) r = Pi - r;
-    if (r < -Pi / 2) r = -Pi - r;
+    if (r > PI / 2) r = PI - r;
+    if (r < -PI / 2) r = -PI - r;
     const double r2 = r * r;
     double p = 1.0 / 6227020800.0; // 1/13!
     p = p * r2 - 1.0 / 39916800.0;
@@ -34,20 +34,20 @@ inline double Sin(double x) {
 }
 
 inline double Cos(double x) {
-    return Sin(x + Pi / 2);
+    return Sin(x + PI / 2);
 }
 
 // sin of a phase given in cycles.
 inline double SinCycles(double phase) {
-    return Sin(TwoPi * phase);
+    return Sin(TWO_PI * phase);
 }
 
 // e^x: x = k ln2 + r with |r| <= ln2/2, a Taylor polynomial for e^r, scaled exactly by 2^k.
 inline double Exp(double x) {
     if (x < -700.0) return 0.0;
     if (x > 700.0) x = 700.0;
-    const double k = std::floor(x / Ln2 + 0.5);
-    const double r = x - k * Ln2;
+    const double k = std::floor(x / LN2 + 0.5);
+    const double r = x - k * LN2;
     double p = 1.0 / 39916800.0;
     const double inverseFactorials[] = {
         1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0,
@@ -71,7 +71,7 @@ inline double Log(double x) {
     double p = 1.0 / 17.0;
     for (int n = 15; n >= 1; n -= 2)
         p = p * s2 + 1.0 / n;
-    return 2.0 * s * p + exponent * Ln2;
+    return 2.0 * s * p + exponent * LN2;
 }
 
 // x^y for x > 0.
@@ -80,7 +80,7 @@ inline double Pow(double x, double y) {
 }
 
 inline double Pow2(double x) {
-    return Exp(x * Ln2);
+    return Exp(x * LN2);
 }
 
 inline double Tanh(double x) {
@@ -91,7 +91,7 @@ inline double Tanh(double x) {
 }
 
 inline double DbToGain(double db) {
-    return Exp(db * Ln10 / 20.0);
+    return Exp(db * LN10 / 20.0);
 }
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz), fractional numbers allowed.

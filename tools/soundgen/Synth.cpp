@@ -11,18 +11,18 @@ namespace SoundGen::Synth {
 namespace sm = StableMath;
 
 namespace {
-constexpr double Dt = 1.0 / Track::Rate;
-constexpr double HighestMode = 12000.0;
+constexpr double DT = 1.0 / Track::RATE;
+constexpr double HIGHEST_MODE = 12000.0;
 } // namespace
 
 Samples Struck(std::initializer_list<Mode> modes, double seconds, double attack) {
     Samples out(FramesFor(seconds), 0.0);
     for (const Mode& mode : modes) {
-        if (mode.hz >= HighestMode || mode.hz <= 0.0) continue;
+        if (mode.hz >= HIGHEST_MODE || mode.hz <= 0.0) continue;
         // Damped resonator recursion: y[n+1] = 2 r cos(w) y[n] - r^2 y[n-1] gives r^n sin(w n), a
         // decaying sine for three multiply-adds a sample.
-        const double r = sm::DecayPerSample(mode.t60, Track::Rate);
-        const double w = sm::TwoPi * mode.hz * Dt;
+        const double r = sm::DecayPerSample(mode.t60, Track::RATE);
+        const double w = sm::TWO_PI * mode.hz * DT;
         const double a = 2.0 * r * sm::Cos(w);
         const double b = r * r;
         double previous = 0.0;
@@ -41,11 +41,11 @@ Samples Struck(std::initializer_list<Mode> modes, double seconds, double attack)
 Samples Glide(double fromHz, double toHz, double glide, double seconds) {
     Samples out(FramesFor(seconds), 0.0);
     double phase = 0.0;
-    const double pull = 1.0 - sm::Exp(-Dt / glide);
+    const double pull = 1.0 - sm::Exp(-DT / glide);
     double hz = fromHz;
     for (double& s : out) {
         s = sm::SinCycles(phase);
-        phase += hz * Dt;
+        phase += hz * DT;
         phase -= std::floor(phase);
         hz += (toHz - hz) * pull;
     }
@@ -72,8 +72,8 @@ Samples Click(Random& random, double hz, double t60, double q) {
 }
 
 void Envelope(Samples& sound, double attack, double t60) {
-    const double decay = sm::DecayPerSample(t60, Track::Rate);
-    const double attackFrames = std::max(1.0, attack * Track::Rate);
+    const double decay = sm::DecayPerSample(t60, Track::RATE);
+    const double attackFrames = std::max(1.0, attack * Track::RATE);
     double level = 1.0;
     for (std::size_t i = 0; i < sound.size(); ++i) {
         const double rise = std::min(1.0, static_cast<double>(i) / attackFrames);
@@ -83,15 +83,15 @@ void Envelope(Samples& sound, double attack, double t60) {
 }
 
 void Gate(Samples& sound, double attack, double hold, double release) {
-    const double attackFrames = std::max(1.0, attack * Track::Rate);
-    const double holdFrames = hold * Track::Rate;
-    const double releaseFrames = std::max(1.0, release * Track::Rate);
+    const double attackFrames = std::max(1.0, attack * Track::RATE);
+    const double holdFrames = hold * Track::RATE;
+    const double releaseFrames = std::max(1.0, release * Track::RATE);
     for (std::size_t i = 0; i < sound.size(); ++i) {
         const double n = static_cast<double>(i);
         double gain = std::min(1.0, n / attackFrames);
         if (n > holdFrames) {
             const double r = std::min(1.0, (n - holdFrames) / releaseFrames);
-            gain *= 0.5 + 0.5 * sm::Cos(sm::Pi * r);
+            gain *= 0.5 + 0.5 * sm::Cos(sm::PI * r);
         }
         sound[i] *= gain;
     }
@@ -102,10 +102,10 @@ void FadeEdges(Samples& sound, double fadeIn, double fadeOut) {
     const std::size_t in = std::min(size, FramesFor(fadeIn));
     const std::size_t out = std::min(size, FramesFor(fadeOut));
     for (std::size_t i = 0; i < in; ++i)
-        sound[i] *= 0.5 - 0.5 * sm::Cos(sm::Pi * static_cast<double>(i) / static_cast<double>(in));
+        sound[i] *= 0.5 - 0.5 * sm::Cos(sm::PI * static_cast<double>(i) / static_cast<double>(in));
     for (std::size_t i = 0; i < out; ++i)
         sound[size - 1 - i] *=
-            0.5 - 0.5 * sm::Cos(sm::Pi * static_cast<double>(i) / static_cast<double>(out));
+            0.5 - 0.5 * sm::Cos(sm::PI * static_cast<double>(i) / static_cast<double>(out));
 }
 
 namespace {
@@ -132,7 +132,7 @@ void FilterSweep(Samples& sound, Pass pass, const std::function<double(double)>&
     StateVariableFilter filter(hzAt(0.0), q);
     for (std::size_t i = 0; i < sound.size(); ++i) {
         // Retuning every 16 samples is smooth enough for sweeps and keeps the cost down.
-        if (i % 16 == 0) filter.Set(hzAt(static_cast<double>(i) * Dt), q);
+        if (i % 16 == 0) filter.Set(hzAt(static_cast<double>(i) * DT), q);
         sound[i] = Pick(filter.Process(sound[i]), pass);
     }
 }
@@ -162,11 +162,11 @@ void Normalise(Samples& sound, double peak) {
 Samples PluckedString(double hz, double seconds, double t60, double brightness, Random& random) {
     // The two-point average in the loop adds half a sample of delay; an all-pass supplies the fraction
     // that a whole-sample delay line cannot, which keeps high notes in tune.
-    const double period = Track::Rate / hz;
+    const double period = Track::RATE / hz;
     const auto length = static_cast<std::size_t>(std::max(2.0, std::floor(period - 0.6)));
     const double fraction = period - 0.5 - static_cast<double>(length);
     const double allpass = (1.0 - fraction) / (1.0 + fraction);
-    const double loopGain = sm::Exp(-6.907755278982137 * period / (t60 * Track::Rate));
+    const double loopGain = sm::Exp(-6.907755278982137 * period / (t60 * Track::RATE));
 
     Samples line(length);
     OnePole colour(300.0 + 9000.0 * brightness * brightness);

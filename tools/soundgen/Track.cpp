@@ -8,7 +8,7 @@
 namespace SoundGen {
 
 std::size_t FramesFor(double seconds) {
-    return static_cast<std::size_t>(std::floor(std::max(0.0, seconds) * Track::Rate + 0.5));
+    return static_cast<std::size_t>(std::floor(std::max(0.0, seconds) * Track::RATE + 0.5));
 }
 
 Track::Track(double seconds, int channels, bool loops)
@@ -33,16 +33,16 @@ void Track::Add(int channel, long long frame, double value) {
 }
 
 void Track::Mix(const Samples& sound, double start, double gain, double pan) {
-    const auto first = static_cast<long long>(std::floor(start * Rate + 0.5));
+    const auto first = static_cast<long long>(std::floor(start * RATE + 0.5));
     if (Channels() == 1) {
         for (std::size_t i = 0; i < sound.size(); ++i)
             Add(0, first + static_cast<long long>(i), sound[i] * gain);
         return;
     }
     // Equal-power law: the centre sits 3 dB down in each channel, so a pan sweep keeps its loudness.
-    const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * StableMath::Pi / 4.0;
-    const double left = gain * StableMath::Cos(angle) * StableMath::Sqrt2;
-    const double right = gain * StableMath::Sin(angle) * StableMath::Sqrt2;
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * StableMath::PI / 4.0;
+    const double left = gain * StableMath::Cos(angle) * StableMath::SQRT2;
+    const double right = gain * StableMath::Sin(angle) * StableMath::SQRT2;
     for (std::size_t i = 0; i < sound.size(); ++i) {
         Add(0, first + static_cast<long long>(i), sound[i] * left);
         Add(1, first + static_cast<long long>(i), sound[i] * right);
@@ -50,7 +50,7 @@ void Track::Mix(const Samples& sound, double start, double gain, double pan) {
 }
 
 void Track::Mix(const Track& other, double start, double gain) {
-    const auto first = static_cast<long long>(std::floor(start * Rate + 0.5));
+    const auto first = static_cast<long long>(std::floor(start * RATE + 0.5));
     for (int c = 0; c < Channels(); ++c) {
         const auto& source = other.Channel(std::min(c, other.Channels() - 1));
         for (std::size_t i = 0; i < source.size(); ++i)

@@ -12,14 +12,14 @@ using Samples = std::vector<double>;
 // and the loop has no seam.
 class Track {
 public:
-    static constexpr int Rate = 44100;
+    static constexpr int RATE = 44100;
 
     Track(double seconds, int channels, bool loops = false);
     static Track FromMono(const Samples& sound);
 
     int Channels() const { return static_cast<int>(channels_.size()); }
     std::size_t Frames() const { return channels_.front().size(); }
-    double Seconds() const { return static_cast<double>(Frames()) / Rate; }
+    double Seconds() const { return static_cast<double>(Frames()) / RATE; }
     bool Loops() const { return loops_; }
     Samples& Channel(int channel) { return channels_[static_cast<std::size_t>(channel)]; }
     const Samples& Channel(int channel) const { return channels_[static_cast<std::size_t>(channel)]; }

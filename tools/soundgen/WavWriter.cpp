@@ -45,8 +45,8 @@ bool WriteWav(const std::filesystem::path& path, const Track& track, std::string
     PutU32(bytes, 16);
     PutU16(bytes, 1); // PCM
     PutU16(bytes, channels);
-    PutU32(bytes, Track::Rate);
-    PutU32(bytes, Track::Rate * channels * 2);
+    PutU32(bytes, Track::RATE);
+    PutU32(bytes, Track::RATE * channels * 2);
     PutU16(bytes, channels * 2);
     PutU16(bytes, 16);
     PutId(bytes, "data");

@@ -17,7 +17,7 @@ namespace Ball::Helpers {
 // collider can reach that far) counts as hit first.
 class WorldRaycaster : public Platform::IPhysicsRaycaster {
 public:
-    static constexpr float MaxDistance = 1000.0f;
+    static constexpr float MAX_DISTANCE = 1000.0f;
 
     WorldRaycaster(Platform::PhysicsScene& physics, Platform::Camera* camera)
         : _physics(physics), _camera(camera) {}

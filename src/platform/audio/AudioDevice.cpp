@@ -11,7 +11,7 @@ std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless, int voiceLimit) {
         if (auto device = SdlAudioDevice::Open(voiceLimit)) return device;
         Log::Warning("audio: no sound device, running silent");
     }
-    return std::make_unique<NullAudioDevice>(NullAudioDevice::DefaultSampleRate, voiceLimit);
+    return std::make_unique<NullAudioDevice>(NullAudioDevice::DEFAULT_SAMPLE_RATE, voiceLimit);
 }
 
 } // namespace Platform

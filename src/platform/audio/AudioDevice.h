@@ -23,6 +23,7 @@ public:
 
 // Headless runs get the null device. Otherwise the SDL device; if that cannot be opened, a line is
 // logged and the null device is returned, so the game always has audio to talk to.
-std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless, int voiceLimit = AudioMixer::DefaultVoiceLimit);
+std::unique_ptr<AudioDevice> CreateAudioDevice(bool headless,
+                                               int voiceLimit = AudioMixer::DEFAULT_VOICE_LIMIT);
 
 } // namespace Platform

@@ -11,7 +11,7 @@
 namespace Platform {
 namespace {
 
-constexpr int FallbackSampleRate = 48000;
+constexpr int FALLBACK_SAMPLE_RATE = 48000;
 
 // NaN reads as `fallback`, everything else is clamped; settings come from game arithmetic.
 float Sanitize(float value, float lo, float hi, float fallback) {
@@ -22,8 +22,8 @@ float Sanitize(float value, float lo, float hi, float fallback) {
 AudioVoiceSettings Sanitize(AudioVoiceSettings settings) {
     settings.volume = Sanitize(settings.volume, 0.0f, 1.0f, 0.0f);
     settings.pan = Sanitize(settings.pan, -1.0f, 1.0f, 0.0f);
-    settings.pitch = Sanitize(settings.pitch, 0.0f, AudioMixer::MaxPitch, 0.0f);
-    settings.priority = std::clamp(settings.priority, 0, AudioMixer::MaxPriority);
+    settings.pitch = Sanitize(settings.pitch, 0.0f, AudioMixer::MAX_PITCH, 0.0f);
+    settings.priority = std::clamp(settings.priority, 0, AudioMixer::MAX_PRIORITY);
     return settings;
 }
 
@@ -34,12 +34,12 @@ std::uint64_t Progress(std::uint32_t generation, double position) {
 } // namespace
 
 AudioMixer::AudioMixer(int sampleRate, int voiceLimit, std::size_t commandCapacity)
-    : sampleRate_(sampleRate > 0 ? sampleRate : FallbackSampleRate),
+    : sampleRate_(sampleRate > 0 ? sampleRate : FALLBACK_SAMPLE_RATE),
       slots_(static_cast<std::size_t>(std::max(voiceLimit, 1))),
       commands_(std::max<std::size_t>(commandCapacity, 1)),
       published_(std::make_unique<Published[]>(slots_.size())), voices_(slots_.size()),
-      limiterRelease_(static_cast<float>(std::exp(-1.0 / (LimiterReleaseSeconds * sampleRate_)))),
-      limiterHoldFrames_(static_cast<int>(LimiterHoldSeconds * static_cast<float>(sampleRate_))) {}
+      limiterRelease_(static_cast<float>(std::exp(-1.0 / (LIMITER_RELEASE_SECONDS * sampleRate_)))),
+      limiterHoldFrames_(static_cast<int>(LIMITER_HOLD_SECONDS * static_cast<float>(sampleRate_))) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -156,7 +156,7 @@ void AudioMixer::SetPitch(AudioVoiceHandle voice, float pitch) {
           voice.slot,
           voice.generation,
           nullptr,
-          Sanitize(pitch, 0.0f, MaxPitch, 0.0f),
+          Sanitize(pitch, 0.0f, MAX_PITCH, 0.0f),
           {}});
 }
 
@@ -166,7 +166,7 @@ void AudioMixer::SetLoop(AudioVoiceHandle voice, bool loop) {
 }
 
 void AudioMixer::SetPriority(AudioVoiceHandle voice, int priority) {
-    if (Slot* slot = Current(voice)) slot->priority = std::clamp(priority, 0, MaxPriority);
+    if (Slot* slot = Current(voice)) slot->priority = std::clamp(priority, 0, MAX_PRIORITY);
 }
 
 bool AudioMixer::IsPlaying(AudioVoiceHandle voice) const {
@@ -360,8 +360,8 @@ void AudioMixer::Render(float* out, std::size_t frames) {
         }
         float gain = 1.0f - limiterReduction_;
         const float peak = std::max(std::fabs(left), std::fabs(right)) * gain;
-        if (peak > LimiterCeiling) {
-            gain *= LimiterCeiling / peak;
+        if (peak > LIMITER_CEILING) {
+            gain *= LIMITER_CEILING / peak;
             limiterReduction_ = 1.0f - gain;
             limiterHold_ = limiterHoldFrames_;
         }
@@ -371,8 +371,8 @@ void AudioMixer::Render(float* out, std::size_t frames) {
             right *= gain;
         }
         // Only rounding can leave the gain's product a hair above the ceiling.
-        left = std::clamp(left, -LimiterCeiling, LimiterCeiling);
-        right = std::clamp(right, -LimiterCeiling, LimiterCeiling);
+        left = std::clamp(left, -LIMITER_CEILING, LIMITER_CEILING);
+        right = std::clamp(right, -LIMITER_CEILING, LIMITER_CEILING);
     }
     if (limited > 0) limitedFrames_.fetch_add(limited, std::memory_order_relaxed);
     Publish();

@@ -30,23 +30,23 @@ class AudioClip;
 // number; of equals the one started first). A sound less important than all that are playing is refused.
 // Paused voices still hold their voice.
 //
-// The mix goes out through a peak limiter, never a hard clip: a mix that stays under LimiterCeiling
+// The mix goes out through a peak limiter, never a hard clip: a mix that stays under LIMITER_CEILING
 // passes unchanged, sample for sample; a frame that would go over it turns the gain of both sides down
-// at once to just what keeps it at the ceiling, the gain holds for LimiterHoldSeconds and comes back
-// with a time constant of LimiterReleaseSeconds. A pile-up of sounds (a fall of many dominoes at once)
+// at once to just what keeps it at the ceiling, the gain holds for LIMITER_HOLD_SECONDS and comes back
+// with a time constant of LIMITER_RELEASE_SECONDS. A pile-up of sounds (a fall of many dominoes at once)
 // thus gets quieter for a moment, not distorted.
 class AudioMixer {
 public:
-    static constexpr int DefaultVoiceLimit = 32;
-    static constexpr int MaxPriority = 256;
-    static constexpr float MaxPitch = 8.0f;
-    static constexpr std::size_t DefaultCommandCapacity = 1024;
-    static constexpr float LimiterCeiling = 0.966f;     // -0.3 dBFS
-    static constexpr float LimiterHoldSeconds = 0.025f; // longer than a cycle of the lowest notes
-    static constexpr float LimiterReleaseSeconds = 0.1f;
+    static constexpr int DEFAULT_VOICE_LIMIT = 32;
+    static constexpr int MAX_PRIORITY = 256;
+    static constexpr float MAX_PITCH = 8.0f;
+    static constexpr std::size_t DEFAULT_COMMAND_CAPACITY = 1024;
+    static constexpr float LIMITER_CEILING = 0.966f;      // -0.3 dBFS
+    static constexpr float LIMITER_HOLD_SECONDS = 0.025f; // longer than a cycle of the lowest notes
+    static constexpr float LIMITER_RELEASE_SECONDS = 0.1f;
 
-    explicit AudioMixer(int sampleRate, int voiceLimit = DefaultVoiceLimit,
-                        std::size_t commandCapacity = DefaultCommandCapacity);
+    explicit AudioMixer(int sampleRate, int voiceLimit = DEFAULT_VOICE_LIMIT,
+                        std::size_t commandCapacity = DEFAULT_COMMAND_CAPACITY);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;

@@ -53,12 +53,12 @@ void AudioSource::SetPan(float pan) {
 }
 
 void AudioSource::SetPitch(float pitch) {
-    settings_.pitch = Clean(pitch, 0.0f, AudioMixer::MaxPitch);
+    settings_.pitch = Clean(pitch, 0.0f, AudioMixer::MAX_PITCH);
     mixer_->SetPitch(voice_, settings_.pitch);
 }
 
 void AudioSource::SetPriority(int priority) {
-    settings_.priority = std::clamp(priority, 0, AudioMixer::MaxPriority);
+    settings_.priority = std::clamp(priority, 0, AudioMixer::MAX_PRIORITY);
     mixer_->SetPriority(voice_, settings_.priority);
 }
 

@@ -26,7 +26,7 @@ public:
     float Volume() const { return settings_.volume; }
     void SetPan(float pan); // clamped to -1..1
     float Pan() const { return settings_.pan; }
-    void SetPitch(float pitch); // clamped to 0..AudioMixer::MaxPitch; 0 holds the sound silent
+    void SetPitch(float pitch); // clamped to 0..AudioMixer::MAX_PITCH; 0 holds the sound silent
     float Pitch() const { return settings_.pitch; }
     void SetPriority(int priority); // clamped to 0..256, lower is more important
     int Priority() const { return settings_.priority; }

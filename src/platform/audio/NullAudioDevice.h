@@ -9,10 +9,10 @@ namespace Platform {
 class NullAudioDevice final : public AudioDevice {
 public:
     // The rate the game's clips are made at, so headless runs skip resampling them.
-    static constexpr int DefaultSampleRate = 44100;
+    static constexpr int DEFAULT_SAMPLE_RATE = 44100;
 
-    explicit NullAudioDevice(int sampleRate = DefaultSampleRate,
-                             int voiceLimit = AudioMixer::DefaultVoiceLimit);
+    explicit NullAudioDevice(int sampleRate = DEFAULT_SAMPLE_RATE,
+                             int voiceLimit = AudioMixer::DEFAULT_VOICE_LIMIT);
 
     AudioMixer& Mixer() override { return mixer_; }
     void Update(float deltaTime) override;

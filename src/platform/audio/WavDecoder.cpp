@@ -7,9 +7,9 @@
 namespace Platform {
 namespace {
 
-constexpr std::uint16_t FormatPcm = 1;
-constexpr std::uint16_t FormatExtensible = 0xFFFE;
-constexpr int MaxSampleRate = 384000;
+constexpr std::uint16_t FORMAT_PCM = 1;
+constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr int MAX_SAMPLE_RATE = 384000;
 
 std::uint16_t ReadU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -46,16 +46,16 @@ bool ParseFormat(const std::uint8_t* body, std::size_t size, Format& format, std
     }
     format.tag = ReadU16(body);
     format.channels = ReadU16(body + 2);
-    format.sampleRate = static_cast<int>(std::min<std::uint32_t>(ReadU32(body + 4), MaxSampleRate + 1));
+    format.sampleRate = static_cast<int>(std::min<std::uint32_t>(ReadU32(body + 4), MAX_SAMPLE_RATE + 1));
     format.blockAlign = ReadU16(body + 12);
     format.bitsPerSample = ReadU16(body + 14);
     // WAVE_FORMAT_EXTENSIBLE keeps the real format tag at the start of its sub-format GUID.
-    if (format.tag == FormatExtensible && size >= 26) format.tag = ReadU16(body + 24);
+    if (format.tag == FORMAT_EXTENSIBLE && size >= 26) format.tag = ReadU16(body + 24);
     return true;
 }
 
 bool CheckFormat(const Format& format, std::string& error) {
-    if (format.tag != FormatPcm) {
+    if (format.tag != FORMAT_PCM) {
         error = "unsupported encoding (format tag " + std::to_string(format.tag) + "), only PCM is read";
         return false;
     }
@@ -68,7 +68,7 @@ bool CheckFormat(const Format& format, std::string& error) {
         error = "unsupported channel count " + std::to_string(format.channels) + ", only mono and stereo";
         return false;
     }
-    if (format.sampleRate <= 0 || format.sampleRate > MaxSampleRate) {
+    if (format.sampleRate <= 0 || format.sampleRate > MAX_SAMPLE_RATE) {
         error = "implausible sample rate " + std::to_string(format.sampleRate);
         return false;
     }

@@ -21,7 +21,7 @@
 
 namespace Platform {
 
-inline constexpr bool kAssertsEnabled = KREVOLT_ASSERTS != 0;
+inline constexpr bool ASSERTS_ENABLED = KREVOLT_ASSERTS != 0;
 
 [[noreturn]] void AssertFailed(const char* condition, const char* message, const char* file, int line);
 

@@ -12,16 +12,16 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::int64_t LocalMask = std::numeric_limits<std::int64_t>::min(); // bit 63
-constexpr std::int64_t UtcFlag = std::int64_t{1} << 62;
-constexpr std::int64_t TicksMask = UtcFlag - 1;
+constexpr std::int64_t LOCAL_MASK = std::numeric_limits<std::int64_t>::min(); // bit 63
+constexpr std::int64_t UTC_FLAG = std::int64_t{1} << 62;
+constexpr std::int64_t TICKS_MASK = UTC_FLAG - 1;
 // A local value's UTC moment can fall before 0001-01-01 (east of Greenwich); it is stored wrapped
 // around this ceiling, as the ticks field has no sign.
-constexpr std::int64_t TicksCeiling = UtcFlag;
+constexpr std::int64_t TICKS_CEILING = UTC_FLAG;
 
 year_month_day CalendarDate(std::int64_t ticks) {
     const auto daysSinceEpoch =
-        days{ticks / DateTime::TicksPerDay - DateTime::UnixEpochTicks / DateTime::TicksPerDay};
+        days{ticks / DateTime::TICKS_PER_DAY - DateTime::UNIX_EPOCH_TICKS / DateTime::TICKS_PER_DAY};
     return year_month_day{sys_days{daysSinceEpoch}};
 }
 
@@ -41,8 +41,10 @@ std::optional<DateTime> DateTime::FromCalendar(int year, int month, int day, int
     const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                               std::chrono::day{static_cast<unsigned>(day)}};
     if (!date.ok()) return std::nullopt;
-    const std::int64_t dayTicks = sys_days{date}.time_since_epoch().count() * TicksPerDay + UnixEpochTicks;
-    return DateTime{dayTicks + hour * TicksPerHour + minute * TicksPerMinute + second * TicksPerSecond, kind};
+    const std::int64_t dayTicks =
+        sys_days{date}.time_since_epoch().count() * TICKS_PER_DAY + UNIX_EPOCH_TICKS;
+    return DateTime{dayTicks + hour * TICKS_PER_HOUR + minute * TICKS_PER_MINUTE + second * TICKS_PER_SECOND,
+                    kind};
 }
 
 int DateTime::Year() const {
@@ -69,8 +71,8 @@ DateTime DateTime::AddScaled(double value, std::int64_t ticksPerUnit) const {
     if (std::isnan(value)) return *this;
     const double ticks = std::round(value * static_cast<double>(ticksPerUnit));
     // Anything beyond the whole range saturates; the constructor clamps the rest.
-    if (ticks >= static_cast<double>(MaxTicks)) return AddTicks(MaxTicks);
-    if (ticks <= -static_cast<double>(MaxTicks)) return AddTicks(-MaxTicks);
+    if (ticks >= static_cast<double>(MAX_TICKS)) return AddTicks(MAX_TICKS);
+    if (ticks <= -static_cast<double>(MAX_TICKS)) return AddTicks(-MAX_TICKS);
     return AddTicks(static_cast<std::int64_t>(ticks));
 }
 
@@ -85,18 +87,18 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 std::int64_t DateTime::ToBinary() const {
-    if (_kind == DateTimeKind::Utc) return _ticks | UtcFlag;
+    if (_kind == DateTimeKind::Utc) return _ticks | UTC_FLAG;
     std::int64_t utc = _ticks - LocalTimeZone::OffsetAtLocal(_ticks);
-    if (utc < 0) utc += TicksCeiling;
-    return utc | LocalMask;
+    if (utc < 0) utc += TICKS_CEILING;
+    return utc | LOCAL_MASK;
 }
 
 DateTime DateTime::FromBinary(std::int64_t data) {
-    std::int64_t ticks = data & TicksMask;
-    if ((data & LocalMask) == 0) return {ticks, DateTimeKind::Utc};
-    if (ticks > TicksCeiling - TicksPerDay) ticks -= TicksCeiling;
+    std::int64_t ticks = data & TICKS_MASK;
+    if ((data & LOCAL_MASK) == 0) return {ticks, DateTimeKind::Utc};
+    if (ticks > TICKS_CEILING - TICKS_PER_DAY) ticks -= TICKS_CEILING;
     const std::int64_t offset =
-        LocalTimeZone::OffsetAtUtc(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks));
+        LocalTimeZone::OffsetAtUtc(ticks < 0 ? 0 : (ticks > MAX_TICKS ? MAX_TICKS : ticks));
     return {SaturatingAdd(ticks, offset), DateTimeKind::Local};
 }
 

@@ -19,25 +19,25 @@ class DateTime {
 public:
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
-    static constexpr std::int64_t TicksPerMillisecond = 10'000;
-    static constexpr std::int64_t TicksPerSecond = 1000 * TicksPerMillisecond;
-    static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
-    static constexpr std::int64_t TicksPerHour = 60 * TicksPerMinute;
-    static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
+    static constexpr std::int64_t TICKS_PER_MILLISECOND = 10'000;
+    static constexpr std::int64_t TICKS_PER_SECOND = 1000 * TICKS_PER_MILLISECOND;
+    static constexpr std::int64_t TICKS_PER_MINUTE = 60 * TICKS_PER_SECOND;
+    static constexpr std::int64_t TICKS_PER_HOUR = 60 * TICKS_PER_MINUTE;
+    static constexpr std::int64_t TICKS_PER_DAY = 24 * TICKS_PER_HOUR;
     // 9999-12-31 23:59:59.9999999.
-    static constexpr std::int64_t MaxTicks = 3'652'059 * TicksPerDay - 1;
+    static constexpr std::int64_t MAX_TICKS = 3'652'059 * TICKS_PER_DAY - 1;
     // 1970-01-01 00:00, the system clock's epoch.
-    static constexpr std::int64_t UnixEpochTicks = 719'162 * TicksPerDay;
+    static constexpr std::int64_t UNIX_EPOCH_TICKS = 719'162 * TICKS_PER_DAY;
 
     constexpr DateTime() = default;
     constexpr DateTime(std::int64_t ticks, DateTimeKind kind)
-        : _ticks(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks)), _kind(kind) {}
+        : _ticks(ticks < 0 ? 0 : (ticks > MAX_TICKS ? MAX_TICKS : ticks)), _kind(kind) {}
 
     // Empty when a part is out of range (month 13, 30 February, hour 24, ...).
     static std::optional<DateTime> FromCalendar(int year, int month, int day, int hour, int minute,
                                                 int second, DateTimeKind kind);
     static constexpr DateTime MinValue() { return {}; }
-    static constexpr DateTime MaxValue() { return {MaxTicks, DateTimeKind::Utc}; }
+    static constexpr DateTime MaxValue() { return {MAX_TICKS, DateTimeKind::Utc}; }
 
     constexpr std::int64_t TicksValue() const { return _ticks; }
     constexpr DateTimeKind Kind() const { return _kind; }
@@ -45,19 +45,19 @@ public:
     int Year() const;
     int Month() const;
     int Day() const;
-    int Hour() const { return static_cast<int>(_ticks / TicksPerHour % 24); }
-    int Minute() const { return static_cast<int>(_ticks / TicksPerMinute % 60); }
-    int Second() const { return static_cast<int>(_ticks / TicksPerSecond % 60); }
+    int Hour() const { return static_cast<int>(_ticks / TICKS_PER_HOUR % 24); }
+    int Minute() const { return static_cast<int>(_ticks / TICKS_PER_MINUTE % 60); }
+    int Second() const { return static_cast<int>(_ticks / TICKS_PER_SECOND % 60); }
     // Midnight of the same day, same kind.
-    DateTime Date() const { return {_ticks - _ticks % TicksPerDay, _kind}; }
-    Ticks TimeOfDay() const { return Ticks{_ticks % TicksPerDay}; }
+    DateTime Date() const { return {_ticks - _ticks % TICKS_PER_DAY, _kind}; }
+    Ticks TimeOfDay() const { return Ticks{_ticks % TICKS_PER_DAY}; }
 
     DateTime AddTicks(std::int64_t ticks) const;
     // Fractions are kept to the tick; NaN leaves the value unchanged.
-    DateTime AddDays(double days) const { return AddScaled(days, TicksPerDay); }
-    DateTime AddHours(double hours) const { return AddScaled(hours, TicksPerHour); }
-    DateTime AddMinutes(double minutes) const { return AddScaled(minutes, TicksPerMinute); }
-    DateTime AddSeconds(double seconds) const { return AddScaled(seconds, TicksPerSecond); }
+    DateTime AddDays(double days) const { return AddScaled(days, TICKS_PER_DAY); }
+    DateTime AddHours(double hours) const { return AddScaled(hours, TICKS_PER_HOUR); }
+    DateTime AddMinutes(double minutes) const { return AddScaled(minutes, TICKS_PER_MINUTE); }
+    DateTime AddSeconds(double seconds) const { return AddScaled(seconds, TICKS_PER_SECOND); }
 
     // Conversions through the device's time zone; a value already of the wanted kind is returned as is.
     DateTime ToUniversalTime() const;

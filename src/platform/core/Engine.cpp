@@ -382,7 +382,7 @@ void Engine::RunFrame(float deltaTime) {
     FlushDestroyQueue();
     _components.Compact();
     _framed.Compact();
-    if (kAssertsEnabled && _structureChanged) {
+    if (ASSERTS_ENABLED && _structureChanged) {
         _structureChanged = false;
         Validate();
     }
@@ -391,7 +391,7 @@ void Engine::RunFrame(float deltaTime) {
 // ---- checks
 
 void Engine::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     _components.Validate();
     _framed.Validate();
     std::size_t components = 0;

@@ -29,7 +29,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
 Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float n, float f) {
     Matrix4x4 r;
     r.m.fill(0.0f);
-    const float t = 1.0f / std::tan(fovY * Mathf::Deg2Rad * 0.5f);
+    const float t = 1.0f / std::tan(fovY * Mathf::DEG_TO_RAD * 0.5f);
     r.At(0, 0) = t / aspect;
     r.At(1, 1) = t;
     r.At(2, 2) = (f + n) / (n - f);

@@ -76,7 +76,7 @@ public:
     // Every parked item is inactive, live and under the group, and parked once; nothing is out
     // less than never. Costs a walk of the free list; for tests and debug checks.
     void Validate() const {
-        if constexpr (!kAssertsEnabled) return;
+        if constexpr (!ASSERTS_ENABLED) return;
         KREVOLT_ASSERT(_active >= 0, "a pool has fewer than no items out");
         if (_group == nullptr) return KREVOLT_ASSERT(_free.empty() && _active == 0, "items without a group");
         KREVOLT_ASSERT(!_groupLife.expired(), "a pool's group was destroyed while the pool lives");

@@ -39,7 +39,7 @@ bool Routine::StepHandle(Handle h, double now) {
         if (StepHandle(p.child, now)) return true;
         DestroyChain(std::exchange(p.child, {}));
         break;
-    case W::Frame:
+    case W::FRAME:
     case W::None:
         break;
     }
@@ -51,7 +51,7 @@ bool Routine::StepHandle(Handle h, double now) {
         // A nested routine runs its first part at once.
         if (!StepHandle(p.child, now)) {
             DestroyChain(std::exchange(p.child, {}));
-            p.wait = W::Frame;
+            p.wait = W::FRAME;
         }
     }
     return true;

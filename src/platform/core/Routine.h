@@ -36,7 +36,7 @@ using RoutineHandle = std::uint64_t;
 class Routine {
 public:
     struct promise_type {
-        enum class Wait { None, Seconds, Frame, Until, Child };
+        enum class Wait { None, Seconds, FRAME, Until, Child };
         Wait wait = Wait::None;
         float seconds = 0.0f;
         double resumeAt = -1.0;
@@ -58,7 +58,7 @@ public:
             return {};
         }
         std::suspend_always await_transform(WaitFrame) {
-            wait = Wait::Frame;
+            wait = Wait::FRAME;
             return {};
         }
         std::suspend_always await_transform(WaitUntil&& w) {

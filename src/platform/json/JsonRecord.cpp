@@ -67,8 +67,19 @@ Quaternion ReadQuaternion(const JsonReader& node) {
 }
 
 OrderedJson ParseJson(std::string_view text, std::string_view source) {
+    // The parser itself keeps its own stack, but an ordered object copies its members recursively when
+    // it grows, and writing and comparing documents recurse too: a deep enough document overflows the
+    // stack. The callback sees every list and object open with the number of containers around it.
+    const OrderedJson::parser_callback_t depthLimit = [source](int depth, OrderedJson::parse_event_t event,
+                                                               OrderedJson&) {
+        const bool opens = event == OrderedJson::parse_event_t::object_start ||
+                           event == OrderedJson::parse_event_t::array_start;
+        if (opens && depth >= MAX_JSON_DEPTH)
+            throw JsonError(source, {}, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
+        return true;
+    };
     try {
-        return OrderedJson::parse(text);
+        return OrderedJson::parse(text, depthLimit);
     } catch (const OrderedJson::exception& e) {
         // Drop the library's "[json.exception.parse_error.101] " prefix; the rest says where and why.
         std::string_view what = e.what();

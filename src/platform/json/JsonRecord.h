@@ -30,7 +30,11 @@ Vector3 ReadVector3(const JsonReader& node);
 Color ReadColor(const JsonReader& node);
 Quaternion ReadQuaternion(const JsonReader& node);
 
-// Parses a whole document; anything that is not JSON throws a JsonError naming `source`.
+// Lists and objects nested in each other beyond this are refused: no document of the game's comes near.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
+// Parses a whole document; anything that is not JSON, or nested deeper than MAX_JSON_DEPTH, throws a
+// JsonError naming `source`. Every reader of outside JSON goes through here.
 OrderedJson ParseJson(std::string_view text, std::string_view source);
 
 // Compact text with no white space. Text that is not valid UTF-8 is written with replacement characters

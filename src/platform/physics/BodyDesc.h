@@ -3,6 +3,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/RigidbodyConstraints.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ enum class BodyType { Static, Rigid };
 enum class BodyDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 // Every constraint bit: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64.
-inline constexpr int kConstraintBits = 2 | 4 | 8 | 16 | 32 | 64;
+inline constexpr int CONSTRAINT_BITS = 2 | 4 | 8 | 16 | 32 | 64;
 
 // Everything needed to create a PhysicsBody. The pose is the body's pivot; the shape sits at
 // `center` in the body's frame.
@@ -35,8 +36,7 @@ struct BodyDesc {
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
     bool useGravity = true;
-    // Bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64.
-    int constraints = 0;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     BodyDetectionMode detectionMode = BodyDetectionMode::Discrete;
     bool detectCollisions = true;
     // When false the body never settles (see PhysicsSettings::settling).

@@ -17,7 +17,7 @@ class PhysicsWorld;
 // A collider, with or without a rigid body, owned by a PhysicsWorld (PhysicsWorld::CreateBody and
 // DestroyBody). Its address stays valid until it is destroyed; hold its Id() to keep it longer.
 //
-// Mass: a mass of 0 (or less) is accepted and becomes kMinimumMass, so the body no longer pushes what
+// Mass: a mass of 0 (or less) is accepted and becomes MINIMUM_MASS, so the body no longer pushes what
 // it meets and is pushed by everything.
 //
 // Sleeping and settling: a body that rests sleeps or settles (PhysicsSettings). Every call that moves
@@ -25,7 +25,7 @@ class PhysicsWorld;
 // strikes it; the caller never has to wake a body by hand.
 class PhysicsBody {
 public:
-    static constexpr float kMinimumMass = 0.001f;
+    static constexpr float MINIMUM_MASS = 0.001f;
 
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
@@ -68,9 +68,8 @@ public:
     // bodies. Switching keeps the pose; a body made dynamic starts at rest.
     bool IsKinematic() const;
     void SetKinematic(bool kinematic);
-    // Bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64 (96 freezes rotation about y and z).
-    int Constraints() const;
-    void SetConstraints(int mask);
+    RigidbodyConstraints Constraints() const;
+    void SetConstraints(RigidbodyConstraints constraints);
     BodyDetectionMode DetectionMode() const;
     void SetDetectionMode(BodyDetectionMode mode);
     // Off: the body meets nothing and raises no events; queries still find it.

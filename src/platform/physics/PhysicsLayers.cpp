@@ -5,21 +5,11 @@
 namespace Platform {
 
 PhysicsLayers::PhysicsLayers() {
-    Register("Default", 0);
-    Register("TransparentFX", 1);
-    Register("Ignore Raycast", 2);
-    Register("Water", 4);
-    Register("UI", 5);
-    Register("Domino", 8);
-    Register("Crystal", 9);
-    Register("Ball", 10);
-    Register("Table", 11);
-    Register("Obstacle", 12);
-    Register("Wall", 13);
+    Register(kDefaultName, 0);
 }
 
 bool PhysicsLayers::Register(std::string_view name, int layer) {
-    if (layer < 0 || layer >= kCount || name.empty()) {
+    if (layer < 0 || layer >= COUNT || name.empty()) {
         Log::Warning("PhysicsLayers: cannot name layer " + std::to_string(layer) + " '" + std::string(name) +
                      "'");
         return false;
@@ -35,13 +25,13 @@ bool PhysicsLayers::Register(std::string_view name, int layer) {
 }
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {
-    for (int i = 0; i < kCount; ++i)
+    for (int i = 0; i < COUNT; ++i)
         if (!name.empty() && _names[i] == name) return i;
     return -1;
 }
 
 std::string_view PhysicsLayers::LayerToName(int layer) const {
-    if (layer < 0 || layer >= kCount) return {};
+    if (layer < 0 || layer >= COUNT) return {};
     return _names[layer];
 }
 

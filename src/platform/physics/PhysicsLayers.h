@@ -7,12 +7,14 @@
 
 namespace Platform {
 
-// Names of the 32 physics layers. Layer 0 is "Default"; the game's layers are registered by name at
-// start-up. A layer mask has bit n set for layer n.
+// Names of the 32 physics layers. Only layer 0, where every object starts, has a name of the engine's
+// own ("Default"); the application names the others at start-up, as it sees fit. A layer mask has bit n
+// set for layer n.
 class PhysicsLayers {
 public:
-    static constexpr int kCount = 32;
-    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr int COUNT = 32;
+    static constexpr std::uint32_t ALL_LAYERS = 0xFFFFFFFFu;
+    static constexpr const char* kDefaultName = "Default";
 
     PhysicsLayers();
 
@@ -31,13 +33,13 @@ public:
     // Every layer except the named ones.
     template <typename... Names>
     std::uint32_t AllBut(const Names&... names) const {
-        return kAllLayers & ~LayerMask(names...);
+        return ALL_LAYERS & ~LayerMask(names...);
     }
 
 private:
     std::uint32_t MaskOf(std::string_view name) const;
 
-    std::array<std::string, kCount> _names;
+    std::array<std::string, COUNT> _names;
 };
 
 } // namespace Platform

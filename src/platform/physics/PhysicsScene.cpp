@@ -132,7 +132,7 @@ void PhysicsScene::Deliver() {
 }
 
 void PhysicsScene::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     KREVOLT_ASSERT(!_walking, "the physics scene is validated while the step walks its colliders");
     for (const Collider* c : _colliders) {
         KREVOLT_ASSERT(!c->Object().IsDestroyed(), "a collider of a destroyed object is still registered");

@@ -4,6 +4,27 @@
 
 namespace Platform {
 
+// What PhysicsWorld::Prewarm takes for a body at rest on a freshly loaded stage: a dynamic body lying
+// still on a face of something unmoving, which would settle by itself after settleTime anyway.
+struct PrewarmSettings {
+    // Passes over the contacts: a body settled in one pass can be the unmoving support of another in
+    // the next (a domino on a block on the table).
+    int passes = 4;
+    // A face on a face: a contact of fewer points is an edge or a corner, which may still tip.
+    int minContactPoints = 3;
+    // Still: squared linear (m²/s²) and angular (rad²/s²) speeds up to this.
+    float stillSpeedSquared = 1e-8f;
+    // The contact's normal towards the body is within about 11.5° of straight up (a cosine).
+    float minUpAlignment = 0.98f;
+    // Every contact point lies within this distance of the surface (metres), neither apart nor sunk in.
+    float maxGap = 0.005f;
+    // Squared gravity (m²/s⁴) below which nothing is up, and nothing rests.
+    float minGravitySquared = 1e-8f;
+    // Collision passes at the end, so that the broadphase moves the unmoving proxies to its fixed tree
+    // now rather than during the first steps.
+    int broadphasePasses = 3;
+};
+
 // Solver and sleep settings of a PhysicsWorld. The defaults are tuned for long domino chains at a
 // fixed step of 0.02 s; docs/physics-tuning.md records why each value was chosen.
 struct PhysicsSettings {
@@ -19,7 +40,7 @@ struct PhysicsSettings {
     float erp = 0.2f;
     // Bullet keeps contact points until the bodies are this far apart. Bullet reads it from a process
     // global, so it is one value for every world of the process, not a setting of one world.
-    static constexpr float ContactBreakingThreshold = 0.02f;
+    static constexpr float CONTACT_BREAKING_THRESHOLD = 0.02f;
 
     // Bullet's own sleeping: a body slower than these for two seconds (with its whole island) sleeps.
     float sleepLinearSpeed = 0.8f;
@@ -39,6 +60,8 @@ struct PhysicsSettings {
 
     // A new pair starts touching when one of its points is closer than this (metres).
     float contactBeginDistance = 0.01f;
+
+    PrewarmSettings prewarm;
 
     // Preallocated Bullet pools; a large stage needs about three manifolds per domino.
     int manifoldPoolSize = 8192;

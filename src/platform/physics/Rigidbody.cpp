@@ -35,9 +35,9 @@ Vector3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (auto* b = Body()) b->SetAngularVelocity(w);
 }
-void Rigidbody::SetConstraints(int mask) {
-    _constraints = mask;
-    if (auto* b = Body()) b->SetConstraints(mask);
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    _constraints = constraints;
+    if (auto* b = Body()) b->SetConstraints(constraints);
 }
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     _mode = mode;

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
+#include "platform/physics/RigidbodyConstraints.h"
 
 namespace Platform {
 
@@ -10,17 +11,6 @@ class PhysicsBody;
 class Collider;
 
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
-
-// Constraint bits: position x/y/z = 2/4/8, rotation x/y/z = 16/32/64 (96 freezes rotation about y and z).
-namespace RigidbodyConstraints {
-inline constexpr int None = 0;
-inline constexpr int FreezePositionX = 2;
-inline constexpr int FreezePositionY = 4;
-inline constexpr int FreezePositionZ = 8;
-inline constexpr int FreezeRotationX = 16;
-inline constexpr int FreezeRotationY = 32;
-inline constexpr int FreezeRotationZ = 64;
-} // namespace RigidbodyConstraints
 
 // A dynamic or kinematic body for the collider on the same object. Values set before the body exists
 // are kept and applied when it is created. Velocities are in units per second, angular ones in radians
@@ -37,8 +27,8 @@ public:
     void SetVelocity(Vector3 v);
     Vector3 AngularVelocity() const;
     void SetAngularVelocity(Vector3 w);
-    int Constraints() const { return _constraints; }
-    void SetConstraints(int mask);
+    RigidbodyConstraints Constraints() const { return _constraints; }
+    void SetConstraints(RigidbodyConstraints constraints);
     CollisionDetectionMode DetectionMode() const { return _mode; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     bool DetectCollisions() const { return _detectCollisions; }
@@ -72,7 +62,7 @@ private:
     Collider* _collider = nullptr;
     float _mass = 1.0f;
     bool _kinematic = false;
-    int _constraints = 0;
+    RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     CollisionDetectionMode _mode = CollisionDetectionMode::Discrete;
     bool _detectCollisions = true;
     float _drag = 0.0f;

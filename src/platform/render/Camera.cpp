@@ -69,7 +69,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
     // Eye-space point at depth z through the viewport position, then back to world space.
-    const float tanHalf = std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(_fieldOfView * Mathf::DEG_TO_RAD * 0.5f);
     const float ex = (vp.x * 2.0f - 1.0f) * tanHalf * Aspect() * vp.z;
     const float ey = (vp.y * 2.0f - 1.0f) * tanHalf * vp.z;
     const Transform& t = GetTransform();

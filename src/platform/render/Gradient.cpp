@@ -17,9 +17,9 @@ void Gradient::SetKeys(const Key* keys, int count) {
         _count = 1;
         return;
     }
-    if (count > MaxKeys) {
+    if (count > MAX_KEYS) {
         Log::Warning("gradient: more than 8 keys; the rest are ignored");
-        count = MaxKeys;
+        count = MAX_KEYS;
     }
     _count = 0;
     for (int i = 0; i < count; ++i) {

@@ -10,7 +10,7 @@ void MaterialPropertyBlock::SetColor(int id, Color c) {
             _entries[static_cast<size_t>(i)].color = c;
             return;
         }
-    if (_count == Capacity) {
+    if (_count == CAPACITY) {
         Log::Warning("property block full; colour override dropped");
         return;
     }

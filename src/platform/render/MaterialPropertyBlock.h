@@ -10,9 +10,9 @@ namespace Platform {
 // copy: renderers that share a material stay in one instanced draw. Fixed capacity, no heap.
 class MaterialPropertyBlock {
 public:
-    static constexpr int Capacity = 6;
+    static constexpr int CAPACITY = 6;
 
-    // Beyond Capacity distinct ids the extra ones are dropped with a warning.
+    // Beyond CAPACITY distinct ids the extra ones are dropped with a warning.
     void SetColor(int id, Color c);
     bool HasColor(int id) const;
     // The override, or fallback when the block does not hold this id.
@@ -25,7 +25,7 @@ private:
         int id;
         Color color;
     };
-    std::array<Entry, Capacity> _entries{};
+    std::array<Entry, CAPACITY> _entries{};
     int _count = 0;
 };
 

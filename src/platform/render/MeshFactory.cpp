@@ -16,11 +16,11 @@ void RoundedAxis(float half, float radius, int segments, std::vector<float>& out
     const float inner = half - radius;
     for (int k = 0; k <= segments; ++k) {
         const float a =
-            45.0f * Mathf::Deg2Rad * (1.0f - static_cast<float>(k) / static_cast<float>(segments));
+            45.0f * Mathf::DEG_TO_RAD * (1.0f - static_cast<float>(k) / static_cast<float>(segments));
         out.push_back(-inner - radius * std::tan(a));
     }
     for (int k = 0; k <= segments; ++k) {
-        const float a = 45.0f * Mathf::Deg2Rad * (static_cast<float>(k) / static_cast<float>(segments));
+        const float a = 45.0f * Mathf::DEG_TO_RAD * (static_cast<float>(k) / static_cast<float>(segments));
         out.push_back(inner + radius * std::tan(a));
     }
 }
@@ -122,10 +122,6 @@ std::shared_ptr<Mesh> MeshFactory::RoundedBox(Vector3 size, float radius, int se
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshFactory::Domino() {
-    return RoundedBox({0.15f, 1.0f, 0.5f}, 0.035f, 3);
-}
-
 std::shared_ptr<Mesh> MeshFactory::Sphere(float radius, int rings, int sectors) {
     auto mesh = std::make_shared<Mesh>();
     rings = std::max(3, rings);
@@ -187,24 +183,6 @@ std::shared_ptr<Mesh> MeshFactory::Torus(float ringRadius, float tubeRadius, int
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshFactory::TableSlab(Vector3 size, float borderHeight, float borderWidth) {
-    auto mesh = std::make_shared<Mesh>();
-    const Vector3 half = size * 0.5f;
-    AddRoundedBox(*mesh, {}, size, std::min(0.12f, half.y), 3);
-    if (borderHeight > 0.0f && borderWidth > 0.0f) {
-        const float y = half.y + borderHeight * 0.5f - 0.02f;
-        const float r = std::min(borderWidth, borderHeight) * 0.45f;
-        const Vector3 longSide{size.x, borderHeight, borderWidth};
-        const Vector3 shortSide{borderWidth, borderHeight, size.z - 2.0f * borderWidth};
-        AddRoundedBox(*mesh, {0, y, half.z - borderWidth * 0.5f}, longSide, r, 2);
-        AddRoundedBox(*mesh, {0, y, -half.z + borderWidth * 0.5f}, longSide, r, 2);
-        AddRoundedBox(*mesh, {half.x - borderWidth * 0.5f, y, 0}, shortSide, r, 2);
-        AddRoundedBox(*mesh, {-half.x + borderWidth * 0.5f, y, 0}, shortSide, r, 2);
-    }
-    mesh->Finish();
-    return mesh;
-}
-
 std::shared_ptr<Mesh> MeshFactory::Octahedron(float radius, float height) {
     auto mesh = std::make_shared<Mesh>();
     const float h = height * 0.5f;
@@ -220,37 +198,6 @@ std::shared_ptr<Mesh> MeshFactory::Octahedron(float radius, float height) {
             const std::uint32_t i2 = mesh->AddVertex(apex, n, {0.5f, apex.y > 0 ? 0.0f : 1.0f});
             mesh->AddTriangle(i0, i1, i2, n);
         }
-    }
-    mesh->Finish();
-    return mesh;
-}
-
-std::shared_ptr<Mesh> MeshFactory::Key(float length) {
-    auto mesh = std::make_shared<Mesh>();
-    const float s = length;
-    auto bow = Torus(0.2f * s, 0.055f * s, 24, 10);
-    mesh->Append(*bow, Matrix4x4::TRS({-0.3f * s, 0, 0}, Quaternion::Identity(), {1, 1, 1}));
-    AddRoundedBox(*mesh, {0.12f * s, 0, 0}, Vector3{0.66f, 0.09f, 0.09f} * s, 0.03f * s, 2);
-    AddRoundedBox(*mesh, {0.32f * s, -0.09f * s, 0}, Vector3{0.07f, 0.12f, 0.09f} * s, 0.02f * s, 1);
-    AddRoundedBox(*mesh, {0.42f * s, -0.11f * s, 0}, Vector3{0.07f, 0.16f, 0.09f} * s, 0.02f * s, 1);
-    mesh->Finish();
-    return mesh;
-}
-
-std::shared_ptr<Mesh> MeshFactory::Bomb(float radius) {
-    auto mesh = Sphere(radius, 18, 28);
-    AddCylinder(*mesh, Matrix4x4::TRS({0, radius * 0.98f, 0}, Quaternion::Identity(), {1, 1, 1}),
-                radius * 0.3f, radius * 0.3f, 16);
-    // The fuse: short thin segments bending away from the cap.
-    Vector3 p{0, radius * 1.12f, 0};
-    float angle = 0.0f;
-    for (int i = 0; i < 4; ++i) {
-        angle += 18.0f;
-        const Quaternion q = Quaternion::AngleAxis(angle, Vector3::Forward());
-        const float seg = radius * 0.14f;
-        const Vector3 mid = p + q * Vector3{0, seg * 0.5f, 0};
-        AddCylinder(*mesh, Matrix4x4::TRS(mid, q, {1, 1, 1}), radius * 0.05f, seg, 8);
-        p = p + q * Vector3{0, seg, 0};
     }
     mesh->Finish();
     return mesh;

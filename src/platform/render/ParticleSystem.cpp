@@ -29,7 +29,7 @@ void ParticleSystem::SetSettings(const Settings& settings) {
 }
 
 void ParticleSystem::AddBurst(Burst burst) {
-    if (_burstCount == MaxBursts) {
+    if (_burstCount == MAX_BURSTS) {
         Log::Warning("particle system: too many bursts; ignored");
         return;
     }
@@ -96,7 +96,7 @@ void ParticleSystem::Spawn(int count) {
             offset = dir * (_settings.shapeRadius * rng.Value());
             break;
         case Shape::Cone: {
-            const float spread = std::tan(Mathf::Clamp(_settings.coneAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+            const float spread = std::tan(Mathf::Clamp(_settings.coneAngle, 0.0f, 89.0f) * Mathf::DEG_TO_RAD);
             const float a = rng.Range(0.0f, 2.0f * Mathf::PI);
             const float r = std::sqrt(rng.Value());
             const Vector3 local{std::cos(a) * r, std::sin(a) * r, 0.0f};

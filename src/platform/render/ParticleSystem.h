@@ -42,7 +42,7 @@ public:
         float endAlphaMultiplier = 0.0f; // alpha at the end of a life, times the start alpha
     };
 
-    static constexpr int MaxBursts = 8;
+    static constexpr int MAX_BURSTS = 8;
 
     ParticleSystem();
     explicit ParticleSystem(const Settings& settings);
@@ -51,7 +51,7 @@ public:
     const Settings& Main() const { return _settings; }
     // Reserves storage for the new maximum.
     void SetSettings(const Settings& settings);
-    // Up to MaxBursts; beyond that they are ignored with a warning.
+    // Up to MAX_BURSTS; beyond that they are ignored with a warning.
     void AddBurst(Burst burst);
     void ClearBursts() { _burstCount = 0; }
 
@@ -89,7 +89,7 @@ private:
     Vector3 WorldPosition(const Particle& p) const;
 
     Settings _settings;
-    std::array<Burst, MaxBursts> _bursts{};
+    std::array<Burst, MAX_BURSTS> _bursts{};
     int _burstCount = 0;
     std::vector<Particle> _particles;
     bool _playing = false;

@@ -7,8 +7,8 @@ namespace Platform {
 // have a screen. One per engine (RenderContext).
 class Screen {
 public:
-    static constexpr int DefaultWidth = 540;
-    static constexpr int DefaultHeight = 960;
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -20,8 +20,8 @@ public:
     void SetDpi(float dpi) { _dpi = dpi > 0.0f ? dpi : 0.0f; }
 
 private:
-    int _width = DefaultWidth;
-    int _height = DefaultHeight;
+    int _width = DEFAULT_WIDTH;
+    int _height = DEFAULT_HEIGHT;
     float _dpi = 0.0f;
 };
 

@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-TrailRenderer::TrailRenderer() : _points(MaxPoints) {
+TrailRenderer::TrailRenderer() : _points(MAX_POINTS) {
     SetCastShadows(false);
     SetReceiveShadows(false);
 }
@@ -24,9 +24,9 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::Push(Vector3 p, double now) {
-    _head = (_head + 1) % MaxPoints;
+    _head = (_head + 1) % MAX_POINTS;
     _points[static_cast<size_t>(_head)] = {p, now};
-    if (_count < MaxPoints) ++_count;
+    if (_count < MAX_POINTS) ++_count;
 }
 
 void TrailRenderer::DropOld(double now) {

@@ -12,7 +12,7 @@ namespace Platform {
 // colour run from the head (t = 0, the object) to the tail (t = 1).
 class TrailRenderer : public RenderComponent {
 public:
-    static constexpr int MaxPoints = 256;
+    static constexpr int MAX_POINTS = 256;
 
     TrailRenderer();
 
@@ -45,7 +45,9 @@ private:
         Vector3 position;
         double time;
     };
-    const Point& At(int i) const { return _points[static_cast<size_t>((_head + MaxPoints - i) % MaxPoints)]; }
+    const Point& At(int i) const {
+        return _points[static_cast<size_t>((_head + MAX_POINTS - i) % MAX_POINTS)];
+    }
     void DropOld(double now);
     void Push(Vector3 p, double now);
 

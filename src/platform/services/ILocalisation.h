@@ -19,7 +19,7 @@ public:
     using ParameterSourceId = std::uint64_t;
 
     // The language used when the one asked for has no table.
-    static constexpr std::string_view FallbackLanguage = "English";
+    static constexpr std::string_view FALLBACK_LANGUAGE = "English";
 
     virtual ~ILocalisation() = default;
 

@@ -41,10 +41,10 @@ bool IsPlaceholderName(std::string_view name) {
 Localisation::Localisation(const std::filesystem::path& folder, EnvironmentReader environment)
     : _environment(environment ? std::move(environment) : EnvironmentReader(ReadProcessEnvironment)) {
     LoadFolder(folder);
-    _english = FindTable(FallbackLanguage);
+    _english = FindTable(FALLBACK_LANGUAGE);
     _current = _english;
     if (_english == nullptr)
-        Log::Warning("localisation: no " + std::string(FallbackLanguage) + " table in " + folder.string() +
+        Log::Warning("localisation: no " + std::string(FALLBACK_LANGUAGE) + " table in " + folder.string() +
                      "; untranslated texts show their keys");
     ReportMissingTexts();
 }
@@ -118,7 +118,7 @@ std::string Localisation::DeviceLanguage() const {
     }
     const std::string normalised = NormaliseLocale(locale);
     if (normalised.empty() || normalised == "c" || normalised == "posix")
-        return std::string(FallbackLanguage);
+        return std::string(FALLBACK_LANGUAGE);
 
     if (auto list = _environment("LANGUAGE")) {
         std::string_view rest = *list;
@@ -129,13 +129,13 @@ std::string Localisation::DeviceLanguage() const {
         }
     }
     if (const auto* table = MatchLocale(locale)) return table->Language();
-    return std::string(FallbackLanguage);
+    return std::string(FALLBACK_LANGUAGE);
 }
 
 void Localisation::SetLanguage(std::string_view name) {
     const LocalisationTable* table = FindTable(name);
     _current = table != nullptr ? table : _english;
-    _currentName = table != nullptr ? table->Language() : std::string(FallbackLanguage);
+    _currentName = table != nullptr ? table->Language() : std::string(FALLBACK_LANGUAGE);
     _onLocalize.Raise();
 }
 

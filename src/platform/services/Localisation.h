@@ -47,7 +47,7 @@ private:
     std::vector<LocalisationTable> _tables;
     const LocalisationTable* _current = nullptr;
     const LocalisationTable* _english = nullptr;
-    std::string _currentName{FallbackLanguage};
+    std::string _currentName{FALLBACK_LANGUAGE};
     // Shared so that a source may unregister itself (or others) while it is being asked.
     std::vector<std::pair<ParameterSourceId, std::shared_ptr<ParameterSource>>> _sources;
     ParameterSourceId _lastSourceId = 0;

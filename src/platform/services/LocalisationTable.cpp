@@ -1,7 +1,8 @@
 #include "platform/services/LocalisationTable.h"
 
+#include "platform/json/JsonRecord.h"
+
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace Platform {
@@ -21,11 +22,11 @@ std::optional<LocalisationTable> LocalisationTable::Load(const std::filesystem::
 std::optional<LocalisationTable> LocalisationTable::Parse(std::string_view text, std::string_view source,
                                                           std::string_view fallbackName, const Warn& warn) {
     const std::string where(source);
-    nlohmann::ordered_json root;
+    OrderedJson root;
     try {
-        root = nlohmann::ordered_json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        warn(where + ": not a valid JSON document (" + e.what() + ")");
+        root = ParseJson(text, source);
+    } catch (const JsonError& e) {
+        warn(where + ": not a valid JSON document (" + e.Problem() + ")");
         return std::nullopt;
     }
     if (!root.is_object()) {

@@ -324,6 +324,14 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return _values.find(key) != _values.end();
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& entry : _values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto it = _values.find(key);
     if (it == _values.end()) return;

@@ -56,6 +56,8 @@ public:
     void SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // Every key, in key order.
+    std::vector<std::string> Keys() const;
     void DeleteKey(std::string_view key);
     // Every key, and the values kept aside with them.
     void DeleteAll();

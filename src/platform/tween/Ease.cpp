@@ -7,13 +7,13 @@
 namespace Platform {
 namespace {
 
-constexpr float HalfPi = Mathf::PI * 0.5f;
+constexpr float HALF_PI = Mathf::PI * 0.5f;
 // Overshoot of the Back curves (about 10 %) and its in-out variant.
-constexpr float BackOvershoot = 1.70158f;
-constexpr float BackOvershootInOut = BackOvershoot * 1.525f;
+constexpr float BACK_OVERSHOOT = 1.70158f;
+constexpr float BACK_OVERSHOOT_IN_OUT = BACK_OVERSHOOT * 1.525f;
 // Angular speeds of the Elastic curves: a period of 0.3 (0.45 for in-out) of the duration.
-constexpr float ElasticFreq = 2.0f * Mathf::PI / 3.0f;
-constexpr float ElasticFreqInOut = 2.0f * Mathf::PI / 4.5f;
+constexpr float ELASTIC_FREQ = 2.0f * Mathf::PI / 3.0f;
+constexpr float ELASTIC_FREQ_IN_OUT = 2.0f * Mathf::PI / 4.5f;
 
 float Pow(float base, int n) {
     float r = 1.0f;
@@ -59,9 +59,9 @@ float EaseFunction(Ease ease, float t) {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1.0f - std::cos(t * HalfPi);
+        return 1.0f - std::cos(t * HALF_PI);
     case Ease::OutSine:
-        return std::sin(t * HalfPi);
+        return std::sin(t * HALF_PI);
     case Ease::InOutSine:
         return -(std::cos(Mathf::PI * t) - 1.0f) * 0.5f;
     case Ease::InQuad:
@@ -102,22 +102,22 @@ float EaseFunction(Ease ease, float t) {
         return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
                         : (std::sqrt(1.0f - Pow(-2.0f * t + 2.0f, 2)) + 1.0f) * 0.5f;
     case Ease::InElastic:
-        return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ElasticFreq);
+        return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * ELASTIC_FREQ);
     case Ease::OutElastic:
-        return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ElasticFreq) + 1.0f;
+        return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * ELASTIC_FREQ) + 1.0f;
     case Ease::InOutElastic: {
-        float s = std::sin((20.0f * t - 11.125f) * ElasticFreqInOut);
+        float s = std::sin((20.0f * t - 11.125f) * ELASTIC_FREQ_IN_OUT);
         return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * s) * 0.5f
                         : std::exp2(-20.0f * t + 10.0f) * s * 0.5f + 1.0f;
     }
     case Ease::InBack:
-        return (BackOvershoot + 1.0f) * t * t * t - BackOvershoot * t * t;
+        return (BACK_OVERSHOOT + 1.0f) * t * t * t - BACK_OVERSHOOT * t * t;
     case Ease::OutBack: {
         float u = t - 1.0f;
-        return 1.0f + (BackOvershoot + 1.0f) * u * u * u + BackOvershoot * u * u;
+        return 1.0f + (BACK_OVERSHOOT + 1.0f) * u * u * u + BACK_OVERSHOOT * u * u;
     }
     case Ease::InOutBack: {
-        constexpr float c = BackOvershootInOut;
+        constexpr float c = BACK_OVERSHOOT_IN_OUT;
         if (t < 0.5f) {
             float u = 2.0f * t;
             return u * u * ((c + 1.0f) * u - c) * 0.5f;

@@ -41,7 +41,7 @@ enum class Ease {
 };
 
 // The easing every value tween starts with.
-inline constexpr Ease DefaultEase = Ease::OutQuad;
+inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;
 
 // A caller-supplied curve; it should map 0 to 0 and 1 to 1 so loops and completion land on their values.
 using EaseCurve = std::function<float(float)>;

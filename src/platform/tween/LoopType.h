@@ -10,6 +10,6 @@ enum class LoopType {
 };
 
 // Loop count that never ends.
-inline constexpr int InfiniteLoops = -1;
+inline constexpr int INFINITE_LOOPS = -1;
 
 } // namespace Platform

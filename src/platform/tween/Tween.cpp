@@ -113,7 +113,7 @@ Tween Tween::From() {
 
 Tween Tween::SetLoops(int count, LoopType type) {
     if (TweenCore* core = TopLevelCore("SetLoops")) {
-        core->loops = count < 0 ? InfiniteLoops : (count == 0 ? 1 : count);
+        core->loops = count < 0 ? INFINITE_LOOPS : (count == 0 ? 1 : count);
         core->loopType = type;
     }
     return *this;

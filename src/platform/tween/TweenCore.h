@@ -40,9 +40,9 @@ struct TweenCore {
     // Settings.
     float duration = 0.0f; // one round, without the delay
     float delay = 0.0f;
-    std::int64_t loops = 1; // InfiniteLoops for endless
+    std::int64_t loops = 1; // INFINITE_LOOPS for endless
     LoopType loopType = LoopType::Restart;
-    Ease ease = DefaultEase;
+    Ease ease = DEFAULT_EASE;
     EaseCurve customEase;
     bool from = false;
     bool relative = false;

@@ -60,7 +60,7 @@ void EventSystem::SetScreenDpi(float dpi) {
         Log::Warning("EventSystem: screen dpi must be positive; keeping the drag threshold");
         return;
     }
-    _dragThreshold = BaseDragThreshold * std::max(1.0f, dpi / BaseDpi);
+    _dragThreshold = BASE_DRAG_THRESHOLD * std::max(1.0f, dpi / BASE_DPI);
 }
 
 SceneObject* EventSystem::RaycastAll(Vector2 screenPoint, bool& overInterface) {

@@ -27,8 +27,8 @@ class IPhysicsRaycaster;
 class EventSystem {
 public:
     // 10 pixels on a 160 dpi screen (the usual baseline density), proportionally more on denser ones.
-    static constexpr float BaseDragThreshold = 10.0f;
-    static constexpr float BaseDpi = 160.0f;
+    static constexpr float BASE_DRAG_THRESHOLD = 10.0f;
+    static constexpr float BASE_DPI = 160.0f;
 
     EventSystem(Pointer& pointer, UiSystem& ui);
     ~EventSystem();
@@ -64,7 +64,7 @@ private:
     Pointer& _pointer;
     UiSystem& _ui;
     IPhysicsRaycaster* _world = nullptr;
-    float _dragThreshold = BaseDragThreshold;
+    float _dragThreshold = BASE_DRAG_THRESHOLD;
 
     bool _pressActive = false;
     bool _dragging = false;

@@ -70,7 +70,7 @@ void UiSystem::EnsureRoundedTexture() {
     if (!_renderer || _roundedTried) return;
     _roundedTried = true;
     std::vector<std::uint8_t> pixels;
-    int size = RoundedCornerTexture::Generate(RoundedCornerTexture::DefaultRadius, pixels);
+    int size = RoundedCornerTexture::Generate(RoundedCornerTexture::DEFAULT_RADIUS, pixels);
     _roundedTexture = _renderer->CreateTexture(size, size, pixels.data());
     if (!_roundedTexture)
         Log::Warning("UiSystem: rounded-corner texture upload failed; corners drawn square");
@@ -102,14 +102,14 @@ void UiSystem::FillCanvas(Canvas& canvas) {
     // Without an uploaded disc, rounded rectangles fall back to plain ones.
     if (_roundedTexture) {
         ctx.roundedTexture = _roundedTexture;
-        ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DefaultRadius);
+        ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DEFAULT_RADIUS);
         ctx.roundedTextureSize =
-            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
+            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DEFAULT_RADIUS));
     } else if (!_renderer) {
         // Headless: keep the geometry identical to a real run with the white texture.
-        ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DefaultRadius);
+        ctx.roundedTextureRadius = static_cast<float>(RoundedCornerTexture::DEFAULT_RADIUS);
         ctx.roundedTextureSize =
-            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DefaultRadius));
+            static_cast<float>(RoundedCornerTexture::SizeFor(RoundedCornerTexture::DEFAULT_RADIUS));
     }
     UiTree::Walk(canvas, [&](const UiNode& n) {
         if (!n.graphic) return;

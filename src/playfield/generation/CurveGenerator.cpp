@@ -34,8 +34,7 @@ void CurveGenerator::PlaceByCurve() {
     if (!(limit > 0.0f)) return;
     // The grid's own domino template, as the grid would make one.
     const GameGridDeps& deps = _gameGrid->Deps();
-    const std::string prefabName = deps.settings ? deps.settings->cellPrefab : "Domino";
-    const Platform::ObjectTemplate* prefab = deps.holder ? deps.holder->PrefabByName(prefabName) : nullptr;
+    const Platform::ObjectTemplate* prefab = deps.holder.PrefabByName(deps.settings.cellPrefab);
     Platform::Engine& engine = _gameGrid->GetEngine();
     const bool shade = equalSteps && !Util::ColorExt::Compare(_colorTo, Platform::Color::Black());
 
@@ -52,7 +51,7 @@ void CurveGenerator::PlaceByCurve() {
         // The curve's end, reached before a whole step: a domino there would stand against the one
         // before it and stall the chain, so the row ends one short.
         if (equalSteps && previous && !(t < 1.0f) &&
-            Vector3::Distance(point, previous->GetTransform().Position()) < ShortestLastStep * _step)
+            Vector3::Distance(point, previous->GetTransform().Position()) < SHORTEST_LAST_STEP * _step)
             break;
         Platform::SceneObject& o =
             prefab ? prefab->Instantiate(engine, &staging) : engine.CreateObject("Domino", &staging);
@@ -74,7 +73,7 @@ void CurveGenerator::PlaceByCurve() {
         }
         // A step that no longer moves along the curve (0, negative, or lost in rounding) ends the row.
         const bool stuck = equalSteps ? !(t > before) : !(_step > 0.0f) || !(a > before);
-        if (!(a < limit) || stuck || static_cast<int>(_lastGenerated.size()) >= MaxDominoes) break;
+        if (!(a < limit) || stuck || static_cast<int>(_lastGenerated.size()) >= MAX_DOMINOES) break;
         previous = cell;
     }
     engine.DestroyImmediate(staging);

@@ -43,9 +43,9 @@ public:
     static void FaceAlongRow(Platform::Transform& domino, Platform::Vector3 previous);
 
     // With equal steps, a last domino closer than this share of a step to the one before is left out.
-    static constexpr float ShortestLastStep = 0.75f;
+    static constexpr float SHORTEST_LAST_STEP = 0.75f;
     // Parameter walks stop after this many dominoes, so a step too small for the curve cannot hang.
-    static constexpr int MaxDominoes = 100000;
+    static constexpr int MAX_DOMINOES = 100000;
 
 private:
     GameGrid* _gameGrid = nullptr;

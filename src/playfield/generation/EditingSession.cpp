@@ -34,12 +34,8 @@ EditingSession::~EditingSession() {
 }
 
 GameGrid& EditingSession::CreateGrid() {
-    GameGrid& grid = _engine->CreateObject("GameGrid").AddComponent<GameGrid>();
-    GameGridDeps deps;
-    deps.holder = _holder;
-    deps.settings = &_settings;
-    grid.Init(deps);
-    return grid;
+    // Never played: no play collaborators.
+    return _engine->CreateObject("GameGrid").AddComponent<GameGrid>(GameGridDeps{*_holder, _settings});
 }
 
 GameGrid& EditingSession::NewGrid(int tryCount) {

@@ -30,7 +30,7 @@ using Platform::Vector3;
 
 namespace {
 
-const char* const MainHelp = R"(usage: krevolt-levels <command> [arguments]
+const char* const MAIN_HELP = R"(usage: krevolt-levels <command> [arguments]
 
 commands:
   curve     lay dominoes along a spline into a new or existing stage document
@@ -120,29 +120,29 @@ std::string WithoutClone(std::string name) {
 
 int LevelsTool::Fail(const std::string& file, const std::string& what) {
     _err << "krevolt-levels: " << file << ": " << what << '\n';
-    return BadInput;
+    return BAD_INPUT;
 }
 
 int LevelsTool::Usage(const std::string& command, const std::string& what) {
     _err << "krevolt-levels " << command << ": " << what << " (see --help)\n";
-    return BadUsage;
+    return BAD_USAGE;
 }
 
 int LevelsTool::Run(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        (args.empty() ? _err : _out) << MainHelp;
-        return args.empty() ? BadUsage : Ok;
+        (args.empty() ? _err : _out) << MAIN_HELP;
+        return args.empty() ? BAD_USAGE : OK;
     }
     const std::string& command = args[0];
     const ToolArguments a(std::vector<std::string>(args.begin() + 1, args.end()));
     const auto help = CommandHelp.find(command);
     if (help == CommandHelp.end()) {
-        _err << "krevolt-levels: unknown command \"" << command << "\"\n" << MainHelp;
-        return BadUsage;
+        _err << "krevolt-levels: unknown command \"" << command << "\"\n" << MAIN_HELP;
+        return BAD_USAGE;
     }
     if (a.Has("help")) {
         _out << help->second;
-        return Ok;
+        return OK;
     }
     if (command == "curve") return Curve(a);
     if (command == "picture") return Picture(a);
@@ -287,7 +287,7 @@ int LevelsTool::Curve(const ToolArguments& a) {
     const float step = r.Number(a, "step", 0.5f);
     const Color from = r.ColorOpt(a, "from", Color{0.5f, 0.5f, 0.5f, 1.0f});
     const Color to = r.ColorOpt(a, "to", Color::Black());
-    const int tries = r.Integer(a, "tries", DefaultTries);
+    const int tries = r.Integer(a, "tries", DEFAULT_TRIES);
     const auto* pointsOption = a.Find("points");
     std::vector<Vector3> points;
     if (pointsOption) points = r.Points(*pointsOption, 0.0f);
@@ -300,7 +300,7 @@ int LevelsTool::Curve(const ToolArguments& a) {
 
     EditingSession session;
     GameGrid* grid = Open(session, path, true, tries);
-    if (!grid) return BadInput;
+    if (!grid) return BAD_INPUT;
     const BezierSpline spline = bezier ? BezierSpline(points) : BezierSpline::Through(points);
     CurveGenerator& generator =
         session.Engine().CreateObject("CurveGenerator").AddComponent<CurveGenerator>();
@@ -310,9 +310,9 @@ int LevelsTool::Curve(const ToolArguments& a) {
     generator.SetEqualSteps(!a.Has("unequal-steps"));
     generator.SetColors(from, to);
     generator.PlaceByCurve();
-    if (!Write(path, grid->Serialize())) return BadInput;
+    if (!Write(path, grid->Serialize())) return BAD_INPUT;
     _out << path.string() << ": " << generator.LastGenerated().size() << " dominoes along the curve\n";
-    return Ok;
+    return OK;
 }
 
 int LevelsTool::Picture(const ToolArguments& a) {
@@ -331,7 +331,7 @@ int LevelsTool::Picture(const ToolArguments& a) {
     const float sx = r.Number(a, "spacing-x", spacing), sy = r.Number(a, "spacing-y", spacing);
     const float angle = r.Number(a, "angle", 0.0f);
     const Color color = r.ColorOpt(a, "color", Color::White());
-    const int tries = r.Integer(a, "tries", DefaultTries);
+    const int tries = r.Integer(a, "tries", DEFAULT_TRIES);
     Vector3 origin{-0.5f * sx * static_cast<float>(width - 1), 0.0f,
                    -0.5f * sy * static_cast<float>(height - 1)};
     if (const auto* o = a.Find("origin")) {
@@ -347,7 +347,7 @@ int LevelsTool::Picture(const ToolArguments& a) {
 
     EditingSession session;
     GameGrid* grid = Open(session, path, true, tries);
-    if (!grid) return BadInput;
+    if (!grid) return BAD_INPUT;
     const size_t before = grid->Cells().size();
     Platform::SceneObject& parent = session.Engine().CreateObject("Picture", &grid->Object());
     parent.GetTransform().SetPosition(origin);
@@ -364,10 +364,10 @@ int LevelsTool::Picture(const ToolArguments& a) {
     generator.picture = std::make_shared<Platform::Texture>(picture->width, picture->height, picture->rgba);
     generator.GenerateGrid();
     const std::string document = grid->Serialize();
-    if (!Write(path, document)) return BadInput;
+    if (!Write(path, document)) return BAD_INPUT;
     _out << path.string() << ": " << grid->Cells().size() - before << " dominoes from " << image->values[0]
          << '\n';
-    return Ok;
+    return OK;
 }
 
 int LevelsTool::Add(const ToolArguments& a) {
@@ -439,7 +439,7 @@ int LevelsTool::Add(const ToolArguments& a) {
             if (points.size() < 2) r.Bad("--guide needs at least 2 points");
             guides.push_back(std::move(points));
         } else if (o.name == "tries") {
-            tries = r.Integer(a, "tries", DefaultTries);
+            tries = r.Integer(a, "tries", DEFAULT_TRIES);
         } else {
             r.Bad("unknown option --" + o.name);
         }
@@ -451,8 +451,8 @@ int LevelsTool::Add(const ToolArguments& a) {
         if (!session.Holder().PrefabByName(p.name))
             return Fail(path.string(), "obstacle template \"" + p.name + "\" does not exist");
 
-    GameGrid* grid = Open(session, path, false, DefaultTries);
-    if (!grid) return BadInput;
+    GameGrid* grid = Open(session, path, false, DEFAULT_TRIES);
+    if (!grid) return BAD_INPUT;
     for (const Crystal& c : crystals)
         grid->AddCrystal(c.at, c.color);
     for (const Piece& p : obstacles)
@@ -461,15 +461,15 @@ int LevelsTool::Add(const ToolArguments& a) {
     for (const auto& g : guides)
         session.AddGuide(*grid, g);
     if (tries) grid->SetTryCount(*tries);
-    if (!Write(path, grid->Serialize())) return BadInput;
+    if (!Write(path, grid->Serialize())) return BAD_INPUT;
     _out << path.string() << ": " << crystals.size() << " crystals, " << obstacles.size() << " obstacles, "
          << guides.size() << " guide paths added\n";
-    return Ok;
+    return OK;
 }
 
 int LevelsTool::Preview(const ToolArguments& a) {
     Reader r;
-    const float scale = r.Number(a, "scale", StagePreview::DefaultPixelsPerUnit);
+    const float scale = r.Number(a, "scale", StagePreview::DEFAULT_PIXELS_PER_UNIT);
     const int columns = r.Integer(a, "columns", 2);
     std::vector<std::string> docs = a.Positional();
     std::optional<fs::path> sheet;
@@ -504,12 +504,12 @@ int LevelsTool::Preview(const ToolArguments& a) {
     EditingSession session;
     const PieceRecords& records = session.Pieces().Records();
     std::vector<SerializedGrid> stages;
-    int result = Ok;
+    int result = OK;
     std::vector<fs::path> paths;
     for (const auto& d : docs) {
         const auto json = ReadDocument(d);
         if (!json) {
-            result = BadInput;
+            result = BAD_INPUT;
             continue;
         }
         try {
@@ -517,22 +517,22 @@ int LevelsTool::Preview(const ToolArguments& a) {
             paths.emplace_back(d);
         } catch (const LevelDocumentError& e) {
             _err << "krevolt-levels: " << e.what() << '\n';
-            result = BadInput;
+            result = BAD_INPUT;
         }
     }
-    if (result != Ok) return result;
+    if (result != OK) return result;
     auto save = [&](const fs::path& target, const PreviewCanvas& canvas) {
         std::string why;
         if (!Platform::ImageFile::WritePng(target, canvas.Width(), canvas.Height(), canvas.Pixels(), why))
             return Fail(target.string(), why);
         _out << target.string() << " (" << canvas.Width() << "x" << canvas.Height() << ")\n";
-        return Ok;
+        return OK;
     };
     if (sheet) return save(*sheet, StagePreview::Sheet(stages, records, columns, scale));
     for (size_t i = 0; i < stages.size(); ++i) {
         fs::path target =
             out ? fs::path(out->values[0]) : fs::path(paths[i]).replace_extension(".preview.png");
-        if (save(target, StagePreview::Render(stages[i], records, scale)) != Ok) result = BadInput;
+        if (save(target, StagePreview::Render(stages[i], records, scale)) != OK) result = BAD_INPUT;
     }
     return result;
 }
@@ -541,7 +541,7 @@ int LevelsTool::CatalogueSheet(const fs::path& catalogue, const std::optional<st
                                const fs::path& sheet, float scale) {
     if (!(scale > 0.0f) || scale > 256.0f) return Usage("preview", "--scale must be above 0 and at most 256");
     const auto text = ReadDocument(catalogue);
-    if (!text) return BadInput;
+    if (!text) return BAD_INPUT;
     // Stages the catalogue cannot read are reported by it and left out, as the game does.
     const std::vector<Levels::Level> levels = Levels::LevelCatalogue::Load(catalogue);
     if (levels.empty()) return Fail(catalogue.string(), "holds no level");
@@ -578,7 +578,7 @@ int LevelsTool::CatalogueSheet(const fs::path& catalogue, const std::optional<st
         return Fail(sheet.string(), why);
     _out << sheet.string() << " (" << canvas.Width() << "x" << canvas.Height() << "), levels " << first
          << " to " << last << '\n';
-    return Ok;
+    return OK;
 }
 
 int LevelsTool::Format(const ToolArguments& a) {
@@ -586,28 +586,28 @@ int LevelsTool::Format(const ToolArguments& a) {
         if (o.name != "check") return Usage("format", "unknown option --" + o.name);
     if (a.Positional().empty()) return Usage("format", "expects at least one stage document");
     const bool check = a.Has("check");
-    int result = Ok;
+    int result = OK;
     for (const auto& d : a.Positional()) {
         EditingSession session;
         const auto json = ReadDocument(d);
         if (!json || !CheckTemplates(session, *json, d)) {
-            result = BadInput;
+            result = BAD_INPUT;
             continue;
         }
-        GameGrid* grid = Open(session, d, false, DefaultTries);
+        GameGrid* grid = Open(session, d, false, DEFAULT_TRIES);
         if (!grid) {
-            result = BadInput;
+            result = BAD_INPUT;
             continue;
         }
         const std::string canonical = grid->Serialize() + "\n";
         if (canonical == *json) continue;
         if (check) {
             _out << d << ": not in canonical form\n";
-            result = BadInput;
+            result = BAD_INPUT;
         } else if (Write(d, canonical.substr(0, canonical.size() - 1))) {
             _out << d << ": rewritten\n";
         } else {
-            result = BadInput;
+            result = BAD_INPUT;
         }
     }
     return result;

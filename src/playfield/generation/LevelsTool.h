@@ -21,10 +21,10 @@ class ToolArguments;
 // never written.
 class LevelsTool {
 public:
-    static constexpr int Ok = 0;
-    static constexpr int BadInput = 1;
-    static constexpr int BadUsage = 2;
-    static constexpr int DefaultTries = 3;
+    static constexpr int OK = 0;
+    static constexpr int BAD_INPUT = 1;
+    static constexpr int BAD_USAGE = 2;
+    static constexpr int DEFAULT_TRIES = 3;
 
     LevelsTool(std::ostream& out, std::ostream& err) : _out(out), _err(err) {}
     // The arguments after the program's name.

@@ -7,7 +7,7 @@ namespace Playfield::Generation {
 
 namespace {
 
-constexpr int Samples = 4; // per axis
+constexpr int SAMPLES = 4; // per axis
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -78,11 +78,11 @@ void PreviewCanvas::FillPolygon(const std::vector<Point>& corners, Platform::Col
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             int hits = 0;
-            for (int sy = 0; sy < Samples; ++sy)
-                for (int sx = 0; sx < Samples; ++sx)
-                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Samples,
-                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Samples);
-            if (hits) Blend(x, y, color, static_cast<float>(hits) / (Samples * Samples));
+            for (int sy = 0; sy < SAMPLES; ++sy)
+                for (int sx = 0; sx < SAMPLES; ++sx)
+                    hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SAMPLES,
+                                   static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SAMPLES);
+            if (hits) Blend(x, y, color, static_cast<float>(hits) / (SAMPLES * SAMPLES));
         }
 }
 

@@ -12,10 +12,10 @@ namespace {
 // One row of five bits per line, the leftmost pixel in the highest bit.
 struct Glyph {
     char c;
-    std::array<std::uint8_t, PreviewFont::GlyphHeight> rows;
+    std::array<std::uint8_t, PreviewFont::GLYPH_HEIGHT> rows;
 };
 
-constexpr Glyph Glyphs[] = {
+constexpr Glyph GLYPHS[] = {
     {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
     {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
     {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
@@ -42,7 +42,7 @@ constexpr Glyph Glyphs[] = {
 
 const Glyph* Find(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (const Glyph& g : Glyphs)
+    for (const Glyph& g : GLYPHS)
         if (g.c == c) return &g;
     return nullptr;
 }
@@ -51,7 +51,7 @@ const Glyph* Find(char c) {
 
 int PreviewFont::Width(std::string_view text, int scale) {
     if (text.empty() || scale <= 0) return 0;
-    return (static_cast<int>(text.size()) * Advance - 1) * scale;
+    return (static_cast<int>(text.size()) * ADVANCE - 1) * scale;
 }
 
 void PreviewFont::Draw(PreviewCanvas& canvas, int x, int y, std::string_view text, int scale,
@@ -61,9 +61,9 @@ void PreviewFont::Draw(PreviewCanvas& canvas, int x, int y, std::string_view tex
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph* g = Find(text[i]);
         if (!g) continue;
-        const int left = x + static_cast<int>(i) * Advance * scale;
-        for (int row = 0; row < GlyphHeight; ++row)
-            for (int col = 0; col < GlyphWidth; ++col)
+        const int left = x + static_cast<int>(i) * ADVANCE * scale;
+        for (int row = 0; row < GLYPH_HEIGHT; ++row)
+            for (int col = 0; col < GLYPH_WIDTH; ++col)
                 if (g->rows[static_cast<size_t>(row)] & (0x10 >> col))
                     canvas.FillRect({static_cast<float>(left + col * scale) + half,
                                      static_cast<float>(y + row * scale) + half},

@@ -12,9 +12,9 @@ class PreviewCanvas;
 // capitals), digits and a few signs; any other character leaves a blank.
 class PreviewFont {
 public:
-    static constexpr int GlyphWidth = 5;
-    static constexpr int GlyphHeight = 7;
-    static constexpr int Advance = GlyphWidth + 1; // in font pixels
+    static constexpr int GLYPH_WIDTH = 5;
+    static constexpr int GLYPH_HEIGHT = 7;
+    static constexpr int ADVANCE = GLYPH_WIDTH + 1; // in font pixels
 
     // Width in canvas pixels of `text` drawn `scale` canvas pixels per font pixel.
     static int Width(std::string_view text, int scale);

@@ -28,7 +28,7 @@ Color Rainbow(float t) {
 // Heading (degrees about +y) that turns a domino's local +x towards (dx, dz): pushed along -x as a
 // ball would push it, it falls the other way.
 float Heading(float dx, float dz) {
-    return std::atan2(-dz, dx) * Platform::Mathf::Rad2Deg;
+    return std::atan2(-dz, dx) * Platform::Mathf::RAD_TO_DEG;
 }
 
 std::string Row(EditingSession& s) {

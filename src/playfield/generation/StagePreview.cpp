@@ -16,10 +16,10 @@ using Platform::Vector3;
 
 namespace {
 
-constexpr Color Backdrop{0.13f, 0.14f, 0.18f, 1.0f};
-constexpr Color Outline{0.1f, 0.1f, 0.12f, 0.85f};
-constexpr Color GuideColor{0.2f, 0.35f, 0.95f, 0.9f};
-constexpr float Margin = 0.75f;
+constexpr Color BACKDROP{0.13f, 0.14f, 0.18f, 1.0f};
+constexpr Color OUTLINE{0.1f, 0.1f, 0.12f, 0.85f};
+constexpr Color GUIDE_COLOR{0.2f, 0.35f, 0.95f, 0.9f};
+constexpr float MARGIN = 0.75f;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -80,19 +80,19 @@ Bounds Extent(const SerializedGrid& stage, const PieceRecords& pieces) {
         b.Add(-1.0f, -1.0f);
         b.Add(1.0f, 1.0f);
     }
-    b.minX -= Margin;
-    b.maxX += Margin;
-    b.minZ -= Margin;
-    b.maxZ += Margin;
+    b.minX -= MARGIN;
+    b.maxX += MARGIN;
+    b.minZ -= MARGIN;
+    b.maxZ += MARGIN;
     return b;
 }
 
 float FitScale(const Bounds& b, float pixelsPerUnit) {
     float ppu = std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f ? pixelsPerUnit
-                                                                     : StagePreview::DefaultPixelsPerUnit;
+                                                                     : StagePreview::DEFAULT_PIXELS_PER_UNIT;
     const float side = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
-    if (side * ppu > static_cast<float>(StagePreview::MaxSide))
-        ppu = static_cast<float>(StagePreview::MaxSide) / side;
+    if (side * ppu > static_cast<float>(StagePreview::MAX_SIDE))
+        ppu = static_cast<float>(StagePreview::MAX_SIDE) / side;
     return ppu;
 }
 
@@ -109,7 +109,7 @@ public:
     // A box footprint: centre, its local x and z axes in the world, half sizes.
     void Box(float x, float z, Vector3 ax, Vector3 az, float hx, float hz, Color fill, bool outline) {
         const float edge = 1.0f / _ppu; // one pixel
-        if (outline) _canvas.FillRect(At(x, z), Along(ax, hx + edge), Along(az, hz + edge), Outline);
+        if (outline) _canvas.FillRect(At(x, z), Along(ax, hx + edge), Along(az, hz + edge), OUTLINE);
         _canvas.FillRect(At(x, z), Along(ax, hx), Along(az, hz), fill);
     }
 
@@ -127,7 +127,7 @@ bool DrawPlayPiece(PreviewCanvas& canvas, Painter& paint, const SerializedObstac
     const Vector3 right = Vector3::Right(), forward = Vector3::Forward();
     const auto at = paint.At(o.position.x, o.position.z);
     if (name == "key") {
-        canvas.FillDisc(at, paint.Px(0.42f), Outline);
+        canvas.FillDisc(at, paint.Px(0.42f), OUTLINE);
         canvas.FillDisc(at, paint.Px(0.36f), Color{1.0f, 0.82f, 0.2f, 1.0f});
         canvas.FillDisc(at, paint.Px(0.14f), Color{0.55f, 0.4f, 0.05f, 1.0f});
         return true;
@@ -143,7 +143,7 @@ bool DrawPlayPiece(PreviewCanvas& canvas, Painter& paint, const SerializedObstac
     const Vector3 scale = o.scale.Magnitude() > 0.01f ? o.scale : Vector3{1.0f, 1.0f, 1.0f};
     if (name == "movingwall") {
         // Its travel between the two marks as a line, the wall where it stands at load.
-        const float travel = PlayPieceTemplates::MovingWallTravel * scale.z;
+        const float travel = PlayPieceTemplates::MOVING_WALL_TRAVEL * scale.z;
         const Vector3 along = q * forward;
         const Color wall{0.95f, 0.35f, 0.55f, 1.0f};
         canvas.DrawLine(paint.At(o.position.x - along.x * travel, o.position.z - along.z * travel),
@@ -175,10 +175,10 @@ void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords
         for (size_t i = 0; i + 1 < path.points.size(); ++i) {
             const Vector3 a = path.points[i].pos, c = path.points[i + 1].pos;
             canvas.DrawLine(paint.At(a.x, a.z), paint.At(c.x, c.z), std::max(2.0f, paint.Px(0.08f)),
-                            GuideColor);
+                            GUIDE_COLOR);
         }
         for (const auto& p : path.points)
-            canvas.FillDisc(paint.At(p.pos.x, p.pos.z), std::max(2.5f, paint.Px(0.12f)), GuideColor);
+            canvas.FillDisc(paint.At(p.pos.x, p.pos.z), std::max(2.5f, paint.Px(0.12f)), GUIDE_COLOR);
     }
     for (const auto& o : stage.obstacles) {
         if (DrawPlayPiece(canvas, paint, o)) continue;
@@ -210,11 +210,11 @@ void Draw(PreviewCanvas& canvas, const SerializedGrid& stage, const PieceRecords
             paint.Box(cell.coords.x, cell.coords.y, ax, az, half.x * 0.5f, half.z * 0.6f, own, false);
     }
     if (table) {
-        const float x = table->size.x * 0.5f - StagePreview::BallInset;
-        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BallRadius) + 1.5f, Outline);
-        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BallRadius),
+        const float x = table->size.x * 0.5f - StagePreview::BALL_INSET;
+        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BALL_RADIUS) + 1.5f, OUTLINE);
+        canvas.FillDisc(paint.At(x, 0.0f), paint.Px(StagePreview::BALL_RADIUS),
                         Color{0.97f, 0.97f, 0.97f, 1.0f});
-        canvas.FillDisc(paint.At(x - 0.1f, -0.1f), paint.Px(StagePreview::BallRadius * 0.3f),
+        canvas.FillDisc(paint.At(x - 0.1f, -0.1f), paint.Px(StagePreview::BALL_RADIUS * 0.3f),
                         Color{1, 1, 1, 1});
     }
 }
@@ -226,7 +226,7 @@ PreviewCanvas StagePreview::Render(const SerializedGrid& stage, const PieceRecor
     const Bounds b = Extent(stage, pieces);
     const float ppu = FitScale(b, pixelsPerUnit);
     PreviewCanvas canvas(static_cast<int>(std::ceil((b.maxX - b.minX) * ppu)),
-                         static_cast<int>(std::ceil((b.maxZ - b.minZ) * ppu)), Backdrop);
+                         static_cast<int>(std::ceil((b.maxZ - b.minZ) * ppu)), BACKDROP);
     Draw(canvas, stage, pieces, b, ppu);
     return canvas;
 }
@@ -268,8 +268,8 @@ PreviewCanvas StagePreview::LevelSheet(const std::vector<SheetLevel>& levels, co
     }
     // Labels grow with the tiles so that they stay readable at a glance.
     const int font = std::clamp(tileH / 45, 2, 6);
-    const int title = PreviewFont::GlyphHeight * font + 2 * gap / 2;
-    const int caption = PreviewFont::GlyphHeight * std::max(1, font - 1) + 6;
+    const int title = PreviewFont::GLYPH_HEIGHT * font + 2 * gap / 2;
+    const int caption = PreviewFont::GLYPH_HEIGHT * std::max(1, font - 1) + 6;
     const int rowH = title + caption + tileH + gap;
     const int sheetW = std::max(gap + static_cast<int>(widest) * (tileW + gap), 2 * gap + 1);
     PreviewCanvas sheet(sheetW, gap + static_cast<int>(levels.size()) * rowH,

@@ -37,7 +37,7 @@ void Trajectory::Construct(const SerializedTrajectory& trajectory, Platform::Tra
     GetTransform().SetLocalPosition({});
     auto& records = _trajectory.points;
     for (size_t i = 0; i < records.size(); ++i) {
-        records[i].pos.y = OffsetY;
+        records[i].pos.y = OFFSET_Y;
         TrajectoryPoint& point = _pointFactory(records[i], GetTransform());
         // At the path's (and so the grid's) origin: the point templates draw their segments in their
         // own space, so the records' positions are on the grid's table and move with it when the level
@@ -46,7 +46,7 @@ void Trajectory::Construct(const SerializedTrajectory& trajectory, Platform::Tra
         _points.push_back(&point);
         if (Platform::LineRenderer* line = point.Line()) {
             if (i + 1 < records.size()) {
-                records[i + 1].pos.y = OffsetY;
+                records[i + 1].pos.y = OFFSET_Y;
                 line->SetPositionCount(2);
                 line->SetPosition(0, records[i].pos);
                 line->SetPosition(1, records[i + 1].pos);
@@ -66,7 +66,7 @@ void Trajectory::Construct(const SerializedTrajectory& trajectory, Platform::Tra
 void Trajectory::SetFirstPoint(Platform::Vector3 ballPoint) {
     if (_points.empty() || _trajectory.points.empty()) return;
     Platform::Vector3 v = GetTransform().InverseTransformPoint(ballPoint);
-    Platform::Vector3 pinned{v.x, OffsetY, v.z};
+    Platform::Vector3 pinned{v.x, OFFSET_Y, v.z};
     _points.front()->SetPos(pinned);
     _trajectory.points.front().pos = pinned;
     if (Platform::LineRenderer* line = _points.front()->Line())

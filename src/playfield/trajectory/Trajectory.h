@@ -20,9 +20,9 @@ using PointFactory = std::function<TrajectoryPoint&(SerializedPoint&, Platform::
 // A guide path on the table: a polyline whose segments are drawn by its points.
 class Trajectory : public Platform::Component {
 public:
-    static constexpr float OffsetY = -0.48f;
+    static constexpr float OFFSET_Y = -0.48f;
 
-    // Builds the path for play from its record; the record's heights become OffsetY.
+    // Builds the path for play from its record; the record's heights become OFFSET_Y.
     void Construct(const SerializedTrajectory& trajectory, Platform::Transform& parent, PointFactory factory);
     // Pins the first point to the ball's start.
     void SetFirstPoint(Platform::Vector3 ballPoint);

@@ -22,7 +22,7 @@ bool SdlAudioDevice::Start(int voiceLimit) {
     subsystemStarted_ = true;
 
     SDL_AudioSpec wanted{};
-    wanted.freq = PreferredSampleRate;
+    wanted.freq = PREFERRED_SAMPLE_RATE;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = 1024;

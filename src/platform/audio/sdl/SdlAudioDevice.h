@@ -10,10 +10,10 @@ namespace Platform {
 // Plays the mixer through SDL2. SDL calls the mixer from its own audio thread.
 class SdlAudioDevice final : public AudioDevice {
 public:
-    static constexpr int PreferredSampleRate = 48000;
+    static constexpr int PREFERRED_SAMPLE_RATE = 48000;
 
     // Null (with a warning giving SDL's reason) when the audio subsystem or a device cannot be opened.
-    static std::unique_ptr<SdlAudioDevice> Open(int voiceLimit = AudioMixer::DefaultVoiceLimit);
+    static std::unique_ptr<SdlAudioDevice> Open(int voiceLimit = AudioMixer::DEFAULT_VOICE_LIMIT);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;

@@ -470,7 +470,7 @@ void DynamicsWorld::clearForces() {
 // ---- checks ----
 
 void DynamicsWorld::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         const btCollisionObject* o = m_collisionObjects[i];
         const PhysicsBody::Impl* b = BodyOf(o);

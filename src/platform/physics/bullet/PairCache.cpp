@@ -156,7 +156,7 @@ void PairCache::PruneSuspects() {
 }
 
 void PairCache::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     const btBroadphasePairArray& pairs = getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         const btBroadphasePair& pair = pairs[i];

@@ -176,13 +176,12 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     if (was) w.AddToWorld(*_impl);
 }
 
-int PhysicsBody::Constraints() const {
+RigidbodyConstraints PhysicsBody::Constraints() const {
     return _impl->desc.constraints;
 }
 
-void PhysicsBody::SetConstraints(int mask) {
-    KREVOLT_ASSERT((mask & ~kConstraintBits) == 0, "constraint bits other than 2, 4, 8, 16, 32 and 64");
-    _impl->desc.constraints = mask;
+void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
+    _impl->desc.constraints = constraints;
     _impl->world->ApplyConstraints(*_impl);
 }
 
@@ -294,7 +293,7 @@ int PhysicsBody::Layer() const {
 }
 
 void PhysicsBody::SetLayer(int layer) {
-    if (layer < 0 || layer >= PhysicsLayers::kCount)
+    if (layer < 0 || layer >= PhysicsLayers::COUNT)
         return Log::Warning("PhysicsBody: layer " + std::to_string(layer) + " out of range; ignored");
     if (_impl->desc.layer == layer) return;
     _impl->desc.layer = layer;

@@ -52,7 +52,7 @@ struct PhysicsBody::Impl {
 
     bool Dynamic() const { return rigid != nullptr && !desc.kinematic; }
     float EffectiveMass() const {
-        return desc.mass > PhysicsBody::kMinimumMass ? desc.mass : PhysicsBody::kMinimumMass;
+        return desc.mass > PhysicsBody::MINIMUM_MASS ? desc.mass : PhysicsBody::MINIMUM_MASS;
     }
     btTransform PivotToBullet(Vector3 position, Quaternion rotation) const;
     Vector3 PivotPosition() const;

@@ -73,7 +73,7 @@ const PhysicsLayers& PhysicsWorld::Layers() const {
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount)
+    if (a < 0 || b < 0 || a >= PhysicsLayers::COUNT || b >= PhysicsLayers::COUNT)
         return Log::Warning("PhysicsWorld: layer pair " + std::to_string(a) + "/" + std::to_string(b) +
                             " out of range; ignored");
     if (GetLayerCollision(a, b) == collide) return;
@@ -91,7 +91,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 }
 
 bool PhysicsWorld::GetLayerCollision(int a, int b) const {
-    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) return false;
+    if (a < 0 || b < 0 || a >= PhysicsLayers::COUNT || b >= PhysicsLayers::COUNT) return false;
     return ((_impl->layerMatrix[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
 }
 

@@ -12,8 +12,8 @@ namespace Platform {
 
 namespace {
 
-constexpr std::uint8_t kTouchContact = 1;
-constexpr std::uint8_t kTouchTrigger = 2;
+constexpr std::uint8_t TOUCH_CONTACT = 1;
+constexpr std::uint8_t TOUCH_TRIGGER = 2;
 
 // Mean of the two surfaces, for friction and for bounce. It reads nothing but the two bodies, so one
 // callback serves every world of the process.
@@ -33,12 +33,12 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // of Bullet's globals (the deactivation time, the other contact callbacks): those keep Bullet's defaults.
 void UseProcessGlobals() {
     static const bool set = [] {
-        gContactBreakingThreshold = PhysicsSettings::ContactBreakingThreshold;
+        gContactBreakingThreshold = PhysicsSettings::CONTACT_BREAKING_THRESHOLD;
         gContactAddedCallback = CombineMaterials;
         return true;
     }();
     (void)set;
-    KREVOLT_ASSERT(gContactBreakingThreshold == PhysicsSettings::ContactBreakingThreshold &&
+    KREVOLT_ASSERT(gContactBreakingThreshold == PhysicsSettings::CONTACT_BREAKING_THRESHOLD &&
                        gContactAddedCallback == CombineMaterials,
                    "Bullet's process globals were changed");
 }
@@ -208,10 +208,13 @@ void PhysicsWorld::Impl::ApplyMassAndKind(PhysicsBody::Impl& b) {
 
 void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody::Impl& b) {
     if (!b.rigid) return;
-    int m = b.desc.constraints;
-    auto free = [m](int bit) { return (m & bit) ? 0.0f : 1.0f; };
-    b.rigid->setLinearFactor(btVector3(free(2), free(4), free(8)));
-    b.rigid->setAngularFactor(btVector3(free(16), free(32), free(64)));
+    using C = RigidbodyConstraints;
+    const C held = b.desc.constraints;
+    auto free = [held](C axis) { return HasAny(held, axis) ? 0.0f : 1.0f; };
+    b.rigid->setLinearFactor(
+        btVector3(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)));
+    b.rigid->setAngularFactor(
+        btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
 }
 
 void PhysicsWorld::Impl::ApplyDetectionMode(PhysicsBody::Impl& b) {
@@ -335,7 +338,7 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
     KREVOLT_ASSERT(input.detectionMode >= BodyDetectionMode::Discrete &&
                        input.detectionMode <= BodyDetectionMode::ContinuousSpeculative,
                    "unknown collision detection mode");
-    KREVOLT_ASSERT((input.constraints & ~kConstraintBits) == 0,
+    KREVOLT_ASSERT((ConstraintsMask(input.constraints) & ~CONSTRAINT_BITS) == 0,
                    "constraint bits other than 2, 4, 8, 16, 32 and 64");
     KREVOLT_ASSERT(input.type == BodyType::Rigid || !input.kinematic,
                    "a static collider cannot be kinematic");
@@ -367,7 +370,7 @@ PhysicsBody* PhysicsWorld::Impl::Create(const BodyDesc& input) {
         Log::Warning("PhysicsWorld: body mass is not finite");
         d.mass = 1.0f;
     }
-    if (d.layer < 0 || d.layer >= PhysicsLayers::kCount) {
+    if (d.layer < 0 || d.layer >= PhysicsLayers::COUNT) {
         Log::Warning("PhysicsWorld: layer " + std::to_string(d.layer) + " out of range; using 0");
         d.layer = 0;
     }
@@ -473,7 +476,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         Log::Warning("PhysicsWorld: step length must be positive");
         return;
     }
-    if (kAssertsEnabled && bodiesChanged) {
+    if (ASSERTS_ENABLED && bodiesChanged) {
         bodiesChanged = false;
         Validate();
     }
@@ -560,14 +563,14 @@ void PhysicsWorld::Impl::Transition(btPersistentManifold& m) {
     }
     std::uint8_t want = 0;
     if (touching)
-        want = (o0->hasContactResponse() && o1->hasContactResponse()) ? kTouchContact : kTouchTrigger;
+        want = (o0->hasContactResponse() && o1->hasContactResponse()) ? TOUCH_CONTACT : TOUCH_TRIGGER;
     if (want == state) return;
     PhysicsBody::Impl* a = BodyOf(o0);
     PhysicsBody::Impl* b = BodyOf(o1);
-    if (state == kTouchContact) Emit(ContactEventType::ContactEnd, a, b, nullptr);
-    if (state == kTouchTrigger) Emit(ContactEventType::TriggerExit, a, b, nullptr);
-    if (want == kTouchContact) Emit(ContactEventType::ContactBegin, a, b, &m);
-    if (want == kTouchTrigger) Emit(ContactEventType::TriggerEnter, a, b, &m);
+    if (state == TOUCH_CONTACT) Emit(ContactEventType::ContactEnd, a, b, nullptr);
+    if (state == TOUCH_TRIGGER) Emit(ContactEventType::TriggerExit, a, b, nullptr);
+    if (want == TOUCH_CONTACT) Emit(ContactEventType::ContactBegin, a, b, &m);
+    if (want == TOUCH_TRIGGER) Emit(ContactEventType::TriggerEnter, a, b, &m);
     state = want;
 }
 
@@ -575,7 +578,7 @@ void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std
     PhysicsBody::Impl* a = BodyOf(m->getBody0());
     PhysicsBody::Impl* b = BodyOf(m->getBody1());
     if (!a || !b) return;
-    Emit(state == kTouchTrigger ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b,
+    Emit(state == TOUCH_TRIGGER ? ContactEventType::TriggerExit : ContactEventType::ContactEnd, a, b,
          nullptr);
 }
 
@@ -665,19 +668,20 @@ void PhysicsWorld::Impl::CheckWake(btBroadphasePair& pair, const btCollisionObje
 }
 
 void PhysicsWorld::Impl::Prewarm() {
+    const PrewarmSettings& p = settings.prewarm;
     world->performDiscreteCollisionDetection();
     CollectTransitions();
     if (settings.settling) {
         // A body at rest on a face of something unmoving would settle after settleTime anyway.
         btVector3 up = -world->getGravity();
-        if (up.length2() > 1e-8f) {
+        if (up.length2() > p.minGravitySquared) {
             up.normalize();
-            for (int pass = 0; pass < 4; ++pass) {
+            for (int pass = 0; pass < p.passes; ++pass) {
                 bool changed = false;
                 int n = dispatcher->getNumManifolds();
                 for (int i = 0; i < n; ++i) {
                     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-                    if (m->getNumContacts() < 3) continue;
+                    if (m->getNumContacts() < p.minContactPoints) continue;
                     for (int side = 0; side < 2; ++side) {
                         const btCollisionObject* self = side == 0 ? m->getBody0() : m->getBody1();
                         const btCollisionObject* base = side == 0 ? m->getBody1() : m->getBody0();
@@ -688,15 +692,15 @@ void PhysicsWorld::Impl::Prewarm() {
                             continue;
                         if (s->Dynamic() && !s->settled) continue;
                         if (!base->hasContactResponse() || !self->hasContactResponse()) continue;
-                        if (b->rigid->getLinearVelocity().length2() > 1e-8f ||
-                            b->rigid->getAngularVelocity().length2() > 1e-8f)
+                        if (b->rigid->getLinearVelocity().length2() > p.stillSpeedSquared ||
+                            b->rigid->getAngularVelocity().length2() > p.stillSpeedSquared)
                             continue;
                         btVector3 normalToSelf = side == 0 ? m->getContactPoint(0).m_normalWorldOnB
                                                            : -m->getContactPoint(0).m_normalWorldOnB;
-                        if (normalToSelf.dot(up) < 0.98f) continue;
+                        if (normalToSelf.dot(up) < p.minUpAlignment) continue;
                         bool close = true;
                         for (int k = 0; k < m->getNumContacts(); ++k)
-                            close = close && std::fabs(m->getContactPoint(k).getDistance()) < 0.005f;
+                            close = close && std::fabs(m->getContactPoint(k).getDistance()) < p.maxGap;
                         if (!close) continue;
                         Settle(*b);
                         changed = true;
@@ -706,8 +710,8 @@ void PhysicsWorld::Impl::Prewarm() {
             }
         }
     }
-    // Let the broadphase move the unmoving proxies to its fixed tree now rather than in the first step.
-    for (int i = 0; i < 3; ++i)
+    // The broadphase moves the unmoving proxies to its fixed tree now rather than in the first steps.
+    for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
     broadphase->optimize();
 }
@@ -715,7 +719,7 @@ void PhysicsWorld::Impl::Prewarm() {
 // ---- checks ----
 
 void PhysicsWorld::Impl::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     KREVOLT_ASSERT(!inStep, "the world is validated while it steps");
     int inBullet = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -739,8 +743,9 @@ void PhysicsWorld::Impl::Validate() const {
                        "a body's place in Bullet's world is not what it says");
         KREVOLT_ASSERT(b.desc.isTrigger == !b.object->hasContactResponse(),
                        "a trigger that pushes, or a solid body that does not");
-        KREVOLT_ASSERT((b.desc.constraints & ~kConstraintBits) == 0, "a body has unknown constraint bits");
-        KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::kCount,
+        KREVOLT_ASSERT((ConstraintsMask(b.desc.constraints) & ~CONSTRAINT_BITS) == 0,
+                       "a body has unknown constraint bits");
+        KREVOLT_ASSERT(b.desc.layer >= 0 && b.desc.layer < PhysicsLayers::COUNT,
                        "a body's layer is out of range");
         if (b.settled)
             KREVOLT_ASSERT(b.inWorld && b.Dynamic() && b.rigid->getInvMass() == 0.0f,

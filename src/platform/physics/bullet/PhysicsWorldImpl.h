@@ -65,7 +65,7 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     PhysicsWorld& facade;
     PhysicsSettings settings;
     PhysicsLayers layers;
-    std::array<std::uint32_t, PhysicsLayers::kCount> layerMatrix{};
+    std::array<std::uint32_t, PhysicsLayers::COUNT> layerMatrix{};
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<TrackingDispatcher> dispatcher;

@@ -11,8 +11,8 @@ namespace Platform {
 namespace {
 
 // Contacts at most this far apart count as touching for overlaps.
-constexpr float kTouchSlop = 1e-4f;
-constexpr float kFarthest = 1e6f;
+constexpr float TOUCH_SLOP = 1e-4f;
+constexpr float FARTHEST = 1e6f;
 
 bool InMask(const btCollisionObject* o, std::uint32_t mask) {
     const PhysicsBody::Impl* b = BodyOf(o);
@@ -35,7 +35,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > kTouchSlop) return 0;
+        if (cp.getDistance() > TOUCH_SLOP) return 0;
         const btCollisionObject* other =
             w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
         PhysicsBody* body = BodyOf(other)->self;
@@ -99,7 +99,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         return false;
     }
     if (maxDistance <= 0) return false;
-    float length = std::min(maxDistance, kFarthest);
+    float length = std::min(maxDistance, FARTHEST);
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
         using ClosestRayResultCallback::ClosestRayResultCallback;
         std::uint32_t mask = 0;
@@ -130,7 +130,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
         return false;
     }
     if (maxDistance <= 0) return false;
-    float length = std::min(maxDistance, kFarthest);
+    float length = std::min(maxDistance, FARTHEST);
     btSphereShape sphere(radius);
     btTransform start(btQuaternion::getIdentity(), ToBt(origin));
     btTransform end(btQuaternion::getIdentity(), ToBt(origin + dir * length));

@@ -52,7 +52,7 @@ void TrackingDispatcher::releaseManifold(btPersistentManifold* manifold) {
 }
 
 void TrackingDispatcher::Validate() const {
-    if constexpr (!kAssertsEnabled) return;
+    if constexpr (!ASSERTS_ENABLED) return;
     KREVOLT_ASSERT(static_cast<int>(_slots.size()) == getNumManifolds(),
                    "the dispatcher's pair states and Bullet's manifolds disagree");
     for (int i = 0; i < getNumManifolds(); ++i) {

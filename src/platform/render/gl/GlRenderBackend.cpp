@@ -67,11 +67,11 @@ void TexST(GLint loc, const Material& m, int id) {
 
 struct GlRenderBackend::State {
     GlRenderBackend::Options options;
-    GlProgram lit{"lit", GlShaderSources::LitVertex, GlShaderSources::LitFragment};
-    GlProgram unlit{"unlit", GlShaderSources::LitVertex, GlShaderSources::UnlitFragment};
-    GlProgram shadow{"shadow", GlShaderSources::ShadowVertex, GlShaderSources::ShadowFragment};
-    GlProgram sky{"sky", GlShaderSources::SkyVertex, GlShaderSources::SkyFragment};
-    GlProgram dynamic{"dynamic", GlShaderSources::DynamicVertex, GlShaderSources::DynamicFragment};
+    GlProgram lit{"lit", GlShaderSources::LIT_VERTEX, GlShaderSources::LIT_FRAGMENT};
+    GlProgram unlit{"unlit", GlShaderSources::LIT_VERTEX, GlShaderSources::UNLIT_FRAGMENT};
+    GlProgram shadow{"shadow", GlShaderSources::SHADOW_VERTEX, GlShaderSources::SHADOW_FRAGMENT};
+    GlProgram sky{"sky", GlShaderSources::SKY_VERTEX, GlShaderSources::SKY_FRAGMENT};
+    GlProgram dynamic{"dynamic", GlShaderSources::DYNAMIC_VERTEX, GlShaderSources::DYNAMIC_FRAGMENT};
     MeshUniforms litU, unlitU;
     GLint shadowLightVP = -1;
     GLint skyMainST = -1, skySecondST = -1, skyFade = -1;

@@ -3,7 +3,7 @@
 namespace Platform::GlShaderSources {
 
 // Per-instance model matrix (four columns), colour and emission follow the mesh attributes.
-const char* const LitVertex = R"(#version 330 core
+const char* const LIT_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +41,7 @@ void main() {
 }
 )";
 
-const char* const LitFragment = R"(#version 330 core
+const char* const LIT_FRAGMENT = R"(#version 330 core
 precision highp float;
 precision highp sampler2DShadow;
 
@@ -67,7 +67,7 @@ uniform float uSpecular;
 
 out vec4 fragColor;
 
-const vec2 kPoisson[12] = vec2[12](
+const vec2 POISSON[12] = vec2[12](
     vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
     vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
     vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
@@ -83,7 +83,7 @@ float LitFraction() {
     vec2 radius = uShadowTexel * uShadowSoftness;
     float sum = 0.0;
     for (int i = 0; i < 12; ++i)
-        sum += texture(uShadowMap, vec3(p.xy + (turn * kPoisson[i]) * radius, p.z - 0.0015));
+        sum += texture(uShadowMap, vec3(p.xy + (turn * POISSON[i]) * radius, p.z - 0.0015));
     return sum / 12.0;
 }
 
@@ -113,7 +113,7 @@ void main() {
 }
 )";
 
-const char* const UnlitFragment = R"(#version 330 core
+const char* const UNLIT_FRAGMENT = R"(#version 330 core
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
@@ -129,7 +129,7 @@ void main() {
 }
 )";
 
-const char* const ShadowVertex = R"(#version 330 core
+const char* const SHADOW_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -142,14 +142,14 @@ void main() {
 }
 )";
 
-const char* const ShadowFragment = R"(#version 330 core
+const char* const SHADOW_FRAGMENT = R"(#version 330 core
 precision mediump float;
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
 // One triangle covering the screen; v = 0 at the top like the textures' first row.
-const char* const SkyVertex = R"(#version 330 core
+const char* const SKY_VERTEX = R"(#version 330 core
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -158,7 +158,7 @@ void main() {
 }
 )";
 
-const char* const SkyFragment = R"(#version 330 core
+const char* const SKY_FRAGMENT = R"(#version 330 core
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uMainTex;
@@ -174,7 +174,7 @@ void main() {
 }
 )";
 
-const char* const DynamicVertex = R"(#version 330 core
+const char* const DYNAMIC_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -189,7 +189,7 @@ void main() {
 }
 )";
 
-const char* const DynamicFragment = R"(#version 330 core
+const char* const DYNAMIC_FRAGMENT = R"(#version 330 core
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -202,7 +202,7 @@ void main() {
 }
 )";
 
-const char* const UiVertex = R"(#version 330 core
+const char* const UI_VERTEX = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -216,7 +216,7 @@ void main() {
 }
 )";
 
-const char* const UiFragment = R"(#version 330 core
+const char* const UI_FRAGMENT = R"(#version 330 core
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-GlUiPass::GlUiPass() : _program("ui", GlShaderSources::UiVertex, GlShaderSources::UiFragment) {
+GlUiPass::GlUiPass() : _program("ui", GlShaderSources::UI_VERTEX, GlShaderSources::UI_FRAGMENT) {
     _screenLoc = _program.Uniform("uScreen");
     _vao.Reset(GlGenVertexArray());
     _vbo.Reset(GlGenBuffer());

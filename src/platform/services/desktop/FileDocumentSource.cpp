@@ -9,7 +9,7 @@ namespace Platform {
 FileDocumentSource::FileDocumentSource(std::filesystem::path file)
     : _file(std::move(file)), _name(_file.string()) {}
 
-RemoteDocument FileDocumentSource::Fetch() {
+RemoteDocument FileDocumentSource::Read() const {
     RemoteDocument document;
     std::error_code error;
     const auto status = std::filesystem::status(_file, error);

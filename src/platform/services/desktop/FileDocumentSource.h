@@ -12,7 +12,9 @@ public:
     explicit FileDocumentSource(std::filesystem::path file);
 
     const std::string& Name() const override { return _name; }
-    RemoteDocument Fetch() override;
+    // Answers at once.
+    void Fetch(Callback done) override { done(Read()); }
+    RemoteDocument Read() const;
 
 private:
     std::filesystem::path _file;

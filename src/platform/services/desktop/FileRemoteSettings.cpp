@@ -17,8 +17,7 @@ FileRemoteSettings::FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> so
     : _source(std::move(source)), _dispatcher(dispatcher), _cacheFile(std::move(cacheFile)),
       _self(std::make_shared<FileRemoteSettings*>(this)) {
     LoadCache();
-    const Outcome outcome = Read();
-    Post([this, outcome] { Announce(outcome); });
+    Fetch(true);
 }
 
 FileRemoteSettings::FileRemoteSettings(const std::filesystem::path& file, MainThreadDispatcher& dispatcher,
@@ -36,21 +35,34 @@ std::filesystem::path FileRemoteSettings::DocumentPath(std::span<const std::stri
             args[i][option.size()] == '=')
             return std::filesystem::path(args[i].substr(option.size() + 1));
     }
-    return dataDir / FileName;
+    return dataDir / FILE_NAME;
 }
 
 void FileRemoteSettings::UpdateNow() {
     // Requests made before the answer arrives share it.
-    if (_updateQueued) return;
-    _updateQueued = true;
-    Post([this] {
-        _updateQueued = false;
-        Announce(Read());
+    if (_fetching) return;
+    _fetching = true;
+    Post([this] { Fetch(false); });
+}
+
+void FileRemoteSettings::Fetch(bool postAnnounce) {
+    _fetching = true;
+    std::weak_ptr<FileRemoteSettings*> alive = _self;
+    // A file answers inside Fetch (the values are there from construction on), a server later, from
+    // the queue. Either way the events come from the queue: the answer at construction is announced
+    // on the first drain, later ones where they are taken in.
+    _source->Fetch([this, alive, postAnnounce](RemoteDocument document) {
+        if (!alive.lock()) return;
+        _fetching = false;
+        const Outcome outcome = Take(std::move(document));
+        if (postAnnounce)
+            Post([this, outcome] { Announce(outcome); });
+        else
+            Announce(outcome);
     });
 }
 
-FileRemoteSettings::Outcome FileRemoteSettings::Read() {
-    RemoteDocument document = _source->Fetch();
+FileRemoteSettings::Outcome FileRemoteSettings::Take(RemoteDocument document) {
     Outcome outcome;
     outcome.responseCode = document.responseCode;
     switch (document.status) {
@@ -68,6 +80,11 @@ FileRemoteSettings::Outcome FileRemoteSettings::Read() {
         break;
     case RemoteDocument::Status::Failed:
         Report(_source->Name() + ": " + document.problem + "; keeping the previous values");
+        break;
+    case RemoteDocument::Status::NotModified:
+        // The server confirms the values held.
+        outcome.fromServer = true;
+        _lastProblem.clear();
         break;
     case RemoteDocument::Status::Received:
         if (auto values = Parse(document.text)) {

@@ -16,19 +16,21 @@ namespace Platform {
 
 class MainThreadDispatcher;
 
-// Remote settings read from a JSON object of key/value pairs (ints, floats, booleans, texts). The
-// document is read once at construction, so the values are there from the start, and again on
-// UpdateNow. Like a server-backed service, the events of each read arrive later: they are raised from
-// the main-thread queue, which also keeps a handler that answers Completed with UpdateNow from
-// recursing. A document that cannot be read or parsed is reported and changes nothing; a member of
-// an unusable kind (null, list, object) is reported and keeps its previous value. With a cache file,
-// the last good values also outlive a restart, so that a document damaged between two runs changes
-// nothing either. No document at all means no remote values.
+// Remote settings read from a JSON object of key/value pairs (ints, floats, booleans, texts), served by
+// a document source: a local file (hence the name), or the live-ops server. The document is asked for
+// once at construction (a file's values are there from the start, a server's when its answer comes)
+// and again on UpdateNow; requests made while an answer is awaited share it. The events of each read
+// arrive later: they are raised from the main-thread queue, which also keeps a handler that answers
+// Completed with UpdateNow from recursing. A 304 from a server confirms the values held. A document that
+// cannot be read or parsed is reported and changes nothing; a member of an unusable kind (null, list, object)
+// is reported and keeps its previous value. With a cache file, the last good values also outlive a restart,
+// so that a document damaged between two runs changes nothing either. No document at all means no remote
+// values.
 class FileRemoteSettings final : public IRemoteSettings {
 public:
-    static constexpr std::string_view FileName = "remote-settings.json";
+    static constexpr std::string_view FILE_NAME = "remote-settings.json";
 
-    static constexpr std::string_view CacheFileName = "remote-settings.cache.json";
+    static constexpr std::string_view CACHE_FILE_NAME = "remote-settings.cache.json";
 
     FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> source, MainThreadDispatcher& dispatcher,
                        std::filesystem::path cacheFile = {});
@@ -65,7 +67,8 @@ private:
         int responseCode = 0;
     };
 
-    Outcome Read();
+    void Fetch(bool postAnnounce);
+    Outcome Take(RemoteDocument document);
     void LoadCache();
     void SaveCache() const;
     // Nothing when the document is no usable object; the problem has then been reported.
@@ -81,7 +84,7 @@ private:
     std::filesystem::path _cacheFile;
     Values _values;
     bool _fromServer = false;
-    bool _updateQueued = false;
+    bool _fetching = false;
     // The last problem reported, so that a document that stays damaged is reported once, not on every
     // retry.
     std::string _lastProblem;

@@ -7,7 +7,7 @@ namespace Platform {
 DateTime SystemWallClock::NowUtc() const {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<DateTime::Ticks>(sinceEpoch).count();
-    return {DateTime::UnixEpochTicks + ticks, DateTimeKind::Utc};
+    return {DateTime::UNIX_EPOCH_TICKS + ticks, DateTimeKind::Utc};
 }
 
 } // namespace Platform

@@ -1,0 +1,306 @@
+#include "platform/services/desktop/EventOutbox.h"
+
+#include "platform/core/Log.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/services/liveops/LiveOpsEndpoint.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+bool ValidStream(std::string_view stream) {
+    if (stream.size() < 8 || stream.size() > 64) return false;
+    for (char c : stream)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-'))
+            return false;
+    return true;
+}
+
+std::uint64_t Unsigned(const OrderedJson& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_number_unsigned()) return 0;
+    return it->get<std::uint64_t>();
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+EventOutbox::EventOutbox(std::filesystem::path file) : EventOutbox(std::move(file), Limits{}) {}
+
+EventOutbox::EventOutbox(std::filesystem::path file, Limits limits)
+    : _file(std::move(file)), _limits(limits) {
+    Open();
+}
+
+EventOutbox::~EventOutbox() {
+    Sync();
+    if (_fd >= 0) ::close(_fd);
+}
+
+void EventOutbox::StartNew() {
+    _stream = LiveOps::RandomHexId();
+    _next = 1;
+    _removedThrough = 0;
+}
+
+void EventOutbox::Open() {
+    std::error_code error;
+    if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), error);
+    std::ifstream in(_file, std::ios::binary);
+    if (!in) {
+        StartNew();
+        Compact();
+        return;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t unreadable = 0;
+    bool header = false;
+    std::uint64_t highest = 0;
+    std::deque<Event> events;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        const bool torn = end == std::string::npos; // the last line of a write cut short
+        if (torn) end = text.size();
+        const std::string_view line(text.data() + begin, end - begin);
+        begin = end + 1;
+        if (line.empty()) continue;
+        OrderedJson object;
+        try {
+            if (torn) throw JsonError(_file.string(), {}, "torn line");
+            object = ParseJson(line, _file.string());
+        } catch (const JsonError&) {
+            ++unreadable;
+            continue;
+        }
+        if (!object.is_object()) {
+            ++unreadable;
+            continue;
+        }
+        if (object.contains("outbox")) {
+            const auto stream = object.find("stream");
+            if (!header && stream != object.end() && stream->is_string() &&
+                ValidStream(stream->get<std::string>())) {
+                header = true;
+                _stream = stream->get<std::string>();
+                _next = std::max<std::uint64_t>(1, Unsigned(object, "next"));
+                _dropped = Unsigned(object, "dropped");
+            } else {
+                ++unreadable;
+            }
+        } else if (object.contains("removed")) {
+            _removedThrough = std::max(_removedThrough, Unsigned(object, "removed"));
+            _dropped = Unsigned(object, "dropped");
+        } else if (const std::uint64_t seq = Unsigned(object, "seq"); seq > 0 && object.contains("name")) {
+            highest = std::max(highest, seq);
+            events.push_back({seq, std::string(line)});
+        } else {
+            ++unreadable;
+        }
+    }
+    if (!header) {
+        // The stream is unknown: the events that read are kept under a new one.
+        Log::Warning("analytics outbox: " + _file.string() +
+                     " has no readable header; its events are kept under a new stream");
+        StartNew();
+        for (Event& event : events) {
+            OrderedJson object = OrderedJson::parse(event.line);
+            object["seq"] = _next;
+            event.seq = _next++;
+            event.line = DumpCompact(object);
+        }
+        highest = 0;
+    } else if (unreadable > 0) {
+        Log::Warning("analytics outbox: " + _file.string() + ": " + std::to_string(unreadable) +
+                     " line(s) do not read and are skipped");
+    }
+    _next = std::max(_next, std::max(highest, _removedThrough) + 1);
+    for (Event& event : events) {
+        if (event.seq <= _removedThrough) continue;
+        if (!_events.empty() && event.seq <= _events.back().seq) continue; // out of order: a repeat
+        _bytes += event.line.size();
+        _events.push_back(std::move(event));
+    }
+    _syncedCount = _events.size();
+    while (_events.size() > _limits.maxEvents || _bytes > _limits.maxBytes)
+        DropOldest();
+    Compact();
+}
+
+std::string EventOutbox::Header() const {
+    OrderedJson header = OrderedJson::object();
+    header["outbox"] = 1;
+    header["stream"] = _stream;
+    header["next"] = _next;
+    header["dropped"] = _dropped;
+    return DumpCompact(header) + "\n";
+}
+
+std::string EventOutbox::Marker() const {
+    OrderedJson marker = OrderedJson::object();
+    marker["removed"] = _removedThrough;
+    marker["dropped"] = _dropped;
+    return DumpCompact(marker) + "\n";
+}
+
+bool EventOutbox::Write(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+void EventOutbox::Failed(const std::string& what) {
+    if (!_failing)
+        Log::Warning("analytics outbox: cannot write " + _file.string() + " (" + what +
+                     "); the events are kept in memory and written when it works again");
+    _failing = true;
+}
+
+bool EventOutbox::Compact() {
+    std::string text = Header();
+    for (std::size_t i = 0; i < _syncedCount; ++i)
+        text += _events[i].line + "\n";
+    const std::filesystem::path temp = _file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Failed(std::strerror(errno));
+        return false;
+    }
+    const bool wrote = Write(fd, text) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    std::error_code error;
+    if (wrote) std::filesystem::rename(temp, _file, error);
+    if (!wrote || error) {
+        Failed(wrote ? error.message() : std::strerror(writeError));
+        std::filesystem::remove(temp, error);
+        return false;
+    }
+    SyncFolder(_file.parent_path());
+    if (_fd >= 0) ::close(_fd);
+    _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    _deadLines = 0;
+    _markerPending = false;
+    if (_failing) Log::Dev("analytics outbox: " + _file.string() + " is written again");
+    _failing = false;
+    return _fd >= 0;
+}
+
+std::uint64_t EventOutbox::Append(std::string_view name, std::int64_t timeMs, std::int32_t session,
+                                  std::string_view parametersJson) {
+    std::string line = "{\"seq\":" + std::to_string(_next) +
+                       ",\"name\":" + DumpCompact(OrderedJson(std::string(name))) +
+                       ",\"time\":" + std::to_string(timeMs) + ",\"session\":" + std::to_string(session) +
+                       ",\"parameters\":" + std::string(parametersJson.empty() ? "{}" : parametersJson) + "}";
+    if (line.size() > _limits.maxLineBytes) {
+        Log::Warning("analytics outbox: the event \"" + std::string(name).substr(0, 64) + "\" is " +
+                     std::to_string(line.size()) + " bytes long, more than " +
+                     std::to_string(_limits.maxLineBytes) + "; it is left out");
+        return 0;
+    }
+    const std::uint64_t seq = _next++;
+    _bytes += line.size();
+    _events.push_back({seq, std::move(line)});
+    while (_events.size() > _limits.maxEvents || _bytes > _limits.maxBytes)
+        DropOldest();
+    return seq;
+}
+
+void EventOutbox::DropOldest() {
+    if (_events.empty()) return;
+    const Event& oldest = _events.front();
+    if (_dropped == 0 || _dropped % 1000 == 0)
+        Log::Warning("analytics outbox: full (" + std::to_string(_limits.maxEvents) + " events or " +
+                     std::to_string(_limits.maxBytes) + " bytes); the oldest events are dropped");
+    _removedThrough = std::max(_removedThrough, oldest.seq);
+    _bytes -= oldest.line.size();
+    if (_syncedCount > 0) {
+        --_syncedCount;
+        ++_deadLines;
+    }
+    _markerPending = true;
+    ++_dropped;
+    _events.pop_front();
+}
+
+bool EventOutbox::Sync() {
+    if (UnsyncedCount() == 0 && !_markerPending) return !_failing;
+    // Dead lines outweighing the live ones (or a file that failed before): rewrite it whole.
+    if (_fd < 0 || _failing || (_deadLines > 64 && _deadLines > _syncedCount)) {
+        _syncedCount = _events.size();
+        if (Compact()) return true;
+        _syncedCount = 0; // nothing of it is known to be in the file
+        return false;
+    }
+    std::string text;
+    if (_markerPending) text += Marker();
+    for (std::size_t i = _syncedCount; i < _events.size(); ++i)
+        text += _events[i].line + "\n";
+    if (!Write(_fd, text) || ::fdatasync(_fd) != 0) {
+        Failed(std::strerror(errno));
+        ::close(_fd);
+        _fd = -1;
+        return false;
+    }
+    if (_markerPending) ++_deadLines;
+    _markerPending = false;
+    _syncedCount = _events.size();
+    return true;
+}
+
+std::vector<const EventOutbox::Event*> EventOutbox::Oldest(std::size_t maxCount, std::size_t maxBytes) const {
+    std::vector<const Event*> batch;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < _syncedCount && batch.size() < maxCount; ++i) {
+        bytes += _events[i].line.size() + 1;
+        if (!batch.empty() && bytes > maxBytes) break;
+        batch.push_back(&_events[i]);
+    }
+    return batch;
+}
+
+void EventOutbox::RemoveThrough(std::uint64_t seq) {
+    bool removed = false;
+    while (!_events.empty() && _events.front().seq <= seq) {
+        _bytes -= _events.front().line.size();
+        if (_syncedCount > 0) {
+            --_syncedCount;
+            ++_deadLines;
+        }
+        _events.pop_front();
+        removed = true;
+    }
+    if (!removed) return;
+    _removedThrough = std::max(_removedThrough, seq);
+    _markerPending = true;
+    Sync();
+}
+
+void EventOutbox::ClearDropped() {
+    if (_dropped == 0) return;
+    _dropped = 0;
+    _markerPending = true;
+}
+
+} // namespace Platform

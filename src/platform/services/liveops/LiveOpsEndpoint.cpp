@@ -1,0 +1,94 @@
+#include "platform/services/liveops/LiveOpsEndpoint.h"
+
+#include "platform/core/Log.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace Platform::LiveOps {
+
+std::optional<LiveOpsEndpoint> LiveOpsEndpoint::FromUrl(std::string_view url, std::string deviceId,
+                                                        std::string& problem) {
+    std::string_view rest;
+    if (url.starts_with("http://"))
+        rest = url.substr(7);
+    else if (url.starts_with("https://"))
+        rest = url.substr(8);
+    else {
+        problem = "the address must start with http:// or https://";
+        return std::nullopt;
+    }
+    while (url.ends_with('/'))
+        url.remove_suffix(1);
+    if (rest.empty() || rest.front() == '/' || rest.front() == ':') {
+        problem = "the address names no host";
+        return std::nullopt;
+    }
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#') {
+            problem = "the address holds a space, a control character, a query or a fragment";
+            return std::nullopt;
+        }
+    LiveOpsEndpoint endpoint;
+    endpoint._base = std::string(url);
+    endpoint._deviceId = std::move(deviceId);
+    return endpoint;
+}
+
+HttpRequest LiveOpsEndpoint::Request(HttpRequest::Method method, std::string_view path) const {
+    HttpRequest request;
+    request.method = method;
+    request.url = _base + std::string(path);
+    if (!_deviceId.empty()) request.headers.emplace_back("X-Device-Id", _deviceId);
+    request.headers.emplace_back("Accept", "application/json");
+    return request;
+}
+
+bool IsValidDeviceId(std::string_view id) {
+    if (id.size() < 4 || id.size() > 64) return false;
+    for (char c : id)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+std::string RandomHexId() {
+    std::random_device device;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        std::uint32_t word = device();
+        for (int k = 0; k < 8; ++k, word >>= 4)
+            id.push_back(digits[word & 0xF]);
+    }
+    return id;
+}
+
+std::string LoadOrCreateDeviceId(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string id;
+        std::getline(in, id);
+        if (IsValidDeviceId(id)) return id;
+        Log::Warning("live-ops: " + file.string() + " holds no valid device id; a new one is made");
+    }
+    const std::string id = RandomHexId();
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    const std::filesystem::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << id << '\n';
+        if (!out.flush()) error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) std::filesystem::rename(temp, file, error);
+    if (error)
+        Log::Warning("live-ops: cannot keep the device id in " + file.string() + " (" + error.message() +
+                     "); this run uses a new one");
+    return id;
+}
+
+} // namespace Platform::LiveOps
