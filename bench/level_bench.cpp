@@ -56,14 +56,13 @@ Game& TheGame() {
     return game;
 }
 
-// A stage of `count` dominoes in rows of `perRow`, `dx` apart along a row and `dz` between rows, from
-// the left of the middle of the table; a block of `rows` rows is laid again over the same place.
-std::string BlockStage(int count, int perRow = 20, int rows = 10, float dx = 0.5f, float dz = 0.5f) {
+// A stage of `count` dominoes in rows of 20, 0.5 apart, across the middle of the table.
+std::string BlockStage(int count) {
     Playfield::SerializedGrid grid;
     for (int i = 0; i < count; ++i) {
         Playfield::SerializedCell cell;
-        cell.coords = {-12.0f + dx * static_cast<float>(i % perRow),
-                       -0.5f * dz * static_cast<float>(rows - 1) + dz * static_cast<float>(i / perRow % rows), 0.0f};
+        cell.coords = {-12.0f + 0.5f * static_cast<float>(i % 20),
+                       -2.25f + 0.5f * static_cast<float>(i / 20 % 10), 0.0f};
         cell.color = {0.3f, 0.6f, 0.9f, 1.0f};
         grid.cells.push_back(cell);
     }
@@ -87,10 +86,22 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// One stage of `count` dominoes, 100 to a row, 0.25 apart, in rows 0.6 apart.
+// One stage of `count` dominoes: layers of 75 to a row, 0.3 apart, in 14 rows 0.55 apart, across the
+// whole table, each layer standing on the one below, so that every domino stands on something.
 Levels::Level OneBigStage(int count) {
+    constexpr int PER_ROW = 75, ROWS = 14;
+    Playfield::SerializedGrid grid;
+    for (int i = 0; i < count; ++i) {
+        Playfield::SerializedCell cell;
+        cell.coords = {-11.1f + 0.3f * static_cast<float>(i % PER_ROW),
+                       -3.575f + 0.55f * static_cast<float>(i / PER_ROW % ROWS),
+                       static_cast<float>(i / (PER_ROW * ROWS))};
+        cell.color = {0.3f, 0.6f, 0.9f, 1.0f};
+        grid.cells.push_back(cell);
+    }
+    grid.tryCount = 3;
     Levels::Level level;
-    level.stages.push_back(BlockStage(count, 100, count / 100, 0.25f, 0.6f));
+    level.stages.push_back(Playfield::WriteLevelDocument(grid));
     level.stageFiles.push_back("block" + std::to_string(count) + ".json");
     level.scheme = "Default";
     return level;

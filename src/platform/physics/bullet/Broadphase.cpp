@@ -4,6 +4,7 @@
 #include "platform/physics/bullet/PairCache.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Platform {
 
@@ -103,23 +104,28 @@ void Broadphase::Cleanup(btDispatcher* dispatcher) {
             --i;
         }
     } else {
-        // Only a suspect pair can have stopped overlapping: step the window from suspect to suspect.
+        // Only a suspect pair can have stopped overlapping: step the window from suspect to suspect. The
+        // suspects are marks by place (a bit each), so taking one and moving one cost nothing however
+        // many there are, as after a load, when every pair is one.
         _pairs.CollectSuspects(_suspects);
+        const std::size_t words = (static_cast<std::size_t>(size) + 63) / 64;
+        if (_marks.size() < words) _marks.resize(words, 0);
+        for (int at : _suspects)
+            Mark(at, true);
         int i = 0;
-        while (i < window && !_suspects.empty()) {
+        while (i < window) {
             const int start = (m_cid + i) % size;
-            auto next = std::lower_bound(_suspects.begin(), _suspects.end(), start);
-            int distance;
-            if (next != _suspects.end()) {
-                distance = *next - start;
-            } else {
-                next = _suspects.begin();
-                distance = *next + size - start;
+            int next = NextMarked(start, size);
+            int distance = next - start;
+            if (next < 0) {
+                next = NextMarked(0, start);
+                if (next < 0) break;
+                distance = next + size - start;
             }
             if (i + distance >= window) break;
             i += distance;
-            const int at = *next;
-            _suspects.erase(next);
+            const int at = next;
+            Mark(at, false);
             if (overlaps(at)) {
                 _pairs.MarkVerified(at);
                 ++i;
@@ -128,16 +134,30 @@ void Broadphase::Cleanup(btDispatcher* dispatcher) {
             const int last = size - 1;
             remove(at);
             // The last pair now stands at `at`; if it was a suspect, so is its new place.
-            if (at != last && !_suspects.empty() && _suspects.back() == last) {
-                _suspects.pop_back();
-                _suspects.insert(std::lower_bound(_suspects.begin(), _suspects.end(), at), at);
+            if (at != last && Marked(last)) {
+                Mark(last, false);
+                Mark(at, true);
             }
             --size;
             --window;
         }
+        std::fill(_marks.begin(), _marks.begin() + static_cast<std::ptrdiff_t>(words), 0);
         _pairs.PruneSuspects();
     }
     m_cid = pairs.size() > 0 ? (m_cid + window) % pairs.size() : 0;
+}
+
+int Broadphase::NextMarked(int from, int end) const {
+    if (from >= end) return -1;
+    auto word = static_cast<std::size_t>(from) / 64;
+    std::uint64_t bits = _marks[word] & (~std::uint64_t{0} << (from % 64));
+    const auto lastWord = static_cast<std::size_t>(end - 1) / 64;
+    while (bits == 0) {
+        if (++word > lastWord) return -1;
+        bits = _marks[word];
+    }
+    const int at = static_cast<int>(word * 64) + std::countr_zero(bits);
+    return at < end ? at : -1;
 }
 
 } // namespace Platform

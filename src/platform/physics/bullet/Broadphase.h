@@ -1,6 +1,7 @@
 #pragma once
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -34,7 +35,18 @@ private:
     PairCache& _pairs;
     bool _bulletUpkeep;
     bool _fullCleanup;
+    // The suspect pairs' places as bits, set during a cleanup only.
+    bool Marked(int at) const { return (_marks[static_cast<std::size_t>(at) / 64] >> (at % 64)) & 1u; }
+    void Mark(int at, bool on) {
+        const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+        auto& w = _marks[static_cast<std::size_t>(at) / 64];
+        w = on ? (w | bit) : (w & ~bit);
+    }
+    // The first marked place in [from, end), or -1.
+    int NextMarked(int from, int end) const;
+
     std::vector<int> _suspects;
+    std::vector<std::uint64_t> _marks;
 };
 
 } // namespace Platform
