@@ -147,6 +147,17 @@ void Broadphase::Cleanup(btDispatcher* dispatcher) {
     m_cid = pairs.size() > 0 ? (m_cid + window) % pairs.size() : 0;
 }
 
+void Broadphase::VerifyOverlapping() {
+    if (_bulletUpkeep || _fullCleanup) return;
+    const btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* a = static_cast<const btDbvtProxy*>(pairs[i].m_pProxy0);
+        const auto* b = static_cast<const btDbvtProxy*>(pairs[i].m_pProxy1);
+        if (Intersect(a->leaf->volume, b->leaf->volume)) _pairs.MarkVerified(i);
+    }
+    _pairs.PruneSuspects();
+}
+
 int Broadphase::NextMarked(int from, int end) const {
     if (from >= end) return -1;
     auto word = static_cast<std::size_t>(from) / 64;

@@ -27,6 +27,9 @@ public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Marks every pair whose volumes overlap as seen to, so the first cleanups after a load look only at
+    // what has moved since, not at every pair of the stage. What the cleanups remove does not change.
+    void VerifyOverlapping();
 
 private:
     void Collide(btDispatcher* dispatcher);

@@ -714,6 +714,7 @@ void PhysicsWorld::Impl::Prewarm() {
     for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
     broadphase->optimize();
+    broadphase->VerifyOverlapping();
 }
 
 // ---- checks ----
