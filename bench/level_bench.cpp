@@ -1,8 +1,11 @@
 // Level benchmark: loading each catalogue level (its grids side by side, the ball, the camera fit),
 // a level of 5 stages with 1,000 dominoes in all (its load and the first play step after it), a stage
 // switch with its camera move, and the frames of a level standing on the table, through the game's own
-// composition. After the runs it prints the heap allocations of the steady frames, which should be none.
-// `--summary` ends with `scene=load5x200 load_median_ms=<x> first_step_ms=<y>` (medians).
+// composition, and a stage of 20,000 dominoes (its load, the first step, and a reload of a stage of 10,000
+// while one stands: 10,000 bodies out of the world and 10,000 in). After the runs it prints the heap
+// allocations of the steady frames, which should be none.
+// `--summary` ends with `scene=load5x200 load_median_ms=<x> first_step_ms=<y>`, `scene=load20000 load_ms=<x>
+// first_step_ms=<y>` and `scene=readd10000 reload_ms=<x> first_step_ms=<y>` (medians).
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/core/Engine.h"
@@ -83,18 +86,42 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-std::vector<double> g_loadMs, g_firstStepMs;
+// One stage of `count` dominoes: layers of 75 to a row, 0.3 apart, in 14 rows 0.55 apart, across the
+// whole table, each layer standing on the one below, so that every domino stands on something.
+Levels::Level OneBigStage(int count) {
+    constexpr int PER_ROW = 75, ROWS = 14;
+    Playfield::SerializedGrid grid;
+    for (int i = 0; i < count; ++i) {
+        Playfield::SerializedCell cell;
+        cell.coords = {-11.1f + 0.3f * static_cast<float>(i % PER_ROW),
+                       -3.575f + 0.55f * static_cast<float>(i / PER_ROW % ROWS),
+                       static_cast<float>(i / (PER_ROW * ROWS))};
+        cell.color = {0.3f, 0.6f, 0.9f, 1.0f};
+        grid.cells.push_back(cell);
+    }
+    grid.tryCount = 3;
+    Levels::Level level;
+    level.stages.push_back(Playfield::WriteLevelDocument(grid));
+    level.stageFiles.push_back("block" + std::to_string(count) + ".json");
+    level.scheme = "Default";
+    return level;
+}
 
-// The load alone, then the first frame of play holding exactly one physics step. Pools and the
-// physics world are warm: the level was loaded once before the timed runs.
-void LoadFiveStages(benchmark::State& state) {
+struct LoadTimes {
+    std::vector<double> loadMs, firstStepMs;
+};
+LoadTimes g_five, g_big, g_reload;
+
+// The load alone (the level before it leaving first), then the first frame of play holding exactly
+// one physics step. Pools and the physics world are warm: the level was loaded once before the timed runs.
+void TimeLoads(benchmark::State& state, const Levels::Level& level, LoadTimes& out) {
     Game& game = TheGame();
     Levels::LevelService* levels = game.Levels();
     if (!levels) {
         state.SkipWithError("the game scene did not load");
         return;
     }
-    levels->SetTestLevel(FiveStagesOf200());
+    levels->SetTestLevel(level);
     levels->LoadSpecialLevel();
     for (int f = 0; f < 5; ++f)
         game.engine.RunFrame(STEP);
@@ -105,15 +132,28 @@ void LoadFiveStages(benchmark::State& state) {
         const auto t1 = Clock::now();
         game.engine.RunFrame(STEP);
         const auto t2 = Clock::now();
-        g_loadMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        g_firstStepMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        out.loadMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        out.firstStepMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         for (int f = 0; f < 3; ++f)
             game.engine.RunFrame(STEP);
     }
-    state.counters["load_median_ms"] = Median(g_loadMs);
-    state.counters["first_step_ms"] = Median(g_firstStepMs);
-    state.counters["dominoes"] = 1000;
+    state.counters["load_median_ms"] = Median(out.loadMs);
+    state.counters["first_step_ms"] = Median(out.firstStepMs);
+}
+
+void LoadFiveStages(benchmark::State& state) {
+    TimeLoads(state, FiveStagesOf200(), g_five);
+}
+
+// Each timed load takes the standing stage of 20,000 off the table first.
+void LoadBigStage(benchmark::State& state) {
+    TimeLoads(state, OneBigStage(20000), g_big);
+}
+
+// A stage of 10,000 loaded again while it stands: every body leaves the world and enters it anew.
+void ReloadStage(benchmark::State& state) {
+    TimeLoads(state, OneBigStage(10000), g_reload);
 }
 
 long long g_steadyAllocations = -1;
@@ -177,6 +217,8 @@ void SteadyFrames(benchmark::State& state) {
 
 BENCHMARK(LoadLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFiveStages)->Name("load5x200")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadBigStage)->Name("load20000")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReloadStage)->Name("readd10000")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchStage)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(SteadyFrames)->Unit(benchmark::kMicrosecond);
 
@@ -185,8 +227,14 @@ int main(int argc, char** argv) {
     if (g_steadyAllocations >= 0)
         std::printf("steady frames with a level on the table: %d frames, %lld heap allocations\n",
                     g_steadyFrames, g_steadyAllocations);
-    if (summary && !g_loadMs.empty())
-        std::printf("scene=load5x200 load_median_ms=%.3f first_step_ms=%.3f\n", Median(g_loadMs),
-                    Median(g_firstStepMs));
+    if (summary && !g_five.loadMs.empty())
+        std::printf("scene=load5x200 load_median_ms=%.3f first_step_ms=%.3f\n", Median(g_five.loadMs),
+                    Median(g_five.firstStepMs));
+    if (summary && !g_big.loadMs.empty())
+        std::printf("scene=load20000 load_ms=%.3f first_step_ms=%.3f\n", Median(g_big.loadMs),
+                    Median(g_big.firstStepMs));
+    if (summary && !g_reload.loadMs.empty())
+        std::printf("scene=readd10000 reload_ms=%.3f first_step_ms=%.3f\n", Median(g_reload.loadMs),
+                    Median(g_reload.firstStepMs));
     return 0;
 }

@@ -40,6 +40,13 @@ void Cell::Awake() {
     if (!_renderer) _renderer = Object().GetComponentInChildren<Platform::MeshRenderer>(true);
 }
 
+void Cell::OnSpawning(const SerializedCell& data, Platform::Transform&) {
+    if (!_rigidbody) _rigidbody = Object().GetComponent<Platform::Rigidbody>();
+    if (_rigidbody) _rigidbody->SetKinematic(true);
+    GetTransform().SetLocalPosition({data.coords.x, data.coords.z, data.coords.y});
+    GetTransform().SetRotation(Quaternion::AngleAxis(data.angle, Vector3::Up()));
+}
+
 void Cell::OnSpawned(const SerializedCell& data, Platform::Transform& grid,
                      Platform::MemoryPool<Cell>& pool) {
     KREVOLT_ASSERT(_pool == nullptr, "a domino is spawned while it is out of its pool");

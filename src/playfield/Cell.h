@@ -39,7 +39,10 @@ public:
     // The flash of a domino whose file gives no emission colour.
     static constexpr Platform::Color DEFAULT_FLASH{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
-    // Pool hooks.
+    // Pool hooks. OnSpawning puts the still inactive domino where the record has it, kinematic as Reset
+    // leaves it, so that its body enters the world there: from its parking place every domino of a
+    // stage being built would stand in one spot, each meeting all the others.
+    void OnSpawning(const SerializedCell& data, Platform::Transform& grid);
     void OnSpawned(const SerializedCell& data, Platform::Transform& grid, Platform::MemoryPool<Cell>& pool);
     void OnDespawned();
     // Back to the pool.

@@ -73,6 +73,7 @@ private:
     bool _noFixedUpdate = false;
     bool _noLateUpdate = false;
     int _registryIndex = -1;
+    int _startSlot = -1; // its place on the engine's list of Starts to run, or -1
     int _framedIndex = -1;
     std::vector<RoutineHandle> _routines;
 };

@@ -141,8 +141,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent, Scene* 
     if (parent) {
         ref._parent = parent;
         ref._activeInHierarchy = parent->ActiveInHierarchy();
-        parent->_children.push_back(std::move(obj));
-        parent->RebuildChildView();
+        parent->AdoptChild(std::move(obj));
     } else {
         target._roots.push_back(std::move(obj));
         target.RebuildRootView();
@@ -270,7 +269,9 @@ void Engine::Unregister(Component& c) {
     _structureChanged = true;
     _components.Remove(c);
     _framed.Remove(c);
-    std::erase(_pendingStart, &c);
+    // Its place on the list of Starts is emptied, not closed: thousands leave at a teardown before any frame.
+    if (c._startSlot >= 0) _pendingStart[static_cast<std::size_t>(c._startSlot)] = nullptr;
+    c._startSlot = -1;
     std::erase(_pendingAwake, &c);
     for (std::vector<Component*>* batch : _batches)
         std::replace(batch->begin(), batch->end(), &c, static_cast<Component*>(nullptr));
@@ -296,9 +297,10 @@ void Engine::NotifyActivation(Component& c) {
             HookScope hook(*this, c);
             c.OnEnable();
         }
-        if (!c._destroyed && !c._started &&
-            std::find(_pendingStart.begin(), _pendingStart.end(), &c) == _pendingStart.end())
+        if (!c._destroyed && !c._started && c._startSlot < 0) {
+            c._startSlot = static_cast<int>(_pendingStart.size());
             _pendingStart.push_back(&c);
+        }
     } else if (!on && c._enabledCalled) {
         c._enabledCalled = false;
         HookScope hook(*this, c);
@@ -311,6 +313,8 @@ void Engine::RunStarts() {
     while (!_pendingStart.empty()) {
         std::vector<Component*> batch;
         batch.swap(_pendingStart);
+        for (Component* c : batch)
+            if (c) c->_startSlot = -1;
         BatchScope running(*this, batch);
         for (Component* c : batch) {
             if (!c || c->_destroyed || c->_started) continue;
@@ -417,7 +421,7 @@ void Engine::Validate() const {
     for (const SceneObject* o : _destroyQueue)
         KREVOLT_ASSERT(o->_pendingDestroy && !o->_destroyed, "the destroy queue holds a gone object");
     for (const Component* c : _pendingStart)
-        KREVOLT_ASSERT(!c->_destroyed && c->_registryIndex >= 0, "a destroyed component waits for Start");
+        KREVOLT_ASSERT(!c || (!c->_destroyed && c->_registryIndex >= 0), "a destroyed component waits for Start");
     _physics->Validate();
 }
 

@@ -15,6 +15,9 @@ namespace Platform {
 // A pool of components of kind T, each on its own object, parked inactive under a named scene object.
 // It starts with `initialSize` objects when first used and grows on demand, with no maximum.
 // Spawn calls T::OnSpawned(args..., pool) on an active object; Despawn calls T::OnDespawned() and parks it.
+// A T with an OnSpawning(args...) gets it first, while still inactive: it can take its place then, so
+// what enters the world on activation (a collider's body) enters where the item stands, not where it
+// was parked.
 // An item is either out (spawned, counted by ActiveCount) or parked (free, inactive, under the group);
 // despawning a parked item or one of another pool is a mistake of the caller, and so is destroying
 // the group (or a parked item) while the pool is in use.
@@ -32,6 +35,7 @@ public:
     template <typename... Args>
     T& Spawn(Args&&... args) {
         T& item = TakeFree();
+        if constexpr (requires { item.OnSpawning(args...); }) item.OnSpawning(args...);
         item.Object().SetActive(true);
         item.OnSpawned(std::forward<Args>(args)..., *this);
         return item;
@@ -42,6 +46,7 @@ public:
     T& SpawnUnder(SceneObject& parent, Args&&... args) {
         T& item = TakeFree();
         item.Object().SetParent(&parent, true);
+        if constexpr (requires { item.OnSpawning(args...); }) item.OnSpawning(args...);
         item.Object().SetActive(true);
         item.OnSpawned(std::forward<Args>(args)..., *this);
         return item;

@@ -62,12 +62,20 @@ void SceneObject::SetAsLastSibling() {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
-    auto it = std::find_if(_children.begin(), _children.end(), [child](auto& p) { return p.get() == child; });
-    if (it == _children.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    _children.erase(it);
-    RebuildChildView();
+    // From the back: a pool takes back the child it parked last. The view follows the list in step,
+    // so thousands of children come and go without a rebuild of either per move.
+    auto it = std::find(_childView.rbegin(), _childView.rend(), child);
+    if (it == _childView.rend()) return nullptr;
+    const auto at = std::distance(_childView.begin(), it.base()) - 1;
+    std::unique_ptr<SceneObject> owned = std::move(_children[static_cast<std::size_t>(at)]);
+    _children.erase(_children.begin() + at);
+    _childView.erase(_childView.begin() + at);
     return owned;
+}
+
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    _childView.push_back(child.get());
+    _children.push_back(std::move(child));
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -93,8 +101,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) {
         SetSceneRecursive(parent->_scene);
-        parent->_children.push_back(std::move(self));
-        parent->RebuildChildView();
+        parent->AdoptChild(std::move(self));
     } else {
         _scene->_roots.push_back(std::move(self));
         _scene->RebuildRootView();

@@ -117,6 +117,7 @@ private:
     void RebuildChildView();
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+    void AdoptChild(std::unique_ptr<SceneObject> child); // as the last child
 
     Engine& _engine;
     Scene* _scene;

@@ -66,6 +66,16 @@ struct PhysicsSettings {
     // Preallocated Bullet pools; a large stage needs about three manifolds per domino.
     int manifoldPoolSize = 8192;
     int algorithmPoolSize = 8192;
+
+    // Off (the default), a step costs what is awake: it walks the awake bodies and their pairs and
+    // contacts rather than all of them, and a body leaves the world through its own pairs, with Bullet
+    // given the same contacts in the same order either way. On, Bullet's own walks of everything run:
+    // the plain-Bullet baseline, and the check that both give the same world.
+    bool bulletStepping = false;
+    // Bullet's own broadphase upkeep (a share of the fixed tree reshaped every step, as the addresses
+    // of its nodes decide, and a tenth of all pairs looked at): for the plain-Bullet baseline. Off, the
+    // trees are rebuilt at load and only the pairs whose volumes changed are looked at.
+    bool bulletBroadphase = false;
 };
 
 } // namespace Platform

@@ -40,6 +40,11 @@ void CurveGenerator::PlaceByCurve() {
 
     float a = 0.0f;
     Cell* previous = nullptr;
+    // Each domino is made and placed under an inactive object and only then joins the grid, so its body
+    // enters the world where it stands: made under the grid, every one would first stand at the grid's
+    // origin, all of them in one spot, each meeting every other.
+    Platform::SceneObject& staging = engine.CreateObject("CurveStaging");
+    staging.SetActive(false);
     while (true) {
         const float before = t;
         const Vector3 point = equalSteps ? _spline->MoveAlongSpline(t, _step, 3) : _spline->GetPoint(a / len);
@@ -48,8 +53,8 @@ void CurveGenerator::PlaceByCurve() {
         if (equalSteps && previous && !(t < 1.0f) &&
             Vector3::Distance(point, previous->GetTransform().Position()) < SHORTEST_LAST_STEP * _step)
             break;
-        Platform::SceneObject& o = prefab ? prefab->Instantiate(engine, &_gameGrid->Object())
-                                          : engine.CreateObject("Domino", &_gameGrid->Object());
+        Platform::SceneObject& o =
+            prefab ? prefab->Instantiate(engine, &staging) : engine.CreateObject("Domino", &staging);
         Cell* cell = o.GetComponent<Cell>();
         if (!cell) cell = &o.AddComponent<Cell>();
         cell->SetColor(shade ? Platform::Color::Lerp(_colorFrom, _colorTo, t / limit) : _colorFrom, false);
@@ -58,6 +63,7 @@ void CurveGenerator::PlaceByCurve() {
         cell->SetCoords({point.x, point.z, 0.0f});
         if (previous) FaceAlongRow(tr, previous->GetTransform().Position());
         cell->SetAngle(tr.EulerAngles().y);
+        o.SetParent(&_gameGrid->Object(), true);
         _lastGenerated.push_back(cell);
 
         a = t;
@@ -70,6 +76,7 @@ void CurveGenerator::PlaceByCurve() {
         if (!(a < limit) || stuck || static_cast<int>(_lastGenerated.size()) >= MAX_DOMINOES) break;
         previous = cell;
     }
+    engine.DestroyImmediate(staging);
     if (_lastGenerated.size() >= 2) {
         // The first falls towards the second, the way the rest of the row falls.
         Platform::Transform& first = _lastGenerated[0]->GetTransform();

@@ -168,7 +168,7 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     bool was = _impl->inWorld;
     w.RemoveFromWorld(*_impl);
     _impl->desc.kinematic = kinematic;
-    _impl->moveQueued = false;
+    w.ClearMove(*_impl);
     w.ApplyMassAndKind(*_impl);
     _impl->rigid->setLinearVelocity(btVector3(0, 0, 0));
     _impl->rigid->setAngularVelocity(btVector3(0, 0, 0));
@@ -371,8 +371,7 @@ void PhysicsBody::MovePosition(Vector3 position) {
     if (!_impl->desc.kinematic) return SetPosition(position);
     btTransform t(_impl->rigid->getWorldTransform().getBasis(), ToBt(position));
     t = t * btTransform(btQuaternion::getIdentity(), ToBt(_impl->desc.center));
-    _impl->moveTarget = t.getOrigin();
-    _impl->moveQueued = true;
+    _impl->world->QueueMove(*_impl, t.getOrigin());
 }
 
 } // namespace Platform

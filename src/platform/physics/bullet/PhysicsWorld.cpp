@@ -97,9 +97,15 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const {
 
 int PhysicsWorld::AwakeBodyCount() const {
     int n = 0;
-    for (const auto& body : _impl->bodies) {
-        const PhysicsBody::Impl& s = body->State();
+    auto count = [&n](const PhysicsBody::Impl& s) {
         if (s.Dynamic() && s.inWorld && !s.settled && s.rigid->isActive()) ++n;
+    };
+    if (_impl->settings.bulletStepping) {
+        for (const auto& body : _impl->bodies)
+            count(body->State());
+    } else {
+        for (const btCollisionObject* o : _impl->world->MaybeAwake())
+            count(*BodyOf(o));
     }
     return n;
 }

@@ -79,11 +79,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     dispatcher = std::make_unique<TrackingDispatcher>(config.get(), *this,
                                                       info.m_defaultMaxPersistentManifoldPoolSize);
     dispatcher->setNearCallback(NearCallback);
-    broadphase = std::make_unique<btDbvtBroadphase>();
-    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(this);
+    pairCache = std::make_unique<PairCache>(settings.bulletStepping);
+    pairCache->setOverlapFilterCallback(this);
+    broadphase = std::make_unique<Broadphase>(*pairCache, settings.bulletBroadphase, settings.bulletStepping);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    world = std::make_unique<DynamicsWorld>(*dispatcher, *broadphase, *pairCache, *solver, *config,
+                                            settings.bulletStepping);
     // Only moving bodies need their bounds refreshed; unmoving ones are updated when teleported.
     world->setForceUpdateAllAabbs(false);
     btContactSolverInfo& si = world->getSolverInfo();
@@ -96,9 +97,11 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     bodies.reserve(256);
     slots.reserve(256);
     freeSlots.reserve(256);
+    queuedMoves.reserve(16);
     pending.reserve(256);
     events.reserve(256);
     scratchBodies.reserve(256);
+    transitionOrder.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -108,6 +111,7 @@ PhysicsWorld::Impl::~Impl() {
     world.reset();
     solver.reset();
     broadphase.reset();
+    pairCache.reset();
     dispatcher.reset();
     config.reset();
 }
@@ -141,6 +145,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody::Impl& b) {
         world->addCollisionObject(b.object.get(), all, all);
         b.object->forceActivationState(ISLAND_SLEEPING);
     }
+    world->Track(*b.object);
     b.inWorld = true;
     bodiesChanged = true;
     // Sleeping neighbours must notice the newcomer, unless it is a trigger: that pushes nothing (the
@@ -160,6 +165,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody::Impl& b) {
         world->removeRigidBody(b.rigid);
     else
         world->removeCollisionObject(b.object.get());
+    pairCache->Forget(b);
     b.inWorld = false;
     bodiesChanged = true;
     // What rested on the body must fall; nothing rests on a trigger.
@@ -197,6 +203,7 @@ void PhysicsWorld::Impl::ApplyMassAndKind(PhysicsBody::Impl& b) {
     rb.setGravity(b.desc.useGravity ? world->getGravity() : btVector3(0, 0, 0));
     rb.updateInertiaTensor();
     ApplyConstraints(b);
+    world->Track(rb);
 }
 
 void PhysicsWorld::Impl::ApplyConstraints(PhysicsBody::Impl& b) {
@@ -237,6 +244,7 @@ void PhysicsWorld::Impl::Settle(PhysicsBody::Impl& b) {
     rb.forceActivationState(ISLAND_SLEEPING);
     b.settled = true;
     b.stillTime = 0.0f;
+    world->Track(rb);
 }
 
 void PhysicsWorld::Impl::Unsettle(PhysicsBody::Impl& b, bool insideStep) {
@@ -254,12 +262,14 @@ void PhysicsWorld::Impl::Unsettle(PhysicsBody::Impl& b, bool insideStep) {
     rb.setDeactivationTime(0.0f);
     // Inside a step gravity has already been handed out for this step.
     if (insideStep) rb.applyGravity();
+    world->Track(rb);
 }
 
 void PhysicsWorld::Impl::Wake(PhysicsBody::Impl& b) {
     if (!b.rigid || !b.inWorld || b.desc.kinematic) return;
     Unsettle(b, inStep);
     b.rigid->activate(true);
+    world->Track(*b.rigid);
 }
 
 void PhysicsWorld::Impl::Teleport(PhysicsBody::Impl& b, const btTransform& t) {
@@ -267,7 +277,7 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody::Impl& b, const btTransform& t) {
     b.object->getCollisionShape()->getAabb(b.object->getWorldTransform(), lo, hi);
     b.object->setWorldTransform(t);
     b.object->setInterpolationWorldTransform(t);
-    b.moveQueued = false;
+    ClearMove(b);
     if (b.rigid) {
         b.rigid->setCenterOfMassTransform(t);
         b.rigid->setInterpolationWorldTransform(t);
@@ -279,6 +289,24 @@ void PhysicsWorld::Impl::Teleport(PhysicsBody::Impl& b, const btTransform& t) {
     WakeTouching(lo, hi, b.object.get());
     b.object->getCollisionShape()->getAabb(t, lo, hi);
     WakeTouching(lo, hi, b.object.get());
+}
+
+void PhysicsWorld::Impl::QueueMove(PhysicsBody::Impl& b, const btVector3& target) {
+    b.moveTarget = target;
+    b.moveQueued = true;
+    if (b.queuedIndex >= 0) return;
+    b.queuedIndex = static_cast<int>(queuedMoves.size());
+    queuedMoves.push_back(&b);
+}
+
+void PhysicsWorld::Impl::ClearMove(PhysicsBody::Impl& b) {
+    b.moveQueued = false;
+    if (b.queuedIndex < 0) return;
+    const auto at = static_cast<std::size_t>(b.queuedIndex);
+    queuedMoves[at] = queuedMoves.back();
+    queuedMoves[at]->queuedIndex = static_cast<int>(at);
+    queuedMoves.pop_back();
+    b.queuedIndex = -1;
 }
 
 void PhysicsWorld::Impl::WakeTouching(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -426,6 +454,7 @@ void PhysicsWorld::Impl::Destroy(PhysicsBody::Impl& b) {
     if (b.destroyed) return;
     KREVOLT_ASSERT(Resolve(b.handle) == &b, "a live body is not where its id says");
     RemoveFromWorld(b);
+    ClearMove(b);
     b.destroyed = true;
     // The place is free; the events still naming the body no longer resolve (see PublishEvents).
     slots[b.handle.index].body = nullptr;
@@ -453,15 +482,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     events.clear();
     stepDt = dt;
-    for (auto& body : bodies) {
-        PhysicsBody::Impl& b = body->State();
-        if (!b.moveQueued) continue;
-        b.moveQueued = false;
-        // Bullet turns the pose change of a kinematic body into its velocity for this step.
-        btTransform t = b.rigid->getWorldTransform();
-        t.setOrigin(b.moveTarget);
-        b.rigid->setWorldTransform(t);
+    // Bullet turns the pose change of a kinematic body into its velocity for this step.
+    for (PhysicsBody::Impl* b : queuedMoves) {
+        btTransform t = b->rigid->getWorldTransform();
+        t.setOrigin(b->moveTarget);
+        b->rigid->setWorldTransform(t);
+        b->moveQueued = false;
+        b->queuedIndex = -1;
     }
+    queuedMoves.clear();
     inStep = true;
     world->stepSimulation(dt, 0, dt);
     inStep = false;
@@ -496,36 +525,53 @@ void PhysicsWorld::Impl::Emit(ContactEventType type, PhysicsBody::Impl* a, Physi
 }
 
 void PhysicsWorld::Impl::CollectTransitions() {
-    int n = dispatcher->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        // Pairs of unmoving bodies keep their state.
-        if (!o0->isActive() && !o1->isActive()) continue;
-        std::uint8_t& state = dispatcher->PairState(i);
-        int points = m->getNumContacts();
-        bool touching = false;
-        if (points > 0) {
-            if (state != 0) {
-                touching = true;
-            } else {
-                for (int k = 0; k < points && !touching; ++k)
-                    touching = m->getContactPoint(k).getDistance() < settings.contactBeginDistance;
-            }
-        }
-        std::uint8_t want = 0;
-        if (touching)
-            want = (o0->hasContactResponse() && o1->hasContactResponse()) ? TOUCH_CONTACT : TOUCH_TRIGGER;
-        if (want == state) continue;
-        PhysicsBody::Impl* a = BodyOf(o0);
-        PhysicsBody::Impl* b = BodyOf(o1);
-        if (state == TOUCH_CONTACT) Emit(ContactEventType::ContactEnd, a, b, nullptr);
-        if (state == TOUCH_TRIGGER) Emit(ContactEventType::TriggerExit, a, b, nullptr);
-        if (want == TOUCH_CONTACT) Emit(ContactEventType::ContactBegin, a, b, m);
-        if (want == TOUCH_TRIGGER) Emit(ContactEventType::TriggerEnter, a, b, m);
-        state = want;
+    if (settings.bulletStepping) {
+        for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i)
+            Transition(*dispatcher->getManifoldByIndexInternal(i));
+        return;
     }
+    // Pairs of unmoving bodies keep their state: the manifolds of what is awake, each once, in the
+    // order of the whole walk (a pair with two manifolds, a swept body's, raises its events in that order).
+    transitionOrder.clear();
+    for (btCollisionObject* o : world->MaybeAwake()) {
+        if (!o->isActive()) continue;
+        for (btPersistentManifold* m : BodyOf(o)->manifolds) {
+            const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody0();
+            if (other->isActive() && m->getBody0() != o) continue;
+            transitionOrder.push_back(m->m_index1a);
+        }
+    }
+    std::sort(transitionOrder.begin(), transitionOrder.end());
+    for (int i : transitionOrder)
+        Transition(*dispatcher->getManifoldByIndexInternal(i));
+}
+
+void PhysicsWorld::Impl::Transition(btPersistentManifold& m) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    if (!o0->isActive() && !o1->isActive()) return;
+    std::uint8_t& state = dispatcher->PairState(m.m_index1a);
+    int points = m.getNumContacts();
+    bool touching = false;
+    if (points > 0) {
+        if (state != 0) {
+            touching = true;
+        } else {
+            for (int k = 0; k < points && !touching; ++k)
+                touching = m.getContactPoint(k).getDistance() < settings.contactBeginDistance;
+        }
+    }
+    std::uint8_t want = 0;
+    if (touching)
+        want = (o0->hasContactResponse() && o1->hasContactResponse()) ? TOUCH_CONTACT : TOUCH_TRIGGER;
+    if (want == state) return;
+    PhysicsBody::Impl* a = BodyOf(o0);
+    PhysicsBody::Impl* b = BodyOf(o1);
+    if (state == TOUCH_CONTACT) Emit(ContactEventType::ContactEnd, a, b, nullptr);
+    if (state == TOUCH_TRIGGER) Emit(ContactEventType::TriggerExit, a, b, nullptr);
+    if (want == TOUCH_CONTACT) Emit(ContactEventType::ContactBegin, a, b, &m);
+    if (want == TOUCH_TRIGGER) Emit(ContactEventType::TriggerEnter, a, b, &m);
+    state = want;
 }
 
 void PhysicsWorld::Impl::OnTouchingManifoldReleased(btPersistentManifold* m, std::uint8_t state) {
@@ -574,19 +620,28 @@ void PhysicsWorld::Impl::PublishEvents() {
 }
 
 void PhysicsWorld::Impl::SettlePass(float dt) {
+    if (settings.bulletStepping) {
+        for (auto& body : bodies)
+            SettleIfStill(body->State(), dt);
+        return;
+    }
+    // Settling never takes a body off the awake list, so the walk may settle as it goes.
+    const auto& awake = world->MaybeAwake();
+    for (std::size_t i = 0; i < awake.size(); ++i)
+        if (PhysicsBody::Impl* b = BodyOf(awake[i])) SettleIfStill(*b, dt);
+}
+
+void PhysicsWorld::Impl::SettleIfStill(PhysicsBody::Impl& b, float dt) {
+    if (!b.rigid || b.settled || !b.inWorld || b.desc.kinematic || !b.desc.allowSettling ||
+        b.desc.isTrigger || !b.desc.detectCollisions || !b.rigid->isActive())
+        return;
     const float lin2 = settings.settleLinearSpeed * settings.settleLinearSpeed;
     const float ang2 = settings.settleAngularSpeed * settings.settleAngularSpeed;
-    for (auto& body : bodies) {
-        PhysicsBody::Impl& b = body->State();
-        if (!b.rigid || b.settled || !b.inWorld || b.desc.kinematic || !b.desc.allowSettling ||
-            b.desc.isTrigger || !b.desc.detectCollisions || !b.rigid->isActive())
-            continue;
-        if (b.rigid->getLinearVelocity().length2() < lin2 && b.rigid->getAngularVelocity().length2() < ang2) {
-            b.stillTime += dt;
-            if (b.stillTime >= settings.settleTime) Settle(b);
-        } else {
-            b.stillTime = 0.0f;
-        }
+    if (b.rigid->getLinearVelocity().length2() < lin2 && b.rigid->getAngularVelocity().length2() < ang2) {
+        b.stillTime += dt;
+        if (b.stillTime >= settings.settleTime) Settle(b);
+    } else {
+        b.stillTime = 0.0f;
     }
 }
 
@@ -659,6 +714,7 @@ void PhysicsWorld::Impl::Prewarm() {
     for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
     broadphase->optimize();
+    broadphase->VerifyOverlapping();
 }
 
 // ---- checks ----
@@ -709,6 +765,20 @@ void PhysicsWorld::Impl::Validate() const {
     KREVOLT_ASSERT(live + freeSlots.size() == slots.size(), "the body table's free list misses a place");
     for (std::uint32_t place : freeSlots)
         KREVOLT_ASSERT(place < slots.size() && slots[place].body == nullptr, "a free place holds a body");
+    std::size_t edges = 0;
+    for (const auto& body : bodies) {
+        const PhysicsBody::Impl& b = body->State();
+        edges += b.pairEdges.size();
+        KREVOLT_ASSERT(b.inWorld || b.pairEdges.empty(), "a body out of the world lists pairs");
+        KREVOLT_ASSERT(b.moveQueued == (b.queuedIndex >= 0) &&
+                           (b.queuedIndex < 0 || queuedMoves[static_cast<std::size_t>(b.queuedIndex)] == &b),
+                       "a queued move is not on the list of moves");
+    }
+    KREVOLT_ASSERT(edges == 2 * static_cast<std::size_t>(pairCache->getNumOverlappingPairs()),
+                   "the bodies list other pairs than the pair cache holds");
+    pairCache->Validate();
+    dispatcher->Validate();
+    world->Validate();
 }
 
 void PhysicsWorld::Impl::SetGravity(Vector3 g) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/bullet/Broadphase.h"
+#include "platform/physics/bullet/DynamicsWorld.h"
+#include "platform/physics/bullet/PairCache.h"
 #include "platform/physics/bullet/PhysicsBodyImpl.h"
 #include "platform/physics/bullet/TrackingDispatcher.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <memory>
@@ -32,12 +34,17 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     void Unsettle(PhysicsBody::Impl& b, bool insideStep);
     void Wake(PhysicsBody::Impl& b);
     void Teleport(PhysicsBody::Impl& b, const btTransform& t);
+    // A kinematic move for the next step; cleared by a teleport or a change of kind.
+    void QueueMove(PhysicsBody::Impl& b, const btVector3& target);
+    void ClearMove(PhysicsBody::Impl& b);
     void WakeTouching(const btVector3& aabbMin, const btVector3& aabbMax, const btCollisionObject* except);
 
     // Stepping.
     void Step(float dt);
     void CollectTransitions();
+    void Transition(btPersistentManifold& m);
     void SettlePass(float dt);
+    void SettleIfStill(PhysicsBody::Impl& b, float dt);
     void PublishEvents();
     void Prewarm();
     void CheckWake(btBroadphasePair& pair, const btCollisionObject* active, const btCollisionObject* settled);
@@ -62,9 +69,10 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<TrackingDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<PairCache> pairCache;
+    std::unique_ptr<Broadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<DynamicsWorld> world;
 
     // The live bodies, dense; the order of their creation, but for swaps on removal.
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
@@ -75,6 +83,7 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     };
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots; // empty places, the last freed taken first
+    std::vector<PhysicsBody::Impl*> queuedMoves;
     std::uint32_t nextSequence = 1;
     float stepDt = 0.02f;
     // Locked: Bullet is stepping.
@@ -90,6 +99,7 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     std::vector<ContactEvent> pendingSorted;
     btManifoldArray scratchManifolds;
     std::vector<PhysicsBody::Impl*> scratchBodies;
+    std::vector<int> transitionOrder;
     std::vector<PhysicsBody*> scratchInside;
 };
 
