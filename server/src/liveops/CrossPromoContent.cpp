@@ -1,5 +1,7 @@
 #include "liveops/CrossPromoContent.h"
 
+#include "liveops/Etag.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -27,17 +29,6 @@ std::string ReadFile(const std::filesystem::path& file, std::uintmax_t limit) {
     text << in.rdbuf();
     if (!in && !in.eof()) Wrong(file, "cannot read it");
     return text.str();
-}
-
-std::string Etag(const std::string& body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : body) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[24];
-    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // The document's shape, as far as the server can tell a mistake: features are objects with a list

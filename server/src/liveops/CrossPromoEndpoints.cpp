@@ -1,5 +1,6 @@
 // The cross-promotion endpoints of LiveOpsServer: the configuration document and the banner videos,
 // each with its validator, 304 for a copy that still holds, and byte ranges of the videos.
+#include "liveops/Etag.h"
 #include "liveops/LiveOpsServer.h"
 
 #include <httplib.h>
@@ -14,23 +15,9 @@ void NotFound(httplib::Response& response, const std::string& message) {
     response.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-// Whether If-None-Match names `etag` (a list of validators, weak ones compared by their value, or *).
+// Whether If-None-Match names `etag`.
 bool StillHolds(const httplib::Request& request, const std::string& etag) {
-    if (!request.has_header("If-None-Match")) return false;
-    const std::string header = request.get_header_value("If-None-Match");
-    std::size_t at = 0;
-    while (at <= header.size()) {
-        const std::size_t end = std::min(header.find(',', at), header.size());
-        std::string_view candidate(header.data() + at, end - at);
-        while (!candidate.empty() && candidate.front() == ' ')
-            candidate.remove_prefix(1);
-        while (!candidate.empty() && candidate.back() == ' ')
-            candidate.remove_suffix(1);
-        if (candidate.starts_with("W/")) candidate.remove_prefix(2);
-        if (candidate == "*" || candidate == etag) return true;
-        at = end + 1;
-    }
-    return false;
+    return request.has_header("If-None-Match") && EtagMatches(request.get_header_value("If-None-Match"), etag);
 }
 
 // The validator and caching headers; true when the answer is a 304.

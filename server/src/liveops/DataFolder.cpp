@@ -1,5 +1,6 @@
 #include "liveops/DataFolder.h"
 
+#include "liveops/Etag.h"
 #include "liveops/RequestRules.h"
 
 #include <nlohmann/json.hpp>
@@ -57,17 +58,6 @@ void CheckValues(const json& values, const std::filesystem::path& file, const st
         if (value.is_number_float() && !std::isfinite(value.get<double>()))
             Wrong(file, where + ".\"" + key + "\" is not a finite number");
     }
-}
-
-std::string Etag(const std::string& body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : body) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[24];
-    std::snprintf(text, sizeof text, "\"%016llx\"", static_cast<unsigned long long>(hash));
-    return text;
 }
 
 // The base object with the group's variant laid over it and `groupKey` set to the group, as the answer

@@ -1,5 +1,6 @@
 #include "liveops/LiveOpsServer.h"
 
+#include "liveops/Etag.h"
 #include "liveops/RequestRules.h"
 #include "liveops/dashboard/DashboardPage.h"
 #include "liveops/store/OpenStore.h"
@@ -78,22 +79,6 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
         at = end + 1;
     }
     return {};
-}
-
-bool EtagMatches(const std::string& ifNoneMatch, const std::string& etag) {
-    std::size_t at = 0;
-    while (at <= ifNoneMatch.size()) {
-        const std::size_t end = std::min(ifNoneMatch.find(',', at), ifNoneMatch.size());
-        std::string_view candidate(ifNoneMatch.data() + at, end - at);
-        while (!candidate.empty() && candidate.front() == ' ')
-            candidate.remove_prefix(1);
-        while (!candidate.empty() && candidate.back() == ' ')
-            candidate.remove_suffix(1);
-        if (candidate.starts_with("W/")) candidate.remove_prefix(2);
-        if (candidate == "*" || candidate == etag) return true;
-        at = end + 1;
-    }
-    return false;
 }
 
 void SecurityHeaders(httplib::Response& response) {
