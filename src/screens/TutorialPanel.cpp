@@ -61,6 +61,7 @@ void TutorialPanel::OnOpening() {
     // The hint only shows; the drag it invites must reach the ball under it.
     Group().SetBlocksRaycasts(false);
     _ball = _services.indicator ? _services.indicator->CurrentBall() : nullptr;
+    _ballLife = _ball ? _ball->Object().Lifetime() : std::weak_ptr<const void>();
     if (_handTransform) _handTransform->Object().SetActive(_ball != nullptr);
     // Without a ball there is no hand, but the hint still goes when play moves on: left open, it would
     // stay up empty through the next stages.
@@ -85,7 +86,7 @@ void TutorialPanel::OnOpening() {
 bool TutorialPanel::PlaceHand() {
     Platform::Camera* camera = _services.camera ? _services.camera->Camera() : nullptr;
     auto* parent = Object().GetComponent<Platform::RectTransform>();
-    if (!camera || !parent || !_handTransform) return false;
+    if (!camera || !parent || !_handTransform || !_ball || _ballLife.expired()) return false;
     // The camera's screen has y up, the pointer's y down; the parent's frame has its origin on its pivot.
     const Vector3 s = camera->WorldToScreenPoint(_ball->StartPoint());
     const Vector2 pixel{s.x, static_cast<float>(camera->PixelHeight()) - s.y};
@@ -105,8 +106,7 @@ void TutorialPanel::PlayHand() {
     Platform::Canvas* canvas = hand->RootCanvas();
     const float toCanvas = canvas && canvas->ScaleFactor() > 0.0f ? 1.0f / canvas->ScaleFactor() : 1.0f;
     const Vector3 d = _handAnimationDirection;
-    const Vector2 from = _handStartPoint;
-    const Vector2 to{from.x - d.z * MOVE_PIXELS * toCanvas, from.y + d.x * MOVE_PIXELS * toCanvas};
+    const Vector2 drag{-d.z * MOVE_PIXELS * toCanvas, d.x * MOVE_PIXELS * toCanvas};
     Platform::TweenManager& tweens = engine.Tweens();
     auto fade = [&tweens, image](float alpha, float seconds) {
         return tweens.To<float>([image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); },
@@ -115,13 +115,18 @@ void TutorialPanel::PlayHand() {
     Platform::Transform* t = &hand->Object().GetTransform();
     _handAnimation.Kill();
     image->SetAlpha(0.0f);
+    // The ball is found on screen again at every step: the camera may still be flying in when the hint
+    // opens, and the hand must stand on the ball where it is now, not where it was seen first.
+    auto follow = [this, hand, drag](float progress) {
+        _handProgress = progress;
+        PlaceHand();
+        hand->SetAnchoredPosition(_handStartPoint + drag * progress);
+    };
     _handAnimation =
         tweens.CreateSequence()
-            .AppendCallback([hand, from] { hand->SetAnchoredPosition(from); })
+            .AppendCallback([follow] { follow(0.0f); })
             .Append(fade(1.0f, FADE_SECONDS))
-            .Append(tweens
-                        .To<Vector2>([hand] { return hand->AnchoredPosition(); },
-                                     [hand](Vector2 p) { hand->SetAnchoredPosition(p); }, to, MOVE_SECONDS)
+            .Append(tweens.To<float>([this] { return _handProgress; }, follow, 1.0f, MOVE_SECONDS)
                         .SetEase(Platform::Ease::InOutCubic))
             .Join(tweens.To<Vector3>([t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
                                      _handScale, MOVE_SECONDS))

@@ -63,10 +63,12 @@ private:
     Platform::Vector2 _handStartPoint;
     Platform::Vector3 _handScale{1.0f, 1.0f, 1.0f};
     Platform::Vector3 _handAnimationDirection;
+    float _handProgress = 0.0f; // how far along its drag the hand is, 0 to 1
     Ball::ClickBall* _ball = nullptr;
     Elements::Subscriptions _subscriptions; // the tutorial's and the flow's: they outlive every screen
     Platform::Subscription _aimStarted = 0;
     std::weak_ptr<const void> _indicatorLife;
+    std::weak_ptr<const void> _ballLife; // the ball may go (a stage switch) while the hint is up
 };
 
 } // namespace Screens
