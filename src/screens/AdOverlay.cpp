@@ -137,6 +137,10 @@ bool AdOverlay::BannerShown() const {
     return _banner && _banner->ActiveSelf();
 }
 
+float AdOverlay::BannerHeight() const {
+    return BannerShown() ? BANNER_HEIGHT : 0.0f;
+}
+
 bool AdOverlay::CanClose() const {
     return Showing() && (_format == Platform::AdFormat::Rewarded || _elapsed >= _creative.closeAfterSeconds);
 }

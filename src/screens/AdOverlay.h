@@ -42,6 +42,8 @@ public:
     }
     Platform::Button& CloseButton() const { return *_close; }
     bool BannerShown() const;
+    // The height the banner takes at the bottom of the screen, in canvas units (0 without a banner).
+    float BannerHeight() const;
     const std::string& CreativeId() const { return _creative.id; }
 
     void Update() override;

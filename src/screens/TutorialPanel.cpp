@@ -61,6 +61,9 @@ void TutorialPanel::OnOpening() {
     // The hint only shows; the drag it invites must reach the ball under it.
     Group().SetBlocksRaycasts(false);
     _ball = _services.indicator ? _services.indicator->CurrentBall() : nullptr;
+    // A ball already being aimed or already on its way needs no hint (a quick player's drag can start
+    // before the hint has opened).
+    if (_ball && (_ball->IsFired() || _services.indicator->IsVisible())) _ball = nullptr;
     _ballLife = _ball ? _ball->Object().Lifetime() : std::weak_ptr<const void>();
     if (_handTransform) _handTransform->Object().SetActive(_ball != nullptr);
     // Without a ball there is no hand, but the hint still goes when play moves on: left open, it would
@@ -119,7 +122,10 @@ void TutorialPanel::PlayHand() {
     // opens, and the hand must stand on the ball where it is now, not where it was seen first.
     auto follow = [this, hand, drag](float progress) {
         _handProgress = progress;
-        PlaceHand();
+        if (!PlaceHand() || _ball->IsFired()) {
+            hand->Object().SetActive(false);
+            return;
+        }
         hand->SetAnchoredPosition(_handStartPoint + drag * progress);
     };
     _handAnimation =

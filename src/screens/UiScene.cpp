@@ -47,6 +47,9 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     ads.Stretch();
     _adOverlay = &ads.Object().AddComponent<AdOverlay>();
     _adOverlay->Layout(engine);
+    // A banner at the bottom lifts the screens above it.
+    AdOverlay* overlay = _adOverlay;
+    _safeArea->GetComponent<SafeAreaFitter>()->SetBottomReserve([overlay] { return overlay->BannerHeight(); });
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

@@ -12,8 +12,10 @@ void SafeAreaFitter::Fit() {
     Platform::IDeviceInfo::Rect safe = _device->SafeArea();
     if (w <= 0 || h <= 0) return;
     if (safe.width <= 0 || safe.height <= 0) safe = {0, 0, w, h};
-    if (safe == _applied && w == _screenW && h == _screenH) return;
+    const float reserve = _reserve ? _reserve() : 0.0f;
+    if (safe == _applied && w == _screenW && h == _screenH && reserve == _appliedReserve) return;
     _applied = safe;
+    _appliedReserve = reserve;
     _screenW = w;
     _screenH = h;
     // Anchors as fractions of the screen, so the insets follow the canvas scale by themselves.
@@ -24,8 +26,9 @@ void SafeAreaFitter::Fit() {
     const float top = 1.0f - float(safe.y) / float(h);
     const float bottom = 1.0f - float(safe.y + safe.height) / float(h);
     rect->SetAnchors({left, bottom}, {right, top});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
+    // The reserve raises the bottom edge and keeps the top where it is.
+    rect->SetSizeDelta({0, -reserve});
+    rect->SetAnchoredPosition({0, reserve * (1.0f - rect->Pivot().y)});
 }
 
 } // namespace Screens::Elements
