@@ -152,6 +152,23 @@ TEST_F(EventOutboxTest, ADamagedFileKeepsWhatReads) {
     EXPECT_EQ(seqs, (std::set<std::uint64_t>{1, 2, 3}));
 }
 
+// Numbers no outbox reaches (the largest there is) are damage: taken as they stand, the next number
+// would wrap round to 0 and an event would be given a number already in the file.
+TEST_F(EventOutboxTest, NumbersBeyondAnyOutboxAreDamage) {
+    std::ofstream(File(), std::ios::binary | std::ios::trunc)
+        << R"({"outbox":1,"stream":"6f1c2a9e0b7d4c35a1e8f0d2c4b6a890","next":5,"dropped":18446744073709551615})"
+        << "\n"
+        << R"({"seq":18446744073709551615,"name":"A","time":0,"session":0,"parameters":{}})" << "\n"
+        << R"({"seq":3,"name":"B","time":0,"session":0,"parameters":{}})" << "\n";
+    TestSupport::LogCapture log;
+    EventOutbox outbox(File());
+    EXPECT_EQ(Names(outbox), std::vector<std::string>{"B"});
+    EXPECT_EQ(log.Warnings({"do not read"}).size(), 1u);
+    for (const auto& event : outbox.Events())
+        EXPECT_LT(event.seq, outbox.NextSeq());
+    EXPECT_EQ(outbox.Append("C", 1767225600000, 1, "{}"), 5u);
+}
+
 // An outbox file that is no regular file (a FIFO would block the start) or far larger than its bound is
 // not read: it is kept aside, and a new outbox starts, with a warning.
 TEST_F(EventOutboxTest, AFileThatIsNoOutboxIsKeptAsideUnread) {

@@ -25,10 +25,15 @@ bool ValidStream(std::string_view stream) {
     return true;
 }
 
+// No outbox counts this far; a larger number is damage, and taken as one it would wrap the next
+// sequence number round to 0.
+constexpr std::uint64_t MAX_NUMBER = std::uint64_t{1} << 62;
+
 std::uint64_t Unsigned(const OrderedJson& object, const char* name) {
     const auto it = object.find(name);
     if (it == object.end() || !it->is_number_unsigned()) return 0;
-    return it->get<std::uint64_t>();
+    const std::uint64_t value = it->get<std::uint64_t>();
+    return value <= MAX_NUMBER ? value : 0;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
