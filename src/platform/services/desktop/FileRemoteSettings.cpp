@@ -1,6 +1,7 @@
 #include "platform/services/desktop/FileRemoteSettings.h"
 
 #include "platform/assets/RegularFile.h"
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonRecord.h"
@@ -153,19 +154,7 @@ void FileRemoteSettings::SaveCache() const {
     OrderedJson document = OrderedJson::object();
     for (const auto& [key, value] : _values)
         document[key] = value;
-    // Written aside and renamed, so that a crash leaves the old cache or the new one, never half of one.
-    std::filesystem::path temp = _cacheFile;
-    temp += ".tmp";
-    std::error_code error;
-    if (const auto folder = _cacheFile.parent_path(); !folder.empty())
-        std::filesystem::create_directories(folder, error);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << DumpCompact(document);
-        if (!out.flush()) error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error) std::filesystem::rename(temp, _cacheFile, error);
-    if (error)
+    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)))
         Log::Warning("remote settings: cannot write the cache " + _cacheFile.string() + ": " +
                      error.message());
 }
