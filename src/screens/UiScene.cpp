@@ -13,6 +13,8 @@
 #include "screens/elements/SafeAreaFitter.h"
 #include "screens/elements/SaveNotice.h"
 
+#include <vector>
+
 namespace Screens {
 
 using Elements::SafeAreaFitter;
@@ -47,9 +49,12 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     ads.Stretch();
     _adOverlay = &ads.Object().AddComponent<AdOverlay>();
     _adOverlay->Layout(engine);
-    // A banner at the bottom lifts the screens above it.
+    // A banner at the bottom lifts every screen above it, those with a safe area of their own too.
     AdOverlay* overlay = _adOverlay;
-    _safeArea->GetComponent<SafeAreaFitter>()->SetBottomReserve([overlay] { return overlay->BannerHeight(); });
+    std::vector<SafeAreaFitter*> fitters;
+    _root->GetComponentsInChildren<SafeAreaFitter>(fitters, true);
+    for (SafeAreaFitter* fitter : fitters)
+        fitter->SetBottomReserve([overlay] { return overlay->BannerHeight(); });
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

@@ -139,6 +139,13 @@ void VictoryPanel::OnOpening() {
     TweenMask(1.0f, COUNT_SECONDS);
     if (_parts.levelCrystalsText) _parts.levelCrystalsText->SetText("+0");
     CountCrystals(0, _services.crystals ? _services.crystals->CollectedOnLevel() : 0, true);
+    // The chain may still be falling onto crystals behind the screen: the count follows them, so it
+    // always shows what the wallet got.
+    if (_services.crystals && !_lateCrystal) {
+        _lateCrystal = _services.crystals->OnCrystalCollected.Subscribe([this](std::int32_t) {
+            if (!_adsWatched) CountCrystals(_counted, _services.crystals->CollectedOnLevel(), true);
+        });
+    }
     if (_parts.tapTex) {
         _parts.tapTex->SetActive(true);
         _tapPulse.Start(engine, *_parts.tapTex);
@@ -198,6 +205,7 @@ void VictoryPanel::AdWatched(bool watched) {
 void VictoryPanel::CountCrystals(int from, int to, bool plus) {
     if (!_services.async || !_parts.levelCrystalsText) return;
     if (_count) _services.async->StopRoutine(_count);
+    _counted = to;
     Platform::Text* text = _parts.levelCrystalsText;
     Platform::UiAnimator* bounce = _parts.collectedAnimation;
     auto last = std::make_shared<int>(from - 1);
@@ -272,6 +280,8 @@ void VictoryPanel::OnClosing() {
     FadeBackground(0.0f, 0.0f);
     if (_services.integration && _adWatched) _services.integration->OnAdWatched.Unsubscribe(_adWatched);
     _adWatched = 0;
+    if (_services.crystals && _lateCrystal) _services.crystals->OnCrystalCollected.Unsubscribe(_lateCrystal);
+    _lateCrystal = 0;
     // Every level begins behind the start screen.
     if (_services.panels) _services.panels->Open<StartPanel>();
 }

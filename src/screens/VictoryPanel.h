@@ -105,7 +105,9 @@ private:
     Platform::Subscription _tap = 0;
     Platform::Subscription _video = 0;
     Platform::Subscription _adWatched = 0;
+    Platform::Subscription _lateCrystal = 0;
     Platform::RoutineHandle _count = 0;
+    int _counted = 0; // where the crystals' count stands (or is heading)
     Platform::Tween _background;
     Platform::Tween _mask;
     Platform::Tween _thanks;

@@ -187,6 +187,25 @@ TEST(AdvertisingTest, NoAdsStopsInterstitialsButKeepsRewardedOffers) {
     EXPECT_TRUE(game.Ads().IsAdAvailable(AdReason::CrystalsReward));
 }
 
+// A banner at the bottom never covers a screen's buttons: every screen, those with a safe area of
+// their own too, stands above it.
+TEST(AdvertisingTest, ScreensStandAboveTheBanner) {
+    AdGame game;
+    game.Ads().ShowBanner();
+    game.Seconds(2.0f);
+    ASSERT_TRUE(game.Overlay().BannerShown());
+    const Platform::SceneObject* banner = game.Overlay().Object().FindChild("AdBanner");
+    ASSERT_NE(banner, nullptr);
+    const Platform::UiRect bannerRect = banner->GetComponent<Platform::RectTransform>()->ScreenRect();
+    Screens::VictoryPanel& victory = game.Victory(3);
+    game.Seconds(1.0f);
+    const Platform::UiRect button =
+        victory.GetParts().continueButton->GetComponent<Platform::RectTransform>()->ScreenRect();
+    const bool apart = button.YMax() <= bannerRect.YMin() + 0.5f || button.YMin() >= bannerRect.YMax() - 0.5f;
+    EXPECT_TRUE(apart) << "continue button y " << button.YMin() << ".." << button.YMax() << ", banner y "
+                       << bannerRect.YMin() << ".." << bannerRect.YMax();
+}
+
 // The interstitial between levels: shown over the game with its close button after a wait, and once
 // seen, the pause before the next one holds across a focus loss and a restart of the game.
 TEST(AdvertisingTest, InterstitialPauseHoldsAcrossFocusLossAndRestart) {

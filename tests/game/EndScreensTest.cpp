@@ -222,6 +222,24 @@ TEST(EndScreensTest, VictoryCountsTheLevelsCrystalsAndContinuesToTheNextLevel) {
     EXPECT_EQ(game.Crystals().CollectedCount(), 23) << "the level's crystals stay in the wallet";
 }
 
+// The chain can still be falling onto crystals when the screen opens: the count shows what the
+// wallet got, whether they arrive while it counts or after.
+TEST(EndScreensTest, VictoryCountFollowsCrystalsCollectedBehindIt) {
+    EndScreens game({.levelsPassed = 1});
+    for (int i = 0; i < 5; ++i)
+        game.Crystals().CollectCrystal();
+    auto& victory = game.Panels().Open<Screens::VictoryPanel>();
+    const auto& parts = victory.GetParts();
+    game.Seconds(0.5f);
+    game.Crystals().CollectCrystal();
+    game.Seconds(2.5f);
+    EXPECT_EQ(parts.levelCrystalsText->GetText(), "+6");
+    game.Crystals().CollectCrystal();
+    game.Seconds(2.5f);
+    EXPECT_EQ(parts.levelCrystalsText->GetText(), "+7");
+    EXPECT_EQ(game.Crystals().CollectedOnLevel(), 7);
+}
+
 TEST(EndScreensTest, VictoryTapWaitsForTheScreenToShow) {
     EndScreens game({.levelsPassed = 4});
     game.Panels().Open<Screens::VictoryPanel>(1.0f);

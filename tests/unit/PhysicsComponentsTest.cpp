@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ TEST(PhysicsComponents, KinematicBodyFollowsItsTransformAndFallsWhenReleased) {
     w.Run(0.3f);
     EXPECT_LT(ball.GetTransform().Position().y, 4.0f);
     EXPECT_NEAR(ball.GetTransform().Position().x, 3.0f, 1e-3f);
+}
+
+// A pickup shrinking to nothing keeps its last shape quietly, and takes its size again when it grows.
+TEST(PhysicsComponents, AnObjectScaledToNothingKeepsItsShapeUntilItHasASizeAgain) {
+    TestSupport::LogCapture log;
+    World w;
+    SceneObject& ball = w.Ball("ball", {0, 5, 0}, true);
+    w.Run(0.05f);
+    const float radius = ball.GetComponent<SphereCollider>()->Body()->Radius();
+    ball.GetTransform().SetLocalScale({0, 0, 0});
+    w.Run(0.05f);
+    EXPECT_FLOAT_EQ(ball.GetComponent<SphereCollider>()->Body()->Radius(), radius);
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    ball.GetTransform().SetLocalScale({2, 2, 2});
+    w.Run(0.05f);
+    EXPECT_FLOAT_EQ(ball.GetComponent<SphereCollider>()->Body()->Radius(), 2 * radius);
 }
 
 TEST(PhysicsComponents, InactiveObjectsLeaveTheWorldAndComeBackWithTheirPose) {

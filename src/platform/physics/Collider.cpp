@@ -123,8 +123,12 @@ void Collider::DestroyBody() {
 void Collider::RefreshShape() {
     PhysicsBody* body = Body();
     if (!body) return;
+    const Vector3 scale = AbsScale(GetTransform().LossyScale());
+    // An object shrunk to nothing (a pickup's vanishing tween) has no shape to give: it keeps its last
+    // one until it has a size again, rather than asking for a body of size zero.
+    if (!(std::min({scale.x, scale.y, scale.z}) > 0.0f)) return;
     BodyDesc desc;
-    _bodyScale = AbsScale(GetTransform().LossyScale());
+    _bodyScale = scale;
     FillShape(desc, _bodyScale);
     if (desc.shape == BodyShape::Box)
         body->SetHalfExtents(desc.halfExtents);
