@@ -177,7 +177,7 @@ void GameComposition::ComposeAds() {
     Platform::MainThreadDispatcher& dispatcher = _project.Dispatcher();
     const auto& endpoint = _liveOps->Endpoint();
     _adsConnection = std::make_unique<Ads::NetworkConnectionTracker>(
-        _liveOps->Http(), endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
+        _liveOps->Http(), *_reachability, endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
     if (_options.ads) {
         if (endpoint)
             _adFills = std::make_unique<Platform::LiveOps::LiveOpsAdFills>(_liveOps->Http(), *endpoint);
