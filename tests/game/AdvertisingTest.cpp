@@ -1,3 +1,4 @@
+#include "ads/AdImpressionShowEventHandler.h"
 #include "app/BallDrag.h"
 #include "app/GameSession.h"
 #include "ball/ClickBall.h"
@@ -8,6 +9,7 @@
 #include "levels/LevelService.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/IAdMediation.h"
 #include "platform/ui/Button.h"
@@ -382,6 +384,35 @@ TEST(AdvertisingTest, ImpressionsAndWatchedMilestonesAreReported) {
     EXPECT_EQ(liveOps.Attribution().LastEvent(), "ad_performed_5");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("inters"), "3");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("rewarded"), "2");
+}
+
+// The impressions are reported from the application-wide scene: with the game's scenes unloaded, an
+// impression the network raises on its own thread is still reported, and once.
+TEST(AdvertisingTest, ImpressionsAreReportedOnceWhateverSceneIsUnloaded) {
+    AdGame game;
+    Platform::Engine& engine = game.Session().Engine();
+    Startup::LiveOpsServices& liveOps = game.Session().Composition().LiveOps();
+    auto impressions = [&] {
+        int count = 0;
+        for (const auto& event : liveOps.EventAnalytics().Outbox().Events())
+            count += Platform::OrderedJson::parse(event.line)["name"] == Ads::AdImpressionShowEventHandler::EVENT;
+        return count;
+    };
+    const int before = impressions();
+    // No frame runs once they are gone (the game's services would look for them): the main-thread queue
+    // is drained by hand, as the next frame would.
+    ASSERT_TRUE(engine.UnloadScene("UI"));
+    ASSERT_TRUE(engine.UnloadScene("GameScene"));
+    EXPECT_FALSE(engine.IsSceneLoaded("GameScene"));
+    ASSERT_EQ(engine.FindObjectsOfType<Ads::AdImpressionShowEventHandler>().size(), 1u);
+    Platform::AdImpressionData data;
+    data.id = "after-unload";
+    data.adunitFormat = "Fullscreen";
+    data.publisherRevenue = 0.01;
+    Platform::IAdMediation& sdk = game.Session().Composition().AdMediation();
+    std::thread([&] { sdk.ImpressionTracked.Raise("unit", data); }).join();
+    game.Session().Composition().Project().Dispatcher().Tick();
+    EXPECT_EQ(impressions(), before + 1);
 }
 
 // Without a network nothing is available and nothing is shown; once the server answers, the network
