@@ -517,9 +517,14 @@ void BuildLoose(ScreenBuild& build) {
         RestartButton* restart = engine.FindObjectOfType<RestartButton>(true);
         return restart ? restart->Object().GetComponent<Platform::Button>() : nullptr;
     };
-    // Another game's banner under the top bar, left of the card's title; a tap on it is not a retry.
-    parts.crossPromo = Elements::CrossPromoBannerLayout::Create(
-        engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT, {0.0f, 1.0f}, {UiTheme::MARGIN, -330}, 140);
+    // Another game's banner just above the card's left half: clear of the card, of its mark and of the
+    // top bar's stage dots on phones and tablets alike (wide, as there is little height to spare above
+    // the card); a tap on it is not a retry.
+    using Banner = Elements::CrossPromoBannerLayout;
+    constexpr float BANNER_SIDE = 140.0f;
+    const float above = Banner::Size(BANNER_SIDE, Banner::Shape::Wide).y + Banner::MARGIN;
+    parts.crossPromo = Banner::Create(engine, cardRoot.Object(), build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
+                                      {0.0f, 1.0f}, {-80.0f, above}, BANNER_SIDE, Banner::Shape::Wide);
     panel.SetParts(std::move(parts));
 }
 

@@ -176,8 +176,11 @@ void GameComposition::ComposeIntegration() {
 void GameComposition::ComposeAds() {
     Platform::MainThreadDispatcher& dispatcher = _project.Dispatcher();
     const auto& endpoint = _liveOps->Endpoint();
+    // The embedded services live on the device: no network of the device's is needed to reach them.
+    if (!endpoint) _embeddedReachability = std::make_unique<Platform::FixedReachability>();
     _adsConnection = std::make_unique<Ads::NetworkConnectionTracker>(
-        _liveOps->Http(), *_reachability, endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
+        _liveOps->Http(), endpoint ? *_reachability : *_embeddedReachability,
+        endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
     if (_options.ads) {
         if (endpoint)
             _adFills = std::make_unique<Platform::LiveOps::LiveOpsAdFills>(_liveOps->Http(), *endpoint);
