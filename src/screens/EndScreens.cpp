@@ -523,8 +523,9 @@ void BuildLoose(ScreenBuild& build) {
     using Banner = Elements::CrossPromoBannerLayout;
     constexpr float BANNER_SIDE = 140.0f;
     const float above = Banner::Size(BANNER_SIDE, Banner::Shape::Wide).y + Banner::MARGIN;
-    parts.crossPromo = Banner::Create(engine, cardRoot.Object(), build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
-                                      {0.0f, 1.0f}, {-80.0f, above}, BANNER_SIDE, Banner::Shape::Wide);
+    parts.crossPromo =
+        Banner::Create(engine, cardRoot.Object(), build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
+                       {0.0f, 1.0f}, {-80.0f, above}, BANNER_SIDE, Banner::Shape::Wide);
     panel.SetParts(std::move(parts));
 }
 

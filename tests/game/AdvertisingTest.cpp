@@ -11,7 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/SceneObject.h"
+#include "platform/json/JsonReader.h"
 #include "platform/services/IAdMediation.h"
+#include "platform/services/desktop/DesktopAttribution.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/AdOverlay.h"
@@ -24,9 +27,6 @@
 #include "startup/GameComposition.h"
 #include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
-#include "platform/services/desktop/DesktopAttribution.h"
-#include "platform/services/liveops/OutboxEventAnalytics.h"
-#include "platform/json/JsonReader.h"
 #include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
@@ -123,7 +123,8 @@ public:
                 .Script(_session->Script(), from, from + Platform::Vector3{0.0f, 0.0f, 0.9f}, 12);
             while (!_session->Script().Done())
                 Frames(1);
-            for (int i = 0; i < 900 && ThrowableBall() == nullptr && !Panels().IsOpen<Screens::LoosePanel>(); ++i)
+            for (int i = 0; i < 900 && ThrowableBall() == nullptr && !Panels().IsOpen<Screens::LoosePanel>();
+                 ++i)
                 Frames(1);
         }
         return Panels().IsOpen<Screens::LoosePanel>();
@@ -395,7 +396,8 @@ TEST(AdvertisingTest, ImpressionsAreReportedOnceWhateverSceneIsUnloaded) {
     auto impressions = [&] {
         int count = 0;
         for (const auto& event : liveOps.EventAnalytics().Outbox().Events())
-            count += Platform::OrderedJson::parse(event.line)["name"] == Ads::AdImpressionShowEventHandler::EVENT;
+            count +=
+                Platform::OrderedJson::parse(event.line)["name"] == Ads::AdImpressionShowEventHandler::EVENT;
         return count;
     };
     const int before = impressions();

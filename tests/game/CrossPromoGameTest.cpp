@@ -54,15 +54,15 @@ std::string Document(const std::string& storeUrl) {
 
 // The start screen's feature with the given limits and a banner for each package (each with its own
 // copy of the test clip).
-std::string LimitedDocument(const std::vector<std::string>& packages, int minLevel, int impressions, int clicks,
-                            int repeat) {
+std::string LimitedDocument(const std::vector<std::string>& packages, int minLevel, int impressions,
+                            int clicks, int repeat) {
     std::string banners;
     for (const std::string& package : packages) {
         if (!banners.empty()) banners += ",";
         banners += R"({"package": ")" + package + R"(", "playStoreUrl": "https://play.example/)" + package +
                    R"(", "weight": [{"segment": "default", "value": 1}],
-            "content": [{"segment": "default", "header": "H", "bannerUrl": "/v1/crosspromo/videos/)" + package +
-                   R"(.mp4"}]})";
+            "content": [{"segment": "default", "header": "H", "bannerUrl": "/v1/crosspromo/videos/)" +
+                   package + R"(.mp4"}]})";
     }
     return R"({"crosspromo_mainscreen_android": {"banners": [)" + banners + R"(], "minLevelNumber": )" +
            std::to_string(minLevel) + R"(, "impressionLimit": )" + std::to_string(impressions) +
@@ -75,7 +75,8 @@ std::string LimitedDocument(const std::vector<std::string>& packages, int minLev
 struct Game {
     explicit Game(const std::string& storeUrl, const std::string& document = "", int levelsPassed = 2,
                   const std::vector<std::string>& videos = {"tower"}) {
-        WriteAll(server.DataFolder() / "crosspromo/config.json", document.empty() ? Document(storeUrl) : document);
+        WriteAll(server.DataFolder() / "crosspromo/config.json",
+                 document.empty() ? Document(storeUrl) : document);
         for (const std::string& video : videos)
             WriteAll(server.DataFolder() / ("crosspromo/videos/" + video + ".mp4"),
                      ReadAll(std::filesystem::path(KREVOLT_SOURCE_DIR) / "tests/data/video/testsrc.mp4"));
@@ -186,7 +187,8 @@ TEST(CrossPromoGameTest, TheLimitsDecideWhichOpeningsOfTheScreenPlayTheBanner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Game game("", LimitedDocument({"tower"}, c.minLevel, c.impressions, c.clicks, c.repeat), c.levelsPassed);
+        Game game("", LimitedDocument({"tower"}, c.minLevel, c.impressions, c.clicks, c.repeat),
+                  c.levelsPassed);
         for (std::size_t opening = 0; opening < c.plays.size(); ++opening) {
             SCOPED_TRACE("opening " + std::to_string(opening + 1));
             EXPECT_EQ(game.PlaysOnOpening(), c.plays[opening]);

@@ -39,7 +39,8 @@ std::string Feature(const std::string& key, const std::string& clip, const std::
     return "\"" + key + R"(": {"banners": [{"package": "com.krevolt.)" + clip +
            R"(", "playStoreUrl": "https://play.example/)" + clip +
            R"(", "weight": [{"segment": "default", "value": 1}], "content": [{"segment": "default", "header": ")" +
-           header + R"(", "footer": ")" + footer + R"(", "playButton": "PLAY", "bannerUrl": ")" + VideoUrl(clip) +
+           header + R"(", "footer": ")" + footer + R"(", "playButton": "PLAY", "bannerUrl": ")" +
+           VideoUrl(clip) +
            R"("}]}], "minLevelNumber": 1, "impressionLimit": 9, "clickLimit": 9, "repeat": 0})";
 }
 
@@ -48,13 +49,16 @@ std::string Feature(const std::string& key, const std::string& clip, const std::
 void KeepBanners(const fs::path& data) {
     fs::create_directories(data / "cache/crosspromo");
     std::ofstream(data / CrossPromo::CrossPromoStorage::CACHE_PATH)
-        << "{" << Feature("crosspromo_mainscreen_android", "tower", "Tower Topple", "Stack it. Drop it.") << ", "
-        << Feature("crosspromo_revivescreen_android", "cascade", "Cascade Falls", "Let it all come down.") << "}";
+        << "{" << Feature("crosspromo_mainscreen_android", "tower", "Tower Topple", "Stack it. Drop it.")
+        << ", "
+        << Feature("crosspromo_revivescreen_android", "cascade", "Cascade Falls", "Let it all come down.")
+        << "}";
     CrossPromo::CrossPromoCacheIndex index;
     for (const char* clip : {"tower", "cascade"}) {
         index.etags[VideoUrl(clip)] = "\"kept\"";
         fs::copy_file(CLIPS / (std::string(clip) + ".mp4"),
-                      data / "cache/crosspromo" / CrossPromo::CrossPromoCacheIndex::FileNameFor(VideoUrl(clip)));
+                      data / "cache/crosspromo" /
+                          CrossPromo::CrossPromoCacheIndex::FileNameFor(VideoUrl(clip)));
     }
     std::ofstream(data / "cache/crosspromo" / CrossPromo::CrossPromoCacheIndex::FILE_NAME) << index.Dump();
 }
@@ -136,8 +140,8 @@ TEST_P(CrossPromoRender, TheStartAndLossScreensWithABannerPlaying) {
     playToMiddle(*loose.GetParts().crossPromo);
     EXPECT_TRUE(game.Save("C-crosspromo-loose-" + size + ".png"));
 
-    const Platform::UiRect banner = Screens::Elements::CrossPromoBannerLayout::Card(*loose.GetParts().crossPromo)
-                                        .ScreenRect();
+    const Platform::UiRect banner =
+        Screens::Elements::CrossPromoBannerLayout::Card(*loose.GetParts().crossPromo).ScreenRect();
     const Platform::SceneObject* card = Find(loose.Object(), "Card");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(Overlap(banner, RectOf(*card))) << "the banner lies over the loss card";
@@ -151,4 +155,5 @@ TEST_P(CrossPromoRender, TheStartAndLossScreensWithABannerPlaying) {
     EXPECT_LE(banner.XMax(), static_cast<float>(w));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CrossPromoRender, ::testing::Values(std::pair{540, 960}, std::pair{768, 1024}));
+INSTANTIATE_TEST_SUITE_P(Sizes, CrossPromoRender,
+                         ::testing::Values(std::pair{540, 960}, std::pair{768, 1024}));

@@ -27,8 +27,8 @@ CrossPromoData Banner(const std::string& package, float weight) {
 // Over many draws of one seed each banner comes in proportion to its weight; a negative weight never
 // comes, nor a weight of 0 beside positive ones.
 TEST(CrossPromoDrawTest, WeightsAreHonouredOverManyDraws) {
-    const std::vector<CrossPromoData> banners = {Banner("a", 3), Banner("b", 2), Banner("c", 1), Banner("zero", 0),
-                                                 Banner("negative", -1)};
+    const std::vector<CrossPromoData> banners = {Banner("a", 3), Banner("b", 2), Banner("c", 1),
+                                                 Banner("zero", 0), Banner("negative", -1)};
     std::vector<const CrossPromoData*> list;
     for (const CrossPromoData& banner : banners)
         list.push_back(&banner);

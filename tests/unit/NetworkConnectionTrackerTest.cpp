@@ -43,7 +43,8 @@ struct Rig {
     std::vector<bool> changes;
 
     Rig() {
-        tracker.OnConnectivityChangedEvent.Subscribe([this](bool connected) { changes.push_back(connected); });
+        tracker.OnConnectivityChangedEvent.Subscribe(
+            [this](bool connected) { changes.push_back(connected); });
     }
     // One frame: the tracker's tick, then the answers that came in.
     void Frame(float seconds = 1.0f / 60.0f) {

@@ -82,7 +82,8 @@ bool Engine::IsSceneLoaded(std::string_view name) const {
 }
 
 bool Engine::UnloadScene(std::string_view name) {
-    const auto it = std::find_if(_scenes.begin(), _scenes.end(), [name](auto& s) { return s->Name() == name; });
+    const auto it =
+        std::find_if(_scenes.begin(), _scenes.end(), [name](auto& s) { return s->Name() == name; });
     if (it == _scenes.end()) return false;
     const std::vector<SceneObject*> roots = (*it)->RootObjects();
     if (std::any_of(roots.begin(), roots.end(), [this](SceneObject* root) { return IsLocked(*root); })) {

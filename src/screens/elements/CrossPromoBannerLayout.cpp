@@ -21,10 +21,10 @@ Platform::Vector2 CrossPromoBannerLayout::Size(float side, Shape shape) {
     return {side + 2 * MARGIN, side + 2 * TEXT + BUTTON + 5 * MARGIN};
 }
 
-CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& engine, Platform::SceneObject& parent,
-                                                           ScreenServices& services, std::string placement,
-                                                           Platform::Vector2 anchor, Platform::Vector2 position, float side,
-                                                           Shape shape) {
+CrossPromo::CrossPromoView*
+CrossPromoBannerLayout::Create(Platform::Engine& engine, Platform::SceneObject& parent,
+                               ScreenServices& services, std::string placement, Platform::Vector2 anchor,
+                               Platform::Vector2 position, float side, Shape shape) {
     if (!services.crossPromo) return nullptr;
     // The view sits on an always-active node, so its player runs (and prepares) while the card is hidden.
     Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "CrossPromoBanner", parent);
@@ -39,13 +39,15 @@ CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& eng
     Platform::RectTransform& screen = Platform::UiFactory::CreateNode(engine, "Video", card.Object());
     Platform::Text& footer =
         UiTheme::Label(engine, "Footer", card.Object(), "", wide ? 24 : 30, Platform::Color::White(), false);
-    const Platform::Vector2 button = wide ? Platform::Vector2{COLUMN, WIDE_BUTTON} : Platform::Vector2{side, BUTTON};
-    Platform::Button& play =
-        UiTheme::PillButton(engine, "PlayButton", card.Object(), "", UiTheme::Positive(), button, wide ? 34 : 44);
+    const Platform::Vector2 button =
+        wide ? Platform::Vector2{COLUMN, WIDE_BUTTON} : Platform::Vector2{side, BUTTON};
+    Platform::Button& play = UiTheme::PillButton(engine, "PlayButton", card.Object(), "", UiTheme::Positive(),
+                                                 button, wide ? 34 : 44);
     if (wide) {
         screen.Place({0.0f, 0.5f}, {side, side}, {MARGIN, 0});
         UiTheme::Rect(header.Object()).Place({1.0f, 1.0f}, {COLUMN, WIDE_TEXT}, {-MARGIN, -MARGIN});
-        UiTheme::Rect(footer.Object()).Place({1.0f, 1.0f}, {COLUMN, WIDE_TEXT}, {-MARGIN, -MARGIN - WIDE_TEXT});
+        UiTheme::Rect(footer.Object())
+            .Place({1.0f, 1.0f}, {COLUMN, WIDE_TEXT}, {-MARGIN, -MARGIN - WIDE_TEXT});
         UiTheme::Rect(play.Object()).Place({1.0f, 0.0f}, button, {-MARGIN, MARGIN});
     } else {
         UiTheme::Rect(header.Object()).Place({0.5f, 1.0f}, {side, TEXT}, {0, -MARGIN});

@@ -35,9 +35,9 @@ struct CrossPromoBannerLayout {
     // `side`: the video's side, in canvas units; the card's corner at `anchor` of `parent` is placed
     // at `position` from it.
     static CrossPromo::CrossPromoView* Create(Platform::Engine& engine, Platform::SceneObject& parent,
-                                             ScreenServices& services, std::string placement,
-                                             Platform::Vector2 anchor, Platform::Vector2 position, float side,
-                                             Shape shape = Shape::Tall);
+                                              ScreenServices& services, std::string placement,
+                                              Platform::Vector2 anchor, Platform::Vector2 position,
+                                              float side, Shape shape = Shape::Tall);
     // The card's size for a video of `side`.
     static Platform::Vector2 Size(float side, Shape shape);
     // The card's rectangle (for a screen that takes taps everywhere else).
