@@ -1,3 +1,4 @@
+#include "crosspromo/CrossPromoView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/TweenManager.h"
@@ -522,10 +523,15 @@ void BuildLoose(ScreenBuild& build) {
     // the card); a tap on it is not a retry.
     using Banner = Elements::CrossPromoBannerLayout;
     constexpr float BANNER_SIDE = 140.0f;
-    const float above = Banner::Size(BANNER_SIDE, Banner::Shape::Wide).y + Banner::MARGIN;
     parts.crossPromo =
         Banner::Create(engine, cardRoot.Object(), build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
-                       {0.0f, 1.0f}, {-80.0f, above}, BANNER_SIDE, Banner::Shape::Wide);
+                       {0.0f, 1.0f}, {-80.0f, 0.0f}, BANNER_SIDE, Banner::Shape::Wide);
+    if (parts.crossPromo)
+        if (auto* banner = parts.crossPromo->Object().GetComponent<Platform::RectTransform>()) {
+            // By its bottom edge, so that a banner shrunk on a short screen keeps to the card.
+            banner->SetPivot({0.0f, 0.0f});
+            banner->SetAnchoredPosition({-80.0f, Banner::MARGIN});
+        }
     panel.SetParts(std::move(parts));
 }
 
