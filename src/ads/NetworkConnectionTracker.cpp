@@ -4,8 +4,11 @@
 
 namespace Ads {
 
-NetworkConnectionTracker::NetworkConnectionTracker(Platform::IHttpClient& http, std::string checkUrl)
-    : _http(http), _checkUrl(std::move(checkUrl)), _self(std::make_shared<NetworkConnectionTracker*>(this)) {}
+NetworkConnectionTracker::NetworkConnectionTracker(Platform::IHttpClient& http,
+                                                   const Platform::IReachability& reachability,
+                                                   std::string checkUrl)
+    : _http(http), _reachability(reachability), _checkUrl(std::move(checkUrl)),
+      _self(std::make_shared<NetworkConnectionTracker*>(this)) {}
 
 NetworkConnectionTracker::~NetworkConnectionTracker() {
     if (_request) _http.Cancel(*_request);
@@ -28,12 +31,13 @@ void NetworkConnectionTracker::Tick(float deltaSeconds) {
         NetworkConnectionTracker& tracker = **self;
         tracker._request.reset();
         tracker._wait = CHECK_TIMEOUT;
-        // An answer of any status means the network is there; no answer means it is not.
+        // An answer of any status means the network is there; no answer means it is not, even while
+        // the device reports one.
         if (!response.Answered() && tracker.internalHasConnection)
             Platform::Log::Dev("Connectivity check failed will try again in " +
                                std::to_string(static_cast<int>(CHECK_TIMEOUT)) +
                                " seconds: " + response.Describe());
-        tracker.SetHasConnection(response.Answered());
+        tracker.SetHasConnection(response.Answered() && tracker._reachability.IsReachable());
     });
 }
 

@@ -30,6 +30,7 @@ public:
     bool CanShowBanner() const;
     void StartPlaying();
     CrossPromoModel& Model() { return *_model; }
+    CrossPromoView* View() const { return _view; }
 
 private:
     void CrossPromoModelOnCrossPromoLoaded(const CrossPromoBanner& banner);

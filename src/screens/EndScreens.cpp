@@ -1,3 +1,4 @@
+#include "crosspromo/CrossPromoView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/TweenManager.h"
@@ -517,9 +518,20 @@ void BuildLoose(ScreenBuild& build) {
         RestartButton* restart = engine.FindObjectOfType<RestartButton>(true);
         return restart ? restart->Object().GetComponent<Platform::Button>() : nullptr;
     };
-    // Another game's banner under the top bar, left of the card's title; a tap on it is not a retry.
-    parts.crossPromo = Elements::CrossPromoBannerLayout::Create(
-        engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT, {0.0f, 1.0f}, {UiTheme::MARGIN, -330}, 140);
+    // Another game's banner just above the card's left half: clear of the card, of its mark and of the
+    // top bar's stage dots on phones and tablets alike (wide, as there is little height to spare above
+    // the card); a tap on it is not a retry.
+    using Banner = Elements::CrossPromoBannerLayout;
+    constexpr float BANNER_SIDE = 140.0f;
+    parts.crossPromo =
+        Banner::Create(engine, cardRoot.Object(), build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
+                       {0.0f, 1.0f}, {-80.0f, 0.0f}, BANNER_SIDE, Banner::Shape::Wide);
+    if (parts.crossPromo)
+        if (auto* banner = parts.crossPromo->Object().GetComponent<Platform::RectTransform>()) {
+            // By its bottom edge, so that a banner shrunk on a short screen keeps to the card.
+            banner->SetPivot({0.0f, 0.0f});
+            banner->SetAnchoredPosition({-80.0f, Banner::MARGIN});
+        }
     panel.SetParts(std::move(parts));
 }
 

@@ -8,10 +8,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -25,6 +27,7 @@
 #include "screens/elements/CountingText.h"
 #include "sound/SoundManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,6 +66,7 @@ void LoosePanel::BeforeOpen() {
 
 void LoosePanel::OnOpening() {
     Group().SetBlocksRaycasts(true);
+    FitCrossPromo();
     if (_parts.crossPromo) _parts.crossPromo->Show();
     if (_services.sound) _services.sound->MusicLevel(false);
     _parameters.Register(_services.localisation, [this](std::string_view name) { return Parameter(name); });
@@ -117,6 +121,22 @@ void LoosePanel::OnOpening() {
     Connect(_parts.payButton, _pay, [this] { Pay(); });
     isRetryInProgress = false;
     _skipRequested = false;
+}
+
+void LoosePanel::FitCrossPromo() {
+    // The banner stands on the card; where the screen is too short for it under the stage dots (phones
+    // of about 2:3), it shrinks towards the card rather than cover them.
+    auto* banner = _parts.crossPromo ? _parts.crossPromo->Object().GetComponent<Platform::RectTransform>() : nullptr;
+    Platform::SceneObject* row = _services.panels ? _services.panels->GetPanel<TopPanel>().ProgressRow() : nullptr;
+    auto* dots = row ? row->GetComponent<Platform::RectTransform>() : nullptr;
+    if (!banner || !dots) return;
+    Platform::Transform& transform = banner->Object().GetTransform();
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+    const Platform::UiRect rect = banner->CanvasRect(); // y grows upwards
+    const float room = dots->CanvasRect().YMin() - CROSS_PROMO_CLEARANCE - rect.YMin();
+    if (rect.height <= 0.0f || room >= rect.height) return;
+    const float scale = std::max(CROSS_PROMO_MIN_SCALE, room / rect.height);
+    transform.SetLocalScale({scale, scale, 1.0f});
 }
 
 Platform::Routine LoosePanel::ShowTapButtonAfter(float seconds) {

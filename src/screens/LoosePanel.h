@@ -64,6 +64,9 @@ public:
     static constexpr float TAP_FADE_SECONDS = 1.0f;
     static constexpr float SCORE_COUNT_SECONDS = 1.0f;
     static constexpr float BLUR_SIZE = 7.0f;
+    // The banner's least scale and its clearance under the top bar's stage dots, in canvas units.
+    static constexpr float CROSS_PROMO_MIN_SCALE = 0.5f;
+    static constexpr float CROSS_PROMO_CLEARANCE = 12.0f;
 
     explicit LoosePanel(ScreenServices& services) : _services(services) {}
 
@@ -88,6 +91,7 @@ protected:
     void OnClose() override;
 
 private:
+    void FitCrossPromo();
     bool KeysOnLevel() const;
     Platform::CanvasGroup* ShownTapText() const;
     Platform::Routine ShowTapButtonAfter(float seconds);

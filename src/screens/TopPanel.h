@@ -51,6 +51,8 @@ public:
     Platform::Button& SkipButton() const { return *_skipByRewardedButton; }
     Platform::Button& MenuButton() const { return *_menuButton; }
     Controls::RestartButton& Restart() const { return *_restartButton; }
+    // The second row: the level badges and the stage dots.
+    Platform::SceneObject* ProgressRow() const { return _progressRow; }
 
 protected:
     void OnOpening() override;

@@ -176,8 +176,11 @@ void GameComposition::ComposeIntegration() {
 void GameComposition::ComposeAds() {
     Platform::MainThreadDispatcher& dispatcher = _project.Dispatcher();
     const auto& endpoint = _liveOps->Endpoint();
+    // The embedded services live on the device: no network of the device's is needed to reach them.
+    if (!endpoint) _embeddedReachability = std::make_unique<Platform::FixedReachability>();
     _adsConnection = std::make_unique<Ads::NetworkConnectionTracker>(
-        _liveOps->Http(), endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
+        _liveOps->Http(), endpoint ? *_reachability : *_embeddedReachability,
+        endpoint ? endpoint->BaseUrl() + "/v1/ping" : std::string("embedded:ping"));
     if (_options.ads) {
         if (endpoint)
             _adFills = std::make_unique<Platform::LiveOps::LiveOpsAdFills>(_liveOps->Http(), *endpoint);
@@ -221,6 +224,11 @@ void GameComposition::ComposeAds() {
     _integration->InitAds(Integration::IntegrationService::Advertising{
         *_adsService, *_adMediation, dispatcher, _liveOps->Connectivity(), *_rateUs,
         [this](Platform::Routine routine) { _project.Async().Run(std::move(routine)); }});
+    // The network's impressions to the event analytics, from the application-wide scene: every
+    // impression is reported whatever scene comes and goes.
+    _engine.CreateObject("AdImpressions", nullptr, _engine.FindScene("DontDestroyOnLoad"))
+        .AddComponent<Ads::AdImpressionShowEventHandler>()
+        .Init(*_adMediation, EventAnalytics(), dispatcher);
 }
 
 // The consent module, once the integration service can hear its answers: nothing is shared before
@@ -308,10 +316,8 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
     _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     if (_options.interface) {
-        // The ad network's impressions to the event analytics, the watched milestones to attribution.
+        // The watched milestones to attribution.
         Platform::SceneObject& ads = _engine.CreateObject("Advertising", nullptr, &scene);
-        ads.AddComponent<Ads::AdImpressionShowEventHandler>().Init(*_adMediation, EventAnalytics(),
-                                                                   _project.Dispatcher());
         ads.AddComponent<Integration::AttributionAdsEvents>().Init(*_integration, _liveOps->Attribution(),
                                                                    _project.Store());
     }

@@ -177,6 +177,7 @@ private:
     std::unique_ptr<Integration::IntegrationService> _integration;
     std::unique_ptr<Platform::IBrowser> _browser;
     std::unique_ptr<Platform::IReachability> _reachability;
+    std::unique_ptr<Platform::IReachability> _embeddedReachability; // without a live-ops server
     std::unique_ptr<Integration::StoreRateService> _rateService;
     std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
     // Built before the remote settings (their document comes through it), gone before them and the

@@ -1,15 +1,24 @@
+#include "ads/AdImpressionShowEventHandler.h"
+#include "app/BallDrag.h"
 #include "app/GameSession.h"
+#include "ball/ClickBall.h"
 #include "economy/CrystalService.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/Level.h"
+#include "levels/LevelService.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/SceneObject.h"
+#include "platform/json/JsonReader.h"
 #include "platform/services/IAdMediation.h"
+#include "platform/services/desktop/DesktopAttribution.h"
+#include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/AdOverlay.h"
+#include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
@@ -18,9 +27,6 @@
 #include "startup/GameComposition.h"
 #include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
-#include "platform/services/desktop/DesktopAttribution.h"
-#include "platform/services/liveops/OutboxEventAnalytics.h"
-#include "platform/json/JsonReader.h"
 #include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
@@ -31,6 +37,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,7 +68,10 @@ std::vector<Levels::Level> Catalogue(int count) {
 class AdGame {
 public:
     explicit AdGame(const std::string& fault = "", int level = BONUS_LEVEL,
-                    const std::filesystem::path* data = nullptr, const std::string& liveOps = "") {
+                    const std::filesystem::path* data = nullptr, const std::string& liveOps = "",
+                    const std::string& remoteSettings = "") {
+        if (!remoteSettings.empty())
+            std::ofstream((data ? *data : _data.Path()) / "remote-settings.json") << remoteSettings;
         App::Options o;
         o.headless = true;
         o.levels = true;
@@ -82,6 +92,7 @@ public:
     Screens::PanelsController& Panels() { return Ui().Panels(); }
     Screens::AdOverlay& Overlay() { return Ui().Ads(); }
     Levels::GameFlowService& Flow() { return _session->Composition().GameScene()->FlowService(); }
+    Levels::LevelService& Levels() { return _session->Composition().GameScene()->LevelService(); }
     Integration::IntegrationService& Ads() { return _session->Composition().Integration(); }
     Economy::CrystalService& Crystals() { return *Ui().Services().crystals; }
     Sound::SoundManager& Sound() { return *Ui().Services().sound; }
@@ -100,6 +111,24 @@ public:
         const Sound::SoundManager& sound = Sound();
         return sound.Music() && sound.Music()->source.IsPlaying();
     }
+    // Loses the stage as a player would: every ball thrown sideways off the table, past the dominoes,
+    // until the loss screen opens.
+    bool LoseByThrowingAway() {
+        for (int throws = 0; throws < 12 && !Panels().IsOpen<Screens::LoosePanel>(); ++throws) {
+            for (int i = 0; i < 600 && !ThrowableBall(); ++i)
+                Frames(1);
+            if (!ThrowableBall()) break;
+            const Platform::Vector3 from = Levels().CurrentBall()->StartPoint();
+            App::BallDrag(*_session->Composition().GameScene()->Camera())
+                .Script(_session->Script(), from, from + Platform::Vector3{0.0f, 0.0f, 0.9f}, 12);
+            while (!_session->Script().Done())
+                Frames(1);
+            for (int i = 0; i < 900 && ThrowableBall() == nullptr && !Panels().IsOpen<Screens::LoosePanel>();
+                 ++i)
+                Frames(1);
+        }
+        return Panels().IsOpen<Screens::LoosePanel>();
+    }
     // The victory screen with `crystals` collected on the level, its offer looked at.
     Screens::VictoryPanel& Victory(int crystals) {
         for (int i = 0; i < crystals; ++i)
@@ -110,6 +139,11 @@ public:
     }
 
 private:
+    Ball::ClickBall* ThrowableBall() {
+        Ball::ClickBall* ball = Levels().CurrentBall();
+        return ball && !ball->IsFired() && ball->Object().ActiveInHierarchy() ? ball : nullptr;
+    }
+
     TestSupport::TempDataFolder _data;
     std::unique_ptr<App::GameSession> _session;
 };
@@ -148,6 +182,81 @@ TEST(AdvertisingTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         // A second close, or a late event, pays nothing more.
         game.Seconds(2.0f);
         EXPECT_EQ(game.Crystals().CollectedOnLevel(), expected);
+    }
+}
+
+// A stage lost with every ball thrown away: the loss screen's skip takes its rewarded video. Watched
+// to the end, the lost level is skipped, once; closed early, nothing is skipped and the level is played
+// again.
+TEST(AdvertisingTest, TheLossSkipSkipsTheLevelOnceOnlyWhenItsVideoIsWatched) {
+    constexpr int LEVEL = 2;
+    for (const bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "watched" : "closed early");
+        AdGame game("", LEVEL, nullptr, "", R"({"ad_ContinueType": 1})");
+        ASSERT_TRUE(game.LoseByThrowingAway()) << "the stage was not lost";
+        EXPECT_GE(game.Levels().BallsFired(), 1);
+        game.Seconds(1.0f);
+        Screens::LoosePanel& loose = game.Panels().GetPanel<Screens::LoosePanel>();
+        Platform::Button* video = loose.GetParts().videoButton;
+        ASSERT_TRUE(video && video->Object().ActiveInHierarchy()) << "no skip offered";
+        const int passed = game.Flow().LevelsPassed();
+        game.TapOn(video->Object());
+        ASSERT_TRUE(game.Overlay().Showing());
+        EXPECT_EQ(game.Overlay().Format(), Platform::AdFormat::Rewarded);
+        if (watch) game.Seconds(16.0f);
+        game.TapOn(game.Overlay().CloseButton().Object());
+        game.Seconds(3.0f);
+        EXPECT_FALSE(game.Overlay().Showing());
+        EXPECT_FALSE(game.Panels().IsOpen<Screens::LoosePanel>());
+        EXPECT_EQ(game.Flow().LevelsPassed(), passed + (watch ? 1 : 0));
+        EXPECT_EQ(game.Levels().BallsFired(), 0) << "not a fresh level";
+        // A late event of the network or a second tap skips nothing more.
+        game.Seconds(2.0f);
+        EXPECT_EQ(game.Flow().LevelsPassed(), passed + (watch ? 1 : 0));
+    }
+}
+
+// Each placement shows the kind of advertisement its remote value names (0 an interstitial, 1 a
+// rewarded video, anything else none; the special present always a rewarded video), on the real
+// overlay; a placement outside the game's is none.
+TEST(AdvertisingTest, EachPlacementShowsTheKindItsRemoteValueNames) {
+    using Platform::AdFormat;
+    struct Case {
+        const char* remote;
+        int reason;
+        std::optional<AdFormat> shown;
+    };
+    const std::vector<Case> cases = {
+        {R"({"ad_CrystalsMultType": 0})", 0, AdFormat::Interstitial},
+        {R"({"ad_CrystalsMultType": 1})", 0, AdFormat::Rewarded},
+        {R"({"ad_CrystalsMultType": 2})", 0, std::nullopt},
+        {R"({"ad_ContinueType": 0})", 1, AdFormat::Interstitial},
+        {R"({"ad_ContinueType": 1})", 1, AdFormat::Rewarded},
+        {R"({"ad_ContinueType": 1})", 2, AdFormat::Rewarded},
+        {R"({"ad_ContinueType": 1})", 3, AdFormat::Rewarded},
+        {R"({"ad_ContinueType": 1})", 7, AdFormat::Rewarded},
+        {R"({"ad_ContinueType": 0})", 7, AdFormat::Interstitial},
+        {R"({"ad_ContinueType": -1})", 2, std::nullopt},
+        {R"({"ad_EndLevelType": 1})", 4, AdFormat::Rewarded},
+        {R"({"ad_EndLevelType": 2})", 4, std::nullopt},
+        {R"({"ad_KeyRewardType": 0})", 5, AdFormat::Interstitial},
+        {R"({"ad_KeyRewardType": 3})", 5, std::nullopt},
+        {R"({"ad_ContinueType": 0, "ad_CrystalsMultType": 0})", 6, AdFormat::Rewarded},
+        {R"({"ad_ContinueType": 1})", 8, std::nullopt},
+        {R"({"ad_ContinueType": 1})", -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.remote) + " reason " + std::to_string(c.reason));
+        AdGame game("", BONUS_LEVEL, nullptr, "", c.remote);
+        if (c.shown == AdFormat::Interstitial) game.Seconds(30.0f); // past the pause after the opening
+        const auto reason = static_cast<AdReason>(c.reason);
+        EXPECT_EQ(game.Ads().IsAdAvailable(reason), c.shown.has_value());
+        EXPECT_EQ(game.Ads().ShowAdvertisement(reason), c.shown.has_value());
+        game.Frames(2);
+        ASSERT_EQ(game.Overlay().Showing(), c.shown.has_value());
+        if (c.shown) {
+            EXPECT_EQ(game.Overlay().Format(), *c.shown);
+        }
     }
 }
 
@@ -295,6 +404,36 @@ TEST(AdvertisingTest, ImpressionsAndWatchedMilestonesAreReported) {
     EXPECT_EQ(liveOps.Attribution().LastEvent(), "ad_performed_5");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("inters"), "3");
     EXPECT_EQ(liveOps.Attribution().LastValues().at("rewarded"), "2");
+}
+
+// The impressions are reported from the application-wide scene: with the game's scenes unloaded, an
+// impression the network raises on its own thread is still reported, and once.
+TEST(AdvertisingTest, ImpressionsAreReportedOnceWhateverSceneIsUnloaded) {
+    AdGame game;
+    Platform::Engine& engine = game.Session().Engine();
+    Startup::LiveOpsServices& liveOps = game.Session().Composition().LiveOps();
+    auto impressions = [&] {
+        int count = 0;
+        for (const auto& event : liveOps.EventAnalytics().Outbox().Events())
+            count +=
+                Platform::OrderedJson::parse(event.line)["name"] == Ads::AdImpressionShowEventHandler::EVENT;
+        return count;
+    };
+    const int before = impressions();
+    // No frame runs once they are gone (the game's services would look for them): the main-thread queue
+    // is drained by hand, as the next frame would.
+    ASSERT_TRUE(engine.UnloadScene("UI"));
+    ASSERT_TRUE(engine.UnloadScene("GameScene"));
+    EXPECT_FALSE(engine.IsSceneLoaded("GameScene"));
+    ASSERT_EQ(engine.FindObjectsOfType<Ads::AdImpressionShowEventHandler>().size(), 1u);
+    Platform::AdImpressionData data;
+    data.id = "after-unload";
+    data.adunitFormat = "Fullscreen";
+    data.publisherRevenue = 0.01;
+    Platform::IAdMediation& sdk = game.Session().Composition().AdMediation();
+    std::thread([&] { sdk.ImpressionTracked.Raise("unit", data); }).join();
+    game.Session().Composition().Project().Dispatcher().Tick();
+    EXPECT_EQ(impressions(), before + 1);
 }
 
 // Without a network nothing is available and nothing is shown; once the server answers, the network

@@ -52,15 +52,37 @@ std::string Document(const std::string& storeUrl) {
         "minLevelNumber": 1, "impressionLimit": 5, "clickLimit": 2, "repeat": 1}})";
 }
 
-// The real game headless on the real server, two levels passed (so the start screen opens).
+// The start screen's feature with the given limits and a banner for each package (each with its own
+// copy of the test clip).
+std::string LimitedDocument(const std::vector<std::string>& packages, int minLevel, int impressions,
+                            int clicks, int repeat) {
+    std::string banners;
+    for (const std::string& package : packages) {
+        if (!banners.empty()) banners += ",";
+        banners += R"({"package": ")" + package + R"(", "playStoreUrl": "https://play.example/)" + package +
+                   R"(", "weight": [{"segment": "default", "value": 1}],
+            "content": [{"segment": "default", "header": "H", "bannerUrl": "/v1/crosspromo/videos/)" +
+                   package + R"(.mp4"}]})";
+    }
+    return R"({"crosspromo_mainscreen_android": {"banners": [)" + banners + R"(], "minLevelNumber": )" +
+           std::to_string(minLevel) + R"(, "impressionLimit": )" + std::to_string(impressions) +
+           R"(, "clickLimit": )" + std::to_string(clicks) + R"(, "repeat": )" + std::to_string(repeat) + "}}";
+}
+
+// The real game headless on the real server, two levels passed (so the start screen opens); the
+// server's document is `document` (the one banner of Document(storeUrl) when empty), each of its
+// `videos` the test clip.
 struct Game {
-    explicit Game(const std::string& storeUrl) {
-        WriteAll(server.DataFolder() / "crosspromo/config.json", Document(storeUrl));
-        WriteAll(server.DataFolder() / "crosspromo/videos/tower.mp4",
-                 ReadAll(std::filesystem::path(KREVOLT_SOURCE_DIR) / "tests/data/video/testsrc.mp4"));
+    explicit Game(const std::string& storeUrl, const std::string& document = "", int levelsPassed = 2,
+                  const std::vector<std::string>& videos = {"tower"}) {
+        WriteAll(server.DataFolder() / "crosspromo/config.json",
+                 document.empty() ? Document(storeUrl) : document);
+        for (const std::string& video : videos)
+            WriteAll(server.DataFolder() / ("crosspromo/videos/" + video + ".mp4"),
+                     ReadAll(std::filesystem::path(KREVOLT_SOURCE_DIR) / "tests/data/video/testsrc.mp4"));
         EXPECT_TRUE(server.Start());
         Platform::KeyValueStore store(data.Path());
-        store.SetInt("levelsPassed", 2);
+        store.SetInt("levelsPassed", levelsPassed);
         store.Flush();
         App::Options o;
         o.headless = true;
@@ -104,6 +126,28 @@ struct Game {
             session->Frame();
     }
 
+    Screens::PanelsController& Panels() { return session->Composition().Ui()->Panels(); }
+    CrossPromo::CrossPromoModel& Model() {
+        for (const auto& controller : session->Composition().CrossPromo()->Controllers())
+            if (controller->View() == &Banner()) return controller->Model();
+        ADD_FAILURE() << "no controller for the start screen's banner";
+        return session->Composition().CrossPromo()->Controllers().front()->Model();
+    }
+    // Whether the banner plays once the start screen is open and its video ready (the first time
+    // downloaded and prepared, later at once).
+    bool PlaysOnOpening() {
+        if (!Panels().IsOpen<Screens::StartPanel>()) Panels().Open<Screens::StartPanel>();
+        EXPECT_TRUE(PlayFor(30.0, [&] { return Banner().IsReadyToPlay(); })) << "the video is never ready";
+        for (int i = 0; i < 10; ++i)
+            session->Frame();
+        return Banner().IsPlaying();
+    }
+    void CloseStartScreen() {
+        Panels().Close<Screens::StartPanel>();
+        for (int i = 0; i < 30; ++i)
+            session->Frame();
+    }
+
     LiveOpsServer server;
     TestSupport::TempDataFolder data;
     std::unique_ptr<App::GameSession> session;
@@ -123,6 +167,49 @@ TEST(CrossPromoGameTest, TheStartScreensBannerPlaysTheServersVideoAndATapOpensTh
     EXPECT_EQ(game.Browser().Opened(), (std::vector<std::string>{"https://play.example/store?id=com.example.tower"}));
     EXPECT_TRUE(game.session->Composition().Ui()->Panels().IsOpen<Screens::StartPanel>())
         << "a tap on the banner does not start play";
+}
+
+// The feature's limits over the openings of the start screen in one run: the player's level, the
+// impressions and clicks of the run on this screen, and every n-th opening.
+TEST(CrossPromoGameTest, TheLimitsDecideWhichOpeningsOfTheScreenPlayTheBanner) {
+    SKIP_WITHOUT_SERVER();
+    struct Case {
+        const char* name;
+        int minLevel, impressions, clicks, repeat, levelsPassed;
+        std::vector<bool> plays; // at each opening
+    };
+    const Case cases[] = {
+        {"level not reached", 3, 9, 9, 1, 2, {false, false}},
+        {"level reached", 3, 9, 9, 1, 3, {true, true}},
+        {"two impressions", 1, 2, 9, 1, 2, {true, true, false, false}},
+        {"every third opening", 1, 9, 9, 3, 2, {false, false, true, false, false, true}},
+        {"every opening", 1, 9, 9, 0, 2, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game("", LimitedDocument({"tower"}, c.minLevel, c.impressions, c.clicks, c.repeat),
+                  c.levelsPassed);
+        for (std::size_t opening = 0; opening < c.plays.size(); ++opening) {
+            SCOPED_TRACE("opening " + std::to_string(opening + 1));
+            EXPECT_EQ(game.PlaysOnOpening(), c.plays[opening]);
+            game.CloseStartScreen();
+        }
+    }
+}
+
+// A click counts against the click limit, and the next banner drawn is another game when there is one.
+TEST(CrossPromoGameTest, AClickDrawsAnotherGameAndCountsAgainstTheClickLimit) {
+    SKIP_WITHOUT_SERVER();
+    Game game("", LimitedDocument({"tower", "bridge"}, 1, 9, 1, 1), 2, {"tower", "bridge"});
+    ASSERT_TRUE(game.PlaysOnOpening());
+    ASSERT_TRUE(game.Model().CurrentData());
+    const std::string clicked = game.Model().CurrentData()->PackageName;
+    game.TapBanner();
+    EXPECT_EQ(game.Browser().Opened(), (std::vector<std::string>{"https://play.example/" + clicked}));
+    ASSERT_TRUE(game.Model().CurrentData());
+    EXPECT_NE(game.Model().CurrentData()->PackageName, clicked);
+    game.CloseStartScreen();
+    EXPECT_FALSE(game.PlaysOnOpening()) << "past the click limit";
 }
 
 TEST(CrossPromoGameTest, AStoreLinkThatIsNotAWebAddressOpensNothing) {

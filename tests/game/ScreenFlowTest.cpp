@@ -1,4 +1,5 @@
 #include "LevelRig.h"
+#include "crosspromo/CrossPromoView.h"
 #include "app/ScreenPilot.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -284,6 +285,55 @@ TEST(ScreenFlowTest, BallsLeftComeBackAfterALossForTheRetriedAttempt) {
         EXPECT_EQ(rig.Levels().BallsFired(), 1);
         EXPECT_TRUE(panels.IsOpen<Screens::BottomPanel>());
         EXPECT_EQ(bottom.BallCounter().GetText(), std::to_string(tries - 1));
+    }
+}
+
+// The first object named `name` under `root`, depth first, outside the cross-promotion banner (whose
+// card is a "Card" too).
+const Platform::SceneObject* FindUnder(const Platform::SceneObject& root, std::string_view name) {
+    for (const Platform::SceneObject* child : root.Children()) {
+        if (child->Name() == "CrossPromoBanner") continue;
+        if (child->Name() == name) return child;
+        if (const Platform::SceneObject* found = FindUnder(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The loss screen's banner of another game, on phones of every shape and on tablets, stays on the
+// screen and clear of the loss card, its mark and the top bar's stage dots (shrunk where the screen is
+// short).
+TEST(ScreenFlowTest, TheLossScreensBannerKeepsClearOfTheCardAndTheStageDots) {
+    const std::pair<int, int> sizes[] = {{540, 960}, {600, 960}, {640, 960}, {700, 960},
+                                         {768, 1024}, {1080, 2400}, {1536, 2048}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        UiRig rig(LevelOfStages(), 0, w, h);
+        Screens::PanelsController& panels = rig.Panels();
+        panels.Open<Screens::TopPanel>();
+        rig.Session().InterfaceAt({}); // laid out for this screen, as every drawn frame is
+        auto& loose = panels.Open<Screens::LoosePanel>();
+        rig.Frames(2);
+        rig.Session().InterfaceAt({});
+        ASSERT_NE(loose.GetParts().crossPromo, nullptr);
+        auto rect = [](const Platform::SceneObject& o) {
+            return o.GetComponent<Platform::RectTransform>()->ScreenRect();
+        };
+        auto clear = [](const Platform::UiRect& a, const Platform::UiRect& b) {
+            return Platform::UiRect::Intersect(a, b).Empty();
+        };
+        const Platform::UiRect banner = rect(loose.GetParts().crossPromo->Object());
+        const Platform::SceneObject* card = FindUnder(loose.Object(), "Card");
+        ASSERT_NE(card, nullptr);
+        const Platform::SceneObject* mark = FindUnder(*card, "LostMark");
+        ASSERT_NE(mark, nullptr);
+        const Platform::SceneObject* dots = panels.GetPanel<Screens::TopPanel>().ProgressRow();
+        ASSERT_NE(dots, nullptr);
+        EXPECT_TRUE(clear(banner, rect(*card))) << "over the loss card";
+        EXPECT_TRUE(clear(banner, rect(*mark))) << "over the card's mark";
+        EXPECT_TRUE(clear(banner, rect(*dots))) << "over the stage dots";
+        EXPECT_GE(banner.x, 0.0f);
+        EXPECT_LE(banner.XMax(), static_cast<float>(w));
+        EXPECT_GT(banner.height, 40.0f) << "shrunk out of sight";
     }
 }
 

@@ -7,6 +7,8 @@
 #include "support/LiveOpsServer.h"
 #include "support/TempDataFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -237,18 +239,29 @@ TEST(CrossPromoCacheTest, TheDocumentIsKeptAndUsedWhenTheServerIsAwayOrSendsGarb
 
 namespace {
 
-// The clips the live-ops server ships (scripts/make-promo-clips) decode whole and stay small.
-TEST(CrossPromoClipsTest, TheCommittedClipsDecodeAndAreSmall) {
-    const std::filesystem::path folder = std::filesystem::path(KREVOLT_SOURCE_DIR) / "server/data/crosspromo/videos";
-    int clips = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+// The clips the live-ops server ships (scripts/make-promo-clips) are the ones its document names, and
+// each decodes whole and stays small.
+TEST(CrossPromoClipsTest, TheCommittedClipsAreTheDocumentsAndDecodeAndAreSmall) {
+    const std::filesystem::path data = std::filesystem::path(KREVOLT_SOURCE_DIR) / "server/data/crosspromo";
+    std::set<std::string> named;
+    std::ifstream in(data / "config.json");
+    const nlohmann::json document = nlohmann::json::parse(in);
+    for (const auto& [key, feature] : document.items())
+        for (const auto& banner : feature["banners"])
+            for (const auto& content : banner["content"]) {
+                const std::string url = content["bannerUrl"];
+                named.insert(url.substr(url.rfind('/') + 1));
+            }
+    std::set<std::string> committed;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "videos")) {
         std::string problem;
         EXPECT_TRUE(Platform::FfmpegVideoPlayer::Verify(entry.path().string(), problem))
             << entry.path() << ": " << problem;
         EXPECT_LT(entry.file_size(), 64u * 1024u) << entry.path();
-        ++clips;
+        committed.insert(entry.path().filename().string());
     }
-    EXPECT_GE(clips, 2);
+    EXPECT_EQ(committed, named);
+    EXPECT_EQ(committed, (std::set<std::string>{"bridge.mp4", "cascade.mp4", "spiral.mp4", "tower.mp4"}));
 }
 
 } // namespace

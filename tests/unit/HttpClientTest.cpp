@@ -1,7 +1,9 @@
+#include "consent/WWWTask.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/services/Backoff.h"
 #include "platform/services/QueuedHttpClient.h"
 #include "platform/services/curl/CurlHttpClient.h"
+#include "platform/services/liveops/LiveOpsAdFills.h"
 #include "support/FaultServer.h"
 
 #include <algorithm>
@@ -148,6 +150,31 @@ TEST(HttpClientTest, RetriesFollowThePolicyAndOnlyForWhatMaySucceedLater) {
         EXPECT_EQ(e.response->error, HttpResponse::Error::TooLarge);
         EXPECT_EQ(e.response->attempts, 1);
     }
+}
+
+// A hostile server answers the ad fill and the consent check with 100 MB: each reader stops at its own
+// limit, takes it as no answer (no advertisement; the consent dialog is shown) and keeps nothing of it.
+TEST(HttpClientTest, TheAdFillAndTheConsentAnswersStopAtTheirSizeLimits) {
+    Platform::MainThreadDispatcher dispatcher;
+    Platform::CurlHttpClient http(dispatcher);
+    FaultServer server(FaultServer::Fault::Huge);
+    std::string problem;
+    const auto endpoint = Platform::LiveOps::LiveOpsEndpoint::FromUrl(server.Url(), "device-0001", problem);
+    ASSERT_TRUE(endpoint) << problem;
+    Platform::LiveOps::LiveOpsAdFills fills(http, *endpoint);
+    std::optional<Platform::AdFill> fill;
+    fills.RequestFill(Platform::AdFormat::Rewarded, [&](const Platform::AdFill& f) { fill = f; });
+    Consent::WWWTask consent(http, 16);
+    std::optional<Consent::GdprResponse> answer;
+    consent.WebRequest(server.Url() + "/v1/consent", [&](const Consent::GdprResponse& r) { answer = r; });
+    Frames(dispatcher, 30.0, [&] { return fill && answer; });
+    ASSERT_TRUE(fill);
+    EXPECT_FALSE(fill->filled);
+    EXPECT_NE(fill->error.find("answer too large"), std::string::npos) << fill->error;
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->NeedsDialog());
+    EXPECT_EQ(answer->minAge, 16);
+    EXPECT_EQ(http.PendingCount(), 0u);
 }
 
 TEST(HttpClientTest, ARefusedConnectionAndACanceledRequest) {

@@ -131,6 +131,29 @@ TEST_F(CoreFixture, DestroyImmediateRemovesAtOnceWithChildren) {
     EXPECT_EQ(engine.FindObject("root"), nullptr);
 }
 
+TEST_F(CoreFixture, AnUnloadedSceneGoesWholeAndALaterLoadBuildsItAgain) {
+    int builds = 0;
+    engine.RegisterSceneBuilder("Level", [&](Scene& scene) {
+        ++builds;
+        engine.CreateObject("piece", nullptr, &scene).AddComponent<Probe>("level" + std::to_string(builds));
+    });
+    Scene& kept = engine.CreateScene("Kept");
+    engine.CreateObject("kept", nullptr, &kept).AddComponent<Probe>("kept");
+    engine.LoadSceneAsync("Level");
+    engine.RunFrame(1.0f / 60);
+    ASSERT_TRUE(engine.IsSceneLoaded("Level"));
+    EXPECT_TRUE(engine.UnloadScene("Level"));
+    EXPECT_EQ(g_log.back(), "level1:OnDestroy");
+    EXPECT_FALSE(engine.IsSceneLoaded("Level"));
+    EXPECT_FALSE(engine.UnloadScene("Level")) << "nothing left to unload";
+    engine.LoadSceneAsync("Level");
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(engine.FindObject("kept"), nullptr);
+    EXPECT_EQ(engine.FindObjectsOfType<Probe>().size(), 2u);
+    engine.Validate();
+}
+
 TEST_F(CoreFixture, TemplateInstantiationRunsAwakeAfterTheWholeBuild) {
     TemplateRegistry registry;
     registry.Register(ObjectTemplate("Thing", [](Engine& e, SceneObject* parent) -> SceneObject& {

@@ -81,6 +81,22 @@ bool Engine::IsSceneLoaded(std::string_view name) const {
     return s && s->IsLoaded();
 }
 
+bool Engine::UnloadScene(std::string_view name) {
+    const auto it =
+        std::find_if(_scenes.begin(), _scenes.end(), [name](auto& s) { return s->Name() == name; });
+    if (it == _scenes.end()) return false;
+    const std::vector<SceneObject*> roots = (*it)->RootObjects();
+    if (std::any_of(roots.begin(), roots.end(), [this](SceneObject* root) { return IsLocked(*root); })) {
+        Log::Warning("scene \"" + std::string(name) + "\" is not unloaded from one of its own hooks");
+        return false;
+    }
+    for (SceneObject* root : roots)
+        DestroyNow(*root);
+    _scenes.erase(it);
+    _structureChanged = true;
+    return true;
+}
+
 Scene& Engine::DefaultScene() {
     if (_scenes.empty()) CreateScene("Default");
     return *_scenes.front();

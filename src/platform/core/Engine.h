@@ -62,6 +62,10 @@ public:
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
     // How many frames a scene load takes (1: built at the start of the next frame). Tests slow it down.
     void SetSceneLoadFrames(int frames) { _sceneLoadFrames = frames < 1 ? 1 : frames; }
+    // Destroys the scene's objects now (their OnDisable/OnDestroy run) and drops it, so a later load by
+    // name builds it again; false when no such scene is loaded or one of its hooks is running. The game
+    // itself never unloads a scene: what must outlive one lives in "DontDestroyOnLoad".
+    bool UnloadScene(std::string_view name);
     // Destroys every object of every scene now (their OnDisable/OnDestroy run). Owners of the services
     // that components talk to call this before those services go.
     void DestroyAllScenes();

@@ -16,35 +16,49 @@
 
 namespace Screens::Elements {
 
-CrossPromo::CrossPromoView* CrossPromoBannerLayout::Create(Platform::Engine& engine, Platform::SceneObject& parent,
-                                                           ScreenServices& services, std::string placement,
-                                                           Platform::Vector2 anchor, Platform::Vector2 position, float side) {
+Platform::Vector2 CrossPromoBannerLayout::Size(float side, Shape shape) {
+    if (shape == Shape::Wide) return {side + COLUMN + 3 * MARGIN, side + 2 * MARGIN};
+    return {side + 2 * MARGIN, side + 2 * TEXT + BUTTON + 5 * MARGIN};
+}
+
+CrossPromo::CrossPromoView*
+CrossPromoBannerLayout::Create(Platform::Engine& engine, Platform::SceneObject& parent,
+                               ScreenServices& services, std::string placement, Platform::Vector2 anchor,
+                               Platform::Vector2 position, float side, Shape shape) {
     if (!services.crossPromo) return nullptr;
-    const float width = side + 2 * MARGIN;
-    const float height = side + 2 * TEXT + BUTTON + 4 * MARGIN;
     // The view sits on an always-active node, so its player runs (and prepares) while the card is hidden.
     Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "CrossPromoBanner", parent);
-    root.Place(anchor, {width, height}, position);
-    root.SetPivot(anchor);
+    root.Place(anchor, Size(side, shape), position);
     Platform::Image& card = UiTheme::Card(engine, "Card", root.Object(), UiTheme::Scrim(), 28);
     card.SetRaycastTarget(true);
     UiTheme::Stretch(UiTheme::Rect(card.Object()));
 
-    Platform::Text& header = UiTheme::Label(engine, "Header", card.Object(), "", 34);
-    UiTheme::Rect(header.Object()).Place({0.5f, 1.0f}, {side, TEXT}, {0, -MARGIN - TEXT * 0.5f});
-
+    // Each part is placed by its corner or edge at the anchor (Place pivots there): nothing overlaps.
+    const bool wide = shape == Shape::Wide;
+    Platform::Text& header = UiTheme::Label(engine, "Header", card.Object(), "", wide ? 30 : 34);
     Platform::RectTransform& screen = Platform::UiFactory::CreateNode(engine, "Video", card.Object());
-    screen.Place({0.5f, 1.0f}, {side, side}, {0, -2 * MARGIN - TEXT - side * 0.5f});
-    screen.SetPivot({0.5f, 0.5f});
+    Platform::Text& footer =
+        UiTheme::Label(engine, "Footer", card.Object(), "", wide ? 24 : 30, Platform::Color::White(), false);
+    const Platform::Vector2 button =
+        wide ? Platform::Vector2{COLUMN, WIDE_BUTTON} : Platform::Vector2{side, BUTTON};
+    Platform::Button& play = UiTheme::PillButton(engine, "PlayButton", card.Object(), "", UiTheme::Positive(),
+                                                 button, wide ? 34 : 44);
+    if (wide) {
+        screen.Place({0.0f, 0.5f}, {side, side}, {MARGIN, 0});
+        UiTheme::Rect(header.Object()).Place({1.0f, 1.0f}, {COLUMN, WIDE_TEXT}, {-MARGIN, -MARGIN});
+        UiTheme::Rect(footer.Object())
+            .Place({1.0f, 1.0f}, {COLUMN, WIDE_TEXT}, {-MARGIN, -MARGIN - WIDE_TEXT});
+        UiTheme::Rect(play.Object()).Place({1.0f, 0.0f}, button, {-MARGIN, MARGIN});
+    } else {
+        UiTheme::Rect(header.Object()).Place({0.5f, 1.0f}, {side, TEXT}, {0, -MARGIN});
+        screen.Place({0.5f, 1.0f}, {side, side}, {0, -2 * MARGIN - TEXT});
+        UiTheme::Rect(footer.Object()).Place({0.5f, 0.0f}, {side, TEXT}, {0, 2 * MARGIN + BUTTON});
+        UiTheme::Rect(play.Object()).Place({0.5f, 0.0f}, button, {0, MARGIN});
+    }
+    for (Platform::Text* text : {&header, &footer})
+        text->SetBestFit(true, 16); // a long title shrinks rather than spills over the video
     Platform::VideoImage& video = screen.Object().AddComponent<Platform::VideoImage>();
     video.SetRaycastTarget(false);
-
-    Platform::Text& footer = UiTheme::Label(engine, "Footer", card.Object(), "", 30, Platform::Color::White(), false);
-    UiTheme::Rect(footer.Object()).Place({0.5f, 0.0f}, {side, TEXT}, {0, 2 * MARGIN + BUTTON + TEXT * 0.5f});
-
-    Platform::Button& play =
-        UiTheme::PillButton(engine, "PlayButton", card.Object(), "", UiTheme::Positive(), {side, BUTTON}, 44);
-    UiTheme::Rect(play.Object()).Place({0.5f, 0.0f}, {side, BUTTON}, {0, MARGIN + BUTTON * 0.5f});
     Platform::Text* playLabel = nullptr;
     if (Platform::SceneObject* label = play.Object().FindChild("Label")) playLabel = label->GetComponent<Platform::Text>();
 
