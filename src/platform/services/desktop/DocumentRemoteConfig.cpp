@@ -206,9 +206,8 @@ void DocumentRemoteConfig::SaveCache() const {
     OrderedJson document = OrderedJson::object();
     for (const auto& [key, value] : _active)
         document[key] = value;
-    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)))
-        Log::Warning("remote config: cannot write the cache " + _cacheFile.string() + ": " +
-                     error.message());
+    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)).error)
+        Log::Warning("remote config: cannot write the cache " + _cacheFile.string() + ": " + error.message());
 }
 
 } // namespace Platform

@@ -154,7 +154,7 @@ void FileRemoteSettings::SaveCache() const {
     OrderedJson document = OrderedJson::object();
     for (const auto& [key, value] : _values)
         document[key] = value;
-    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)))
+    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)).error)
         Log::Warning("remote settings: cannot write the cache " + _cacheFile.string() + ": " +
                      error.message());
 }
