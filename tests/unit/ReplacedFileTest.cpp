@@ -68,6 +68,7 @@ TEST(ReplacedFileTest, AFailureSaysWhereKeepsTheOldFileAndLeavesNothingAside) {
         {"a full disk", [&] { fs::create_symlink("/dev/full", aside); }, ReplaceStep::Write},
         {"the file is a folder", [&] { fs::create_directories(file / "in-the-way"); }, ReplaceStep::Rename},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(file);
@@ -89,6 +90,15 @@ TEST(ReplacedFileTest, AFailureSaysWhereKeepsTheOldFileAndLeavesNothingAside) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
         }
     }
+
+    // A folder that is not to be made.
+    ReplaceOptions noFolder;
+    noFolder.makeFolder = false;
+    const fs::path elsewhere = folder.Path() / "missing" / "file.txt";
+    const Platform::ReplaceResult missing = WriteReplacing(elsewhere, "new", noFolder);
+    EXPECT_TRUE(missing.error);
+    EXPECT_EQ(missing.step, ReplaceStep::Create);
+    EXPECT_FALSE(fs::exists(elsewhere.parent_path()));
 }
 
 } // namespace

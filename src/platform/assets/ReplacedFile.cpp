@@ -48,7 +48,7 @@ ReplaceResult WriteReplacing(const std::filesystem::path& file, std::string_view
     ReplaceResult result;
     std::error_code ignored;
     // A folder that cannot be made shows as the aside file that cannot be created.
-    if (const auto folder = file.parent_path(); !folder.empty())
+    if (const auto folder = file.parent_path(); options.makeFolder && !folder.empty())
         std::filesystem::create_directories(folder, ignored);
 
     const std::filesystem::path aside = AsideOf(file);

@@ -28,6 +28,8 @@ struct ReplaceOptions {
     bool sync = false;
     // Permissions of a newly made file, less the umask.
     mode_t mode = 0666;
+    // Makes the file's folder when missing; without it, a missing folder fails at Create.
+    bool makeFolder = true;
     // Told of each stage as it is reached: a caller keeps a copy of the old file at Written, a test
     // stops the process at any of them.
     std::function<void(ReplaceStage)> onStage;
@@ -43,8 +45,7 @@ struct ReplaceResult {
 std::filesystem::path AsideOf(const std::filesystem::path& file);
 
 // Writes `text` as the whole of `file`: written aside and renamed over it, so a crash leaves the old
-// file or the new one, never half of one. Makes the folder when missing; removes the aside file when
-// it fails.
+// file or the new one, never half of one. Removes the aside file when it fails.
 ReplaceResult WriteReplacing(const std::filesystem::path& file, std::string_view text,
                              const ReplaceOptions& options = {});
 
