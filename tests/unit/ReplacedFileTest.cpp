@@ -50,6 +50,16 @@ TEST(ReplacedFileTest, TheFileIsOldUntilTheRenameAndNewFromIt) {
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // The aside file's name can be chosen.
+    options.asideSuffix = ".part";
+    bool asideSeen = false;
+    options.onStage = [&](ReplaceStage stage) {
+        if (stage == ReplaceStage::Written) asideSeen = fs::exists(Platform::AsideOf(file, ".part"));
+    };
+    ASSERT_FALSE(WriteReplacing(file, "parted", options).error);
+    EXPECT_TRUE(asideSeen);
+    EXPECT_EQ(ReadText(file), "parted");
 }
 
 TEST(ReplacedFileTest, AFailureSaysWhereKeepsTheOldFileAndLeavesNothingAside) {

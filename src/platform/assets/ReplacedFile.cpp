@@ -15,8 +15,9 @@ std::error_code LastError() {
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t wrote = ::write(fd, text.data(), text.size());
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            if (wrote == 0) errno = EIO; // no progress: never wait on it
             return false;
         }
         text.remove_prefix(static_cast<std::size_t>(wrote));
@@ -34,9 +35,9 @@ std::error_code SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::filesystem::path AsideOf(const std::filesystem::path& file) {
+std::filesystem::path AsideOf(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path aside = file;
-    aside += ".tmp";
+    aside += suffix;
     return aside;
 }
 
@@ -51,7 +52,7 @@ ReplaceResult WriteReplacing(const std::filesystem::path& file, std::string_view
     if (const auto folder = file.parent_path(); options.makeFolder && !folder.empty())
         std::filesystem::create_directories(folder, ignored);
 
-    const std::filesystem::path aside = AsideOf(file);
+    const std::filesystem::path aside = AsideOf(file, options.asideSuffix);
     const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, options.mode);
     if (fd < 0) {
         result.error = LastError();
@@ -60,12 +61,20 @@ ReplaceResult WriteReplacing(const std::filesystem::path& file, std::string_view
     const std::size_t half = text.size() / 2;
     bool wrote = WriteAll(fd, text.substr(0, half));
     if (wrote) reach(ReplaceStage::HalfWritten);
-    wrote = wrote && WriteAll(fd, text.substr(half)) && (!options.sync || ::fsync(fd) == 0);
-    if (!wrote) result.error = LastError();
+    wrote = wrote && WriteAll(fd, text.substr(half));
+    if (!wrote) {
+        result.error = LastError();
+    } else if (options.sync && ::fsync(fd) != 0) {
+        result.error = LastError();
+        result.step = ReplaceStep::Sync;
+    }
     // A failing close can report a lost write.
-    if (::close(fd) != 0 && !result.error) result.error = LastError();
+    if (::close(fd) != 0 && !result.error) {
+        result.error = LastError();
+        result.step = ReplaceStep::Sync;
+    }
     if (result.error) {
-        result.step = ReplaceStep::Write;
+        if (!wrote) result.step = ReplaceStep::Write;
         std::filesystem::remove(aside, ignored);
         return result;
     }

@@ -18,7 +18,8 @@ enum class ReplaceStage {
 // Where a WriteReplacing failed.
 enum class ReplaceStep {
     Create, // the aside file could not be made
-    Write,  // the aside file could not be written, synced or closed
+    Write,  // the aside file could not be written
+    Sync,   // the aside file could not be synced or closed
     Rename, // the aside file could not replace the file
 };
 
@@ -30,6 +31,8 @@ struct ReplaceOptions {
     mode_t mode = 0666;
     // Makes the file's folder when missing; without it, a missing folder fails at Create.
     bool makeFolder = true;
+    // The aside file's name is the file's with this added.
+    std::string_view asideSuffix = ".tmp";
     // Told of each stage as it is reached: a caller keeps a copy of the old file at Written, a test
     // stops the process at any of them.
     std::function<void(ReplaceStage)> onStage;
@@ -42,7 +45,7 @@ struct ReplaceResult {
 };
 
 // The aside file WriteReplacing writes before renaming it over `file`.
-std::filesystem::path AsideOf(const std::filesystem::path& file);
+std::filesystem::path AsideOf(const std::filesystem::path& file, std::string_view suffix = ".tmp");
 
 // Writes `text` as the whole of `file`: written aside and renamed over it, so a crash leaves the old
 // file or the new one, never half of one. Removes the aside file when it fails.

@@ -453,9 +453,9 @@ bool KeyValueStore::WriteFile() {
     };
     const ReplaceResult result = WriteReplacing(_file, Serialize(), options);
     if (result.error) {
-        _saveProblem = (result.step == ReplaceStep::Create  ? "cannot create " + AsideOf(_file).string()
-                        : result.step == ReplaceStep::Write ? "cannot write " + AsideOf(_file).string()
-                                                            : "cannot replace " + _file.string()) +
+        _saveProblem = (result.step == ReplaceStep::Create   ? "cannot create " + AsideOf(_file).string()
+                        : result.step == ReplaceStep::Rename ? "cannot replace " + _file.string()
+                                                             : "cannot write " + AsideOf(_file).string()) +
                        ": " + result.error.message();
         return false;
     }
