@@ -8,6 +8,9 @@
 
 namespace Platform {
 
+// What the aside file's name adds to the file's unless told otherwise.
+inline constexpr std::string_view ASIDE_SUFFIX = ".tmp";
+
 // The points of a WriteReplacing a caller is told of.
 enum class ReplaceStage {
     HalfWritten, // half of the text is in the aside file; the file is untouched
@@ -32,7 +35,7 @@ struct ReplaceOptions {
     // Makes the file's folder when missing; without it, a missing folder fails at Create.
     bool makeFolder = true;
     // The aside file's name is the file's with this added.
-    std::string_view asideSuffix = ".tmp";
+    std::string_view asideSuffix = ASIDE_SUFFIX;
     // Told of each stage as it is reached: a caller keeps a copy of the old file at Written, a test
     // stops the process at any of them.
     std::function<void(ReplaceStage)> onStage;
@@ -45,7 +48,7 @@ struct ReplaceResult {
 };
 
 // The aside file WriteReplacing writes before renaming it over `file`.
-std::filesystem::path AsideOf(const std::filesystem::path& file, std::string_view suffix = ".tmp");
+std::filesystem::path AsideOf(const std::filesystem::path& file, std::string_view suffix = ASIDE_SUFFIX);
 
 // Writes `text` as the whole of `file`: written aside and renamed over it, so a crash leaves the old
 // file or the new one, never half of one. Removes the aside file when it fails.
