@@ -1,5 +1,6 @@
 #include "ads/AdImpressionShowEventHandler.h"
 
+#include "ads/CommonAdsEvents.h"
 #include "ads/mediation/MediationImpressionObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
@@ -19,7 +20,8 @@ void AdImpressionShowEventHandler::Start() {
                 if (alive.expired()) return;
                 const std::string json = Mediation::MediationImpressionObject::From(data).ToJson();
                 Platform::Log::Dev("AdImpressionShowEventHandler " + unit + "\n" + json);
-                _analytics->ReportEvent(EVENT, {{"mopub_json", json}});
+                _analytics->ReportEvent(CommonAdsEvents::AD_IMPRESSION_SHOW,
+                                        {{CommonAdsParameters::IMPRESSION_JSON, json}});
             });
         });
 }

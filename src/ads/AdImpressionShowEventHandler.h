@@ -17,8 +17,6 @@ namespace Ads {
 // "ad_impression_show_mopub" with the impression as JSON ("mopub_json"), on the main thread.
 class AdImpressionShowEventHandler : public Platform::Component {
 public:
-    static constexpr const char* EVENT = "ad_impression_show_mopub";
-
     void Init(Platform::IAdMediation& sdk, Platform::IEventAnalytics& analytics,
               Platform::MainThreadDispatcher& dispatcher) {
         _sdk = &sdk;

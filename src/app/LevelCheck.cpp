@@ -7,6 +7,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/assets/RegularFile.h"
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/store/KeyValueStore.h"
@@ -16,7 +17,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -382,23 +382,10 @@ int LevelCheck::Run(const std::vector<std::string>& args) {
             if (catalogueFile.empty() || kept.contains(it.key())) all[it.key()] = it.value();
         for (auto& [key, record] : found)
             all[key] = record;
-        const fs::path temp = fs::path(solutionsFile.string() + ".tmp");
-        {
-            std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-            f << SolutionsText(all);
-            f.flush();
-            if (!f) {
-                std::error_code ignored;
-                fs::remove(temp, ignored);
-                return Fail(solutionsFile.string(), "cannot be written");
-            }
-        }
-        std::error_code ec;
-        fs::rename(temp, solutionsFile, ec);
-        if (ec) {
-            fs::remove(temp, ec);
+        Platform::ReplaceOptions options;
+        options.makeFolder = false;
+        if (Platform::WriteReplacing(solutionsFile, SolutionsText(all), options).error)
             return Fail(solutionsFile.string(), "cannot be written");
-        }
         _out << solutionsFile.string() << ": " << found.size() << " stages stored\n";
     }
     _out << (replay ? "replayed " : "checked ") << stages.size() << " stages: " << failures << " failed\n";

@@ -1,11 +1,9 @@
 #include "crosspromo/CrossPromoFiles.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include "platform/assets/ReplacedFile.h"
+
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace CrossPromo {
 
@@ -33,35 +31,19 @@ std::optional<std::string> CrossPromoFiles::Read(const std::filesystem::path& fi
     return text.str();
 }
 
-bool CrossPromoFiles::Replace(const std::filesystem::path& file, std::string_view bytes, std::string& problem) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = temporary.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            problem = temporary.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        problem = file.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+bool CrossPromoFiles::Replace(const std::filesystem::path& file, std::string_view bytes,
+                              std::string& problem) {
+    Platform::ReplaceOptions options;
+    options.sync = true;
+    options.mode = 0644;
+    options.asideSuffix = ".part";
+    const Platform::ReplaceResult result = Platform::WriteReplacing(file, bytes, options);
+    if (!result.error) return true;
+    const bool aside =
+        result.step == Platform::ReplaceStep::Create || result.step == Platform::ReplaceStep::Write;
+    problem = (aside ? Platform::AsideOf(file, options.asideSuffix) : file).string() + ": " +
+              result.error.message();
+    return false;
 }
 
 } // namespace CrossPromo

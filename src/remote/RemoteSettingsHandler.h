@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace Platform {
@@ -95,6 +97,70 @@ public:
     };
 
 private:
+    // One value of the table the load and every pass walk (RemoteSettingsHandler.cpp), by kind: its
+    // key, where it is kept, the service's default (the stored copy's too unless given apart), the range
+    // the game plays with and the line a change logs ("{0}" replaced by the new value).
+    struct IntSetting {
+        std::string_view key;
+        std::int32_t RemoteSettingsHandler::*field;
+        std::int32_t remoteDefault;
+        IntRange range;
+        std::string_view message = {}; // none: a change is taken silently
+        bool zeroIgnored = false;      // a remote 0 is never taken
+    };
+    struct FloatSetting {
+        std::string_view key;
+        float RemoteSettingsHandler::*field;
+        float remoteDefault;
+        FloatRange range;
+        float threshold; // a change of this much or less is none
+        std::string_view message;
+        std::optional<float> storedDefault = {};
+        bool announced = false; // a change raises BallSpeedChanged
+    };
+    struct BoolSetting {
+        std::string_view key;
+        bool RemoteSettingsHandler::*field;
+        bool remoteDefault;
+        std::string_view message;
+    };
+    struct IntListSetting {
+        std::string_view key;
+        IntList RemoteSettingsHandler::*field;
+        std::string_view remoteDefault;
+        IntRange items;
+        std::string_view message;
+        std::optional<std::string_view> storedDefault = {};
+        // Level numbers: an item out of range keeps the previous list, and the text is stored as received.
+        bool levels = false;
+    };
+    struct TextListSetting {
+        std::string_view key;
+        TextList RemoteSettingsHandler::*field;
+        std::string_view remoteDefault;
+        std::string_view message;
+    };
+    // Taken silently, and never when empty.
+    struct TextSetting {
+        std::string_view key;
+        std::string RemoteSettingsHandler::*field;
+        std::string_view remoteDefault;
+        std::string_view storedDefault;
+    };
+    // The indicator's minimum and maximum, which only make sense together: minimum <= maximum.
+    struct IndicatorSettings {
+        FloatSetting minimum, maximum;
+    };
+    // Read from the service and dropped.
+    struct IgnoredSetting {
+        std::string_view key;
+        std::int32_t remoteDefault;
+    };
+    using Setting = std::variant<IntSetting, FloatSetting, BoolSetting, IntListSetting, TextListSetting,
+                                 TextSetting, IndicatorSettings, IgnoredSetting>;
+    // In the order a pass applies them.
+    static std::span<const Setting> Settings();
+
     void LoadStored();
     void Updated();
     void OnServiceUpdated();
@@ -109,38 +175,35 @@ private:
     // Also nothing when an item is not a decimal int; that is reported here.
     std::optional<IntList> RemoteIntList(std::string_view key, std::string_view text) const;
 
-    // The remote value, or the remote default (after one warning) when it is outside `range`.
-    std::optional<std::int32_t> RangedInt(std::string_view key, std::int32_t remoteDefault,
-                                          IntRange range) const;
-    std::optional<float> RangedFloat(std::string_view key, float remoteDefault, FloatRange range) const;
+    // The remote value, or the remote default (after one warning) when it is outside the range.
+    std::optional<std::int32_t> RangedInt(const IntSetting& setting) const;
+    std::optional<float> RangedFloat(const FloatSetting& setting) const;
     // One warning per key and value over the run: a pass runs on every answer of the service.
     void WarnOnce(const std::string& source, std::string_view key, const std::string& value,
                   const std::string& why, const std::string& kept) const;
 
-    // Each logs `message` ("{0}" replaced by the new value), replaces the field and stores the value
-    // when the remote value differs. ApplyFloat returns the new value when it did.
-    void ApplyInt(std::int32_t& field, std::string_view key, std::int32_t remoteDefault, IntRange range,
-                  std::string_view message, bool zeroIgnored = false);
-    std::optional<float> ApplyFloat(float& field, std::string_view key, float remoteDefault, FloatRange range,
-                                    float threshold, std::string_view message);
-    std::optional<float> SetFloat(float& field, std::string_view key, std::optional<float> value,
-                                  float threshold, std::string_view message);
-    // The indicator's minimum and maximum, which only make sense together: minimum <= maximum.
-    void ApplyIndicatorRange();
-    void ApplyBool(bool& field, std::string_view key, bool remoteDefault, std::string_view message);
-    void ApplyIntList(IntList& field, std::string_view key, std::string_view remoteDefault, IntRange items,
-                      std::string_view message);
-    void ApplyTextList(TextList& field, std::string_view key, std::string_view remoteDefault,
-                       std::string_view message);
-    void ApplyABTestGroup();
-    void ApplyLevelsWithRate();
-    void ApplySilently(std::int32_t& field, std::string_view key, std::int32_t remoteDefault, IntRange range);
+    // Each logs the setting's message, replaces the field and stores the value when the remote value
+    // differs.
+    void Apply(const IntSetting& setting);
+    void Apply(const FloatSetting& setting);
+    void Apply(const BoolSetting& setting);
+    void Apply(const IntListSetting& setting);
+    void Apply(const TextListSetting& setting);
+    void Apply(const TextSetting& setting);
+    void Apply(const IndicatorSettings& settings);
+    void Apply(const IgnoredSetting& setting);
+    // The new value when it did.
+    std::optional<float> SetFloat(const FloatSetting& setting, std::optional<float> value);
 
-    std::int32_t StoredInt(std::string_view key, std::int32_t storedDefault, IntRange range) const;
-    float StoredFloat(std::string_view key, float storedDefault, FloatRange range) const;
-    IntList StoredIntList(std::string_view key, std::string_view storedDefault, IntRange items) const;
-    TextList StoredTextList(std::string_view key, std::string_view storedDefault) const;
-    bool StoredBool(std::string_view key, bool storedDefault) const;
+    // The stored copy, or the built-in value (after one warning) when it is outside the range.
+    void Load(const IntSetting& setting);
+    void Load(const FloatSetting& setting);
+    void Load(const BoolSetting& setting);
+    void Load(const IntListSetting& setting);
+    void Load(const TextListSetting& setting);
+    void Load(const TextSetting& setting);
+    void Load(const IndicatorSettings& settings);
+    void Load(const IgnoredSetting&) {}
 
     Platform::IRemoteSettings& _remote;
     Platform::KeyValueStore& _store;

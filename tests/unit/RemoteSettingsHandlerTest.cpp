@@ -5,6 +5,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "support/TempDataFolder.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -574,6 +575,90 @@ TEST(RemoteSettingsHandlerBadInput, ValuesOutOfRangeKeepTheDefaultWithOneWarning
     // Nothing out of range was stored for the next start.
     EXPECT_FALSE(start.store.HasKey("endLevelDelay") && start.store.GetFloat("endLevelDelay") > 60.0f);
     EXPECT_GE(start.store.GetInt("payCrystalsAmount", 0), 0);
+}
+
+// Every ranged value at each end of its range: one step beyond is refused with its range and default
+// named, the end itself is taken.
+TEST(RemoteSettingsHandlerBadInput, EachRangeEndsWhereItSays) {
+    struct Row {
+        const char* key;
+        const char* range;
+        const char* builtIn;
+        const char* below; // nothing: no value of the kind lies beyond
+        const char* above;
+        bool list = false;
+    };
+    const std::vector<Row> rows = {
+        {"rewardCrystalsOnWatchInMarket", "0..2147483647", "500", "-1", nullptr},
+        {"giftBallLevelsInterval", "1..2147483647", "9", "0", nullptr},
+        {"ballSpeed", "0..1000", "12.5", "-1", "1001"},
+        {"endLevelDelay", "0..60", "1", "-1", "61"},
+        {"interstageDelay", "0..60", "2", "-0.5", "60.5"},
+        {"endLevelTimer", "0..600", "10", "-1", "601"},
+        {"indicatorMinimum", "0..10", "0.3", "-1", "11"},
+        {"indicatorMaximum", "0.01..10", "1.08", "0", "11"},
+        {"payCrystalsAmount", "0..2147483647", "120", "-1", nullptr},
+        {"trajectoryWidth", "0..10", "0.1", "-1", "11"},
+        {"musicVolume_2", "0..1", "0", "-0.1", "1.5"},
+        {"trajectoryLength", "0..100", "9", "-1", "101"},
+        {"ballMassZeroTimer", "0..60", "0.1", "-1", "61"},
+        {"dominosLeftCount", "0..50000", "0", "-1", "50001"},
+        {"ad_InterTimeout", "0..600", "30", "-1", "601"},
+        {"ad_RewardTimeout", "0..600", "45", "-1", "601"},
+        {"ad_EndLevelStartFrom", "0..2147483647", "2", "-1", nullptr},
+        {"ballOpenPrice", "0..2147483647", "1500", "-1", nullptr},
+        {"crystalsMultFactor", "1..1000", "5", "0", "1001"},
+        {"crystalsMultFrom", "0..2147483647", "10", "-1", nullptr},
+        {"notify_Hour", "0..23", "20", "-1", "24"},
+        {"minLevelForRateUs", "0..2147483647", "2", "-1", nullptr},
+        {"planetPrices", "0..2147483647", "\"2500,3000,3500,900,2500,3500,4000,5000,6000\"", "\"1,-1\"",
+         nullptr, true},
+        {"ballOpenPrices", "0..2147483647", "\"1000,1250,1500,2000,2500\"", "\"-1\"", nullptr, true},
+        {"present_minutes", "0..525600", "\"6,30,180\"", "\"-1,5\"", "\"5,525601\"", true},
+        {"reward_crystals", "0..2147483647", "\"50,75,100,150,200,250,300,350\"", "\"-1\"", nullptr, true},
+    };
+    // One document of every row's value that `pick` gives, leaving out the empty ones.
+    const auto document = [&](const std::function<std::string(const Row&)>& pick) {
+        std::string text;
+        for (const Row& row : rows)
+            if (const std::string value = pick(row); !value.empty())
+                text += (text.empty() ? "{\"" : ",\"") + std::string(row.key) + "\":" + value;
+        return text + "}";
+    };
+    const auto refusals = [&](const std::string& json) {
+        TempDataFolder folder;
+        folder.Write(RemoteFile, json);
+        LogCapture logs;
+        Start start(folder.Path());
+        start.Frame();
+        return logs.Warnings({"remote settings: "});
+    };
+    for (const bool low : {true, false}) {
+        SCOPED_TRACE(low ? "below" : "above");
+        const auto beyond = [&](const Row& row) {
+            const char* value = low ? row.below : row.above;
+            return std::string(value ? value : "");
+        };
+        std::vector<std::string> expected;
+        for (const Row& row : rows)
+            if (const std::string value = beyond(row); !value.empty())
+                expected.push_back("remote settings: \"" + std::string(row.key) + "\" " + value +
+                                   (row.list ? " has an item outside " : " is outside ") + row.range +
+                                   "; using the default " + row.builtIn);
+        const std::vector<std::string> seen = refusals(document(beyond));
+        for (const std::string& line : expected)
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), line), 1) << line;
+        EXPECT_EQ(seen.size(), expected.size());
+
+        // The end itself is taken.
+        const std::vector<std::string> atEnd = refusals(document([&](const Row& row) {
+            const std::string range = row.range;
+            const std::size_t dots = range.find("..");
+            const std::string end = low ? range.substr(0, dots) : range.substr(dots + 2);
+            return row.list ? "\"" + end + "\"" : end;
+        }));
+        EXPECT_EQ(atEnd, std::vector<std::string>{});
+    }
 }
 
 // A stored copy out of range (left by a build that took any remote value) is not played with either.

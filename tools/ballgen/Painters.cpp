@@ -30,6 +30,58 @@ Rgba Blend(Rgba under, Rgb over, float t) {
             under.b + (over.b - under.b) * t, under.a};
 }
 
+// 1 inside a stripe of x that rises over in0..in1 and falls over out0..out1, 0 outside it.
+float Stripe(float x, float in0, float in1, float out0, float out1) {
+    return SmoothStep(in0, in1, x) * (1.0f - SmoothStep(out0, out1, x));
+}
+
+// Bands of latitude: 0 to 1 and back, `count` / 2pi times from pole to pole.
+float Bands(float latitude, float count) {
+    return Sin(latitude * count) * 0.5f + 0.5f;
+}
+
+// The latitude v pushed up and down by noise, so bands of it wander.
+float Wandering(Dir p, float v, float frequency, std::uint32_t seed, int octaves, float amount) {
+    const float t = Fbm(p, frequency, seed, octaves) - 0.5f;
+    return v + t * amount;
+}
+
+// p pushed aside by noise (seeds `seed` to `seed` + 2), for swirls.
+Dir Warp(Dir p, float frequency, std::uint32_t seed, float amount) {
+    return Normalize(
+        Add(p, Mul(Dir{Fbm(p, frequency, seed), Fbm(p, frequency, seed + 1), Fbm(p, frequency, seed + 2)},
+                   amount)));
+}
+
+// The straight distance between two points of the sphere whose directions have this cosine.
+float Chord(float cosine) {
+    return Sqrt(Max(0.0f, 2.0f - 2.0f * cosine));
+}
+
+// The nearest of `count` points spread over the sphere: the cosines to it and to the next one, and
+// which it is.
+struct Nearest {
+    float best = -2.0f, second = -2.0f;
+    int index = 0;
+};
+Nearest NearestSpherePoint(Dir p, int count) {
+    Nearest n;
+    for (int i = 0; i < count; ++i) {
+        const float d = Dot(p, SpherePoint(i, count));
+        if (d > n.best)
+            n.second = n.best, n.best = d, n.index = i;
+        else if (d > n.second)
+            n.second = d;
+    }
+    return n;
+}
+
+// The distance from the centre of an ellipse on a tangent plane, its radii counting 1.
+float Ellipse(Tangent t, float cx, float cy, float rx, float ry) {
+    const float ex = (t.x - cx) / rx, ey = (t.y - cy) / ry;
+    return Sqrt(ex * ex + ey * ey);
+}
+
 // --- regular balls ---
 
 Rgba Soccer(Dir p, float, float) {
@@ -86,7 +138,7 @@ float SeamDistance(Dir p, float* along = nullptr) {
         if (d > best) best = d, bestT = t;
     }
     if (along) *along = bestT;
-    return Sqrt(Max(0.0f, 2.0f - 2.0f * best)); // chord length
+    return Chord(best);
 }
 
 Rgba Tennis(Dir p, float, float) {
@@ -108,7 +160,7 @@ Rgba Baseball(Dir p, float, float) {
     const float groove = 1.0f - SmoothStep(0.008f, 0.02f, d);
     Rgb c = Mix(leather, Hex(0xA8977A), groove);
     const float stitch = Fract(t * 40.0f / (2.0f * PI) + d * 5.0f);
-    const float dash = SmoothStep(0.02f, 0.12f, stitch) * (1.0f - SmoothStep(0.55f, 0.68f, stitch));
+    const float dash = Stripe(stitch, 0.02f, 0.12f, 0.55f, 0.68f);
     const float beside = 1.0f - SmoothStep(0.07f, 0.085f, d);
     c = Mix(c, Hex(0xD01F35), dash * beside * SmoothStep(0.012f, 0.022f, d));
     return Opaque(c);
@@ -144,9 +196,9 @@ Rgba Basketball(Dir p, float, float) {
     const Rgb leather = Mix(Hex(0xD9631E), Hex(0xF07F2E), pebble);
     // Two great circles and two bowed seams between them.
     const float w = 0.022f;
-    float line = Max(1.0f - SmoothStep(w, w + 0.012f, Abs(p.x)), 1.0f - SmoothStep(w, w + 0.012f, Abs(p.y)));
+    const auto seam = [w](float distance) { return 1.0f - SmoothStep(w, w + 0.012f, distance); };
     const float bow = Abs(Abs(p.z) - 0.62f - 0.3f * p.x * p.x);
-    line = Max(line, 1.0f - SmoothStep(w, w + 0.012f, bow));
+    const float line = Max(Max(seam(Abs(p.x)), seam(Abs(p.y))), seam(bow));
     return Opaque(Mix(Scale(leather, 0.9f + 0.1f * pebble), Hex(0x231A17), line));
 }
 
@@ -167,15 +219,13 @@ Rgba Beach(Dir p, float u, float) {
 
 Rgba Bowling(Dir p, float, float) {
     // A dark swirled resin with three finger holes on its face.
-    const Dir warped =
-        Normalize(Add(p, Mul(Dir{Fbm(p, 2.0f, 21u), Fbm(p, 2.0f, 22u), Fbm(p, 2.0f, 23u)}, 1.6f)));
-    const float swirl = Ridge(warped, 2.5f, 24u, 4);
+    const float swirl = Ridge(Warp(p, 2.0f, 21u, 1.6f), 2.5f, 24u, 4);
     Rgb c = Mix(Hex(0x1A1446), Hex(0x6A3FC8), SmoothStep(0.35f, 0.9f, swirl));
     c = Mix(c, Hex(0x2EC4E6), SmoothStep(0.82f, 0.98f, swirl) * 0.7f);
     const Dir holes[3] = {Normalize({0.82f, 0.55f, 0.12f}), Normalize({0.8f, 0.5f, 0.38f}),
                           Normalize({0.93f, 0.2f, 0.3f})};
     for (int i = 0; i < 3; ++i) {
-        const float d = Sqrt(Max(0.0f, 2.0f - 2.0f * Dot(p, holes[i])));
+        const float d = Chord(Dot(p, holes[i]));
         const float r = i == 2 ? 0.11f : 0.085f;
         const float hole = 1.0f - SmoothStep(r - 0.01f, r, d);
         const float rim = Band(d, r + 0.012f, 0.01f, 0.006f);
@@ -203,15 +253,7 @@ Rgba EightBall(Dir p, float, float) {
 
 Rgba Golf(Dir p, float, float) {
     // Dimples: a shallow shadow inside each and a light edge round it.
-    float best = -2.0f, second = -2.0f;
-    for (int i = 0; i < 240; ++i) {
-        const float d = Dot(p, SpherePoint(i, 240));
-        if (d > best)
-            second = best, best = d;
-        else if (d > second)
-            second = d;
-    }
-    const float dist = Sqrt(Max(0.0f, 2.0f - 2.0f * best));
+    const float dist = Chord(NearestSpherePoint(p, 240).best);
     const float radius = 0.105f;
     const float inside = 1.0f - SmoothStep(radius * 0.6f, radius, dist);
     const float rim = Band(dist, radius * 1.02f, radius * 0.12f, radius * 0.1f);
@@ -260,9 +302,7 @@ Rgba Gold(Dir p, float, float) {
 Rgba Candy(Dir p, float u, float v) {
     // A peppermint: red and white stripes wound from pole to pole.
     const float s = Fract(u * 6.0f + v * 1.5f);
-    const float stripe = SmoothStep(0.45f, 0.5f, s) * (1.0f - SmoothStep(0.95f, 1.0f, s)) +
-                         (1.0f - SmoothStep(0.0f, 0.05f, s)) * 0.0f;
-    Rgb c = Mix(Hex(0xFFF8F5), Hex(0xE0233A), stripe);
+    Rgb c = Mix(Hex(0xFFF8F5), Hex(0xE0233A), Stripe(s, 0.45f, 0.5f, 0.95f, 1.0f));
     (void)p;
     return Opaque(c);
 }
@@ -270,7 +310,7 @@ Rgba Candy(Dir p, float u, float v) {
 Rgba Watermelon(Dir p, float u, float) {
     const float wobble = (Fbm(p, 6.0f, 51u, 4) - 0.5f) * 0.18f;
     const float s = Fract(u * 9.0f + wobble * 9.0f);
-    const float stripe = SmoothStep(0.2f, 0.3f, s) * (1.0f - SmoothStep(0.62f, 0.74f, s));
+    const float stripe = Stripe(s, 0.2f, 0.3f, 0.62f, 0.74f);
     const float speck = Fbm(p, 28.0f, 52u, 2);
     Rgb c = Mix(Hex(0x8BC34A), Hex(0x1B5E20), stripe);
     c = Scale(c, 0.9f + 0.15f * speck);
@@ -291,8 +331,7 @@ Rgba Lava(Dir p, float, float) {
 
 Rgba Mystic(Dir p, float, float) {
     // A nebula in a crystal orb, with stars.
-    const Dir warped =
-        Normalize(Add(p, Mul(Dir{Fbm(p, 1.5f, 71u), Fbm(p, 1.5f, 72u), Fbm(p, 1.5f, 73u)}, 2.0f)));
+    const Dir warped = Warp(p, 1.5f, 71u, 2.0f);
     const float n = Fbm(warped, 3.0f, 74u, 5);
     Rgb c = Mix(Hex(0x1A0B3D), Hex(0x6C2BD9), SmoothStep(0.3f, 0.7f, n));
     c = Mix(c, Hex(0x25D3F2), SmoothStep(0.6f, 0.85f, n) * 0.8f);
@@ -305,15 +344,9 @@ Rgba Mystic(Dir p, float, float) {
 
 Rgba Bouncy(Dir p, float, float) {
     // Polka dots in two colours on hot pink.
-    float best = -2.0f;
-    int which = 0;
-    for (int i = 0; i < 42; ++i) {
-        const float d = Dot(p, SpherePoint(i, 42));
-        if (d > best) best = d, which = i;
-    }
-    const float dist = Sqrt(Max(0.0f, 2.0f - 2.0f * best));
-    const float dot = 1.0f - SmoothStep(0.17f, 0.19f, dist);
-    const Rgb spot = which % 3 == 0 ? Hex(0xFFFFFF) : Hex(0x2EE6C8);
+    const Nearest nearest = NearestSpherePoint(p, 42);
+    const float dot = 1.0f - SmoothStep(0.17f, 0.19f, Chord(nearest.best));
+    const Rgb spot = nearest.index % 3 == 0 ? Hex(0xFFFFFF) : Hex(0x2EE6C8);
     return Opaque(Mix(Hex(0xFF3D8B), spot, dot));
 }
 
@@ -332,8 +365,7 @@ Rgba Smiley(Dir p, float, float) {
     const Tangent t = OnPlane(p, FRONT);
     if (t.front) {
         for (const float side : {-1.0f, 1.0f}) {
-            const float ex = (t.x - side * 0.22f) / 0.085f, ey = (t.y - 0.16f) / 0.15f;
-            const float eye = 1.0f - SmoothStep(0.85f, 1.0f, Sqrt(ex * ex + ey * ey));
+            const float eye = 1.0f - SmoothStep(0.85f, 1.0f, Ellipse(t, side * 0.22f, 0.16f, 0.085f, 0.15f));
             c = Mix(c, Hex(0x3B2414), eye);
         }
         // The smile: part of a ring under the eyes.
@@ -383,7 +415,7 @@ float Craters(Dir p, int count, std::uint32_t seed, float minRadius, float maxRa
                                      Lattice(i, 2, 0, seed) - 0.5f},
                                  0.5f)));
         const float r = minRadius + (maxRadius - minRadius) * Lattice(i, 3, 0, seed) * Lattice(i, 4, 0, seed);
-        const float d = Sqrt(Max(0.0f, 2.0f - 2.0f * Dot(p, jitter)));
+        const float d = Chord(Dot(p, jitter));
         if (d > r * 1.4f) continue;
         floor = Max(floor, 1.0f - SmoothStep(r * 0.75f, r, d));
         rim = Max(rim, Band(d, r * 1.05f, r * 0.12f, r * 0.1f));
@@ -421,7 +453,7 @@ Rgba Moon(Dir p, float, float) {
 Rgba Venus(Dir p, float, float v) {
     const Dir warped = Normalize(Add(p, Mul(Dir{Fbm(p, 2.0f, 121u), 0.0f, Fbm(p, 2.0f, 122u)}, 1.2f)));
     const float swirl = Fbm(warped, 3.0f, 123u, 5);
-    const float bands = Sin((v + swirl * 0.15f) * 18.0f) * 0.5f + 0.5f;
+    const float bands = Bands(v + swirl * 0.15f, 18.0f);
     Rgb c = Mix(Hex(0xD2802A), Hex(0xFFD27A), SmoothStep(0.25f, 0.75f, swirl));
     c = Mix(c, Hex(0xA4501E), bands * SmoothStep(0.4f, 0.7f, swirl) * 0.45f);
     return Opaque(c);
@@ -444,9 +476,7 @@ Rgba Earth(Dir p, float, float) {
 }
 
 Rgba EarthClouds(Dir p, float, float) {
-    const Dir warped =
-        Normalize(Add(p, Mul(Dir{Fbm(p, 2.5f, 141u), Fbm(p, 2.5f, 142u), Fbm(p, 2.5f, 143u)}, 0.8f)));
-    const float n = Fbm(warped, 3.0f, 144u, 5);
+    const float n = Fbm(Warp(p, 2.5f, 141u, 0.8f), 3.0f, 144u, 5);
     const float cover = SmoothStep(0.5f, 0.72f, n);
     return {1.0f, 1.0f, 1.0f, cover * 0.85f};
 }
@@ -464,8 +494,7 @@ Rgba Mars(Dir p, float, float) {
 }
 
 Rgba Jupiter(Dir p, float, float v) {
-    const float turbulence = Fbm(p, 6.0f, 161u, 5) - 0.5f;
-    const float lat = v + turbulence * 0.035f;
+    const float lat = Wandering(p, v, 6.0f, 161u, 5, 0.035f);
     static const unsigned bands[8] = {0xE8D8BF, 0xC9935F, 0xF2E6D0, 0xB06F3C,
                                       0xE9D3B0, 0xA5643A, 0xF0E2C8, 0xC08A58};
     const float x = Clamp01(lat) * 14.0f;
@@ -475,8 +504,7 @@ Rgba Jupiter(Dir p, float, float v) {
     // The great red spot, south of the equator on the side that faces the camera at rest.
     const Tangent t = OnPlane(p, Normalize({0.9f, -0.3f, 0.25f}));
     if (t.front) {
-        const float ex = t.x / 0.2f, ey = t.y / 0.11f;
-        const float r = Sqrt(ex * ex + ey * ey);
+        const float r = Ellipse(t, 0.0f, 0.0f, 0.2f, 0.11f);
         c = Mix(c, Hex(0xC4472A), 1.0f - SmoothStep(0.7f, 1.0f, r));
         c = Mix(c, Hex(0xF0D8B8), Band(r, 1.1f, 0.1f, 0.08f) * 0.6f);
     }
@@ -484,11 +512,9 @@ Rgba Jupiter(Dir p, float, float v) {
 }
 
 Rgba Saturn(Dir p, float, float v) {
-    const float t = Fbm(p, 5.0f, 171u, 4) - 0.5f;
-    const float lat = v + t * 0.012f;
-    const float bands = Sin(lat * 55.0f) * 0.5f + 0.5f;
-    Rgb c = Mix(Hex(0xE6CD8E), Hex(0xC9A560), bands * 0.6f);
-    c = Mix(c, Hex(0xF5E6B8), SmoothStep(0.42f, 0.5f, v) * (1.0f - SmoothStep(0.5f, 0.58f, v)) * 0.5f);
+    const float lat = Wandering(p, v, 5.0f, 171u, 4, 0.012f);
+    Rgb c = Mix(Hex(0xE6CD8E), Hex(0xC9A560), Bands(lat, 55.0f) * 0.6f);
+    c = Mix(c, Hex(0xF5E6B8), Stripe(v, 0.42f, 0.5f, 0.5f, 0.58f) * 0.5f);
     c = Mix(c, Hex(0xB59A6A), SmoothStep(0.12f, 0.0f, v) * 0.6f);
     return Opaque(c);
 }
@@ -497,7 +523,7 @@ Rgba SaturnRing(Dir, float u, float v) {
     // Bands from the inner edge (v = 0) to the outer one, with the dark gap two thirds out.
     const float grain = Lattice(static_cast<int>(v * 180.0f), 0, 0, 181u);
     float alpha = 0.55f + 0.35f * Sin(v * 40.0f) * Sin(v * 13.0f) + 0.2f * grain;
-    alpha *= SmoothStep(0.0f, 0.08f, v) * (1.0f - SmoothStep(0.92f, 1.0f, v));
+    alpha *= Stripe(v, 0.0f, 0.08f, 0.92f, 1.0f);
     alpha *= 1.0f - 0.9f * Band(v, 0.66f, 0.025f, 0.01f);
     Rgb c = Mix(Hex(0xCDB483), Hex(0xF2E3BC), v);
     (void)u;
@@ -506,7 +532,7 @@ Rgba SaturnRing(Dir, float u, float v) {
 
 Rgba Uranus(Dir p, float, float v) {
     Rgb c = Mix(Hex(0x8FD8E0), Hex(0xB9EEF0), v);
-    c = Mix(c, Hex(0x7CC6D2), (Sin(v * 30.0f) * 0.5f + 0.5f) * 0.15f);
+    c = Mix(c, Hex(0x7CC6D2), Bands(v, 30.0f) * 0.15f);
     c = Scale(c, 0.97f + 0.05f * Fbm(p, 6.0f, 191u, 3));
     return Opaque(c);
 }
@@ -518,16 +544,14 @@ Rgba UranusRing(Dir, float, float v) {
 }
 
 Rgba Neptune(Dir p, float, float v) {
-    const float t = Fbm(p, 4.0f, 201u, 5) - 0.5f;
-    const float lat = v + t * 0.05f;
-    Rgb c = Mix(Hex(0x1E3FA8), Hex(0x3E6FE0), Sin(lat * 22.0f) * 0.5f + 0.5f);
+    const float lat = Wandering(p, v, 4.0f, 201u, 5, 0.05f);
+    Rgb c = Mix(Hex(0x1E3FA8), Hex(0x3E6FE0), Bands(lat, 22.0f));
     // White streaks of high cloud.
     c = Mix(c, Hex(0xE8F0FF),
             SmoothStep(0.72f, 0.9f, Fbm(Dir{p.x * 0.4f, p.y * 3.0f, p.z * 0.4f}, 3.0f, 202u, 4)) * 0.7f);
     const Tangent spot = OnPlane(p, Normalize({0.85f, -0.35f, -0.3f}));
     if (spot.front) {
-        const float ex = spot.x / 0.16f, ey = spot.y / 0.09f;
-        c = Mix(c, Hex(0x0E1E5C), 1.0f - SmoothStep(0.7f, 1.0f, Sqrt(ex * ex + ey * ey)));
+        c = Mix(c, Hex(0x0E1E5C), 1.0f - SmoothStep(0.7f, 1.0f, Ellipse(spot, 0.0f, 0.0f, 0.16f, 0.09f)));
     }
     return Opaque(c);
 }

@@ -4,23 +4,37 @@
 
 namespace Ads::Mediation {
 
+namespace {
+
+using K = MediationAdsKeyStorage;
+
+// Each setting's stored key and the value it has when none is stored.
+struct StoredKey {
+    const char* key;
+    std::string MediationAdsSettings::*field;
+    const char* fallback;
+};
+constexpr StoredKey STORED_KEYS[] = {
+    {K::APP_ID, &MediationAdsSettings::appKey, ""},
+    {K::BANNER_UNITS, &MediationAdsSettings::bannerUnitPhone, K::DEFAULT_BANNER_UNIT},
+    {K::BANNER_TABLET_UNITS, &MediationAdsSettings::bannerUnitTablet, K::DEFAULT_BANNER_UNIT},
+    {K::REWARDED_UNITS, &MediationAdsSettings::rewardUnit, K::DEFAULT_REWARDED_UNIT},
+    {K::INTER_UNITS, &MediationAdsSettings::interUnit, K::DEFAULT_INTER_UNIT},
+};
+
+} // namespace
+
 MediationAdsSettings MediationAdsKeyStorage::GetSettingsKeys(const Platform::KeyValueStore& store) {
     MediationAdsSettings settings;
-    settings.appKey = store.GetString(APP_ID, "");
-    settings.bannerUnitPhone = store.GetString(BANNER_UNITS, DEFAULT_BANNER_UNIT);
-    settings.bannerUnitTablet = store.GetString(BANNER_TABLET_UNITS, DEFAULT_BANNER_UNIT);
-    settings.rewardUnit = store.GetString(REWARDED_UNITS, DEFAULT_REWARDED_UNIT);
-    settings.interUnit = store.GetString(INTER_UNITS, DEFAULT_INTER_UNIT);
+    for (const StoredKey& stored : STORED_KEYS)
+        settings.*stored.field = store.GetString(stored.key, stored.fallback);
     return settings;
 }
 
 void MediationAdsKeyStorage::SetSettingsKeys(Platform::KeyValueStore& store,
                                              const MediationAdsSettings& settings) {
-    store.SetString(APP_ID, settings.appKey);
-    store.SetString(BANNER_UNITS, settings.bannerUnitPhone);
-    store.SetString(BANNER_TABLET_UNITS, settings.bannerUnitTablet);
-    store.SetString(INTER_UNITS, settings.interUnit);
-    store.SetString(REWARDED_UNITS, settings.rewardUnit);
+    for (const StoredKey& stored : STORED_KEYS)
+        store.SetString(stored.key, settings.*stored.field);
 }
 
 } // namespace Ads::Mediation

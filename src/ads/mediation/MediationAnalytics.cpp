@@ -1,5 +1,6 @@
 #include "ads/mediation/MediationAnalytics.h"
 
+#include "ads/CommonAdsEvents.h"
 #include "ads/mediation/MediationImpressionObject.h"
 #include "platform/core/Log.h"
 
@@ -22,7 +23,8 @@ void MediationAnalytics::OnImpressionEventHandler(const std::string&,
                                                   const Platform::AdImpressionData& data) {
     const std::string json = MediationImpressionObject::From(data).ToJson();
     Platform::Log::Dev(json);
-    adsAnalytics.Track(IMPRESSION_EVENT, AdsParameters{{"mopub_json", json}});
+    adsAnalytics.Track(CommonAdsEvents::AD_IMPRESSION_SHOW,
+                       AdsParameters{{CommonAdsParameters::IMPRESSION_JSON, json}});
 }
 
 } // namespace Ads::Mediation

@@ -7,8 +7,6 @@ namespace Ads::Mediation {
 // Turns each impression of the adapter into "ad_impression_show_mopub" with its JSON.
 class MediationAnalytics {
 public:
-    static constexpr const char* IMPRESSION_EVENT = "ad_impression_show_mopub";
-
     MediationAnalytics(IAdsAnalytics& adsAnalytics, IMediationAdsAdapter& mediationAdsAdapter);
     ~MediationAnalytics() { Dispose(); }
     MediationAnalytics(const MediationAnalytics&) = delete;

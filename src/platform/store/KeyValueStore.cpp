@@ -1,14 +1,13 @@
 #include "platform/store/KeyValueStore.h"
 
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
@@ -32,39 +31,10 @@ public:
         if (_fd >= 0) ::close(_fd);
     }
     int Get() const { return _fd; }
-    // Closes now so that a failing close (which can report a lost write) is seen.
-    bool Close() {
-        const int fd = _fd;
-        _fd = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int _fd;
 };
-
-std::string ErrnoText() {
-    return std::strerror(errno);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const fs::path& dir) {
-    FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0 || ::fsync(fd.Get()) != 0)
-        Log::Warning("Stored settings: could not sync folder " + dir.string() + ": " + ErrnoText());
-}
 
 // Makes `copy` another name for the current contents of `file`, replacing any earlier copy in one step:
 // a hard link when the file system has them, a synced copy otherwise.
@@ -456,48 +426,43 @@ void KeyValueStore::Reached(FlushStage stage) const {
     if (_flushHook) _flushHook(stage);
 }
 
-std::string KeyValueStore::WriteTemp(const fs::path& temp, std::string_view text) const {
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.Get() < 0) return "cannot create " + temp.string() + ": " + ErrnoText();
-    const std::size_t half = text.size() / 2;
-    bool ok = WriteAll(fd.Get(), text.data(), half);
-    if (ok) Reached(FlushStage::TempPartlyWritten);
-    ok = ok && WriteAll(fd.Get(), text.data() + half, text.size() - half);
-    if (!ok || ::fsync(fd.Get()) != 0 || !fd.Close()) {
-        std::string problem = "cannot write " + temp.string() + ": " + ErrnoText();
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return problem;
-    }
-    return {};
-}
-
 bool KeyValueStore::WriteFile() {
-    std::error_code ec;
-    fs::create_directories(_dir, ec);
-    fs::path temp = _file;
-    temp += ".tmp";
-    if (std::string problem = WriteTemp(temp, Serialize()); !problem.empty()) {
-        _saveProblem = std::move(problem);
-        return false;
-    }
-    Reached(FlushStage::TempWritten);
-
-    // The file stays in place throughout; it only gains a second name here.
+    // The file stays in place until the rename; before it, it gains a second name as the backup.
     fs::path keep = _backup;
     if (!_fileGood) keep.replace_filename("prefs.json.damaged");
-    const bool backupKept = !fs::exists(_file, ec) || KeepCopy(_file, keep);
-    Reached(FlushStage::BackupKept);
-
-    fs::rename(temp, _file, ec);
-    if (ec) {
-        _saveProblem = "cannot replace " + _file.string() + ": " + ec.message();
-        fs::remove(temp, ec);
+    bool backupKept = true;
+    ReplaceOptions options;
+    options.sync = true;
+    options.mode = 0644;
+    options.onStage = [&](ReplaceStage stage) {
+        switch (stage) {
+        case ReplaceStage::HalfWritten:
+            Reached(FlushStage::TempPartlyWritten);
+            break;
+        case ReplaceStage::Written: {
+            Reached(FlushStage::TempWritten);
+            std::error_code ec;
+            backupKept = !fs::exists(_file, ec) || KeepCopy(_file, keep);
+            Reached(FlushStage::BackupKept);
+            break;
+        }
+        case ReplaceStage::Renamed:
+            Reached(FlushStage::Renamed);
+            break;
+        }
+    };
+    const ReplaceResult result = WriteReplacing(_file, Serialize(), options);
+    if (result.error) {
+        _saveProblem = (result.step == ReplaceStep::Create   ? "cannot create " + AsideOf(_file).string()
+                        : result.step == ReplaceStep::Rename ? "cannot replace " + _file.string()
+                                                             : "cannot write " + AsideOf(_file).string()) +
+                       ": " + result.error.message();
         return false;
     }
-    Reached(FlushStage::Renamed);
     if (!backupKept) Log::Warning("Stored settings: could not keep the previous file as " + keep.string());
-    SyncFolder(_dir);
+    if (result.folderError)
+        Log::Warning("Stored settings: could not sync folder " + _dir.string() + ": " +
+                     result.folderError.message());
     return true;
 }
 

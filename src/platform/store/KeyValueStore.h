@@ -97,8 +97,7 @@ private:
     void Set(std::string_view key, T value);
     ReadResult ReadFile(const std::filesystem::path& file, Values& into, KeptValues& kept) const;
     std::string Serialize() const;
-    // Empty when written; otherwise why not.
-    std::string WriteTemp(const std::filesystem::path& temp, std::string_view text) const;
+    // False with _saveProblem saying why when the file could not be written.
     bool WriteFile();
     void Reached(FlushStage stage) const;
     // A read of `key` that cannot use `value` as `asked`: keeps the value aside and says so once.

@@ -3,6 +3,7 @@
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/ImageFile.h"
 #include "platform/assets/RegularFile.h"
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 #include "playfield/GameGrid.h"
@@ -17,7 +18,6 @@
 #include "playfield/generation/StagePreview.h"
 #include "playfield/generation/ToolArguments.h"
 
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -190,28 +190,12 @@ GameGrid* LevelsTool::Open(EditingSession& session, const fs::path& path, bool a
 }
 
 bool LevelsTool::Write(const fs::path& path, const std::string& document) {
-    // Written beside the target and moved over it, so a failed write leaves the old document whole.
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << document << '\n';
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            Fail(path.string(), "cannot be written");
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        Fail(path.string(), "cannot be written");
-        return false;
-    }
-    return true;
+    // A failed write leaves the old document whole.
+    Platform::ReplaceOptions options;
+    options.makeFolder = false;
+    if (!Platform::WriteReplacing(path, document + '\n', options).error) return true;
+    Fail(path.string(), "cannot be written");
+    return false;
 }
 
 namespace {

@@ -1,15 +1,11 @@
 #include "platform/services/desktop/DocumentRemoteConfig.h"
 
-#include "platform/assets/RegularFile.h"
-#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Platform {
 
@@ -21,9 +17,9 @@ bool Scalar(const OrderedJson& value) {
 
 DocumentRemoteConfig::DocumentRemoteConfig(std::unique_ptr<IRemoteDocumentSource> source,
                                            std::filesystem::path cacheFile)
-    : _source(std::move(source)), _cacheFile(std::move(cacheFile)),
+    : _source(std::move(source)), _cache(std::move(cacheFile), "remote config"),
       _self(std::make_shared<DocumentRemoteConfig*>(this)) {
-    LoadCache();
+    _active = _cache.Load();
 }
 
 DocumentRemoteConfig::~DocumentRemoteConfig() = default;
@@ -85,7 +81,7 @@ bool DocumentRemoteConfig::Activate() {
     _fetched.reset();
     if (changed) {
         _warned.clear();
-        SaveCache();
+        _cache.Save(_active);
     }
     return changed;
 }
@@ -180,35 +176,6 @@ std::optional<bool> DocumentRemoteConfig::GetBool(std::string_view key) const {
     }
     WrongKind(key, *value, "a boolean");
     return std::nullopt;
-}
-
-void DocumentRemoteConfig::LoadCache() {
-    if (_cacheFile.empty() || !std::filesystem::exists(_cacheFile)) return;
-    const RegularFile::Result read = RegularFile::Read(_cacheFile);
-    if (!read.text) {
-        Log::Warning("remote config: cache " + _cacheFile.string() + " " + read.problem +
-                     "; starting without it");
-        return;
-    }
-    try {
-        const OrderedJson cached = ParseJson(*read.text, _cacheFile.string());
-        if (!cached.is_object()) throw JsonError(_cacheFile.string(), {}, "expected an object");
-        for (const auto& [key, value] : cached.items())
-            if (Scalar(value)) _active.insert_or_assign(key, value);
-    } catch (const JsonError& error) {
-        _active.clear();
-        Log::Warning("remote config: cache " + std::string(error.what()) + "; starting without it");
-    }
-}
-
-void DocumentRemoteConfig::SaveCache() const {
-    if (_cacheFile.empty()) return;
-    OrderedJson document = OrderedJson::object();
-    for (const auto& [key, value] : _active)
-        document[key] = value;
-    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)))
-        Log::Warning("remote config: cannot write the cache " + _cacheFile.string() + ": " +
-                     error.message());
 }
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include "platform/json/JsonReader.h"
 #include "platform/services/IRemoteConfig.h"
 #include "platform/services/IRemoteDocumentSource.h"
+#include "platform/services/desktop/RemoteValueCache.h"
 
 #include <filesystem>
 #include <map>
@@ -40,17 +41,15 @@ public:
     const std::string& SourceName() const { return _source->Name(); }
 
 private:
-    using Values = std::map<std::string, OrderedJson, std::less<>>;
+    using Values = RemoteValueCache::Values;
 
     bool Take(RemoteDocument document);
     void Report(const std::string& problem);
     const OrderedJson* Find(std::string_view key) const;
     void WrongKind(std::string_view key, const OrderedJson& value, std::string_view wanted) const;
-    void LoadCache();
-    void SaveCache() const;
 
     std::unique_ptr<IRemoteDocumentSource> _source;
-    std::filesystem::path _cacheFile;
+    RemoteValueCache _cache;
     Values _active;
     std::optional<Values> _fetched;
     std::optional<TaskCompletionSource<bool>> _running;

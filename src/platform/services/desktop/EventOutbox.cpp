@@ -1,6 +1,7 @@
 #include "platform/services/desktop/EventOutbox.h"
 
 #include "platform/assets/RegularFile.h"
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/services/liveops/LiveOpsEndpoint.h"
@@ -34,13 +35,6 @@ std::uint64_t Unsigned(const OrderedJson& object, const char* name) {
     if (it == object.end() || !it->is_number_unsigned()) return 0;
     const std::uint64_t value = it->get<std::uint64_t>();
     return value <= MAX_NUMBER ? value : 0;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -209,23 +203,13 @@ bool EventOutbox::Compact() {
     std::string text = Header();
     for (std::size_t i = 0; i < _syncedCount; ++i)
         text += _events[i].line + "\n";
-    const std::filesystem::path temp = _file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Failed(std::strerror(errno));
+    ReplaceOptions options;
+    options.sync = true;
+    options.mode = 0600;
+    if (const ReplaceResult result = WriteReplacing(_file, text, options); result.error) {
+        Failed(result.error.message());
         return false;
     }
-    const bool wrote = Write(fd, text) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    std::error_code error;
-    if (wrote) std::filesystem::rename(temp, _file, error);
-    if (!wrote || error) {
-        Failed(wrote ? error.message() : std::strerror(writeError));
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    SyncFolder(_file.parent_path());
     if (_fd >= 0) ::close(_fd);
     _fd = ::open(_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     _deadLines = 0;

@@ -1,24 +1,20 @@
 #include "platform/services/desktop/FileRemoteSettings.h"
 
-#include "platform/assets/RegularFile.h"
-#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/services/desktop/FileDocumentSource.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Platform {
 
 FileRemoteSettings::FileRemoteSettings(std::unique_ptr<IRemoteDocumentSource> source,
                                        MainThreadDispatcher& dispatcher, std::filesystem::path cacheFile)
-    : _source(std::move(source)), _dispatcher(dispatcher), _cacheFile(std::move(cacheFile)),
+    : _source(std::move(source)), _dispatcher(dispatcher), _cache(std::move(cacheFile), "remote settings"),
       _self(std::make_shared<FileRemoteSettings*>(this)) {
-    LoadCache();
+    _values = _cache.Load();
     Fetch(true);
 }
 
@@ -76,7 +72,7 @@ FileRemoteSettings::Outcome FileRemoteSettings::Take(RemoteDocument document) {
             _values.clear();
             outcome.taken = true;
             outcome.changed = true;
-            SaveCache();
+            _cache.Save(_values);
         }
         _lastProblem.clear();
         break;
@@ -94,7 +90,7 @@ FileRemoteSettings::Outcome FileRemoteSettings::Take(RemoteDocument document) {
             outcome.taken = true;
             outcome.changed = *values != _values;
             _values = std::move(*values);
-            if (outcome.changed) SaveCache();
+            if (outcome.changed) _cache.Save(_values);
             _lastProblem.clear();
         }
         break;
@@ -127,36 +123,6 @@ std::optional<FileRemoteSettings::Values> FileRemoteSettings::Parse(const std::s
             values.insert_or_assign(key, previous->second);
     }
     return values;
-}
-
-void FileRemoteSettings::LoadCache() {
-    if (_cacheFile.empty() || !std::filesystem::exists(_cacheFile)) return;
-    const RegularFile::Result read = RegularFile::Read(_cacheFile);
-    if (!read.text) {
-        Log::Warning("remote settings: cache " + _cacheFile.string() + " " + read.problem +
-                     "; starting without it");
-        return;
-    }
-    try {
-        const OrderedJson cached = ParseJson(*read.text, _cacheFile.string());
-        if (!cached.is_object()) throw JsonError(_cacheFile.string(), {}, "expected an object");
-        for (const auto& [key, value] : cached.items())
-            if (value.is_boolean() || value.is_number() || value.is_string())
-                _values.insert_or_assign(key, value);
-    } catch (const JsonError& error) {
-        _values.clear();
-        Log::Warning("remote settings: cache " + std::string(error.what()) + "; starting without it");
-    }
-}
-
-void FileRemoteSettings::SaveCache() const {
-    if (_cacheFile.empty()) return;
-    OrderedJson document = OrderedJson::object();
-    for (const auto& [key, value] : _values)
-        document[key] = value;
-    if (const std::error_code error = WriteReplacing(_cacheFile, DumpCompact(document)))
-        Log::Warning("remote settings: cannot write the cache " + _cacheFile.string() + ": " +
-                     error.message());
 }
 
 void FileRemoteSettings::Report(const std::string& problem) {

@@ -3,6 +3,7 @@
 #include "platform/json/JsonReader.h"
 #include "platform/services/IRemoteDocumentSource.h"
 #include "platform/services/IRemoteSettings.h"
+#include "platform/services/desktop/RemoteValueCache.h"
 
 #include <filesystem>
 #include <functional>
@@ -59,7 +60,7 @@ public:
     Event<bool, bool, int>& OnCompleted() override { return _onCompleted; }
 
 private:
-    using Values = std::map<std::string, OrderedJson, std::less<>>;
+    using Values = RemoteValueCache::Values;
     struct Outcome {
         bool fromServer = false;
         bool changed = false;
@@ -69,8 +70,6 @@ private:
 
     void Fetch(bool postAnnounce);
     Outcome Take(RemoteDocument document);
-    void LoadCache();
-    void SaveCache() const;
     // Nothing when the document is no usable object; the problem has then been reported.
     std::optional<Values> Parse(const std::string& text);
     void Report(const std::string& problem);
@@ -81,7 +80,7 @@ private:
 
     std::unique_ptr<IRemoteDocumentSource> _source;
     MainThreadDispatcher& _dispatcher;
-    std::filesystem::path _cacheFile;
+    RemoteValueCache _cache;
     Values _values;
     bool _fromServer = false;
     bool _fetching = false;

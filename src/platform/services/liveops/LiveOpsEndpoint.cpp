@@ -1,11 +1,10 @@
 #include "platform/services/liveops/LiveOpsEndpoint.h"
 
 #include "platform/assets/RegularFile.h"
+#include "platform/assets/ReplacedFile.h"
 #include "platform/core/Log.h"
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 namespace Platform::LiveOps {
@@ -85,16 +84,8 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& file) {
                      "; a new one is made");
     }
     const std::string id = RandomHexId();
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        if (!out.flush()) error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error) std::filesystem::rename(temp, file, error);
-    if (error)
-        Log::Warning("live-ops: cannot keep the device id in " + file.string() + " (" + error.message() +
+    if (const std::error_code kept = WriteReplacing(file, id + '\n').error)
+        Log::Warning("live-ops: cannot keep the device id in " + file.string() + " (" + kept.message() +
                      "); this run uses a new one");
     return id;
 }
