@@ -9,11 +9,11 @@
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
+#include "integration/AndroidRateService.h"
 #include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
 #include "integration/GeolocationManager.h"
 #include "integration/IntegrationService.h"
-#include "integration/StoreRateService.h"
 #include "integration/UpdateRateUsService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -168,8 +168,9 @@ void GameComposition::ComposeIntegration() {
                                               .appVersion = _deviceInfo->AppVersion()});
     _liveOps->Wire(*_integration, *_remote);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
-    _rateService = std::make_unique<Integration::StoreRateService>(_project.Store(), _options.storePage);
-    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "StoreRateService");
+    _rateService = std::make_unique<Integration::AndroidRateService>(_project.Store(), *_browser,
+                                                                     _settings.storePageUrl);
+    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "AndroidRateService");
     ComposeAds();
 }
 

@@ -49,7 +49,7 @@ class UiScene;
 namespace Integration {
 class GeolocationManager;
 class IntegrationService;
-class StoreRateService;
+class AndroidRateService;
 class UpdateRateUsService;
 } // namespace Integration
 namespace Ads {
@@ -96,7 +96,6 @@ public:
         // is shared (the consent answers are both no).
         bool interface = true;
         std::string ball; // when set, this ball is owned and selected at start
-        std::string storePage = "market://details?id=com.krevolt.game"; // where "rate" sends the player
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -132,7 +131,7 @@ public:
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
     // The store's rating and the updated players' prompt record (the rating prompt).
-    Integration::StoreRateService& RateService() { return *_rateService; }
+    Integration::AndroidRateService& RateService() { return *_rateService; }
     Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
@@ -177,7 +176,7 @@ private:
     std::unique_ptr<Integration::IntegrationService> _integration;
     std::unique_ptr<Platform::IBrowser> _browser;
     std::unique_ptr<Platform::IReachability> _reachability;
-    std::unique_ptr<Integration::StoreRateService> _rateService;
+    std::unique_ptr<Integration::AndroidRateService> _rateService;
     std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
