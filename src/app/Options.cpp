@@ -10,6 +10,8 @@
 namespace App {
 
 namespace {
+constexpr std::int64_t MAX_CLOCK_OFFSET_MINUTES = 10'000LL * 366 * 24 * 60;
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -36,6 +38,7 @@ const char* Options::Usage() {
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
            "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
            "  --seed S              seed of the random source\n"
+           "  --clock-offset M      move the wall clock (presents, sessions) M minutes (may be negative)\n"
            "  --tip                 push the stage's first domino when play begins (headless)\n"
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --liveops URL         connect to the live-ops server at URL (http://HOST:PORT)\n"
@@ -145,6 +148,12 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
         } else if (a == "--seed") {
             const char* v = value(a);
             if (!v || !ParseNumber(std::string_view(v), o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--clock-offset") {
+            const char* v = value(a);
+            // Ten thousand years either way is more than the calendar holds.
+            if (!v || !ParseNumber(std::string_view(v), o.clockOffsetMinutes) ||
+                o.clockOffsetMinutes < -MAX_CLOCK_OFFSET_MINUTES || o.clockOffsetMinutes > MAX_CLOCK_OFFSET_MINUTES)
+                return fail("--clock-offset needs a whole number of minutes");
         } else if (a == "--stage") {
             const char* v = value(a);
             if (!v) return fail("--stage needs a file");

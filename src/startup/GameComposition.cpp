@@ -9,6 +9,10 @@
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
+#include "economy/presents/PresentBase.h"
+#include "economy/presents/PresentRecords.h"
+#include "economy/presents/PresentService.h"
+#include "economy/presents/SpecialPresentService.h"
 #include "integration/AndroidRateService.h"
 #include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
@@ -32,6 +36,7 @@
 #include "platform/services/desktop/EmbeddedAdFills.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/IReachability.h"
+#include "platform/services/ManualWallClock.h"
 #include "platform/services/NullBrowser.h"
 #include "platform/services/desktop/StudioAdNetwork.h"
 #include "platform/services/desktop/SystemReachability.h"
@@ -96,7 +101,18 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    const double offsetMinutes = static_cast<double>(_options.clockOffsetMinutes);
+    if (_options.headless) {
+        // From the system's time at start, then on with the frames' own clock: a run that waits ten
+        // minutes for a present waits ten minutes of frames, however fast they go.
+        auto manual = std::make_unique<Platform::ManualWallClock>(
+            Platform::SystemWallClock().NowUtc().AddMinutes(offsetMinutes));
+        _manualClock = manual.get();
+        _wallClock = std::move(manual);
+        engine.AddFrameHook([this] { _manualClock->AdvanceSeconds(_engine.GetTime().unscaledDeltaTime); });
+    } else {
+        _wallClock = std::make_unique<Platform::SystemWallClock>(offsetMinutes);
+    }
     _liveOps = std::make_unique<LiveOpsServices>(
         engine, _project, *_wallClock,
         LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
@@ -319,7 +335,26 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     // Players from before the rating change see interstitials only once they have seen the prompt.
     _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
     ComposeCrossPromo();
+    ComposePresents();
     order.InitializePending();
+}
+
+void GameComposition::ComposePresents() {
+    _presentRecords = Economy::Presents::PresentRecords::Load(
+        Platform::AssetPaths::Resolve("records/presents"),
+        Economy::Presents::PresentRecords::Services{*_crystals, _gameScene->Shopping()});
+    std::vector<Economy::Presents::PresentBase*> records;
+    for (const auto& r : _presentRecords)
+        records.push_back(r.get());
+    _presents = std::make_unique<Economy::Presents::PresentService>(_project.Store(), *_wallClock);
+    _presents->Init(records, *_remoteSettings);
+    _project.Order().Add(*_presents, StartOrderOf::DEFAULT, "PresentService");
+    _specialPresents = std::make_unique<Economy::Presents::SpecialPresentService>(_project.Store(), *_wallClock);
+    _specialPresents->Init(*_remoteSettings, std::move(records));
+    // Subscribed before the flow announces its first level, which counts as well.
+    _gameScene->FlowService().OnLevelChange.Subscribe(
+        [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
+    _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
 }
 
 void GameComposition::ComposeCrossPromo() {

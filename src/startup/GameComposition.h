@@ -19,6 +19,7 @@ class OverrideRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
+class ManualWallClock;
 class IBrowser;
 class IReachability;
 } // namespace Platform
@@ -37,6 +38,11 @@ class SoundManager;
 class SoundPool;
 class SoundSettings;
 } // namespace Sound
+namespace Economy::Presents {
+class PresentBase;
+class PresentService;
+class SpecialPresentService;
+} // namespace Economy::Presents
 namespace Economy {
 class CrystalService;
 class SettingsService;
@@ -96,6 +102,8 @@ public:
         // is shared (the consent answers are both no).
         bool interface = true;
         std::string ball; // when set, this ball is owned and selected at start
+        // Minutes the wall clock is moved from the system's (trials of the presents' timing).
+        std::int64_t clockOffsetMinutes = 0;
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -149,6 +157,16 @@ public:
     Platform::IReachability& Reachability() { return *_reachability; }
     // Null until "GameScene" has loaded.
     CrossPromo::CrossPromoServices* CrossPromo() { return _crossPromo.get(); }
+    // The calendar the presents and sessions run on; headless, a manual clock that moves on with the
+    // frames (tests move it further), otherwise null.
+    const Platform::IWallClock& WallClock() const { return *_wallClock; }
+    Platform::ManualWallClock* ManualClock() { return _manualClock; }
+    // The timed and the special present, with their gift records; null until "GameScene" has loaded.
+    Economy::Presents::PresentService* Presents() { return _presents.get(); }
+    Economy::Presents::SpecialPresentService* SpecialPresents() { return _specialPresents.get(); }
+    const std::vector<std::unique_ptr<Economy::Presents::PresentBase>>& PresentRecords() const {
+        return _presentRecords;
+    }
 
 private:
     void ComposeIntegration();
@@ -159,6 +177,7 @@ private:
     void ComposeSound();
     void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     void ComposeCrossPromo();
+    void ComposePresents();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -170,6 +189,7 @@ private:
     std::unique_ptr<Platform::IHaptics> _haptics;
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::IWallClock> _wallClock;
+    Platform::ManualWallClock* _manualClock = nullptr; // _wallClock, headless
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Platform::OverrideRemoteSettings> _remoteOverrides;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
@@ -202,6 +222,9 @@ private:
     std::unique_ptr<Screens::UiScene> _ui;
     std::unique_ptr<Integration::GeolocationManager> _geolocation;
     std::unique_ptr<CrossPromo::CrossPromoServices> _crossPromo;
+    std::vector<std::unique_ptr<Economy::Presents::PresentBase>> _presentRecords;
+    std::unique_ptr<Economy::Presents::PresentService> _presents;
+    std::unique_ptr<Economy::Presents::SpecialPresentService> _specialPresents;
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;
