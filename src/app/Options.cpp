@@ -60,6 +60,7 @@ const char* Options::Usage() {
            "                        crystals=N, keys=N, level=N, panel=NAME, switch=LABEL[:off], "
            "action=LABEL\n"
            "  --window WxH          window size (default 540x960)\n"
+           "  --notifications       print the notifications scheduled in the data folder, then quit\n"
            "  --log                 write the developer log to standard error\n"
            "  --help                this text\n";
 }
@@ -137,6 +138,8 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
                 o.consent = ConsentAnswer::AnalyticsOnly;
             else
                 return fail("--consent needs accept, decline, ads-only or analytics-only");
+        } else if (a == "--notifications") {
+            o.notifications = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {

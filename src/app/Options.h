@@ -43,6 +43,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool help = false;
+    bool notifications = false; // --notifications: print the data folder's notification schedule
 
     // Nullopt after printing what is wrong to standard error.
     static std::optional<Options> Parse(int argc, char** argv);

@@ -18,6 +18,7 @@
 #include "integration/ConnectivityService.h"
 #include "integration/GeolocationManager.h"
 #include "integration/IntegrationService.h"
+#include "integration/NotificationsService.h"
 #include "integration/UpdateRateUsService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -33,6 +34,7 @@
 #include "platform/services/desktop/DesktopAttribution.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
+#include "platform/services/desktop/DesktopNotifications.h"
 #include "platform/services/desktop/EmbeddedAdFills.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/IReachability.h"
@@ -42,6 +44,7 @@
 #include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "platform/services/desktop/XdgOpenBrowser.h"
+#include "platform/services/libnotify/LibnotifyNotifier.h"
 #include "platform/services/liveops/LiveOpsAdFills.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -113,6 +116,15 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     } else {
         _wallClock = std::make_unique<Platform::SystemWallClock>(offsetMinutes);
     }
+    // A headless run never shows anything on the desktop: what comes due waits for a start.
+    std::unique_ptr<Platform::IDesktopNotifier> notifier;
+    if (_options.headless)
+        notifier = std::make_unique<Platform::NoDesktopNotifier>();
+    else
+        notifier = std::make_unique<Platform::LibnotifyNotifier>(_deviceInfo->ProductName());
+    _localNotifications =
+        std::make_unique<Platform::DesktopNotifications>(_options.dataDir, *_wallClock, std::move(notifier));
+    engine.AddFrameHook([this] { _localNotifications->Tick(_engine.GetTime().unscaledDeltaTime); });
     _liveOps = std::make_unique<LiveOpsServices>(
         engine, _project, *_wallClock,
         LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
@@ -348,6 +360,8 @@ void GameComposition::ComposePresents() {
         records.push_back(r.get());
     _presents = std::make_unique<Economy::Presents::PresentService>(_project.Store(), *_wallClock);
     _presents->Init(records, *_remoteSettings);
+    // Before the present timer starts: its first OnReady already schedules the present notification.
+    ComposeNotifications();
     _project.Order().Add(*_presents, StartOrderOf::DEFAULT, "PresentService");
     _specialPresents = std::make_unique<Economy::Presents::SpecialPresentService>(_project.Store(), *_wallClock);
     _specialPresents->Init(*_remoteSettings, std::move(records));
@@ -355,6 +369,20 @@ void GameComposition::ComposePresents() {
     _gameScene->FlowService().OnLevelChange.Subscribe(
         [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
     _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
+}
+
+void GameComposition::ComposeNotifications() {
+    // The aiming bot's copies of a game are nobody's to remind.
+    if (!_options.interface) return;
+    _notifications = std::make_unique<Integration::NotificationsService>(Integration::NotificationsService::Deps{
+        .manager = *_localNotifications,
+        .settings = *_remoteSettings,
+        .presents = *_presents,
+        .integration = *_integration,
+        .clock = *_wallClock,
+        .random = _engine.Random(),
+        .isFirstStart = [this] { return _project.FirstStart().IsFirstStart(); }});
+    _project.Order().Add(*_notifications, StartOrderOf::DEFAULT, "NotificationsService");
 }
 
 void GameComposition::ComposeCrossPromo() {

@@ -20,6 +20,7 @@ class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
 class ManualWallClock;
+class DesktopNotifications;
 class IBrowser;
 class IReachability;
 } // namespace Platform
@@ -56,6 +57,7 @@ namespace Integration {
 class GeolocationManager;
 class IntegrationService;
 class AndroidRateService;
+class NotificationsService;
 class UpdateRateUsService;
 } // namespace Integration
 namespace Ads {
@@ -167,6 +169,10 @@ public:
     const std::vector<std::unique_ptr<Economy::Presents::PresentBase>>& PresentRecords() const {
         return _presentRecords;
     }
+    // The device's local notifications (the schedule in the data folder) for the whole run, and the
+    // game's notifications; the latter null until "GameScene" has loaded, and in a game without screens.
+    Platform::DesktopNotifications& LocalNotifications() { return *_localNotifications; }
+    Integration::NotificationsService* Notifications() { return _notifications.get(); }
 
 private:
     void ComposeIntegration();
@@ -178,6 +184,7 @@ private:
     void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     void ComposeCrossPromo();
     void ComposePresents();
+    void ComposeNotifications();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -225,6 +232,8 @@ private:
     std::vector<std::unique_ptr<Economy::Presents::PresentBase>> _presentRecords;
     std::unique_ptr<Economy::Presents::PresentService> _presents;
     std::unique_ptr<Economy::Presents::SpecialPresentService> _specialPresents;
+    std::unique_ptr<Platform::DesktopNotifications> _localNotifications;
+    std::unique_ptr<Integration::NotificationsService> _notifications;
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;
