@@ -53,6 +53,7 @@
 #include "screens/PanelsController.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
+#include "screens/elements/NotificationNotice.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
@@ -485,6 +486,13 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         [this] { return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT); });
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
+    if (!_localNotifications->Missed().empty()) _project.Async().Run(ShowMissedNotifications());
+}
+
+// What came due while the game was closed shows once the splash is gone, over the first screen.
+Platform::Routine GameComposition::ShowMissedNotifications() {
+    co_await Platform::WaitUntil{[this] { return _splash == nullptr || _splash->Faded(); }};
+    if (_ui) _ui->NotificationNotice().Show(_localNotifications->Missed());
 }
 
 } // namespace Startup

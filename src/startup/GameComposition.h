@@ -185,6 +185,7 @@ private:
     void ComposeCrossPromo();
     void ComposePresents();
     void ComposeNotifications();
+    Platform::Routine ShowMissedNotifications();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
