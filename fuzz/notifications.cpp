@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Platform::ManualWallClock clock(
         *Platform::DateTime::FromCalendar(2024, 6, 1, 12, 0, 0, Platform::DateTimeKind::Local));
     Platform::DesktopNotifications notifications(folder, clock, std::make_unique<Platform::NoDesktopNotifier>());
+    notifications.Initialize({{"news", "Game news channel", "News and gifts notifications"}});
     const auto& missed = notifications.Missed();
     const auto pending = notifications.Scheduled();
     if (missed.size() + pending.size() != entries.size()) Fuzz::Broken("a start lost or made notifications");

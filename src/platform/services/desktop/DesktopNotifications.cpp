@@ -28,12 +28,14 @@ NotificationSchedule DesktopNotifications::Read(const std::filesystem::path& dat
 DesktopNotifications::DesktopNotifications(std::filesystem::path dataDir, const IWallClock& clock,
                                            std::unique_ptr<IDesktopNotifier> notifier)
     : _file(dataDir / NotificationSchedule::FILE_NAME), _clock(clock), _notifier(std::move(notifier)),
-      _schedule(Read(dataDir)) {
-    _missed = _schedule.TakeDue(_clock.NowLocal());
-    if (!_missed.empty()) Save();
-}
+      _schedule(Read(dataDir)) {}
 
 void DesktopNotifications::Initialize(const std::vector<NotificationChannel>& channels) {
+    if (!_initialized) {
+        _initialized = true;
+        _missed = _schedule.TakeDue(_clock.NowLocal());
+        if (!_missed.empty()) Save();
+    }
     for (const NotificationChannel& channel : channels)
         if (std::find(_channels.begin(), _channels.end(), channel.id) == _channels.end())
             _channels.push_back(channel.id);

@@ -28,7 +28,8 @@ public:
     void Cancel(std::string_view id) override;
     std::vector<LocalNotification> Scheduled() const override { return _schedule.Entries(); }
 
-    // The notifications due when the game started, earliest first; taken out of the schedule then.
+    // The notifications due when the game first initialised this, earliest first; taken out of the
+    // schedule then (a run that never initialises it leaves them for one that does).
     const std::vector<LocalNotification>& Missed() const { return _missed; }
     // Every frame: once a second, what is due goes to the desktop's service.
     void Tick(float deltaSeconds);
@@ -50,6 +51,7 @@ private:
     std::unordered_map<std::string, LocalNotification> _inFlight;
     float _sinceCheck = 0.0f;
     bool _saveFailing = false;
+    bool _initialized = false;
 };
 
 } // namespace Platform
