@@ -3,6 +3,7 @@
 #include "platform/services/desktop/DesktopNotifications.h"
 #include "platform/services/desktop/NotificationSchedule.h"
 #include "platform/services/libnotify/LibnotifyNotifier.h"
+#include "support/SessionBusNotifications.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +191,48 @@ TEST(LocalNotifications, WithoutASessionBusTheDesktopServiceIsAbsent) {
         EXPECT_FALSE(finished[0].shown);
     }
     if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+}
+
+// The desktop's own service, on a session bus: what comes due while the game runs is shown there and
+// leaves the schedule; what the service refuses stays for the game to show at the next start.
+TEST(LocalNotifications, TheDesktopServiceShowsWhatComesDueWhileTheGameRuns) {
+    TestSupport::SessionBusNotifications bus;
+    if (!bus.Ready()) GTEST_SKIP() << "no session bus for the test: " << bus.Problem();
+    TempDataFolder folder;
+    Platform::ManualWallClock clock(Local(1, 12));
+    Platform::DesktopNotifications device(folder.Path(), clock,
+                                          std::make_unique<Platform::LibnotifyNotifier>("Krevolt"));
+    device.Initialize(CHANNELS);
+    LocalNotification present = Note("daily", Local(1, 12, 6));
+    present.body = "A <b>gift</b> & more";
+    ASSERT_TRUE(device.Schedule(present));
+    ASSERT_TRUE(device.Schedule(Note("news_1", Local(2, 12))));
+    const auto tickUntil = [&](const std::function<bool()>& done, int ticks = 500) {
+        for (int i = 0; i < ticks && !done(); ++i) {
+            device.Tick(1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    tickUntil([] { return false; }, 50); // nothing is due yet
+    EXPECT_TRUE(bus.Received().empty());
+
+    clock.AdvanceSeconds(6 * 60);
+    ASSERT_TRUE(tickUntil([&] { return device.Scheduled().size() == 1; }));
+    const auto shown = bus.Received();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].app, "Krevolt");
+    EXPECT_EQ(shown[0].summary, "Take a present!");
+    EXPECT_EQ(shown[0].body, "A &lt;b&gt;gift&lt;/b&gt; &amp; more") << "outside text is never markup";
+    EXPECT_EQ(Platform::DesktopNotifications::Read(folder.Path()).Entries(), device.Scheduled());
+
+    bus.Refuse(true);
+    clock.AdvanceSeconds(24 * 3600);
+    ASSERT_TRUE(tickUntil([&] { return bus.Refused() == 1; }));
+    tickUntil([] { return false; }, 50);
+    EXPECT_EQ(bus.Refused(), 1) << "a service that refused is not asked again this run";
+    ASSERT_EQ(device.Scheduled().size(), 1u);
+    EXPECT_EQ(device.Scheduled()[0].id, "news_1");
 }
 
 } // namespace
