@@ -2,6 +2,7 @@
 #include "app/NotificationsReport.h"
 #include "economy/presents/PresentService.h"
 #include "economy/presents/StoredTime.h"
+#include "platform/services/OverrideRemoteSettings.h"
 #include "integration/NotificationsService.h"
 #include "platform/services/ManualWallClock.h"
 #include "platform/services/desktop/DesktopNotifications.h"
@@ -46,7 +47,7 @@ public:
         prepare(store);
         store.Flush();
     }
-    void Start(DateTime at) {
+    void Start(DateTime at, const std::function<void(App::GameSession&)>& beforeScene = {}) {
         Quit();
         App::Options o;
         o.headless = true;
@@ -55,6 +56,7 @@ public:
         _session = std::make_unique<App::GameSession>(o);
         // Before the game scene's services start: they read the clock then.
         _session->Composition().ManualClock()->Set(at);
+        if (beforeScene) beforeScene(*_session);
         if (!_session->WaitForGameScene()) ADD_FAILURE() << "the game scene did not load";
     }
     // As the game quits: the store flushed on the way out.
@@ -200,6 +202,29 @@ TEST(NotificationsTest, APresentReadyWithinFortySecondsGetsNoNotification) {
         game.Start(start);
         EXPECT_EQ(WithPrefix(game.Scheduled(), "daily").size(), c.notified ? 1u : 0u);
         EXPECT_EQ(WithPrefix(game.Scheduled(), "news_").size(), 10u);
+    }
+}
+
+// The remote lists pair a title with the body of its index; a title drawn beyond the bodies takes the
+// first pair instead.
+TEST(NotificationsTest, TheRemoteTextsPairByIndexAndATitleWithoutABodyTakesTheFirstPair) {
+    const struct {
+        const char* headers;
+        const char* texts;
+    } cases[] = {{"Hello,Hi,Hey", "Come back"}, {"Hello", "Come back,Later"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.headers) + " / " + c.texts);
+        NotifiedGame game;
+        game.Start(Local(2024, 6, 1, 12, 0, 0), [&](App::GameSession& session) {
+            session.Composition().RemoteOverrides().Set("loc_notification_news_headers", c.headers);
+            session.Composition().RemoteOverrides().Set("loc_notification_news_texts", c.texts);
+        });
+        const auto news = WithPrefix(game.Scheduled(), "news_");
+        ASSERT_EQ(news.size(), 10u);
+        for (const LocalNotification& n : news) {
+            EXPECT_EQ(n.title, "Hello");
+            EXPECT_EQ(n.body, "Come back");
+        }
     }
 }
 
