@@ -6,11 +6,13 @@
 #include "integration/NotificationsService.h"
 #include "platform/services/ManualWallClock.h"
 #include "platform/services/desktop/DesktopNotifications.h"
+#include "platform/services/desktop/NotificationSchedule.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Text.h"
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/UiScene.h"
 #include "screens/elements/NotificationNotice.h"
+#include "support/ChildGame.h"
 #include "support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,33 @@ TEST(NotificationsTest, WhatCameDueWhileClosedShowsAtTheNextStart) {
     // Shown once: the start after it has nothing missed.
     game.Start(first.AddDays(2).AddHours(2));
     EXPECT_TRUE(game.Device().Missed().empty());
+}
+
+// The game's program: a run schedules, `krevolt --notifications` prints what it left in the data folder,
+// and a damaged schedule is a warning and an empty schedule, not a failure.
+TEST(NotificationsTest, TheProgramPrintsTheScheduleItLeftInTheDataFolder) {
+    TestSupport::TempDataFolder data;
+    const std::string folder = data.Path().string();
+    TestSupport::ChildGame run({"--headless", "--frames", "120", "--data-dir", folder});
+    ASSERT_TRUE(run.Started());
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    TestSupport::ChildGame print({"--notifications", "--data-dir", folder});
+    ASSERT_EQ(print.Wait(30), 0) << print.Err();
+    std::istringstream lines(print.Out());
+    std::vector<std::string> printed;
+    for (std::string line; std::getline(lines, line);)
+        printed.push_back(line);
+    ASSERT_EQ(printed.size(), 12u) << print.Out();
+    EXPECT_EQ(printed[0].rfind("notifications: 11 scheduled in ", 0), 0u) << printed[0];
+    EXPECT_NE(printed[1].find("  daily  Take a present! | "), std::string::npos) << printed[1];
+    EXPECT_NE(printed[2].find("  news_1  "), std::string::npos) << printed[2];
+
+    data.Write(Platform::NotificationSchedule::FILE_NAME, "{\"notifications\": [tru");
+    TestSupport::ChildGame damaged({"--notifications", "--data-dir", folder});
+    ASSERT_EQ(damaged.Wait(30), 0) << damaged.Err();
+    EXPECT_EQ(damaged.Out().rfind("notifications: none scheduled in ", 0), 0u) << damaged.Out();
+    EXPECT_NE(damaged.Err().find(Platform::NotificationSchedule::FILE_NAME), std::string::npos) << damaged.Err();
 }
 
 } // namespace
