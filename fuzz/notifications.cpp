@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::WriteFile(folder / NotificationSchedule::FILE_NAME, text);
     const Platform::ManualWallClock clock(
         *Platform::DateTime::FromCalendar(2024, 6, 1, 12, 0, 0, Platform::DateTimeKind::Local));
-    Platform::DesktopNotifications notifications(folder, clock, std::make_unique<Platform::NoDesktopNotifier>());
+    Platform::DesktopNotifications notifications(folder, clock,
+                                                 std::make_unique<Platform::NoDesktopNotifier>());
     notifications.Initialize({{"news", "Game news channel", "News and gifts notifications"}});
     const auto& missed = notifications.Missed();
     const auto pending = notifications.Scheduled();

@@ -1,7 +1,7 @@
 #include "app/NotificationsReport.h"
 
-#include "platform/store/KeyValueStore.h"
 #include "platform/services/desktop/DesktopNotifications.h"
+#include "platform/store/KeyValueStore.h"
 
 #include <filesystem>
 #include <iostream>
@@ -21,7 +21,8 @@ void PrintNotifications(const std::filesystem::path& dataDir, std::ostream& out)
 }
 
 int PrintNotifications(const Options& options) {
-    PrintNotifications(options.dataDir.empty() ? Platform::DefaultDataDir() : std::filesystem::path(options.dataDir),
+    PrintNotifications(options.dataDir.empty() ? Platform::DefaultDataDir()
+                                               : std::filesystem::path(options.dataDir),
                        std::cout);
     return 0;
 }

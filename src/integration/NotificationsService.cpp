@@ -10,8 +10,9 @@
 namespace Integration {
 
 NotificationsService::NotificationsService(Deps deps)
-    : _manager(deps.manager), _settings(deps.settings), _service(deps.presents), _integration(deps.integration),
-      _clock(deps.clock), _random(deps.random), _isFirstStart(std::move(deps.isFirstStart)) {}
+    : _manager(deps.manager), _settings(deps.settings), _service(deps.presents),
+      _integration(deps.integration), _clock(deps.clock), _random(deps.random),
+      _isFirstStart(std::move(deps.isFirstStart)) {}
 
 NotificationsService::~NotificationsService() {
     if (_adSubscriptions.size() == 2) {
@@ -26,11 +27,13 @@ NotificationsService::~NotificationsService() {
 
 void NotificationsService::Initialize() {
     _firstRun = _isFirstStart && _isFirstStart();
-    _adSubscriptions = {
-        _integration.OnAdStarted.Subscribe([this](IntegrationService& s, const AdsEventArgs& a) { AdStarted(s, a); }),
-        _integration.OnAdWatched.Subscribe([this](IntegrationService& s, const AdsEventArgs& a) { AdWatched(s, a); })};
+    _adSubscriptions = {_integration.OnAdStarted.Subscribe(
+                            [this](IntegrationService& s, const AdsEventArgs& a) { AdStarted(s, a); }),
+                        _integration.OnAdWatched.Subscribe(
+                            [this](IntegrationService& s, const AdsEventArgs& a) { AdWatched(s, a); })};
     _defaultChannel = {"news", "Game news channel", "News and gifts notifications"};
-    _presentSubscriptions.push_back(_service.OnPresentGifted.Subscribe([this](std::int32_t s) { Gifted(s); }));
+    _presentSubscriptions.push_back(
+        _service.OnPresentGifted.Subscribe([this](std::int32_t s) { Gifted(s); }));
     _manager.Initialize({_defaultChannel});
     _presentSubscriptions.push_back(_service.OnReady.Subscribe([this](std::int32_t s) { Gifted(s); }));
     _iosAuthorized = true;
@@ -41,7 +44,8 @@ void NotificationsService::Gifted(std::int32_t) {
     if (_iosAuthorized) ScheduleDailyNotifications();
 }
 
-int NotificationsService::DrawIndex(const std::vector<std::string>& titles, const std::vector<std::string>& bodies) {
+int NotificationsService::DrawIndex(const std::vector<std::string>& titles,
+                                    const std::vector<std::string>& bodies) {
     // An empty remote list has no text to show: nothing is scheduled rather than a text made up.
     if (titles.empty() || bodies.empty()) return -1;
     const int k = _random.Range(0, static_cast<int>(titles.size()));
@@ -61,7 +65,8 @@ void NotificationsService::ScheduleNewsNotifications() {
             return;
         }
         if ((delivery - now).count() > minSecondsForScheduling * Platform::DateTime::TICKS_PER_SECOND)
-            ScheduleNotification(NEWS_ID_PREFIX + std::to_string(day), titles[index], bodies[index], delivery);
+            ScheduleNotification(NEWS_ID_PREFIX + std::to_string(day), titles[index], bodies[index],
+                                 delivery);
     }
 }
 
@@ -100,7 +105,8 @@ void NotificationsService::ScheduleNotification(const std::string& id, const std
         Platform::Log::Dev("notification \"" + id + "\" at " + deliveryTime.ToString() + ": " + title);
 }
 
-std::vector<Platform::DateTime> NotificationsService::TestScheduleForTwoMinutes(int count, int minutesInterval) const {
+std::vector<Platform::DateTime> NotificationsService::TestScheduleForTwoMinutes(int count,
+                                                                                int minutesInterval) const {
     std::vector<Platform::DateTime> times;
     const Platform::DateTime now = _clock.NowLocal();
     for (int i = 1; i <= count; ++i)

@@ -20,7 +20,7 @@ class GameFlowController;
 namespace Elements {
 class SaveNotice;
 class NotificationNotice;
-}
+} // namespace Elements
 
 // The "UI" scene built in code: the screen canvas (reference 1080 x 1920, matched to width on phones
 // and to height on tablets), a node kept inside the safe area, every screen, the panels controller

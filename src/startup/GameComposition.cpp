@@ -375,14 +375,15 @@ void GameComposition::ComposePresents() {
 void GameComposition::ComposeNotifications() {
     // The aiming bot's copies of a game are nobody's to remind.
     if (!_options.interface) return;
-    _notifications = std::make_unique<Integration::NotificationsService>(Integration::NotificationsService::Deps{
-        .manager = *_localNotifications,
-        .settings = *_remoteSettings,
-        .presents = *_presents,
-        .integration = *_integration,
-        .clock = *_wallClock,
-        .random = _engine.Random(),
-        .isFirstStart = [this] { return _project.FirstStart().IsFirstStart(); }});
+    _notifications =
+        std::make_unique<Integration::NotificationsService>(Integration::NotificationsService::Deps{
+            .manager = *_localNotifications,
+            .settings = *_remoteSettings,
+            .presents = *_presents,
+            .integration = *_integration,
+            .clock = *_wallClock,
+            .random = _engine.Random(),
+            .isFirstStart = [this] { return _project.FirstStart().IsFirstStart(); }});
     _project.Order().Add(*_notifications, StartOrderOf::DEFAULT, "NotificationsService");
 }
 

@@ -2,9 +2,9 @@
 #include "app/NotificationsReport.h"
 #include "economy/presents/PresentService.h"
 #include "economy/presents/StoredTime.h"
-#include "platform/services/OverrideRemoteSettings.h"
 #include "integration/NotificationsService.h"
 #include "platform/services/ManualWallClock.h"
+#include "platform/services/OverrideRemoteSettings.h"
 #include "platform/services/desktop/DesktopNotifications.h"
 #include "platform/services/desktop/NotificationSchedule.h"
 #include "platform/store/KeyValueStore.h"
@@ -92,7 +92,8 @@ private:
     std::unique_ptr<App::GameSession> _session;
 };
 
-std::vector<LocalNotification> WithPrefix(const std::vector<LocalNotification>& all, const std::string& prefix) {
+std::vector<LocalNotification> WithPrefix(const std::vector<LocalNotification>& all,
+                                          const std::string& prefix) {
     std::vector<LocalNotification> found;
     std::copy_if(all.begin(), all.end(), std::back_inserter(found),
                  [&](const LocalNotification& n) { return n.id.rfind(prefix, 0) == 0; });
@@ -172,8 +173,8 @@ TEST(NotificationsTest, ThePresentNotificationIsMovedIntoTheDaysHours) {
         int hour, minute;
         const char* delivered;
     } cases[] = {
-        {8, 59, "2024-06-01 09:59"}, {9, 0, "2024-06-01 09:00"},  {22, 59, "2024-06-01 22:59"},
-        {23, 0, "2024-06-02 09:00"}, {23, 30, "2024-06-02 09:30"}, {8, 15, "2024-06-01 09:15"},
+        {8, 59, "2024-06-01 09:59"},  {9, 0, "2024-06-01 09:00"},   {22, 59, "2024-06-01 22:59"},
+        {23, 0, "2024-06-02 09:00"},  {23, 30, "2024-06-02 09:30"}, {8, 15, "2024-06-01 09:15"},
         {14, 10, "2024-06-01 14:10"}, {0, 0, "2024-06-01 09:00"},
     };
     for (const auto& c : cases) {
@@ -287,7 +288,8 @@ TEST(NotificationsTest, TheProgramPrintsTheScheduleItLeftInTheDataFolder) {
     TestSupport::ChildGame damaged({"--notifications", "--data-dir", folder});
     ASSERT_EQ(damaged.Wait(30), 0) << damaged.Err();
     EXPECT_EQ(damaged.Out().rfind("notifications: none scheduled in ", 0), 0u) << damaged.Out();
-    EXPECT_NE(damaged.Err().find(Platform::NotificationSchedule::FILE_NAME), std::string::npos) << damaged.Err();
+    EXPECT_NE(damaged.Err().find(Platform::NotificationSchedule::FILE_NAME), std::string::npos)
+        << damaged.Err();
 }
 
 } // namespace

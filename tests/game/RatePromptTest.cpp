@@ -101,7 +101,8 @@ TEST(RatePromptTest, RateStoresRatedOpensTheStorePageAndTheGameAsksNoMore) {
     rig.Prompt().RateButton().Click();
     EXPECT_EQ(rated, Screens::RatePanel::RATE_VALUE);
     EXPECT_EQ(rig.Store().GetString("rated"), "True");
-    EXPECT_EQ(browser.Opened(), std::vector<std::string>{rig.Session().Composition().Settings().storePageUrl});
+    EXPECT_EQ(browser.Opened(),
+              std::vector<std::string>{rig.Session().Composition().Settings().storePageUrl});
     EXPECT_EQ(browser.Opened().front(), "https://play.google.com/store/apps/details?id=com.krevolt.game");
     rig.Frames(FADE_FRAMES);
     EXPECT_FALSE(rig.PromptOpen());

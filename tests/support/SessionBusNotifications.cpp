@@ -60,8 +60,8 @@ struct SessionBusNotifications::State {
                      GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
         auto* self = static_cast<State*>(data);
         if (std::strcmp(method, "GetServerInformation") == 0) {
-            g_dbus_method_invocation_return_value(invocation,
-                                                  g_variant_new("(ssss)", "krevolt-test", "krevolt", "1", "1.2"));
+            g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("(ssss)", "krevolt-test", "krevolt", "1", "1.2"));
         } else if (std::strcmp(method, "GetCapabilities") == 0) {
             const gchar* caps[] = {"body", "body-markup", nullptr};
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
@@ -74,8 +74,8 @@ struct SessionBusNotifications::State {
             }
             const gchar *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
             guint32 replaces = 0;
-            g_variant_get(parameters, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body, nullptr,
-                          nullptr, nullptr);
+            g_variant_get(parameters, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &icon, &summary, &body,
+                          nullptr, nullptr, nullptr);
             {
                 std::lock_guard lock(self->mutex);
                 self->shown.push_back({app, summary, body});
@@ -123,12 +123,12 @@ struct SessionBusNotifications::State {
         if (connection != nullptr) {
             GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(INTERFACE_XML, nullptr);
             const GDBusInterfaceVTable vtable{&State::Call, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications", node->interfaces[0],
-                                              &vtable, this, nullptr, nullptr);
+            g_dbus_connection_register_object(connection, "/org/freedesktop/Notifications",
+                                              node->interfaces[0], &vtable, this, nullptr, nullptr);
             GVariant* owned = g_dbus_connection_call_sync(
-                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.Notifications", 0u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+                connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "RequestName", g_variant_new("(su)", "org.freedesktop.Notifications", 0u),
+                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
             if (owned) {
                 g_variant_unref(owned);
                 ready = true;

@@ -46,7 +46,8 @@ public:
 };
 
 std::string Entry(const std::string& fields) {
-    return "{\"channel\":\"news\",\"title\":\"t\",\"body\":\"b\",\"largeIcon\":\"icon_0\",\"smallIcon\":\"icon_1\"," +
+    return "{\"channel\":\"news\",\"title\":\"t\",\"body\":\"b\",\"largeIcon\":\"icon_0\",\"smallIcon\":"
+           "\"icon_1\"," +
            fields + "}";
 }
 
@@ -78,15 +79,16 @@ TEST(LocalNotifications, AFullScheduleTakesNoNewIdButStillReplaces) {
 // Each entry that does not read is left out with a line naming the file and the entry; the others stay.
 TEST(LocalNotifications, AnEntryThatDoesNotReadIsLeftOutAlone) {
     const std::string time = "\"deliveryTime\":\"" + std::to_string(Local(2, 20).ToBinary()) + "\"";
-    const std::string utcTime = "\"deliveryTime\":\"" + std::to_string(Local(2, 20).ToUniversalTime().ToBinary()) + "\"";
+    const std::string utcTime =
+        "\"deliveryTime\":\"" + std::to_string(Local(2, 20).ToUniversalTime().ToBinary()) + "\"";
     const std::string bad[] = {
-        Entry(time),                                         // no id
-        Entry("\"id\":\"../x\"," + time),                    // not an id
+        Entry(time),                      // no id
+        Entry("\"id\":\"../x\"," + time), // not an id
         Entry("\"id\":\"" + std::string(65, 'a') + "\"," + time),
         Entry("\"id\":\"a\",\"deliveryTime\":\"soon\""),
         Entry("\"id\":\"a\",\"deliveryTime\":\"12x\""),
-        Entry("\"id\":\"a\"," + utcTime),                    // not a local time
-        Entry("\"id\":\"a\",\"deliveryTime\":20"),           // a number, not its text
+        Entry("\"id\":\"a\"," + utcTime),          // not a local time
+        Entry("\"id\":\"a\",\"deliveryTime\":20"), // a number, not its text
         "{\"id\":\"a\",\"title\":\"" + std::string(1025, 't') + "\"," + time + "}",
         "[1]",
         "\"text\"",
@@ -94,8 +96,8 @@ TEST(LocalNotifications, AnEntryThatDoesNotReadIsLeftOutAlone) {
     for (const std::string& entry : bad) {
         SCOPED_TRACE(entry.substr(0, 80));
         Warnings warnings;
-        const std::string text = "{\"notifications\":[" + Entry("\"id\":\"good_1\"," + time) + "," + entry + "," +
-                                 Entry("\"id\":\"good_2\"," + time) + "]}";
+        const std::string text = "{\"notifications\":[" + Entry("\"id\":\"good_1\"," + time) + "," + entry +
+                                 "," + Entry("\"id\":\"good_2\"," + time) + "]}";
         const auto read = NotificationSchedule::Parse(text, "notifications.json");
         ASSERT_EQ(read.Entries().size(), 2u);
         EXPECT_EQ(read.Entries()[0].id, "good_1");
@@ -107,7 +109,8 @@ TEST(LocalNotifications, AnEntryThatDoesNotReadIsLeftOutAlone) {
 
 TEST(LocalNotifications, ADocumentThatDoesNotReadIsAnEmptySchedule) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
-    for (const std::string text : {"", "not json", "[]", "{\"notifications\":5}", "{\"notifications\":{}}", deep.c_str()}) {
+    for (const std::string text :
+         {"", "not json", "[]", "{\"notifications\":5}", "{\"notifications\":{}}", deep.c_str()}) {
         SCOPED_TRACE(text.substr(0, 40));
         Warnings warnings;
         EXPECT_TRUE(NotificationSchedule::Parse(text, "notifications.json").Entries().empty());
@@ -119,8 +122,8 @@ class DesktopRig {
 public:
     DesktopRig() : clock(Local(1, 12)) {}
     std::unique_ptr<Platform::DesktopNotifications> Open() {
-        auto n = std::make_unique<Platform::DesktopNotifications>(folder.Path(), clock,
-                                                                  std::make_unique<Platform::NoDesktopNotifier>());
+        auto n = std::make_unique<Platform::DesktopNotifications>(
+            folder.Path(), clock, std::make_unique<Platform::NoDesktopNotifier>());
         n->Initialize(CHANNELS);
         return n;
     }

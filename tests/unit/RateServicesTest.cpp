@@ -21,7 +21,7 @@ constexpr const char* PAGE = "https://play.google.com/store/apps/details?id=com.
 struct Variant {
     const char* name;
     std::function<std::unique_ptr<Integration::IStoreRateService>(Platform::KeyValueStore&,
-                                                                   Platform::NullBrowser&)>
+                                                                  Platform::NullBrowser&)>
         make;
     std::vector<std::string> opened; // what RateApp opens
 };

@@ -43,8 +43,8 @@ void DesktopNotifications::Initialize(const std::vector<NotificationChannel>& ch
 
 bool DesktopNotifications::Schedule(const LocalNotification& notification) {
     if (std::find(_channels.begin(), _channels.end(), notification.channel) == _channels.end()) {
-        Log::Warning("notifications: \"" + notification.id + "\" is on the channel \"" + notification.channel +
-                     "\", which was never set up; not scheduled");
+        Log::Warning("notifications: \"" + notification.id + "\" is on the channel \"" +
+                     notification.channel + "\", which was never set up; not scheduled");
         return false;
     }
     if (const std::string problem = NotificationSchedule::Problem(notification); !problem.empty()) {

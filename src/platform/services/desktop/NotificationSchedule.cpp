@@ -118,8 +118,9 @@ bool NotificationSchedule::Remove(std::string_view id) {
 }
 
 std::vector<LocalNotification> NotificationSchedule::TakeDue(DateTime nowLocal) {
-    const auto end = std::find_if(_entries.begin(), _entries.end(),
-                                  [nowLocal](const LocalNotification& n) { return n.deliveryTime > nowLocal; });
+    const auto end = std::find_if(_entries.begin(), _entries.end(), [nowLocal](const LocalNotification& n) {
+        return n.deliveryTime > nowLocal;
+    });
     std::vector<LocalNotification> due(_entries.begin(), end);
     _entries.erase(_entries.begin(), end);
     return due;

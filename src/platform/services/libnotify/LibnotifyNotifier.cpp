@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 
 #include <cstdlib>
-#include <utility>
 #include <libnotify/notify.h>
+#include <utility>
 
 namespace Platform {
 
