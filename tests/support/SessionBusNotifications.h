@@ -8,7 +8,7 @@ namespace TestSupport {
 
 // A session bus of the test's own (a dbus-daemon child) with a desktop notification service on it,
 // so the game's real libnotify client has a service to talk to where the machine runs none. It answers
-// as the freedesktop notification specification says and keeps what it was shown. While it lives,
+// as a freedesktop notification server does and keeps what it was shown. While it lives,
 // DBUS_SESSION_BUS_ADDRESS names its bus.
 class SessionBusNotifications {
 public:
