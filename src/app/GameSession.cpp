@@ -46,6 +46,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.playLevels = o.levels;
     c.catalogueFile = o.catalogue;
     c.ball = o.ball;
+    c.clockOffsetMinutes = o.clockOffsetMinutes;
     return c;
 }
 } // namespace

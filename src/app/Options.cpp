@@ -10,6 +10,8 @@
 namespace App {
 
 namespace {
+constexpr std::int64_t MAX_CLOCK_OFFSET_MINUTES = 10'000LL * 366 * 24 * 60;
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -36,6 +38,7 @@ const char* Options::Usage() {
            "  --data-dir DIR        folder for the saved progress (default $XDG_DATA_HOME/krevolt)\n"
            "  --assets DIR          folder of the game's data (default: ./assets or the installed copy)\n"
            "  --seed S              seed of the random source\n"
+           "  --clock-offset M      move the wall clock (presents, sessions) M minutes (may be negative)\n"
            "  --tip                 push the stage's first domino when play begins (headless)\n"
            "  --remote-settings F   document of remote tuning values (default: in the data folder)\n"
            "  --liveops URL         connect to the live-ops server at URL (http://HOST:PORT)\n"
@@ -57,6 +60,7 @@ const char* Options::Usage() {
            "                        crystals=N, keys=N, level=N, panel=NAME, switch=LABEL[:off], "
            "action=LABEL\n"
            "  --window WxH          window size (default 540x960)\n"
+           "  --notifications       print the notifications scheduled in the data folder, then quit\n"
            "  --log                 write the developer log to standard error\n"
            "  --help                this text\n";
 }
@@ -134,6 +138,8 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
                 o.consent = ConsentAnswer::AnalyticsOnly;
             else
                 return fail("--consent needs accept, decline, ads-only or analytics-only");
+        } else if (a == "--notifications") {
+            o.notifications = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--help" || a == "-h") {
@@ -145,6 +151,12 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
         } else if (a == "--seed") {
             const char* v = value(a);
             if (!v || !ParseNumber(std::string_view(v), o.seed)) return fail("--seed needs a whole number");
+        } else if (a == "--clock-offset") {
+            const char* v = value(a);
+            // Ten thousand years either way is more than the calendar holds.
+            if (!v || !ParseNumber(std::string_view(v), o.clockOffsetMinutes) ||
+                o.clockOffsetMinutes < -MAX_CLOCK_OFFSET_MINUTES || o.clockOffsetMinutes > MAX_CLOCK_OFFSET_MINUTES)
+                return fail("--clock-offset needs a whole number of minutes");
         } else if (a == "--stage") {
             const char* v = value(a);
             if (!v) return fail("--stage needs a file");

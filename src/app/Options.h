@@ -37,10 +37,13 @@ struct Options {
     bool watchAds = true; // --autoplay-ads watch|decline: the pilot takes offered advertisements
     bool tip = false;     // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
+    // --clock-offset: minutes the wall clock (presents, sessions) is moved from now, for trials.
+    std::int64_t clockOffsetMinutes = 0;
     bool log = false;
     int windowWidth = 540;
     int windowHeight = 960;
     bool help = false;
+    bool notifications = false; // --notifications: print the data folder's notification schedule
 
     // Nullopt after printing what is wrong to standard error.
     static std::optional<Options> Parse(int argc, char** argv);

@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "app/NotificationsReport.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "platform/assets/RegularFile.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         std::fputs(App::Options::Usage(), stdout);
         return 0;
     }
+    if (options->notifications) return App::PrintNotifications(*options);
     // A catalogue asked for that cannot be read fails the run as a stage does, not an empty table.
     if (!options->catalogue.empty()) {
         const Platform::RegularFile::Result read = Platform::RegularFile::Read(options->catalogue);

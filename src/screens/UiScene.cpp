@@ -11,6 +11,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
 #include "screens/elements/SafeAreaFitter.h"
+#include "screens/elements/NotificationNotice.h"
 #include "screens/elements/SaveNotice.h"
 
 #include <vector>
@@ -44,6 +45,11 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     notice.Stretch();
     _saveNotice = &notice.Object().AddComponent<Elements::SaveNotice>(_services.store);
     _saveNotice->Layout(engine, _services.localisation);
+    Platform::RectTransform& missed =
+        Platform::UiFactory::CreateNode(engine, "NotificationNotice", safe.Object());
+    missed.Stretch();
+    _notificationNotice = &missed.Object().AddComponent<Elements::NotificationNotice>();
+    _notificationNotice->Layout(engine, _services.localisation);
     // Over the whole screen, notch included, as a real network's advertisements are.
     Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
     ads.Stretch();

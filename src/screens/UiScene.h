@@ -19,7 +19,8 @@ class PanelsController;
 class GameFlowController;
 namespace Elements {
 class SaveNotice;
-}
+class NotificationNotice;
+} // namespace Elements
 
 // The "UI" scene built in code: the screen canvas (reference 1080 x 1920, matched to width on phones
 // and to height on tablets), a node kept inside the safe area, every screen, the panels controller
@@ -38,6 +39,7 @@ public:
     Platform::SceneObject& SafeArea() { return *_safeArea; }
     const std::vector<Panel*>& AllPanels() const { return _allPanels; }
     const Elements::SaveNotice& SaveNotice() const { return *_saveNotice; }
+    Elements::NotificationNotice& NotificationNotice() { return *_notificationNotice; }
     // The ad network's advertisements, over everything.
     AdOverlay& Ads() const { return *_adOverlay; }
 
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<PanelsController> _panels;
     GameFlowController* _flowController = nullptr;
     Elements::SaveNotice* _saveNotice = nullptr;
+    Elements::NotificationNotice* _notificationNotice = nullptr;
     AdOverlay* _adOverlay = nullptr;
 };
 

@@ -9,11 +9,16 @@
 #include "economy/CrystalService.h"
 #include "economy/SettingsService.h"
 #include "economy/ShoppingService.h"
+#include "economy/presents/PresentBase.h"
+#include "economy/presents/PresentRecords.h"
+#include "economy/presents/PresentService.h"
+#include "economy/presents/SpecialPresentService.h"
+#include "integration/AndroidRateService.h"
 #include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
 #include "integration/GeolocationManager.h"
 #include "integration/IntegrationService.h"
-#include "integration/StoreRateService.h"
+#include "integration/NotificationsService.h"
 #include "integration/UpdateRateUsService.h"
 #include "levels/LevelCatalogue.h"
 #include "platform/assets/AssetPaths.h"
@@ -29,14 +34,17 @@
 #include "platform/services/desktop/DesktopAttribution.h"
 #include "platform/services/desktop/DesktopDeviceInfo.h"
 #include "platform/services/desktop/DesktopHaptics.h"
+#include "platform/services/desktop/DesktopNotifications.h"
 #include "platform/services/desktop/EmbeddedAdFills.h"
 #include "platform/services/desktop/FileRemoteSettings.h"
 #include "platform/services/IReachability.h"
+#include "platform/services/ManualWallClock.h"
 #include "platform/services/NullBrowser.h"
 #include "platform/services/desktop/StudioAdNetwork.h"
 #include "platform/services/desktop/SystemReachability.h"
 #include "platform/services/desktop/SystemWallClock.h"
 #include "platform/services/desktop/XdgOpenBrowser.h"
+#include "platform/services/libnotify/LibnotifyNotifier.h"
 #include "platform/services/liveops/LiveOpsAdFills.h"
 #include "platform/services/liveops/OutboxEventAnalytics.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -45,6 +53,7 @@
 #include "screens/PanelsController.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
+#include "screens/elements/NotificationNotice.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundPool.h"
 #include "sound/SoundSettings.h"
@@ -96,7 +105,27 @@ GameComposition::GameComposition(Platform::Engine& engine, Options options)
     _deviceInfo->SetPersistentDataPath(_options.dataDir);
     const auto remoteFile = _options.remoteSettingsFile.empty() ? _options.dataDir / "remote-settings.json"
                                                                 : _options.remoteSettingsFile;
-    _wallClock = std::make_unique<Platform::SystemWallClock>();
+    const double offsetMinutes = static_cast<double>(_options.clockOffsetMinutes);
+    if (_options.headless) {
+        // From the system's time at start, then on with the frames' own clock: a run that waits ten
+        // minutes for a present waits ten minutes of frames, however fast they go.
+        auto manual = std::make_unique<Platform::ManualWallClock>(
+            Platform::SystemWallClock().NowUtc().AddMinutes(offsetMinutes));
+        _manualClock = manual.get();
+        _wallClock = std::move(manual);
+        engine.AddFrameHook([this] { _manualClock->AdvanceSeconds(_engine.GetTime().unscaledDeltaTime); });
+    } else {
+        _wallClock = std::make_unique<Platform::SystemWallClock>(offsetMinutes);
+    }
+    // A headless run never shows anything on the desktop: what comes due waits for a start.
+    std::unique_ptr<Platform::IDesktopNotifier> notifier;
+    if (_options.headless)
+        notifier = std::make_unique<Platform::NoDesktopNotifier>();
+    else
+        notifier = std::make_unique<Platform::LibnotifyNotifier>(_deviceInfo->ProductName());
+    _localNotifications =
+        std::make_unique<Platform::DesktopNotifications>(_options.dataDir, *_wallClock, std::move(notifier));
+    engine.AddFrameHook([this] { _localNotifications->Tick(_engine.GetTime().unscaledDeltaTime); });
     _liveOps = std::make_unique<LiveOpsServices>(
         engine, _project, *_wallClock,
         LiveOpsServices::Options{_options.dataDir, _options.liveOpsUrl, _options.offline, remoteFile,
@@ -168,8 +197,9 @@ void GameComposition::ComposeIntegration() {
                                               .appVersion = _deviceInfo->AppVersion()});
     _liveOps->Wire(*_integration, *_remote);
     _project.Order().Add(*_integration, StartOrderOf::DEFAULT, "IntegrationService");
-    _rateService = std::make_unique<Integration::StoreRateService>(_project.Store(), _options.storePage);
-    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "StoreRateService");
+    _rateService = std::make_unique<Integration::AndroidRateService>(_project.Store(), *_browser,
+                                                                     _settings.storePageUrl);
+    _project.Order().Add(*_rateService, StartOrderOf::DEFAULT, "AndroidRateService");
     ComposeAds();
 }
 
@@ -324,7 +354,43 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     // Players from before the rating change see interstitials only once they have seen the prompt.
     _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
     ComposeCrossPromo();
+    ComposePresents();
     order.InitializePending();
+}
+
+void GameComposition::ComposePresents() {
+    _presentRecords = Economy::Presents::PresentRecords::Load(
+        Platform::AssetPaths::Resolve("records/presents"),
+        Economy::Presents::PresentRecords::Services{*_crystals, _gameScene->Shopping()});
+    std::vector<Economy::Presents::PresentBase*> records;
+    for (const auto& r : _presentRecords)
+        records.push_back(r.get());
+    _presents = std::make_unique<Economy::Presents::PresentService>(_project.Store(), *_wallClock);
+    _presents->Init(records, *_remoteSettings);
+    // Before the present timer starts: its first OnReady already schedules the present notification.
+    ComposeNotifications();
+    _project.Order().Add(*_presents, StartOrderOf::DEFAULT, "PresentService");
+    _specialPresents = std::make_unique<Economy::Presents::SpecialPresentService>(_project.Store(), *_wallClock);
+    _specialPresents->Init(*_remoteSettings, std::move(records));
+    // Subscribed before the flow announces its first level, which counts as well.
+    _gameScene->FlowService().OnLevelChange.Subscribe(
+        [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
+    _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
+}
+
+void GameComposition::ComposeNotifications() {
+    // The aiming bot's copies of a game are nobody's to remind.
+    if (!_options.interface) return;
+    _notifications =
+        std::make_unique<Integration::NotificationsService>(Integration::NotificationsService::Deps{
+            .manager = *_localNotifications,
+            .settings = *_remoteSettings,
+            .presents = *_presents,
+            .integration = *_integration,
+            .clock = *_wallClock,
+            .random = _engine.Random(),
+            .isFirstStart = [this] { return _project.FirstStart().IsFirstStart(); }});
+    _project.Order().Add(*_notifications, StartOrderOf::DEFAULT, "NotificationsService");
 }
 
 void GameComposition::ComposeCrossPromo() {
@@ -427,6 +493,13 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         [this] { return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT); });
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");
     _project.Order().InitializePending();
+    if (!_localNotifications->Missed().empty()) _project.Async().Run(ShowMissedNotifications());
+}
+
+// What came due while the game was closed shows once the splash is gone, over the first screen.
+Platform::Routine GameComposition::ShowMissedNotifications() {
+    co_await Platform::WaitUntil{[this] { return _splash == nullptr || _splash->Faded(); }};
+    if (_ui) _ui->NotificationNotice().Show(_localNotifications->Missed());
 }
 
 } // namespace Startup

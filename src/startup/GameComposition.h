@@ -19,6 +19,8 @@ class OverrideRemoteSettings;
 class DesktopDeviceInfo;
 class IEventAnalytics;
 class IWallClock;
+class ManualWallClock;
+class DesktopNotifications;
 class IBrowser;
 class IReachability;
 } // namespace Platform
@@ -37,6 +39,11 @@ class SoundManager;
 class SoundPool;
 class SoundSettings;
 } // namespace Sound
+namespace Economy::Presents {
+class PresentBase;
+class PresentService;
+class SpecialPresentService;
+} // namespace Economy::Presents
 namespace Economy {
 class CrystalService;
 class SettingsService;
@@ -49,7 +56,8 @@ class UiScene;
 namespace Integration {
 class GeolocationManager;
 class IntegrationService;
-class StoreRateService;
+class AndroidRateService;
+class NotificationsService;
 class UpdateRateUsService;
 } // namespace Integration
 namespace Ads {
@@ -96,7 +104,8 @@ public:
         // is shared (the consent answers are both no).
         bool interface = true;
         std::string ball; // when set, this ball is owned and selected at start
-        std::string storePage = "market://details?id=com.krevolt.game"; // where "rate" sends the player
+        // Minutes the wall clock is moved from the system's (trials of the presents' timing).
+        std::int64_t clockOffsetMinutes = 0;
     };
 
     GameComposition(Platform::Engine& engine, Options options);
@@ -132,7 +141,7 @@ public:
     // Advertising policy, analytics reports and the consent gate, for the whole run.
     Integration::IntegrationService& Integration() { return *_integration; }
     // The store's rating and the updated players' prompt record (the rating prompt).
-    Integration::StoreRateService& RateService() { return *_rateService; }
+    Integration::AndroidRateService& RateService() { return *_rateService; }
     Integration::UpdateRateUsService& RateUs() { return *_rateUs; }
     Platform::IEventAnalytics& EventAnalytics();
     // The services on the live-ops server (or their stand-ins without one).
@@ -150,6 +159,20 @@ public:
     Platform::IReachability& Reachability() { return *_reachability; }
     // Null until "GameScene" has loaded.
     CrossPromo::CrossPromoServices* CrossPromo() { return _crossPromo.get(); }
+    // The calendar the presents and sessions run on; headless, a manual clock that moves on with the
+    // frames (tests move it further), otherwise null.
+    const Platform::IWallClock& WallClock() const { return *_wallClock; }
+    Platform::ManualWallClock* ManualClock() { return _manualClock; }
+    // The timed and the special present, with their gift records; null until "GameScene" has loaded.
+    Economy::Presents::PresentService* Presents() { return _presents.get(); }
+    Economy::Presents::SpecialPresentService* SpecialPresents() { return _specialPresents.get(); }
+    const std::vector<std::unique_ptr<Economy::Presents::PresentBase>>& PresentRecords() const {
+        return _presentRecords;
+    }
+    // The device's local notifications (the schedule in the data folder) for the whole run, and the
+    // game's notifications; the latter null until "GameScene" has loaded, and in a game without screens.
+    Platform::DesktopNotifications& LocalNotifications() { return *_localNotifications; }
+    Integration::NotificationsService* Notifications() { return _notifications.get(); }
 
 private:
     void ComposeIntegration();
@@ -160,6 +183,9 @@ private:
     void ComposeSound();
     void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     void ComposeCrossPromo();
+    void ComposePresents();
+    void ComposeNotifications();
+    Platform::Routine ShowMissedNotifications();
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -171,6 +197,7 @@ private:
     std::unique_ptr<Platform::IHaptics> _haptics;
     std::unique_ptr<Platform::DesktopDeviceInfo> _deviceInfo;
     std::unique_ptr<Platform::IWallClock> _wallClock;
+    Platform::ManualWallClock* _manualClock = nullptr; // _wallClock, headless
     std::unique_ptr<Platform::FileRemoteSettings> _remote;
     std::unique_ptr<Platform::OverrideRemoteSettings> _remoteOverrides;
     std::unique_ptr<Remote::RemoteSettingsHandler> _remoteSettings;
@@ -178,7 +205,7 @@ private:
     std::unique_ptr<Platform::IBrowser> _browser;
     std::unique_ptr<Platform::IReachability> _reachability;
     std::unique_ptr<Platform::IReachability> _embeddedReachability; // without a live-ops server
-    std::unique_ptr<Integration::StoreRateService> _rateService;
+    std::unique_ptr<Integration::AndroidRateService> _rateService;
     std::unique_ptr<Integration::UpdateRateUsService> _rateUs;
     // Built before the remote settings (their document comes through it), gone before them and the
     // integration service, which it wires together.
@@ -204,6 +231,11 @@ private:
     std::unique_ptr<Screens::UiScene> _ui;
     std::unique_ptr<Integration::GeolocationManager> _geolocation;
     std::unique_ptr<CrossPromo::CrossPromoServices> _crossPromo;
+    std::vector<std::unique_ptr<Economy::Presents::PresentBase>> _presentRecords;
+    std::unique_ptr<Economy::Presents::PresentService> _presents;
+    std::unique_ptr<Economy::Presents::SpecialPresentService> _specialPresents;
+    std::unique_ptr<Platform::DesktopNotifications> _localNotifications;
+    std::unique_ptr<Integration::NotificationsService> _notifications;
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;

@@ -68,7 +68,9 @@ GameSettings GameSettings::FromJson(std::string_view text, const std::string& so
         ReadName(grid, "cellPrefab", s.gridSettings.cellPrefab, source);
         ReadName(grid, "crystalPrefab", s.gridSettings.crystalPrefab, source);
         if (grid.Has("ballSpawnDelay")) s.gridSettings.ballSpawnDelay = grid.ReadBool("ballSpawnDelay");
-        s.socialPageUrl = root.Member("deploymentSettings").ReadString("socialPageUrl");
+        JsonReader deployment = root.Member("deploymentSettings");
+        s.socialPageUrl = deployment.ReadString("socialPageUrl");
+        s.storePageUrl = deployment.ReadString("storePageUrl");
     } catch (const Platform::JsonError& e) {
         Platform::Log::Warning(std::string(e.what()) + "; the built-in settings are used");
         return GameSettings{};

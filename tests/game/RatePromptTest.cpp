@@ -1,6 +1,7 @@
 #include "LevelRig.h"
-#include "integration/StoreRateService.h"
+#include "integration/AndroidRateService.h"
 #include "integration/UpdateRateUsService.h"
+#include "platform/services/NullBrowser.h"
 #include "platform/services/OverrideRemoteSettings.h"
 #include "platform/ui/Button.h"
 #include "screens/GameFlowController.h"
@@ -48,7 +49,7 @@ public:
     Screens::PanelsController& Panels() { return Session().Composition().Ui()->Panels(); }
     Screens::RatePanel& Prompt() { return Panels().GetPanel<Screens::RatePanel>(); }
     bool PromptOpen() { return Panels().IsOpen<Screens::RatePanel>(); }
-    Integration::StoreRateService& Rating() { return Session().Composition().RateService(); }
+    Integration::AndroidRateService& Rating() { return Session().Composition().RateService(); }
 
     // Wins every stage and presses the victory screen's continue.
     void WinAndContinue(const std::string& levelsWithRate) {
@@ -91,8 +92,7 @@ TEST(RatePromptTest, OpensAfterTheListedLevelsAndLaterStoresNothingMore) {
 
 TEST(RatePromptTest, RateStoresRatedOpensTheStorePageAndTheGameAsksNoMore) {
     RateRig rig(1);
-    std::vector<std::string> opened;
-    rig.Rating().OnOpenPage.Subscribe([&](const std::string& page) { opened.push_back(page); });
+    auto& browser = dynamic_cast<Platform::NullBrowser&>(rig.Session().Composition().Browser());
     int rated = 0;
     rig.Prompt().OnRate.Subscribe([&](int value) { rated = value; });
     rig.WinAndContinue(std::to_string(rig.Flow().LevelsPassed()));
@@ -101,7 +101,9 @@ TEST(RatePromptTest, RateStoresRatedOpensTheStorePageAndTheGameAsksNoMore) {
     rig.Prompt().RateButton().Click();
     EXPECT_EQ(rated, Screens::RatePanel::RATE_VALUE);
     EXPECT_EQ(rig.Store().GetString("rated"), "True");
-    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.krevolt.game"});
+    EXPECT_EQ(browser.Opened(),
+              std::vector<std::string>{rig.Session().Composition().Settings().storePageUrl});
+    EXPECT_EQ(browser.Opened().front(), "https://play.google.com/store/apps/details?id=com.krevolt.game");
     rig.Frames(FADE_FRAMES);
     EXPECT_FALSE(rig.PromptOpen());
 
