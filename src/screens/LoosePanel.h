@@ -38,7 +38,7 @@ class CircleTimer;
 class LoosePanel : public Panel {
 public:
     struct Parts {
-        Platform::Button* againButton = nullptr; // the whole screen
+        Platform::Button* againButton = nullptr;          // the whole screen
         CrossPromo::CrossPromoView* crossPromo = nullptr; // another game's banner; null without one
         Platform::Button* videoButton = nullptr;
         Platform::Button* timerButton = nullptr;
@@ -115,7 +115,6 @@ private:
     Platform::Subscription _pay = 0;
     Platform::Subscription _adWatched = 0, _adCanceled = 0, _adFailed = 0;
     Platform::RoutineHandle _showTap = 0;
-    Platform::Tween _tapFade;
     Platform::Tween _keyFade;
     Platform::Tween _blurTween;
     Elements::TapPulse _tapPulse;

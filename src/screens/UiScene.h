@@ -14,6 +14,7 @@ class SceneObject;
 namespace Screens {
 
 class AdOverlay;
+class BannerPanel;
 class Panel;
 class PanelsController;
 class GameFlowController;
@@ -40,6 +41,7 @@ public:
     const Elements::SaveNotice& SaveNotice() const { return *_saveNotice; }
     // The ad network's advertisements, over everything.
     AdOverlay& Ads() const { return *_adOverlay; }
+    BannerPanel& Banner() const { return *_bannerPanel; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -52,6 +54,7 @@ private:
     GameFlowController* _flowController = nullptr;
     Elements::SaveNotice* _saveNotice = nullptr;
     AdOverlay* _adOverlay = nullptr;
+    BannerPanel* _bannerPanel = nullptr;
 };
 
 } // namespace Screens
