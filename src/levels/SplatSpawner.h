@@ -31,7 +31,7 @@ public:
     static constexpr float MIN_DISTANCE = 0.4f;
     static constexpr float LIFT = 0.004f; // over the table's surface, so the mark never flickers into it
     static constexpr int DEFAULT_POOL = 24;
-    static constexpr float MARK_SIZE = 0.55f;
+    static constexpr float MARK_SIZE = 1.2f;
 
     // Builds the spawner with `count` marks (a paint picture of our own) in `scene`.
     static SplatSpawner& Create(Platform::Engine& engine, Platform::Scene& scene, int count = DEFAULT_POOL);
