@@ -229,9 +229,9 @@ void DevMenuWindow::DrawPlay() {
     ImGui::Text("crystals %d", dev.Crystals());
     for (int amount : {10, 100, 1000}) {
         ImGui::SameLine();
-        ImGui::PushID(amount);
-        if (ImGui::SmallButton(("+" + std::to_string(amount)).c_str())) dev.AddCrystals(amount);
-        ImGui::PopID();
+        char label[16];
+        std::snprintf(label, sizeof label, "+%d", amount);
+        if (ImGui::SmallButton(label)) dev.AddCrystals(amount);
     }
     ImGui::Text("keys %d", dev.Keys());
     ImGui::SameLine();
