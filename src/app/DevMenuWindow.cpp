@@ -59,9 +59,12 @@ std::unique_ptr<DevMenuWindow> DevMenuWindow::Create(Platform::SdlWindow& window
 DevMenuWindow::DevMenuWindow(std::unique_ptr<Platform::ImGuiLayer> layer, GameSession& session)
     : _layer(std::move(layer)), _session(session) {
     Platform::Log::KeepHistory(LOG_LINES);
+    // The window draws the menu: the game's own developer panel is for where nothing does.
+    _session.Composition().DevMenu().SetWindowFace(true);
 }
 
 DevMenuWindow::~DevMenuWindow() {
+    _session.Composition().DevMenu().SetWindowFace(false);
     Platform::Log::KeepHistory(0);
 }
 

@@ -114,3 +114,23 @@ TEST(DevMenuRender, PaintMarksBehindTheRollingBall) {
 }
 
 } // namespace
+
+namespace {
+
+// The game's own developer panel (no window menu), over the first level, to look at.
+TEST(DevMenuRender, TheDeveloperPanelInTheGamesOwnInterface) {
+    GlWindow gl;
+    if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(gl.backend);
+    RenderGame game(*gl.backend);
+    game.options.levels = true;
+    game.Start();
+    game.Frames(240);
+    Startup::DevMenuController& dev = game.Session().Composition().DevMenu();
+    dev.SetGodMode(true);
+    dev.Open();
+    game.Frames(40);
+    ASSERT_TRUE(game.Save("devpanel-open.png"));
+}
+
+} // namespace
