@@ -3,6 +3,7 @@
 #include "levels/SplatSpawner.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/IAdPresenter.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "screens/controls/ButtonFade.h"
 #include "screens/controls/ButtonHider.h"
 #include "screens/controls/ButtonToggleImageSwap.h"
+#include "screens/elements/BackQuadPositionHelper.h"
 #include "screens/elements/CanvasGroupFade.h"
 #include "screens/elements/FixedPosition.h"
 #include "screens/elements/FixedRotation.h"
@@ -281,6 +283,26 @@ TEST(PanelComponentsTest, FixedPiecesStayWhereTheyWereWhateverTheirParentDoes) {
     placed.SetActive(true);
     rig.Frames(3);
     EXPECT_EQ(placed.GetTransform().Position(), (Platform::Vector3{0, 2, 0}));
+}
+
+TEST(PanelComponentsTest, TheBackQuadStandsBehindItsPictureFacingTheCameraWithItsFront) {
+    ComponentsRig rig;
+    Platform::Engine& e = rig.Engine();
+    Platform::RectTransform& picture = Platform::UiFactory::CreateNode(e, "Picture", rig.Screen());
+    picture.Place({0.25f, 0.75f}, {200, 200});
+    Platform::SceneObject& quad = e.CreateObject("BackQuad");
+    quad.AddComponent<Screens::Elements::BackQuadPositionHelper>(picture);
+    rig.Frames(2);
+    Platform::Camera& camera = *Platform::Camera::Main(e);
+    const Platform::UiRect rect = picture.ScreenRect();
+    const Platform::Vector3 seen = camera.WorldToScreenPoint(quad.GetTransform().Position());
+    EXPECT_NEAR(seen.x, rect.x + rect.width * 0.5f, 1.0f);
+    EXPECT_NEAR(seen.y, static_cast<float>(camera.PixelHeight()) - (rect.y + rect.height * 0.5f), 1.0f);
+    EXPECT_NEAR(seen.z, Screens::Elements::BackQuadPositionHelper::DEPTH, 0.01f);
+    // Its drawn side (-z) looks back at the camera.
+    const Platform::Vector3 toCamera =
+        (camera.GetTransform().Position() - quad.GetTransform().Position()).Normalized();
+    EXPECT_GT(Platform::Vector3::Dot(quad.GetTransform().Rotation() * Platform::Vector3{0, 0, -1}, toCamera), 0.99f);
 }
 
 } // namespace
