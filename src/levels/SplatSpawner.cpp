@@ -78,7 +78,10 @@ SplatSpawner& SplatSpawner::Create(Platform::Engine& engine, Platform::Scene& sc
     auto material = std::make_shared<Platform::Material>(Platform::ShaderKind::Unlit, "Splat");
     material->SetBlend(Platform::BlendMode::Alpha);
     material->SetRenderQueue(SPLAT_QUEUE);
-    material->SetMainTexture(SplashPicture());
+    // One picture for every game of the process (the aiming bot's stage copies make spawners too); it
+    // is never changed once made.
+    static const std::shared_ptr<Platform::Texture> picture = SplashPicture();
+    material->SetMainTexture(picture);
     std::vector<Splat*> splats;
     splats.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {

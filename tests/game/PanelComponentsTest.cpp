@@ -302,7 +302,8 @@ TEST(PanelComponentsTest, TheBackQuadStandsBehindItsPictureFacingTheCameraWithIt
     // Its drawn side (-z) looks back at the camera.
     const Platform::Vector3 toCamera =
         (camera.GetTransform().Position() - quad.GetTransform().Position()).Normalized();
-    EXPECT_GT(Platform::Vector3::Dot(quad.GetTransform().Rotation() * Platform::Vector3{0, 0, -1}, toCamera), 0.99f);
+    EXPECT_GT(Platform::Vector3::Dot(quad.GetTransform().Rotation() * Platform::Vector3{0, 0, -1}, toCamera),
+              0.99f);
 }
 
 } // namespace
