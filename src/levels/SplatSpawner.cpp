@@ -108,7 +108,6 @@ void SplatSpawner::OnDestroy() {
 
 void SplatSpawner::Init(LevelService& levelService) {
     _levelService = &levelService;
-    _gridTransform = levelService.CurrentGridTransform();
     Platform::PhysicsLayers& layers = GetEngine().Physics().Layers();
     _mask = layers.NameToLayer("Ball") >= 0 ? layers.AllBut("Ball") : Platform::PhysicsLayers::ALL_LAYERS;
     _stageSwitched = levelService.StageSwitched.Subscribe([this] { TakeBack(); });
@@ -123,7 +122,6 @@ void SplatSpawner::TakeBack() {
         _free.push_back(splat);
     }
     time = 0.0f;
-    if (_levelService) _gridTransform = _levelService->CurrentGridTransform();
 }
 
 void SplatSpawner::Update() {

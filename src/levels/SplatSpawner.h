@@ -11,7 +11,6 @@
 namespace Platform {
 class Engine;
 class Scene;
-class Transform;
 } // namespace Platform
 
 namespace Levels {
@@ -38,7 +37,7 @@ public:
 
     explicit SplatSpawner(std::vector<Splat*> splats_, std::uint64_t seed = 1);
 
-    // Remembers the level service's grid and hides every mark.
+    // Follows the level service's stages and ball; every mark hidden.
     void Init(LevelService& levelService);
 
     void Update() override;
@@ -58,7 +57,6 @@ private:
     float spawnEverySec = SPAWN_EVERY;
     float time = 0.0f;
     LevelService* _levelService = nullptr;
-    Platform::Transform* _gridTransform = nullptr;
     Platform::Vector3 _lastSpawnPos;
     float _minDistance = MIN_DISTANCE;
     std::uint32_t _mask = 0;
