@@ -12,16 +12,17 @@
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/RatePanel.h"
-#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenServices.h"
 #include "screens/VictoryPanel.h"
 #include "screens/controls/BonusLevelController.h"
 #include "screens/controls/BonusLevelElement.h"
+#include "screens/controls/ButtonFade.h"
 #include "screens/controls/CircleTimer.h"
 #include "screens/controls/LooseDot.h"
 #include "screens/controls/ProgressController.h"
 #include "screens/controls/RestartButton.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/elements/LocalizedText.h"
 #include "screens/elements/SafeAreaFitter.h"
 #include "screens/elements/UiTheme.h"
@@ -419,6 +420,8 @@ void BuildLoose(ScreenBuild& build) {
     Platform::SceneObject& blur = UiTheme::Gradient(engine, "Blur", screen, Color(0.16f, 0.03f, 0.07f, 0.9f));
     parts.blur = &blur.AddComponent<Platform::CanvasGroup>();
     parts.againButton = &TapSurface(engine, "AgainButton", screen);
+    parts.againFade =
+        &parts.againButton->Object().AddComponent<Controls::ButtonFade>(*parts.againButton, nullptr);
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 
@@ -518,8 +521,9 @@ void BuildLoose(ScreenBuild& build) {
         return restart ? restart->Object().GetComponent<Platform::Button>() : nullptr;
     };
     // Another game's banner under the top bar, left of the card's title; a tap on it is not a retry.
-    parts.crossPromo = Elements::CrossPromoBannerLayout::Create(
-        engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT, {0.0f, 1.0f}, {UiTheme::MARGIN, -330}, 140);
+    parts.crossPromo =
+        Elements::CrossPromoBannerLayout::Create(engine, c, build.services, LoosePanel::CROSS_PROMO_PLACEMENT,
+                                                 {0.0f, 1.0f}, {UiTheme::MARGIN, -330}, 140);
     panel.SetParts(std::move(parts));
 }
 

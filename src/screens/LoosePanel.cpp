@@ -128,11 +128,9 @@ Platform::Routine LoosePanel::ShowTapButtonAfter(float seconds) {
 
 void LoosePanel::ShowTapButton() {
     Platform::CanvasGroup* text = ShownTapText();
-    if (!_parts.againButton) return;
+    Controls::ButtonFade* tap = _parts.againFade;
+    if (!tap) return;
     Platform::Engine& engine = GetEngine();
-    auto* tap = _parts.againButton->Object().GetComponent<Controls::ButtonFade>();
-    if (!tap)
-        tap = &_parts.againButton->Object().AddComponent<Controls::ButtonFade>(*_parts.againButton, text);
     tap->SetTapText(text);
     if (!text) return tap->ShowTapButton();
     TapPulse& pulse = text == _parts.tapText ? _tapPulse : _tapPulseNoKey;

@@ -29,8 +29,9 @@ namespace Screens {
 
 struct ScreenServices;
 namespace Controls {
+class ButtonFade;
 class CircleTimer;
-}
+} // namespace Controls
 
 // The lost stage: tap anywhere to play the level again (after an interstitial when one is due), pay
 // crystals to replay the stage, or skip the level for a rewarded video. The game flow is paused from
@@ -39,6 +40,7 @@ class LoosePanel : public Panel {
 public:
     struct Parts {
         Platform::Button* againButton = nullptr;          // the whole screen
+        Controls::ButtonFade* againFade = nullptr;        // its tap text coming in
         CrossPromo::CrossPromoView* crossPromo = nullptr; // another game's banner; null without one
         Platform::Button* videoButton = nullptr;
         Platform::Button* timerButton = nullptr;
