@@ -151,7 +151,7 @@ Controls::ButtonToggleImageSwap& DevPanel::Toggle(Platform::Engine& engine, cons
 Platform::Button& DevPanel::Action(Platform::Engine& engine, const char* name, const char* label,
                                    Platform::SceneObject& parent, int column) {
     Platform::Button& button = UiTheme::PillButton(
-        engine, name, parent, label, Platform::Color(1, 1, 1, 0.22f), {CELL_WIDTH - 16, 96}, 30);
+        engine, name, parent, label, Platform::Color(1, 1, 1, 0.22f), {CELL_WIDTH - 16, 96}, 27);
     UiTheme::Rect(button.Object())
         .Place({0.0f, 0.5f}, {CELL_WIDTH - 16, 96}, {CELL_WIDTH * static_cast<float>(column) + 8, 0});
     return button;

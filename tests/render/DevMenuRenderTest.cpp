@@ -39,8 +39,9 @@ int Falling(Levels::LevelService& levels) {
     return levels.CurrentGrid()->FalledCount();
 }
 
-// The developer menu open over a chain that is falling, with the bodies and contacts drawn: the menu
-// keeps to a narrow, see-through column at the side, so most of the chain stays in view.
+// The game's own developer panel over the first level; then, drawn by the window, the developer menu
+// open over a chain that is falling, with the bodies and contacts drawn: the menu keeps to a narrow,
+// see-through column at the side, so most of the chain stays in view.
 TEST(DevMenuRender, TheMenuOverAFallingChainWithThePhysicsDrawn) {
     GlWindow gl;
     if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
@@ -49,6 +50,15 @@ TEST(DevMenuRender, TheMenuOverAFallingChainWithThePhysicsDrawn) {
     game.options.levels = true;
     game.Start();
     game.Frames(300); // past the splash and the level banner
+    Startup::DevMenuController& dev = game.Session().Composition().DevMenu();
+
+    // Without a window's menu the game's own developer panel is the menu's face.
+    dev.Open();
+    game.Frames(40);
+    ASSERT_TRUE(game.Save("devpanel-open.png"));
+    dev.Close();
+    game.Frames(40);
+
     ThrowAtFirstDomino(game);
     Levels::LevelService& levels = game.Session().Composition().GameScene()->LevelService();
     for (int i = 0; i < 240 && Falling(levels) < 8; ++i)
@@ -61,7 +71,6 @@ TEST(DevMenuRender, TheMenuOverAFallingChainWithThePhysicsDrawn) {
     game.Save("devmenu-0-chain.png");
 
     ASSERT_TRUE(game.UseDevMenu(*gl.window)) << "ImGui starts over the render tests' GL context";
-    Startup::DevMenuController& dev = game.Session().Composition().DevMenu();
     dev.Draw().bodies = dev.Draw().contacts = true;
     dev.Open();
     // ImGui sizes a window to its contents over its first drawn frames.
@@ -111,26 +120,6 @@ TEST(DevMenuRender, PaintMarksBehindTheRollingBall) {
     game.Frames(30);
     EXPECT_GE(scene.Splats().Placed(), 3);
     game.Save("splats-behind-the-ball.png");
-}
-
-} // namespace
-
-namespace {
-
-// The game's own developer panel (no window menu), over the first level, to look at.
-TEST(DevMenuRender, TheDeveloperPanelInTheGamesOwnInterface) {
-    GlWindow gl;
-    if (const std::string why = gl.Open(540, 960); !why.empty()) GTEST_SKIP() << why;
-    ASSERT_TRUE(gl.backend);
-    RenderGame game(*gl.backend);
-    game.options.levels = true;
-    game.Start();
-    game.Frames(240);
-    Startup::DevMenuController& dev = game.Session().Composition().DevMenu();
-    dev.SetGodMode(true);
-    dev.Open();
-    game.Frames(40);
-    ASSERT_TRUE(game.Save("devpanel-open.png"));
 }
 
 } // namespace
