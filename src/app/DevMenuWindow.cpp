@@ -59,9 +59,12 @@ std::unique_ptr<DevMenuWindow> DevMenuWindow::Create(Platform::SdlWindow& window
 DevMenuWindow::DevMenuWindow(std::unique_ptr<Platform::ImGuiLayer> layer, GameSession& session)
     : _layer(std::move(layer)), _session(session) {
     Platform::Log::KeepHistory(LOG_LINES);
+    // The window draws the menu: the game's own developer panel is for where nothing does.
+    _session.Composition().DevMenu().SetWindowFace(true);
 }
 
 DevMenuWindow::~DevMenuWindow() {
+    _session.Composition().DevMenu().SetWindowFace(false);
     Platform::Log::KeepHistory(0);
 }
 
@@ -120,12 +123,20 @@ void DevMenuWindow::Draw(int width, int height) {
 void DevMenuWindow::DrawMenu() {
     DevMenuController& dev = _session.Composition().DevMenu();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(std::min(display.x - 16, 420.0f), std::min(display.y - 16, 640.0f)),
-                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowBgAlpha(0.88f);
+    // A narrow, see-through column in the top corner that grows with the sections opened and stops at
+    // MENU_HEIGHT of the screen: the table, the ball and the chain stay in view while it is open.
+    const float width = std::clamp(display.x * MENU_WIDTH, MENU_MIN_WIDTH, MENU_MAX_WIDTH);
+    ImGui::SetNextWindowPos(ImVec2(6, 6), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, display.y * MENU_HEIGHT));
+    ImGui::SetNextWindowBgAlpha(MENU_ALPHA);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 5));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 2));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(5, 3));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0.16f, 0.29f, 0.48f, 0.45f));
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.26f, 0.59f, 0.98f, 0.25f));
+    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.26f, 0.59f, 0.98f, 0.30f));
     bool open = true;
-    if (ImGui::Begin("Developer (F1)", &open)) {
+    if (ImGui::Begin("Developer (F1)", &open, ImGuiWindowFlags_AlwaysAutoResize)) {
         DrawStatus();
         DrawLevels();
         DrawPlay();
@@ -138,6 +149,8 @@ void DevMenuWindow::DrawMenu() {
         DrawData();
     }
     ImGui::End();
+    ImGui::PopStyleColor(3);
+    ImGui::PopStyleVar(3);
     if (!open) dev.Close();
 }
 
@@ -147,17 +160,17 @@ void DevMenuWindow::DrawStatus() {
     ImGui::Text("%.0f fps", static_cast<double>(io.Framerate));
     if (!scene) {
         ImGui::SameLine();
-        ImGui::TextUnformatted("  the game scene is loading");
+        ImGui::TextUnformatted(" loading");
         return;
     }
     const Levels::LevelService& levels = scene->LevelService();
     ImGui::SameLine();
     const int level = levels.CurrentLevelIndex();
     if (level >= 0)
-        ImGui::Text("  level %d  stage %d/%d  balls %d/%d", level + 1, levels.CurrentStage() + 1,
+        ImGui::Text(" L%d  stage %d/%d  balls %d/%d", level + 1, levels.CurrentStage() + 1,
                     levels.StagesCount(), levels.BallsFired(), levels.TryCount());
     else
-        ImGui::Text("  test level  stage %d/%d  balls %d/%d", levels.CurrentStage() + 1, levels.StagesCount(),
+        ImGui::Text(" test  stage %d/%d  balls %d/%d", levels.CurrentStage() + 1, levels.StagesCount(),
                     levels.BallsFired(), levels.TryCount());
 }
 
@@ -166,7 +179,9 @@ void DevMenuWindow::DrawLevels() {
     if (!ImGui::CollapsingHeader("Levels", ImGuiTreeNodeFlags_DefaultOpen)) return;
     const int count = dev.LevelsCount();
     const int current = dev.CurrentLevelIndex();
-    if (ImGui::BeginListBox("##levels", ImVec2(-1, 6 * ImGui::GetTextLineHeightWithSpacing()))) {
+    const std::string shown = current >= 0 ? dev.LevelName(current) : std::string("test level");
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::BeginCombo("##levels", shown.c_str(), ImGuiComboFlags_HeightLarge)) {
         for (int i = 0; i < count; ++i) {
             const std::string name = dev.LevelName(i);
             ImGui::PushID(i);
@@ -174,55 +189,58 @@ void DevMenuWindow::DrawLevels() {
             if (i == current && ImGui::IsWindowAppearing()) ImGui::SetScrollHereY();
             ImGui::PopID();
         }
-        ImGui::EndListBox();
+        ImGui::EndCombo();
     }
+    if (ImGui::SmallButton("Restart") && current >= 0) dev.GoToLevel(current);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Prev") && count > 0) dev.GoToLevel((std::max(current, 0) + count - 1) % count);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Next") && count > 0) dev.GoToLevel((current + 1) % count);
+    ImGui::SameLine();
     ImGui::BeginDisabled(!dev.Test().loaded);
-    if (ImGui::Button("Test level")) dev.LoadSpecialLevel();
+    if (ImGui::SmallButton("Test")) dev.LoadSpecialLevel();
     ImGui::EndDisabled();
-    ImGui::SameLine();
-    if (ImGui::Button("Restart level") && current >= 0) dev.GoToLevel(current);
-    ImGui::SameLine();
-    if (ImGui::Button("Next level") && count > 0) dev.GoToLevel((current + 1) % count);
 }
 
 void DevMenuWindow::DrawPlay() {
     DevMenuController& dev = _session.Composition().DevMenu();
     if (!ImGui::CollapsingHeader("Play", ImGuiTreeNodeFlags_DefaultOpen)) return;
-    bool god = dev.GodMode();
-    if (ImGui::Checkbox("God mode", &god)) dev.SetGodMode(god);
-    ImGui::SameLine();
-    bool constraints = dev.Constraints();
-    if (ImGui::Checkbox("Constraints", &constraints)) dev.SetConstraints(constraints);
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("This stage's dominoes spin only about their own axis");
-    ImGui::SameLine();
-    bool hidden = dev.ScreensHidden();
-    if (ImGui::Checkbox("Hide screens", &hidden)) dev.SetScreensHidden(hidden);
-
-    ImGui::BeginDisabled(dev.ChromaKeyOn());
-    if (ImGui::Button("Green screen")) dev.ChromaKey();
-    ImGui::EndDisabled();
+    if (ImGui::BeginTable("##switches", 2)) {
+        ImGui::TableNextColumn();
+        bool god = dev.GodMode();
+        if (ImGui::Checkbox("God mode", &god)) dev.SetGodMode(god);
+        ImGui::TableNextColumn();
+        bool constraints = dev.Constraints();
+        if (ImGui::Checkbox("Constraints", &constraints)) dev.SetConstraints(constraints);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("This stage's dominoes spin only about their own axis");
+        ImGui::TableNextColumn();
+        bool hidden = dev.ScreensHidden();
+        if (ImGui::Checkbox("Hide screens", &hidden)) dev.SetScreensHidden(hidden);
+        ImGui::TableNextColumn();
+        ImGui::BeginDisabled(dev.ChromaKeyOn());
+        if (ImGui::SmallButton("Green screen")) dev.ChromaKey();
+        ImGui::EndDisabled();
+        ImGui::EndTable();
+    }
 
     float gravity = dev.Gravity();
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - 70);
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - 44);
     if (ImGui::SliderFloat("##gravity", &gravity, 0.0f, 40.0f, "gravity %.2f")) dev.SetGravity(gravity);
     ImGui::SameLine();
-    if (ImGui::Button("9.81")) dev.SetGravity(9.81f);
+    if (ImGui::SmallButton("9.81")) dev.SetGravity(9.81f);
 
     ImGui::Text("crystals %d", dev.Crystals());
-    ImGui::SameLine(140);
-    ImGui::SetNextItemWidth(90);
-    ImGui::InputInt("##crystals", &_crystalsToAdd, 10, 100);
-    _crystalsToAdd = std::clamp(_crystalsToAdd, 1, 1000000);
-    ImGui::SameLine();
-    if (ImGui::Button("Add##crystals")) dev.AddCrystals(_crystalsToAdd);
-
+    for (int amount : {10, 100, 1000}) {
+        ImGui::SameLine();
+        char label[16];
+        std::snprintf(label, sizeof label, "+%d", amount);
+        if (ImGui::SmallButton(label)) dev.AddCrystals(amount);
+    }
     ImGui::Text("keys %d", dev.Keys());
-    ImGui::SameLine(140);
-    ImGui::SetNextItemWidth(90);
-    ImGui::InputInt("##keys", &_keysToAdd, 1, 3);
-    _keysToAdd = std::clamp(_keysToAdd, 1, 100);
     ImGui::SameLine();
-    if (ImGui::Button("Add##keys")) dev.AddKeys(_keysToAdd);
+    if (ImGui::SmallButton("+1##keys")) dev.AddKeys(1);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("+3##keys")) dev.AddKeys(3);
 }
 
 void DevMenuWindow::DrawScreens() {
@@ -273,7 +291,7 @@ void DevMenuWindow::DrawPhysics() {
 
 void DevMenuWindow::DrawPerformance() {
     DevMenuController& dev = _session.Composition().DevMenu();
-    if (!ImGui::CollapsingHeader("Frame time", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    if (!ImGui::CollapsingHeader("Frame time")) return;
     DrawFrameGraph(ImGui::GetContentRegionAvail().x, 70);
     ImGui::Checkbox("Keep the graph over play", &dev.Draw().frameGraph);
 }

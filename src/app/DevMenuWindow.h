@@ -41,6 +41,13 @@ public:
 
     static constexpr int HISTORY = 240;    // frames in the graph
     static constexpr int LOG_LINES = 2000; // lines the console keeps
+    // The open menu's column: its share of the screen's width (within the two bounds, in window
+    // units), its greatest share of the height and the opacity of its background.
+    static constexpr float MENU_WIDTH = 0.46f;
+    static constexpr float MENU_MIN_WIDTH = 230.0f;
+    static constexpr float MENU_MAX_WIDTH = 340.0f;
+    static constexpr float MENU_HEIGHT = 0.62f;
+    static constexpr float MENU_ALPHA = 0.6f;
 
 private:
     DevMenuWindow(std::unique_ptr<Platform::ImGuiLayer> layer, GameSession& session);
@@ -75,8 +82,6 @@ private:
     bool _showDev = true, _showWarnings = true, _showErrors = true;
     bool _followLog = true;
     std::uint64_t _seenLines = 0;
-    int _crystalsToAdd = 100;
-    int _keysToAdd = 1;
     std::string _remoteEditKey;
     char _remoteEdit[256] = {};
 };

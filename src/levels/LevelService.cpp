@@ -145,6 +145,7 @@ void LevelService::Load(Level& level, bool trajectories) {
     if (first.Table()) _deps.cameraService.FitCamera(*first.Table());
     // Contacts built and the standing dominoes settled now, so the first step of play is an ordinary one.
     _deps.engine.Physics().Prewarm();
+    LevelLoaded.Raise();
 }
 
 std::list<const Level*>::const_iterator LevelService::QueueNode() const {

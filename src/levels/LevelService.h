@@ -121,6 +121,8 @@ public:
 
     Platform::Event<> OnBallFired;
     Platform::Event<> StageSwitched;
+    // A level (or the test level) was built and its first stage stands ready.
+    Platform::Event<> LevelLoaded;
     Platform::Event<Ball::ClickBall&> BallSetted;
 
 private:

@@ -127,7 +127,9 @@ void AdOverlay::Present(Platform::AdFormat format, const Platform::AdCreative& c
 
 void AdOverlay::ShowBannerAd(const Platform::AdCreative* creative) {
     if (!_banner) return;
+    const bool was = BannerShown();
     _banner->SetActive(creative != nullptr);
+    if (was != BannerShown()) OnBannerShown.Raise(BannerShown());
     if (!creative) return;
     _bannerPicture->SetTexture(Picture(creative->image));
     _bannerTitle->SetText(creative->title);

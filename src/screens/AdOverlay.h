@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/services/IAdPresenter.h"
 
 #include <functional>
@@ -44,6 +45,8 @@ public:
     bool BannerShown() const;
     // The height the banner takes at the bottom of the screen, in canvas units (0 without a banner).
     float BannerHeight() const;
+    // Raised when a banner comes on screen (true) or goes (false).
+    Platform::Event<bool> OnBannerShown;
     const std::string& CreativeId() const { return _creative.id; }
 
     void Update() override;

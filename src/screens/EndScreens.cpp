@@ -13,16 +13,17 @@
 #include "screens/InterstagePanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/RatePanel.h"
-#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/ScreenBuild.h"
 #include "screens/ScreenServices.h"
 #include "screens/VictoryPanel.h"
 #include "screens/controls/BonusLevelController.h"
 #include "screens/controls/BonusLevelElement.h"
+#include "screens/controls/ButtonFade.h"
 #include "screens/controls/CircleTimer.h"
 #include "screens/controls/LooseDot.h"
 #include "screens/controls/ProgressController.h"
 #include "screens/controls/RestartButton.h"
+#include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/elements/LocalizedText.h"
 #include "screens/elements/SafeAreaFitter.h"
 #include "screens/elements/UiTheme.h"
@@ -420,6 +421,8 @@ void BuildLoose(ScreenBuild& build) {
     Platform::SceneObject& blur = UiTheme::Gradient(engine, "Blur", screen, Color(0.16f, 0.03f, 0.07f, 0.9f));
     parts.blur = &blur.AddComponent<Platform::CanvasGroup>();
     parts.againButton = &TapSurface(engine, "AgainButton", screen);
+    parts.againFade =
+        &parts.againButton->Object().AddComponent<Controls::ButtonFade>(*parts.againButton, nullptr);
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 

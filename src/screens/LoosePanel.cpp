@@ -23,6 +23,7 @@
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
+#include "screens/controls/ButtonFade.h"
 #include "screens/controls/CircleTimer.h"
 #include "screens/elements/CountingText.h"
 #include "sound/SoundManager.h"
@@ -146,17 +147,14 @@ Platform::Routine LoosePanel::ShowTapButtonAfter(float seconds) {
 }
 
 void LoosePanel::ShowTapButton() {
-    if (_parts.againButton) _parts.againButton->SetInteractable(true);
     Platform::CanvasGroup* text = ShownTapText();
-    if (!text) return;
+    Controls::ButtonFade* tap = _parts.againFade;
+    if (!tap) return;
     Platform::Engine& engine = GetEngine();
+    tap->SetTapText(text);
+    if (!text) return tap->ShowTapButton();
     TapPulse& pulse = text == _parts.tapText ? _tapPulse : _tapPulseNoKey;
-    _tapFade.Kill();
-    _tapFade = engine.Tweens()
-                   .To<float>([text] { return text->Alpha(); }, [text](float a) { text->SetAlpha(a); }, 1.0f,
-                              TAP_FADE_SECONDS)
-                   .OnComplete([&engine, &pulse, text] { pulse.Start(engine, text->Object()); })
-                   .SetTarget(Platform::TweenTarget{this, Object().Lifetime()});
+    tap->ShowTapButton([&engine, &pulse, text] { pulse.Start(engine, text->Object()); });
     if (Platform::CanvasGroup* key = text == _parts.tapText ? _parts.keyImage : nullptr) {
         _keyFade.Kill();
         _keyFade = engine.Tweens()

@@ -29,8 +29,9 @@ namespace Screens {
 
 struct ScreenServices;
 namespace Controls {
+class ButtonFade;
 class CircleTimer;
-}
+} // namespace Controls
 
 // The lost stage: tap anywhere to play the level again (after an interstitial when one is due), pay
 // crystals to replay the stage, or skip the level for a rewarded video. The game flow is paused from
@@ -38,7 +39,8 @@ class CircleTimer;
 class LoosePanel : public Panel {
 public:
     struct Parts {
-        Platform::Button* againButton = nullptr; // the whole screen
+        Platform::Button* againButton = nullptr;          // the whole screen
+        Controls::ButtonFade* againFade = nullptr;        // its tap text coming in
         CrossPromo::CrossPromoView* crossPromo = nullptr; // another game's banner; null without one
         Platform::Button* videoButton = nullptr;
         Platform::Button* timerButton = nullptr;
@@ -119,7 +121,6 @@ private:
     Platform::Subscription _pay = 0;
     Platform::Subscription _adWatched = 0, _adCanceled = 0, _adFailed = 0;
     Platform::RoutineHandle _showTap = 0;
-    Platform::Tween _tapFade;
     Platform::Tween _keyFade;
     Platform::Tween _blurTween;
     Elements::TapPulse _tapPulse;

@@ -3,6 +3,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/BottomPanel.h"
+#include "screens/DevPanel.h"
 #include "screens/LevelPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/ScreenBuild.h"
@@ -38,6 +39,8 @@ void BuildPlayScreens(ScreenBuild& build) {
 // menu takes the pointer while it is open.
 void BuildMenu(ScreenBuild& build) {
     AddPanel<MainPanel>(build, "MainPanel", build.screen).Layout(build.engine);
+    // Over the menu it was opened from.
+    AddPanel<DevPanel>(build, "DevPanel", build.screen).Layout(build.engine);
 }
 
 } // namespace Screens

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/AdOverlay.h"
+#include "screens/BannerPanel.h"
 #include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
@@ -50,6 +51,12 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     missed.Stretch();
     _notificationNotice = &missed.Object().AddComponent<Elements::NotificationNotice>();
     _notificationNotice->Layout(engine, _services.localisation);
+    // Behind the banner, over every screen.
+    Platform::RectTransform& backdrop = Platform::UiFactory::CreateNode(engine, "BannerPanel", *_root);
+    backdrop.Stretch();
+    _bannerPanel = &backdrop.Object().AddComponent<BannerPanel>(_services);
+    backdrop.Object().SetActive(false);
+    _allPanels.push_back(_bannerPanel);
     // Over the whole screen, notch included, as a real network's advertisements are.
     Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
     ads.Stretch();
@@ -61,6 +68,9 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     _root->GetComponentsInChildren<SafeAreaFitter>(fitters, true);
     for (SafeAreaFitter* fitter : fitters)
         fitter->SetBottomReserve([overlay] { return overlay->BannerHeight(); });
+    _bannerPanel->Layout(engine, [overlay] { return overlay->BannerHeight(); });
+    BannerPanel* banner = _bannerPanel;
+    _adOverlay->OnBannerShown.Subscribe([banner](bool shown) { banner->FollowBanner(shown); });
 
     _panels = std::make_unique<PanelsController>(_allPanels);
     _services.panels = _panels.get();

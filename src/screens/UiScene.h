@@ -14,6 +14,7 @@ class SceneObject;
 namespace Screens {
 
 class AdOverlay;
+class BannerPanel;
 class Panel;
 class PanelsController;
 class GameFlowController;
@@ -42,6 +43,7 @@ public:
     Elements::NotificationNotice& NotificationNotice() { return *_notificationNotice; }
     // The ad network's advertisements, over everything.
     AdOverlay& Ads() const { return *_adOverlay; }
+    BannerPanel& Banner() const { return *_bannerPanel; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -55,6 +57,7 @@ private:
     Elements::SaveNotice* _saveNotice = nullptr;
     Elements::NotificationNotice* _notificationNotice = nullptr;
     AdOverlay* _adOverlay = nullptr;
+    BannerPanel* _bannerPanel = nullptr;
 };
 
 } // namespace Screens

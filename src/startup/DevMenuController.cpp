@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
+#include "screens/DevPanel.h"
 #include "screens/GameFlowController.h"
 #include "screens/MainPanel.h"
 #include "screens/Panel.h"
@@ -111,12 +112,17 @@ void DevMenuController::Open() {
     _open = true;
     _reopenMenu = false;
     Log::Dev("developer menu opened");
+    if (!_windowFace)
+        if (Screens::UiScene* ui = _composition.Ui(); ui && ui->Panels().Contains<Screens::DevPanel>())
+            ui->Panels().Open<Screens::DevPanel>();
 }
 
 void DevMenuController::Close() {
     if (!_open) return;
     _open = false;
     Log::Dev("developer menu closed");
+    if (Screens::UiScene* ui = _composition.Ui(); ui && ui->Panels().Contains<Screens::DevPanel>())
+        if (ui->Panels().IsOpen<Screens::DevPanel>()) ui->Panels().Close<Screens::DevPanel>();
     // Opened from the menu, it goes back there.
     if (_reopenMenu)
         if (Screens::UiScene* ui = _composition.Ui(); ui && ui->Panels().Contains<Screens::MainPanel>())
@@ -161,6 +167,8 @@ bool DevMenuController::GoToLevel(int index) {
     scene->FlowService().GoToLevel(index);
     if (_godMode) scene->LevelService().GodMode(true);
     _constraints = false;
+    // A level taken from the list is played: closing the menu goes back to it, not to the menu.
+    _reopenMenu = false;
     Log::Dev("developer menu: level " + std::to_string(index + 1));
     return true;
 }
@@ -175,6 +183,7 @@ bool DevMenuController::LoadSpecialLevel() {
     scene->LevelService().LoadSpecialLevel();
     if (_godMode) scene->LevelService().GodMode(true);
     _constraints = false;
+    _reopenMenu = false;
     Log::Dev("developer menu: test level");
     return true;
 }

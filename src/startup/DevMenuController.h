@@ -35,34 +35,38 @@ public:
     // Debug builds, or CommonSettings.showDevMenuAnyway.
     bool Available() const override;
     void OpenFromMenu() override;
+    // Opens the menu's face: the window's menu where one is drawn (SetWindowFace), else the game's
+    // own developer panel.
     void Open();
     // Closes; opens the menu again when it was opened from there.
-    void Close();
+    void Close() override;
     void Toggle();
-    bool IsOpen() const { return _open; }
+    bool IsOpen() const override { return _open; }
+    // The window draws the menu itself (Dear ImGui): the developer panel stays closed then.
+    void SetWindowFace(bool drawn) { _windowFace = drawn; }
 
     // The level list: catalogue level `index` (from 0), the stored progress untouched. False when
     // there is no such level.
-    bool GoToLevel(int index);
+    bool GoToLevel(int index) override;
     // The test level of TestData, with its guide paths. False when there is none.
-    bool LoadSpecialLevel();
-    int LevelsCount() const;
-    int CurrentLevelIndex() const; // -1 on the test level
+    bool LoadSpecialLevel() override;
+    int LevelsCount() const override;
+    int CurrentLevelIndex() const override; // -1 on the test level
     std::string LevelName(int index) const;
 
-    void SetGodMode(bool on);
-    bool GodMode() const { return _godMode; }
+    void SetGodMode(bool on) override;
+    bool GodMode() const override { return _godMode; }
     // Every domino of the current stage spins only about its own axis (constraint mask 96).
-    void SetConstraints(bool on);
-    bool Constraints() const { return _constraints; }
-    void SetScreensHidden(bool hidden);
-    bool ScreensHidden() const;
+    void SetConstraints(bool on) override;
+    bool Constraints() const override { return _constraints; }
+    void SetScreensHidden(bool hidden) override;
+    bool ScreensHidden() const override;
     // Green screen: the camera clears to pure green and stops shaking; for the rest of the run.
-    void ChromaKey();
-    bool ChromaKeyOn() const { return _chromaKey; }
+    void ChromaKey() override;
+    bool ChromaKeyOn() const override { return _chromaKey; }
     // World gravity (0, -value, 0), as the developer panel's slider sets it.
     void SetGravity(float value);
-    float Gravity() const;
+    float Gravity() const override;
     void AddCrystals(int count);
     void AddKeys(int count);
     int Crystals() const;
@@ -76,7 +80,7 @@ public:
 
     // Deletes every stored key, then every service writes its first-run state, and the game goes back
     // to the first level. The window's menu asks for a confirmation first.
-    void FullReset();
+    void FullReset() override;
     // Services built elsewhere add their own first-run state to the full reset.
     void AddResetStep(std::function<void()> step) { _resetSteps.push_back(std::move(step)); }
 
@@ -126,6 +130,7 @@ private:
     Drawing _drawing;
     Platform::Subscription _levelChange = 0;
     bool _open = false;
+    bool _windowFace = false;
     bool _reopenMenu = false;
     bool _godMode = false;
     bool _constraints = false;

@@ -5,6 +5,7 @@
 #include "economy/BallItemRecords.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraMoverTemplates.h"
+#include "levels/SplatSpawner.h"
 #include "platform/assets/AssetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -140,6 +141,9 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                                    .schemes = _schemes,
                                    .loadAtStart = with.loadAtStart},
         std::move(with.catalogue));
+
+    _splats = &Levels::SplatSpawner::Create(engine, scene);
+    _splats->Init(*_levelService);
 
     _flowService.Init({.engine = engine,
                        .levelService = *_levelService,

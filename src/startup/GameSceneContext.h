@@ -51,6 +51,9 @@ namespace Ball {
 class DirectionIndicator;
 class Trail;
 } // namespace Ball
+namespace Levels {
+class SplatSpawner;
+}
 namespace Economy {
 class CrystalService;
 }
@@ -110,6 +113,7 @@ public:
     // The event system's way into the scene (the ball is dragged through it).
     Ball::Helpers::WorldRaycaster& WorldRaycaster() { return *_worldRaycaster; }
     Levels::LevelService& LevelService() { return *_levelService; }
+    Levels::SplatSpawner& Splats() { return *_splats; }
 
 private:
     void BuildStage(Platform::Scene& scene);
@@ -149,6 +153,7 @@ private:
     std::optional<Playfield::GridPlay> _gridPlay;
     std::unique_ptr<Playfield::GameGridFactory> _gridFactory;
     std::unique_ptr<Levels::LevelService> _levelService;
+    Levels::SplatSpawner* _splats = nullptr;
 };
 
 } // namespace Startup

@@ -10,14 +10,19 @@
 #include "platform/render/Camera.h"
 #include "platform/services/OverrideRemoteSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/DevPanel.h"
 #include "screens/GameFlowController.h"
 #include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
+#include "screens/controls/ButtonToggleImageSwap.h"
+#include "screens/controls/LevelsLoader.h"
+#include "screens/controls/LevelsLoaderElement.h"
 #include "startup/DevMenuController.h"
 #include "startup/DevRemoteValues.h"
 #include "support/TempDataFolder.h"
@@ -350,6 +355,82 @@ TEST(DevMenuTest, CommandLineActionsAreAppliedOnceTheInterfaceIsIn) {
     EXPECT_TRUE(dev.Apply("switch=Ads fail:off"));
     EXPECT_FALSE(fault);
     EXPECT_FALSE(dev.Apply("switch=No such"));
+}
+
+} // namespace
+
+namespace {
+
+// Without a window's menu, the menu's developer button opens the game's own developer panel, whose
+// controls act on the game as the menu's actions do.
+TEST(DevMenuTest, TheDeveloperPanelOpensFromTheMenuAndActsOnTheGame) {
+    DevRig rig(Progress(5, 40));
+    Screens::PanelsController& panels = rig.Ui().Panels();
+    auto openFromMenu = [&] {
+        panels.Open<Screens::MainPanel>();
+        rig.Frames(FADE_FRAMES);
+        panels.GetPanel<Screens::MainPanel>().DevMenuButton().Click();
+        rig.Frames(FADE_FRAMES);
+    };
+    openFromMenu();
+    ASSERT_TRUE(panels.IsOpen<Screens::DevPanel>());
+    EXPECT_FALSE(panels.IsOpen<Screens::MainPanel>());
+    EXPECT_TRUE(rig.Dev().IsOpen());
+    Screens::DevPanel& dev = panels.GetPanel<Screens::DevPanel>();
+
+    // One entry per catalogue level.
+    const auto& entries = dev.Levels().Elements();
+    ASSERT_EQ(static_cast<int>(entries.size()), rig.Levels().LevelsCount());
+    EXPECT_EQ(entries.front()->Title(), "level 1");
+    EXPECT_EQ(entries.back()->Title(), "level " + std::to_string(entries.size()));
+
+    // God mode, on and off again.
+    dev.GodModeToggle().GetButton()->Click();
+    EXPECT_TRUE(rig.Dev().GodMode());
+    EXPECT_EQ(rig.Grid().TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
+    dev.GodModeToggle().GetButton()->Click();
+    EXPECT_FALSE(rig.Dev().GodMode());
+    EXPECT_LT(rig.Grid().TryCount(), Playfield::GameGrid::GOD_TRY_COUNT);
+
+    dev.GravitySlider().SetValue(4.5f);
+    EXPECT_FLOAT_EQ(rig.Engine().Physics().World().Gravity().y, -4.5f);
+    dev.GravitySlider().SetValue(9.81f);
+
+    // A reset takes a second tap within a few seconds; a single tap does nothing.
+    dev.ResetButton().Click();
+    EXPECT_TRUE(dev.ResetAsked());
+    rig.Frames(static_cast<int>((Screens::DevPanel::RESET_CONFIRM_SECONDS + 0.5f) * 60));
+    EXPECT_FALSE(dev.ResetAsked());
+    EXPECT_EQ(rig.Flow().LevelsPassed(), 5);
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", -1), 5);
+
+    // Its close button goes back to the menu it came from.
+    dev.CloseButton().Click();
+    rig.Frames(FADE_FRAMES);
+    EXPECT_FALSE(panels.IsOpen<Screens::DevPanel>());
+    EXPECT_FALSE(rig.Dev().IsOpen());
+    EXPECT_TRUE(panels.IsOpen<Screens::MainPanel>());
+    panels.Close<Screens::MainPanel>();
+    rig.Frames(FADE_FRAMES);
+
+    // A level from the list is played at once: the panel closes and the menu does not come back.
+    openFromMenu();
+    ASSERT_TRUE(panels.IsOpen<Screens::DevPanel>());
+    entries[2]->GetButton().Click();
+    rig.Frames(FADE_FRAMES);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 2);
+    EXPECT_FALSE(panels.IsOpen<Screens::DevPanel>());
+    EXPECT_FALSE(panels.IsOpen<Screens::MainPanel>());
+    EXPECT_EQ(rig.Store().GetInt("levelsPassed", -1), 5) << "the stored progress is untouched";
+
+    // The full reset, confirmed.
+    openFromMenu();
+    dev.ResetButton().Click();
+    rig.Frames(30);
+    dev.ResetButton().Click();
+    rig.Frames(2);
+    EXPECT_EQ(rig.Flow().LevelsPassed(), 0);
+    EXPECT_EQ(rig.Levels().CurrentLevelIndex(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "XvfbDisplay.h"
 
+#include "app/DevMenuWindow.h"
 #include "platform/store/KeyValueStore.h"
 
 #include <filesystem>
@@ -29,6 +30,20 @@ std::string GlWindow::Open(int width, int height) {
 
 RenderGame::RenderGame(Platform::GlRenderBackend& backend) : _backend(backend) {
     options.dataDir = data.Path().string();
+}
+
+RenderGame::~RenderGame() {
+    // The menu goes before the session it draws, and the backend stops calling it.
+    if (_devMenu) _backend.SetOverlay({});
+    _devMenu.reset();
+}
+
+bool RenderGame::UseDevMenu(Platform::SdlWindow& window) {
+    _devMenu = App::DevMenuWindow::Create(window, *_session);
+    if (!_devMenu) return false;
+    App::DevMenuWindow* menu = _devMenu.get();
+    _backend.SetOverlay([menu](int width, int height) { menu->Draw(width, height); });
+    return true;
 }
 
 void RenderGame::StoreProgress(int levelsPassed, int collected) {

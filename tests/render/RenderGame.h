@@ -10,6 +10,10 @@
 #include <memory>
 #include <string>
 
+namespace App {
+class DevMenuWindow;
+}
+
 // Where the tests write their images: render_output next to the test program.
 std::string OutputPath(const std::string& name);
 
@@ -27,10 +31,14 @@ struct GlWindow {
 class RenderGame {
 public:
     explicit RenderGame(Platform::GlRenderBackend& backend);
+    ~RenderGame();
 
     // Stored progress and settings go into `data` and `options` before Start().
     void StoreProgress(int levelsPassed, int collected);
     void Start();
+    // Draws the developer menu (Dear ImGui over the window's GL context) into every frame, as the
+    // window's game does. False when ImGui cannot start there.
+    bool UseDevMenu(Platform::SdlWindow& window);
     App::GameSession& Session() { return *_session; }
 
     // Runs n frames and draws only the last: the game's clock moves the same either way, and software GL
@@ -50,4 +58,5 @@ private:
     std::unique_ptr<App::GameSession> _session;
     std::unique_ptr<Platform::Renderer> _renderer;
     std::unique_ptr<Platform::UiSystem> _ui;
+    std::unique_ptr<App::DevMenuWindow> _devMenu;
 };
