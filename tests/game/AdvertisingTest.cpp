@@ -1,4 +1,5 @@
 #include "ads/AdImpressionShowEventHandler.h"
+#include "ads/CommonAdsEvents.h"
 #include "app/BallDrag.h"
 #include "app/GameSession.h"
 #include "ball/ClickBall.h"
@@ -416,7 +417,7 @@ TEST(AdvertisingTest, ImpressionsAreReportedOnceWhateverSceneIsUnloaded) {
         int count = 0;
         for (const auto& event : liveOps.EventAnalytics().Outbox().Events())
             count +=
-                Platform::OrderedJson::parse(event.line)["name"] == Ads::AdImpressionShowEventHandler::EVENT;
+                Platform::OrderedJson::parse(event.line)["name"] == Ads::CommonAdsEvents::AD_IMPRESSION_SHOW;
         return count;
     };
     const int before = impressions();

@@ -107,11 +107,13 @@ TEST_P(CrossPromoRender, TheStartAndLossScreensWithABannerPlaying) {
     ASSERT_TRUE(session.WaitForUi());
     Screens::PanelsController& panels = session.Composition().Ui()->Panels();
 
-    // Frames until the banner has played past the middle of its clip (the decoder runs beside them).
+    // Frames until the banner shows the middle of its clip (the decoder runs beside them).
     auto playToMiddle = [&](CrossPromo::CrossPromoView& banner) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end &&
-               !(banner.IsPlaying() && banner.VideoPlayer()->Frame().time >= 1.8)) {
+               !(banner.IsPlaying() && banner.VideoPlayer()->Frame().time >= 1.8 &&
+                 banner.VideoPlayer()->Frame().time < 3.5)) {
+            // The clip loops: a slow machine that steps past the middle waits for the next round.
             for (int i = 0; i < 6; ++i)
                 session.Frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
