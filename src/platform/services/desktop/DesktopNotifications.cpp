@@ -64,7 +64,7 @@ void DesktopNotifications::Cancel(std::string_view id) {
 }
 
 void DesktopNotifications::Save() {
-    const std::error_code error = WriteReplacing(_file, _schedule.ToJson());
+    const std::error_code error = WriteReplacing(_file, _schedule.ToJson()).error;
     if (error && !_saveFailing)
         Log::Error(_file.string() + ": cannot write the notifications: " + error.message());
     _saveFailing = static_cast<bool>(error);
