@@ -35,6 +35,8 @@ struct Options {
     bool ads = true;      // --ads on|off: advertising on (our own network) or off
     std::string adFaults; // --ad-faults: no-fill, load-error, show-error or slow ("" none)
     bool watchAds = true; // --autoplay-ads watch|decline: the pilot takes offered advertisements
+    std::string storeFaults; // --store-faults: cancel, fail, pending or crash-before-finish ("" none)
+    std::string buy;         // --buy: a headless run buys this product once the store is open
     bool tip = false;     // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     bool log = false;

@@ -26,6 +26,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/ShopPanel.h"
+#include "screens/controls/NoAdsButton.h"
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
 #include "screens/controls/SettingsSwitches.h"
@@ -151,6 +152,29 @@ void StartPanel::Layout(Platform::Engine& engine) {
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
     AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
     _presentButton->Object().SetActive(false);
+    LayoutNoAds(engine, root);
+}
+
+// Above the shop button: a round "AD" struck through, its label under it.
+void StartPanel::LayoutNoAds(Platform::Engine& engine, Platform::SceneObject& root) {
+    const float m = UiTheme::MARGIN;
+    Platform::RectTransform& holder = Platform::UiFactory::CreateNode(engine, "NoAdsButton", root);
+    holder.Place({1, 0}, {220, 280}, {-m, m + 220 + 40});
+    holder.SetPivot({1, 0});
+    Platform::SceneObject& child = Platform::UiFactory::CreateNode(engine, "Offer", holder.Object()).Object();
+    UiTheme::Stretch(UiTheme::Rect(child));
+    Platform::Button& button = UiTheme::IconButton(engine, "Button", child, "AD", 76);
+    UiTheme::Rect(button.Object()).Place({0.5f, 1.0f}, {200, 200}, {0, -100});
+    Platform::Image& slash = UiTheme::Card(engine, "Slash", button.Object(), UiTheme::Negative(), 6);
+    slash.SetRaycastTarget(false);
+    UiTheme::Rect(slash.Object()).Place({0.5f, 0.5f}, {150, 12});
+    Platform::Text& label = UiTheme::Label(engine, "Label", child, "NO ADS", 44);
+    label.SetRaycastTarget(false);
+    UiTheme::Rect(label.Object()).Place({0.5f, 0.0f}, {260, 70}, {0, 35});
+    AddIgnoreRect(holder);
+    _noAds = &holder.Object().AddComponent<Controls::NoAdsButton>();
+    _noAds->Setup(button, child, _services.noAdsProduct, _services.iap, _services.reachability);
+    _noAds->Init(_services.integration, _services.adsLocation);
 }
 
 StartPanel::~StartPanel() {

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/AdOverlay.h"
+#include "screens/PurchaseSheet.h"
 #include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
@@ -42,6 +43,10 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     notice.Stretch();
     _saveNotice = &notice.Object().AddComponent<Elements::SaveNotice>(_services.store);
     _saveNotice->Layout(engine, _services.localisation);
+    Platform::RectTransform& sheet = Platform::UiFactory::CreateNode(engine, "PurchaseSheet", safe.Object());
+    sheet.Stretch();
+    _purchaseSheet = &sheet.Object().AddComponent<PurchaseSheet>();
+    _purchaseSheet->Layout(engine);
     // Over the whole screen, notch included, as a real network's advertisements are.
     Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
     ads.Stretch();

@@ -14,6 +14,7 @@ class SceneObject;
 namespace Screens {
 
 class AdOverlay;
+class PurchaseSheet;
 class Panel;
 class PanelsController;
 class GameFlowController;
@@ -40,6 +41,8 @@ public:
     const Elements::SaveNotice& SaveNotice() const { return *_saveNotice; }
     // The ad network's advertisements, over everything.
     AdOverlay& Ads() const { return *_adOverlay; }
+    // The store's sheet, over every screen and under the advertisements.
+    PurchaseSheet& Purchases() const { return *_purchaseSheet; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -52,6 +55,7 @@ private:
     GameFlowController* _flowController = nullptr;
     Elements::SaveNotice* _saveNotice = nullptr;
     AdOverlay* _adOverlay = nullptr;
+    PurchaseSheet* _purchaseSheet = nullptr;
 };
 
 } // namespace Screens

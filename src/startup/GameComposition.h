@@ -47,7 +47,9 @@ namespace Screens {
 class UiScene;
 }
 namespace Integration {
+class AdsLocationChecker;
 class GeolocationManager;
+class IAPManager;
 class IntegrationService;
 class StoreRateService;
 class UpdateRateUsService;
@@ -59,6 +61,7 @@ class MediationAdsServiceMono;
 }
 } // namespace Ads
 namespace Platform {
+class DesktopStore;
 class IAdFillSource;
 class IAdMediation;
 class StudioAdNetwork;
@@ -85,6 +88,7 @@ public:
         bool offline = false;                     // every web request fails at once
         bool ads = true;                          // advertising on (our own network) or off
         std::string adFaults;                     // a fault the ad network plays ("" none)
+        std::string storeFaults;                  // a fault the desktop store plays ("" none)
         // The consent check's address (empty: the live-ops server's "/v1/consent", or none without one).
         std::string consentUrl;
         bool logging = false; // developer log lines on
@@ -150,6 +154,12 @@ public:
     Platform::IReachability& Reachability() { return *_reachability; }
     // Null until "GameScene" has loaded.
     CrossPromo::CrossPromoServices* CrossPromo() { return _crossPromo.get(); }
+    // Purchases: the desktop store, the purchase manager and the offer gate (null until "GameScene"
+    // has loaded, and in a game without an interface).
+    Platform::DesktopStore* Store() { return _store.get(); }
+    Integration::IAPManager* Iap() { return _iap; }
+    Integration::AdsLocationChecker* AdsLocation() { return _adsLocation.get(); }
+    Integration::GeolocationManager* Geolocation() { return _geolocation.get(); }
 
 private:
     void ComposeIntegration();
@@ -160,6 +170,7 @@ private:
     void ComposeSound();
     void PlayWithBall(Economy::ShoppingService& shopping, const std::string& name);
     void ComposeCrossPromo();
+    void ComposeStore(Platform::Scene& scene);
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -203,6 +214,9 @@ private:
     std::unique_ptr<Screens::UiScene> _ui;
     std::unique_ptr<Integration::GeolocationManager> _geolocation;
     std::unique_ptr<CrossPromo::CrossPromoServices> _crossPromo;
+    std::unique_ptr<Integration::AdsLocationChecker> _adsLocation;
+    std::unique_ptr<Platform::DesktopStore> _store;
+    Integration::IAPManager* _iap = nullptr; // a component of the game scene
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;
