@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/AdOverlay.h"
 #include "screens/PanelsController.h"
 #include "screens/PurchaseSheet.h"
 #include "screens/StartPanel.h"
@@ -90,6 +91,10 @@ public:
     Screens::PurchaseSheet& Sheet() { return Composition().Ui()->Purchases(); }
     Platform::KeyValueStore& Prefs() { return Composition().Project().Store(); }
     Screens::StartPanel& Start() { return Composition().Ui()->Panels().GetPanel<Screens::StartPanel>(); }
+    Economy::CrystalService& Crystals() { return *Composition().Crystals(); }
+    const Platform::ReceiptBook& Book() { return Composition().Store()->Book(); }
+    // The run's events delivered to the collector.
+    void Deliver() { Composition().LiveOps().DeliverPending(20.0); }
 
     // Frames a few milliseconds apart in real time (the server's answers take real time) until `done`.
     template <class Done> bool PlayUntil(Done done, double seconds = 15.0) {
@@ -130,15 +135,171 @@ private:
     std::unique_ptr<App::GameSession> _session;
 };
 
-TEST(PurchasesGameTest, DebugTap) {
+const char* const NO_ADS_EVENT = "buyed_iap_no_ads";
+
+long EventCount(const LiveOpsServer& server, const std::string& name) {
+    const auto stats = server.ReadStats();
+    const auto found = stats.byName.find(name);
+    return found == stats.byName.end() ? 0 : found->second;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[maybe_unused]] void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+// Buying no-ads: interstitials and the banner go at once, rewarded offers stay, "NoAds" is stored, the
+// purchase is reported once; a restart keeps it all, and buying again charges nothing and reports nothing.
+TEST(PurchasesGameTest, NoAdsBoughtRemovesInterstitialsAndTheBannerForGoodAndIsReportedOnce) {
     SKIP_WITHOUT_SERVER();
     LiveOpsServer server = ServerIn("US");
     ASSERT_TRUE(server.Start());
     TestSupport::TempDataFolder data;
-    Game game(data, server.Url());
+    {
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        ASSERT_TRUE(game.Gate().IAPEnabled());
+        game.Integration().ShowBanner();
+        ASSERT_TRUE(game.PlayUntil([&] { return game.Composition().Ui()->Ads().BannerShown(); }, 10.0));
+        ASSERT_TRUE(game.PlayUntil([&] {
+            return game.Integration().IsAdAvailable(Integration::AdReason::LevelStart) &&
+                   game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward);
+        }, 10.0));
+        game.BuyNoAds();
+        ASSERT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }));
+        game.Session().Frame();
+        EXPECT_FALSE(game.Composition().Ui()->Ads().BannerShown());
+        EXPECT_FALSE(game.Integration().IsBannerAvail());
+        EXPECT_FALSE(game.Integration().IsAdAvailable(Integration::AdReason::LevelStart));
+        EXPECT_TRUE(game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward)) << "rewarded kept";
+        EXPECT_FALSE(game.Sheet().IsShown());
+        EXPECT_FALSE(game.Start().NoAds().Object().ActiveSelf()) << "the button goes the next frame";
+        EXPECT_EQ(game.Prefs().GetInt("NoAds", 0), 1);
+        ASSERT_EQ(game.Book().Entries().size(), 1u);
+        EXPECT_EQ(game.Book().Entries()[0].state, Platform::ReceiptBook::State::Owned);
+        game.Deliver();
+    }
+    EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 1);
+    {
+        Game again(data, server.Url());
+        ASSERT_TRUE(again.StoreSettled());
+        EXPECT_TRUE(again.Integration().NoAds());
+        again.Integration().ShowBanner();
+        again.Play(1.0);
+        EXPECT_FALSE(again.Composition().Ui()->Ads().BannerShown()) << "no banner after a restart";
+        EXPECT_FALSE(again.Integration().IsAdAvailable(Integration::AdReason::LevelStart));
+        // Bought again: the store knows it is owned; nothing charged, nothing reported.
+        again.Iap().InitiatePurchase("no_ads");
+        again.Play(0.5);
+        EXPECT_EQ(again.Book().Entries().size(), 1u);
+        again.Deliver();
+    }
+    EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 1);
+}
+
+// The player's Cancel, a store that cancels and a payment that fails: nothing granted, stored,
+// reported or kept, and the offer is there to take again.
+TEST(PurchasesGameTest, CancelledAndFailedPurchasesGrantNothing) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    struct Case {
+        const char* faults;
+        bool buy;
+    };
+    for (const Case& c : {Case{"", false}, Case{"cancel", true}, Case{"fail", true}}) {
+        SCOPED_TRACE(std::string(c.faults) + (c.buy ? " buy" : " cancel"));
+        TestSupport::TempDataFolder data;
+        Game game(data, server.Url(), c.faults);
+        ASSERT_TRUE(game.StoreSettled());
+        const int crystals = game.Crystals().CollectedCount();
+        game.BuyNoAds(c.buy);
+        game.Play(1.0);
+        EXPECT_FALSE(game.Integration().NoAds());
+        EXPECT_EQ(game.Prefs().GetInt("NoAds", 0), 0);
+        EXPECT_EQ(game.Prefs().GetInt(NO_ADS_EVENT, 0), 0);
+        EXPECT_TRUE(game.Book().Entries().empty());
+        EXPECT_EQ(game.Crystals().CollectedCount(), crystals);
+        EXPECT_TRUE(game.Start().NoAds().Object().ActiveSelf()) << "still offered";
+        game.Deliver();
+    }
+    EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 0);
+}
+
+// A purchase held back for approval completes later in the same run, once.
+TEST(PurchasesGameTest, APendingPurchaseCompletesLater) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    TestSupport::TempDataFolder data;
+    Game game(data, server.Url(), "pending");
     ASSERT_TRUE(game.StoreSettled());
     game.BuyNoAds();
-    EXPECT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }));
+    game.Play(0.3);
+    EXPECT_FALSE(game.Integration().NoAds()) << "not before its approval";
+    EXPECT_TRUE(game.Sheet().IsShown());
+    EXPECT_EQ(game.Sheet().Title().GetText(), "Purchase pending");
+    ASSERT_EQ(game.Book().Entries().size(), 1u);
+    EXPECT_EQ(game.Book().Entries()[0].state, Platform::ReceiptBook::State::Pending);
+    EXPECT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }, 15.0));
+    EXPECT_EQ(game.Book().Entries()[0].state, Platform::ReceiptBook::State::Owned);
+    game.Deliver();
+    EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 1);
 }
+
+// The game's program, killed between the store's answer and the processing of the purchase: the next
+// start processes it exactly once (the crystals counted once, the purchase reported once), and the
+// start after that finds nothing left to do.
+class KilledPurchase : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KilledPurchase, IsProcessedExactlyOnceAtTheNextStart) {
+    SKIP_WITHOUT_SERVER();
+    const std::string product = GetParam();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    TestSupport::TempDataFolder data;
+    {
+        TestSupport::ChildGame child({"--headless", "--frames", "6000", "--log", "--data-dir", data.Path().string(),
+                                      "--liveops", server.Url(), "--buy", product, "--store-faults",
+                                      "crash-before-finish"});
+        ASSERT_TRUE(child.Started());
+        const auto status = child.Wait(60.0);
+        ASSERT_TRUE(status) << child.Err();
+        ASSERT_TRUE(WIFSIGNALED(*status)) << child.Out() << child.Err();
+        EXPECT_EQ(WTERMSIG(*status), SIGKILL);
+    }
+    const std::string journal = ReadFile(data.Path() / Platform::ReceiptBook::FILE_NAME);
+    EXPECT_NE(journal.find("\"unfinished\""), std::string::npos) << journal;
+    int fresh = 0; // a new player's balance
+    {
+        TestSupport::TempDataFolder other;
+        Game baseline(other, "");
+        fresh = baseline.Crystals().CollectedCount();
+    }
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        game.Play(0.5);
+        if (product == "no_ads") {
+            EXPECT_TRUE(game.Integration().NoAds());
+            ASSERT_EQ(game.Book().Entries().size(), 1u);
+            EXPECT_EQ(game.Book().Entries()[0].state, Platform::ReceiptBook::State::Owned);
+        } else {
+            EXPECT_FALSE(game.Integration().NoAds());
+            EXPECT_TRUE(game.Book().Entries().empty()) << "a consumable is used up";
+            EXPECT_EQ(game.Crystals().CollectedCount(), fresh + 500) << "granted once";
+        }
+        EXPECT_EQ(game.Prefs().GetInt("buyed_iap_" + product, 0), 1);
+        game.Deliver();
+    }
+    EXPECT_EQ(EventCount(server, "buyed_iap_" + product), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, KilledPurchase, ::testing::Values("no_ads", "crystals_pack"));
 
 } // namespace

@@ -9,6 +9,7 @@ const char* ToString(PurchaseFailureReason reason) {
     case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
     case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
     case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
+    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
     case PurchaseFailureReason::Unknown: return "Unknown";
     }
     return "Unknown";

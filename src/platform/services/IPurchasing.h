@@ -29,7 +29,7 @@ struct Product {
 
 enum class PurchaseProcessingResult { Complete, Pending };
 enum class PurchaseFailureReason { UserCancelled, PaymentDeclined, PurchasingUnavailable, ProductUnavailable,
-                                   ExistingPurchasePending, Unknown };
+                                   ExistingPurchasePending, DuplicateTransaction, Unknown };
 enum class InitializationFailureReason { PurchasingUnavailable, NoProductsAvailable };
 
 const char* ToString(PurchaseFailureReason reason);

@@ -162,6 +162,9 @@ void DesktopStore::InitiatePurchase(const std::string& id) {
     if (!_initialized) return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "The store is unavailable.");
     if (!product) return Fail(id, PurchaseFailureReason::ProductUnavailable, "This product is not sold here.");
     if (_busy) return Fail(id, PurchaseFailureReason::ExistingPurchasePending, "A purchase is under way.");
+    // Owned already: never charged twice; the failure carries the receipt, so the game grants it again.
+    if (product->definition.type != ProductType::Consumable && product->hasReceipt)
+        return Fail(id, PurchaseFailureReason::DuplicateTransaction, "You own this already.");
     if (!_sheet) return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "");
     _busy = true;
     std::weak_ptr<DesktopStore*> self = _self;
