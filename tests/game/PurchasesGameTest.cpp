@@ -8,6 +8,7 @@
 #include "integration/IAPManager.h"
 #include "integration/IntegrationService.h"
 #include "economy/CrystalService.h"
+#include "levels/GameFlowService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/desktop/DesktopStore.h"
 #include "platform/services/desktop/ReceiptBook.h"
@@ -22,6 +23,7 @@
 #include "screens/StartPanel.h"
 #include "screens/UiScene.h"
 #include "screens/controls/NoAdsButton.h"
+#include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
 #include "startup/Splashstrap.h"
 #include "support/ChildGame.h"
@@ -148,7 +150,7 @@ std::string ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-[[maybe_unused]] void WriteFile(const std::filesystem::path& file, const std::string& text) {
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
@@ -301,5 +303,145 @@ TEST_P(KilledPurchase, IsProcessedExactlyOnceAtTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, KilledPurchase, ::testing::Values("no_ads", "crystals_pack"));
+
+// A player whose stored settings are gone (a new installation with the data folder's receipts): the
+// kept receipt, confirmed by the server, gives no-ads back; the purchase is not reported again.
+TEST(PurchasesGameTest, RestoreFromTheKeptReceiptsGrantsAgainWithoutASecondReport) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    TestSupport::TempDataFolder data;
+    {
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        game.BuyNoAds();
+        ASSERT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }));
+        game.Deliver();
+    }
+    std::filesystem::remove(data.Path() / "prefs.json");
+    std::filesystem::remove(data.Path() / "prefs.json.bak");
+    {
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        EXPECT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }, 5.0)) << "restored";
+        EXPECT_EQ(game.Prefs().GetInt("NoAds", 0), 1);
+        game.Deliver();
+    }
+    EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 1);
+}
+
+// Receipts the server did not sign for this device, unaltered, give nothing and are dropped with a
+// warning: another device's, one with its signature or its claims changed, one signed under another key.
+TEST(PurchasesGameTest, ForgedAndAlteredReceiptsAreRefused) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    TestSupport::TempDataFolder bought;
+    std::string receipt;
+    {
+        Game game(bought, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        game.BuyNoAds();
+        ASSERT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }));
+        receipt = game.Book().Entries().at(0).receipt;
+    }
+    const std::size_t dot = receipt.rfind('.');
+    std::string signature = receipt, claims = receipt;
+    signature[dot + 1] = signature[dot + 1] == 'a' ? 'b' : 'a';
+    claims[4] = claims[4] == '7' ? '6' : '7';
+    const std::string forged = "v1.7b7d." + std::string(64, 'f');
+    struct Case {
+        const char* what;
+        std::string receipt;
+        bool sameDevice;
+    };
+    for (const Case& c : {Case{"another device's", receipt, false}, Case{"signature changed", signature, true},
+                          Case{"claims changed", claims, true}, Case{"forged", forged, true}}) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDataFolder other;
+        const TestSupport::TempDataFolder& data = c.sameDevice ? bought : other;
+        std::filesystem::remove(data.Path() / "prefs.json");
+        std::filesystem::remove(data.Path() / "prefs.json.bak");
+        WriteFile(data.Path() / Platform::ReceiptBook::FILE_NAME,
+                  Platform::ReceiptBook::Dump({{"0123456789abcdef", "no_ads", Platform::ReceiptBook::State::Owned,
+                                                c.receipt}}));
+        TestSupport::LogCapture log;
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.StoreSettled());
+        game.Play(0.5);
+        EXPECT_FALSE(game.Integration().NoAds());
+        EXPECT_TRUE(game.Book().Entries().empty());
+        EXPECT_EQ(log.Warnings({"receipt", "refused"}).size(), 1u);
+        EXPECT_TRUE(game.Start().NoAds().Object().ActiveSelf()) << "still for sale";
+    }
+}
+
+// The offer gate: no purchases in the listed country (any case) or on a device set to a listed
+// language, nor when the lookup fails (one warning); the no-ads button goes and the game plays on.
+TEST(PurchasesGameTest, PurchasesAreOffOnlyForTheListedCountryAndLanguagesAndWhenTheLookupFails) {
+    SKIP_WITHOUT_SERVER();
+    struct Case {
+        const char* country; // "" : the server places nobody
+        const char* locale;
+        bool offered;
+    };
+    for (const Case& c : {Case{"CN", "en_US.UTF-8", false}, Case{"cn", nullptr, false},
+                          Case{"US", "zh_CN.UTF-8", false}, Case{"US", "zh_TW", false}, Case{"US", "zh", false},
+                          Case{"DE", "de_DE.UTF-8", true}, Case{"", "en_GB.UTF-8", false}}) {
+        SCOPED_TRACE(std::string(c.country) + " " + (c.locale ? c.locale : "no locale"));
+        ScopedLocale locale(c.locale);
+        LiveOpsServer server = *c.country ? ServerIn(c.country) : LiveOpsServer();
+        ASSERT_TRUE(server.Start());
+        TestSupport::TempDataFolder data;
+        TestSupport::LogCapture log;
+        Game game(data, server.Url());
+        ASSERT_TRUE(game.PlayUntil([&] { return game.Gate().Inited(); }));
+        EXPECT_EQ(game.Gate().IAPEnabled(), c.offered);
+        game.Composition().Ui()->Panels().Open<Screens::StartPanel>();
+        game.Play(0.5);
+        EXPECT_EQ(game.Start().NoAds().Object().ActiveSelf(), c.offered);
+        EXPECT_EQ(game.Start().NoAds().ChildPanel().ActiveSelf(), c.offered);
+        EXPECT_EQ(log.Warnings({"debug-iap no connection"}).size(), *c.country ? 0u : 1u);
+        if (!*c.country) {
+            EXPECT_EQ(log.Warnings({"eolocation"}).size(), 0u) << "one line for the failure";
+        }
+        EXPECT_TRUE(game.Composition().GameScene()->FlowService().CountersLoaded()) << "the game plays on";
+    }
+}
+
+// Without a server, or with no network, the desktop store is unavailable and says so; a purchase
+// asked for grants nothing and the button is not offered.
+TEST(PurchasesGameTest, WithoutAServerTheStoreIsUnavailableAndSaysSo) {
+    SKIP_WITHOUT_SERVER();
+    LiveOpsServer server = ServerIn("US");
+    ASSERT_TRUE(server.Start());
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "no server");
+        TestSupport::TempDataFolder data;
+        TestSupport::LogCapture log;
+        App::Options o;
+        o.headless = true;
+        o.levels = true;
+        o.dataDir = data.Path().string();
+        o.liveOps = offline ? server.Url() : "";
+        o.offline = offline;
+        App::GameSession session(o);
+        ASSERT_TRUE(session.WaitForUi());
+        for (int i = 0; i < 240; ++i)
+            session.Frame();
+        Startup::GameComposition& game = session.Composition();
+        EXPECT_FALSE(game.Store()->Available());
+        EXPECT_FALSE(game.Iap()->IsInitialized());
+        EXPECT_EQ(log.Warnings({"desktop store: unavailable"}).size(), 1u);
+        game.Iap()->InitiatePurchase("no_ads");
+        session.Frame();
+        EXPECT_FALSE(game.Integration().NoAds());
+        EXPECT_FALSE(game.AdsLocation()->IAPEnabled());
+        // (Offline, the consent dialog holds the game until it is answered.)
+        if (!offline) {
+            EXPECT_TRUE(game.GameScene()->FlowService().CountersLoaded());
+        }
+    }
+}
 
 } // namespace

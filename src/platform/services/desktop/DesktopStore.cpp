@@ -92,8 +92,21 @@ void DesktopStore::VerifyKept() {
         _listener->OnInitialized(*this, *this);
         Resume();
     };
-    if (receipts.empty()) return open();
     std::weak_ptr<DesktopStore*> self = _self;
+    if (receipts.empty()) {
+        // Nothing to check: the store opens once the server answers at all, as a store that is online.
+        HttpRequest ping = _options.server->Request(HttpRequest::Method::Get, "/v1/ping");
+        ping.timeoutSeconds = 10.0;
+        ping.maxResponseBytes = MAX_ANSWER_BYTES;
+        ping.retry.attempts = 2;
+        _http.Send(std::move(ping), [self, open](const HttpResponse& response) {
+            const auto alive = self.lock();
+            if (!alive || !*alive) return;
+            if (!response.Ok()) return (*alive)->Unavailable("the live-ops server did not answer: " + response.Describe());
+            open();
+        });
+        return;
+    }
     _http.Send(JsonPost(*_options.server, "/v1/receipts/verify", {{"receipts", receipts}}),
                [self, transactions, open](const HttpResponse& response) {
                    const auto alive = self.lock();
