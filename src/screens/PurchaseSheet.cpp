@@ -35,29 +35,29 @@ void PurchaseSheet::Layout(Platform::Engine& engine) {
     // Whose store this is, in a band across the card's top.
     Platform::Image& band = UiTheme::Card(engine, "StoreBand", body, Platform::Color::FromHex(0x37474F), UiTheme::CORNER);
     band.SetRaycastTarget(false);
-    UiTheme::Rect(band.Object()).Place({0.5f, 1.0f}, {CARD_WIDTH, 150}, {0, -75});
+    UiTheme::Rect(band.Object()).Place({0.5f, 1.0f}, {CARD_WIDTH, 150}, {0, 0});
     _store = &UiTheme::Label(engine, "StoreName", band.Object(), "", 52, UiTheme::Gold());
     _store->SetRaycastTarget(false);
     UiTheme::Stretch(UiTheme::Rect(_store->Object()));
 
     _title = &UiTheme::Label(engine, "Title", body, "", 84, UiTheme::Ink());
     _title->SetRaycastTarget(false);
-    UiTheme::Rect(_title->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 130}, {0, -260});
+    UiTheme::Rect(_title->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 130}, {0, -190});
     _price = &UiTheme::Label(engine, "Price", body, "", 110, UiTheme::Accent());
     _price->SetRaycastTarget(false);
-    UiTheme::Rect(_price->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 150}, {0, -410});
+    UiTheme::Rect(_price->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 150}, {0, -330});
     _note = &UiTheme::Label(engine, "Note", body, "", 44, UiTheme::Ink(), false);
     _note->SetRaycastTarget(false);
-    UiTheme::Rect(_note->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 90}, {0, -530});
+    UiTheme::Rect(_note->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 80}, {0, -480});
 
     _cancel = &UiTheme::PillButton(engine, "CancelButton", body, "Cancel", UiTheme::SwitchOff(), BUTTON_SIZE);
-    UiTheme::Rect(_cancel->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {-200, 130});
+    UiTheme::Rect(_cancel->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {-200, 70});
     _cancel->AddListener([this] { Answer(false); });
     _buy = &UiTheme::PillButton(engine, "BuyButton", body, "Buy", UiTheme::Positive(), BUTTON_SIZE);
-    UiTheme::Rect(_buy->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {200, 130});
+    UiTheme::Rect(_buy->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {200, 70});
     _buy->AddListener([this] { Answer(true); });
     _close = &UiTheme::PillButton(engine, "CloseButton", body, "Close", UiTheme::SwitchOff(), BUTTON_SIZE);
-    UiTheme::Rect(_close->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {0, 130});
+    UiTheme::Rect(_close->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {0, 70});
     _close->AddListener([this] { Hide(); });
     _sheet->SetActive(false);
 }

@@ -155,23 +155,26 @@ void StartPanel::Layout(Platform::Engine& engine) {
     LayoutNoAds(engine, root);
 }
 
-// Above the shop button: a round "AD" struck through, its label under it.
+// At the right edge above "tap to play": a round "AD" struck through, "NO ADS" under it.
 void StartPanel::LayoutNoAds(Platform::Engine& engine, Platform::SceneObject& root) {
     const float m = UiTheme::MARGIN;
+    constexpr float SIZE = 190.0f;
+    constexpr float BOTTOM = 390.0f; // clear of the tap text and the shop button below it
     Platform::RectTransform& holder = Platform::UiFactory::CreateNode(engine, "NoAdsButton", root);
-    holder.Place({1, 0}, {220, 280}, {-m, m + 220 + 40});
-    holder.SetPivot({1, 0});
+    UiTheme::Stretch(holder);
     Platform::SceneObject& child = Platform::UiFactory::CreateNode(engine, "Offer", holder.Object()).Object();
     UiTheme::Stretch(UiTheme::Rect(child));
-    Platform::Button& button = UiTheme::IconButton(engine, "Button", child, "AD", 76);
-    UiTheme::Rect(button.Object()).Place({0.5f, 1.0f}, {200, 200}, {0, -100});
+    Platform::Button& button = UiTheme::IconButton(engine, "Button", child, "AD", 72);
+    UiTheme::Rect(button.Object()).Place({1, 0}, {SIZE, SIZE}, {-m - 15, BOTTOM + 60});
+    UiTheme::Rect(button.Object()).SetPivot({1, 0});
     Platform::Image& slash = UiTheme::Card(engine, "Slash", button.Object(), UiTheme::Negative(), 6);
     slash.SetRaycastTarget(false);
-    UiTheme::Rect(slash.Object()).Place({0.5f, 0.5f}, {150, 12});
-    Platform::Text& label = UiTheme::Label(engine, "Label", child, "NO ADS", 44);
+    UiTheme::Rect(slash.Object()).Place({0.5f, 0.5f}, {140, 12});
+    Platform::Text& label = UiTheme::Label(engine, "Label", child, "NO ADS", 40);
     label.SetRaycastTarget(false);
-    UiTheme::Rect(label.Object()).Place({0.5f, 0.0f}, {260, 70}, {0, 35});
-    AddIgnoreRect(holder);
+    UiTheme::Rect(label.Object()).Place({1, 0}, {220, 60}, {-m, BOTTOM});
+    UiTheme::Rect(label.Object()).SetPivot({1, 0});
+    AddIgnoreRect(UiTheme::Rect(button.Object()));
     _noAds = &holder.Object().AddComponent<Controls::NoAdsButton>();
     _noAds->Setup(button, child, _services.noAdsProduct, _services.iap, _services.reachability);
     _noAds->Init(_services.integration, _services.adsLocation);
