@@ -16,11 +16,16 @@ void IAPManager::Init(const Deps& deps, std::vector<ProductInfo> products) {
     _platformName = deps.platformName;
     _restoreButton = deps.restoreButton;
     _products = std::move(products);
-    if (_restoreButton) _restoreButton->AddListener([this] { Restore(); });
+    if (_restoreButton) SetRestoreButton(*_restoreButton);
     std::vector<Platform::ProductDefinition> definitions;
     for (const ProductInfo& product : _products)
         definitions.push_back({product.Id(), product.ProductType()});
     deps.purchasing.Initialize(definitions, *this);
+}
+
+void IAPManager::SetRestoreButton(Platform::Button& button) {
+    _restoreButton = &button;
+    _restoreButton->AddListener([this] { Restore(); });
 }
 
 void IAPManager::OnInitialized(Platform::IStoreController& controller, Platform::IExtensionProvider& extensions) {

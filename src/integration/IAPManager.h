@@ -38,6 +38,8 @@ public:
     // The set-up: the restore button, the products, the purchase interface started with this listener.
     void Init(const Deps& deps, std::vector<ProductInfo> products);
 
+    // The restore button, once the interface has made it.
+    void SetRestoreButton(Platform::Button& button);
     void InitiatePurchase(const std::string& productId);
     void Restore() { Restore(true); }
     void Restore(bool withIOS);

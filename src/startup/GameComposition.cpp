@@ -16,6 +16,7 @@
 #include "integration/IAPManager.h"
 #include "integration/ProductCatalogue.h"
 #include "platform/services/desktop/DesktopStore.h"
+#include "screens/MainPanel.h"
 #include "screens/PurchaseSheet.h"
 #include "integration/IntegrationService.h"
 #include "integration/StoreRateService.h"
@@ -463,6 +464,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     if (_adNetwork) _adNetwork->SetPresenter(&_ui->Ads());
     if (_store) _store->SetSheet(&_ui->Purchases());
+    if (_iap) _iap->SetRestoreButton(_ui->Panels().GetPanel<Screens::MainPanel>().RestoreButton());
     _ui->Panels().GetPanel<Screens::TopPanel>().SetSkipAvailability(
         [this] { return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT); });
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");

@@ -9,6 +9,7 @@
 #include "integration/IntegrationService.h"
 #include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/desktop/DesktopStore.h"
 #include "platform/services/desktop/ReceiptBook.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/AdOverlay.h"
+#include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/PurchaseSheet.h"
 #include "screens/StartPanel.h"
@@ -254,8 +256,8 @@ TEST(PurchasesGameTest, APendingPurchaseCompletesLater) {
 }
 
 // The game's program, killed between the store's answer and the processing of the purchase: the next
-// start processes it exactly once (the crystals counted once, the purchase reported once), and the
-// start after that finds nothing left to do.
+// start processes it exactly once (the crystals counted once, the purchase reported once), and a start
+// that is handed the same purchase again (a run killed after the grant) grants nothing more.
 class KilledPurchase : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KilledPurchase, IsProcessedExactlyOnceAtTheNextStart) {
@@ -284,6 +286,9 @@ TEST_P(KilledPurchase, IsProcessedExactlyOnceAtTheNextStart) {
     }
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
+        // The second start finds the journal as a run killed after the grant and before the store heard
+        // of it leaves it: the purchase handed over again is not granted again.
+        if (start == 2) WriteFile(data.Path() / Platform::ReceiptBook::FILE_NAME, journal);
         Game game(data, server.Url());
         ASSERT_TRUE(game.StoreSettled());
         game.Play(0.5);
@@ -325,6 +330,19 @@ TEST(PurchasesGameTest, RestoreFromTheKeptReceiptsGrantsAgainWithoutASecondRepor
         ASSERT_TRUE(game.StoreSettled());
         EXPECT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }, 5.0)) << "restored";
         EXPECT_EQ(game.Prefs().GetInt("NoAds", 0), 1);
+        // The menu's restore button, pressed by the player: the store gives the owned receipt again.
+        TestSupport::LogCapture log;
+        struct DevLines {
+            bool was = Platform::Log::DevEnabled();
+            DevLines() { Platform::Log::SetDevEnabled(true); }
+            ~DevLines() { Platform::Log::SetDevEnabled(was); }
+        } devLines;
+        auto& menu = game.Composition().Ui()->Panels().Open<Screens::MainPanel>();
+        game.Play(0.5);
+        ASSERT_TRUE(menu.RestoreButton().Object().ActiveInHierarchy());
+        game.Tap(menu.RestoreButton().Object());
+        EXPECT_TRUE(log.Has("OnRestored True"));
+        EXPECT_TRUE(log.Has("Product has reciept True"));
         game.Deliver();
     }
     EXPECT_EQ(EventCount(server, NO_ADS_EVENT), 1);

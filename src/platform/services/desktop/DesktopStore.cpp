@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/json/JsonRecord.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -79,10 +80,16 @@ void DesktopStore::VerifyKept() {
             receipts.push_back(entry.receipt);
             transactions.push_back(entry.transactionId);
         }
+    _verified.assign(transactions.begin(), transactions.end());
+    const auto kept = std::count_if(_book.Entries().begin(), _book.Entries().end(),
+                                    [](const ReceiptBook::Entry& e) { return !e.receipt.empty(); });
+    if (static_cast<std::ptrdiff_t>(transactions.size()) < kept)
+        Log::Warning("desktop store: " + _book.File().string() + ": more receipts than one check takes; only the "
+                     "first 64 count this run, the others are kept");
     const auto open = [this] {
         _initialized = true;
         for (const ReceiptBook::Entry& entry : _book.Entries())
-            if (entry.state == ReceiptBook::State::Owned)
+            if (entry.state == ReceiptBook::State::Owned && Verified(entry.transactionId))
                 if (Product* product = Find(entry.productId)) {
                     product->hasReceipt = true;
                     product->receipt = entry.receipt;
@@ -146,7 +153,8 @@ void DesktopStore::VerifyKept() {
 void DesktopStore::Resume() {
     std::vector<std::string> unfinished, unpaid;
     for (const ReceiptBook::Entry& entry : _book.Entries()) {
-        if (entry.state == ReceiptBook::State::Unfinished) unfinished.push_back(entry.transactionId);
+        if (entry.state == ReceiptBook::State::Unfinished && Verified(entry.transactionId))
+            unfinished.push_back(entry.transactionId);
         if (entry.state == ReceiptBook::State::Asked || entry.state == ReceiptBook::State::Pending)
             unpaid.push_back(entry.transactionId);
     }
@@ -158,6 +166,10 @@ void DesktopStore::Resume() {
         _busy = true;
         Pay(transaction);
     }
+}
+
+bool DesktopStore::Verified(const std::string& transactionId) const {
+    return std::find(_verified.begin(), _verified.end(), transactionId) != _verified.end();
 }
 
 const Product* DesktopStore::WithId(const std::string& id) const {
@@ -259,6 +271,7 @@ void DesktopStore::Paid(const std::string& transactionId, std::string receipt) {
     if (!entry) return;
     entry->state = ReceiptBook::State::Unfinished;
     entry->receipt = std::move(receipt);
+    _verified.push_back(transactionId); // signed by the server just now
     _book.Save();
     if (_options.fault == Fault::CrashBeforeFinish) {
         // The process dies between the store's answer and the game's processing, as a killed app does.

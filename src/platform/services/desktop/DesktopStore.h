@@ -61,6 +61,8 @@ public:
 
 private:
     Product* Find(const std::string& id);
+    // The server confirmed the receipt this run (checked at the start, or just paid).
+    bool Verified(const std::string& transactionId) const;
     void VerifyKept();
     void Resume();
     void Pay(const std::string& transactionId);
@@ -76,6 +78,7 @@ private:
     IStoreListener* _listener = nullptr;
     IPurchaseSheet* _sheet = nullptr;
     std::vector<Product> _products;
+    std::vector<std::string> _verified; // transactions whose receipts the server confirmed this run
     bool _initialized = false;
     bool _busy = false; // a purchase between Buy and its end (one at a time, as a store's sheet)
     std::string _pendingTransaction;
