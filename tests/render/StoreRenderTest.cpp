@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/PurchaseSheet.h"
 #include "screens/StartPanel.h"
@@ -102,6 +103,17 @@ TEST_P(StoreRender, TheNoAdsButtonAndThePurchaseSheet) {
     sheet.CancelButton().Click();
     game.Frames(5);
     EXPECT_FALSE(sheet.IsShown());
+
+    // The menu offers the restore of purchases while the store is open, in a row of its own.
+    panels.Close<Screens::StartPanel>();
+    auto& menu = panels.Open<Screens::MainPanel>();
+    game.Frames(40);
+    ASSERT_TRUE(game.Save("store-menu-restore-" + size + ".png"));
+    ASSERT_TRUE(menu.RestoreButton().Object().ActiveInHierarchy());
+    const Platform::UiRect restore = RectOf(menu.RestoreButton().Object());
+    EXPECT_TRUE(Inside(restore, w, h));
+    EXPECT_FALSE(Overlap(restore, RectOf(menu.CloseButton().Object())));
+    panels.Close<Screens::MainPanel>();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreRender, ::testing::Values(std::pair{540, 960}, std::pair{768, 1024}));
