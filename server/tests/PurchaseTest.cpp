@@ -17,16 +17,17 @@ using nlohmann::json;
 
 json Buy(httplib::Client& client, const std::string& device, const std::string& product,
          const std::string& transaction, int expectedStatus = 200) {
-    const auto answer = client.Post("/v1/purchases", {{"X-Device-Id", device}},
-                                    json{{"productId", product}, {"transactionId", transaction}}.dump(),
-                                    "application/json");
+    const auto answer =
+        client.Post("/v1/purchases", {{"X-Device-Id", device}},
+                    json{{"productId", product}, {"transactionId", transaction}}.dump(), "application/json");
     EXPECT_TRUE(answer);
     if (!answer) return {};
     EXPECT_EQ(answer->status, expectedStatus) << answer->body;
     return json::parse(answer->body, nullptr, false);
 }
 
-std::vector<bool> Verify(httplib::Client& client, const std::string& device, const std::vector<std::string>& receipts) {
+std::vector<bool> Verify(httplib::Client& client, const std::string& device,
+                         const std::vector<std::string>& receipts) {
     const auto answer = client.Post("/v1/receipts/verify", {{"X-Device-Id", device}},
                                     json{{"receipts", receipts}}.dump(), "application/json");
     EXPECT_TRUE(answer);
@@ -82,8 +83,9 @@ TEST(Purchase, AlteredAndForgedReceiptsAreRefused) {
     // Signed under a key that is not the server's.
     const std::string forged = LiveOps::ReceiptSigner("0123456789abcdef0123456789abcdef")
                                    .Issue({"no_ads", "txn-0001aaaa", "device-1"});
-    const std::vector<std::string> receipts = {receipt, otherSignature, otherPayload, swapped, forged,
-                                               "", "v1.", "v1.zz.zz", receipt + "00", "not a receipt"};
+    const std::vector<std::string> receipts = {
+        receipt, otherSignature, otherPayload, swapped,        forged,
+        "",      "v1.",          "v1.zz.zz",   receipt + "00", "not a receipt"};
     EXPECT_EQ(Verify(*client, "device-1", receipts),
               (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
 }
@@ -100,17 +102,22 @@ TEST(Purchase, TheKeyOutlivesARestartAndBadRequestsAreRefused) {
 
     TestServer server;
     auto client = server.Client();
-    for (const std::string& body : {std::string("[]"), std::string("{\"productId\": \"no ads\", \"transactionId\": \"txn-0001aaaa\"}"),
-                                   std::string("{\"productId\": \"no_ads\", \"transactionId\": \"short\"}"),
-                                   std::string("{\"productId\": \"no_ads\"}"), std::string("{")}) {
-        const auto answer = client->Post("/v1/purchases", {{"X-Device-Id", "device-1"}}, body, "application/json");
+    for (const std::string& body :
+         {std::string("[]"), std::string("{\"productId\": \"no ads\", \"transactionId\": \"txn-0001aaaa\"}"),
+          std::string("{\"productId\": \"no_ads\", \"transactionId\": \"short\"}"),
+          std::string("{\"productId\": \"no_ads\"}"), std::string("{")}) {
+        const auto answer =
+            client->Post("/v1/purchases", {{"X-Device-Id", "device-1"}}, body, "application/json");
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 400) << body;
     }
-    const auto noDevice = client->Post("/v1/purchases", json{{"productId", "no_ads"}, {"transactionId", "txn-0001aaaa"}}.dump(), "application/json");
+    const auto noDevice =
+        client->Post("/v1/purchases", json{{"productId", "no_ads"}, {"transactionId", "txn-0001aaaa"}}.dump(),
+                     "application/json");
     ASSERT_TRUE(noDevice);
     EXPECT_EQ(noDevice->status, 400);
-    EXPECT_TRUE(LiveOps::ParseVerifyRequest(json{{"receipts", std::vector<std::string>(65, "x")}}.dump()).error.size());
+    EXPECT_TRUE(LiveOps::ParseVerifyRequest(json{{"receipts", std::vector<std::string>(65, "x")}}.dump())
+                    .error.size());
     EXPECT_TRUE(LiveOps::ParseVerifyRequest(R"({"receipts": []})").error.size());
 }
 

@@ -32,7 +32,8 @@ void StorePilot::Frame() {
     }
     case Phase::Tap: {
         if (!_session.Script().Done() || !sheet.IsOffer()) return;
-        const Platform::UiRect area = sheet.BuyButton().Object().GetComponent<Platform::RectTransform>()->ScreenRect();
+        const Platform::UiRect area =
+            sheet.BuyButton().Object().GetComponent<Platform::RectTransform>()->ScreenRect();
         const Platform::Vector2 at{area.x + area.width * 0.5f, area.y + area.height * 0.5f};
         // The splash may still lie over everything: the tap waits until the button is what it meets.
         const Platform::SceneObject* hit = _session.InterfaceAt(at);
@@ -48,7 +49,8 @@ void StorePilot::Frame() {
         _phase = Phase::Done;
         return;
     }
-    case Phase::Done: return;
+    case Phase::Done:
+        return;
     }
 }
 

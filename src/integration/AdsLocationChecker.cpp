@@ -12,13 +12,15 @@ namespace {
 
 bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 } // namespace
 
-AdsLocationChecker::AdsLocationChecker(GeolocationManager& geolocationManager, const Platform::IDeviceInfo& device)
+AdsLocationChecker::AdsLocationChecker(GeolocationManager& geolocationManager,
+                                       const Platform::IDeviceInfo& device)
     : _geolocationManager(geolocationManager), _device(device) {}
 
 void AdsLocationChecker::Initialize() {
@@ -36,8 +38,9 @@ void AdsLocationChecker::Initialize() {
         const Platform::SystemLanguage language = _device.Language();
         Platform::Log::Dev("debug-iap location: " + data->Country + " (" + data->CountryCode +
                            "), language: " + Platform::ToString(language));
-        const bool country = std::any_of(_countryCodeList.begin(), _countryCodeList.end(),
-                                         [&](const std::string& code) { return SameLetters(code, data->CountryCode); });
+        const bool country =
+            std::any_of(_countryCodeList.begin(), _countryCodeList.end(),
+                        [&](const std::string& code) { return SameLetters(code, data->CountryCode); });
         const bool listedLanguage =
             std::find(_languageList.begin(), _languageList.end(), language) != _languageList.end();
         _iapEnabled = !country && !listedLanguage;

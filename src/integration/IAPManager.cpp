@@ -28,7 +28,8 @@ void IAPManager::SetRestoreButton(Platform::Button& button) {
     _restoreButton->AddListener([this] { Restore(); });
 }
 
-void IAPManager::OnInitialized(Platform::IStoreController& controller, Platform::IExtensionProvider& extensions) {
+void IAPManager::OnInitialized(Platform::IStoreController& controller,
+                               Platform::IExtensionProvider& extensions) {
     _storeController = &controller;
     _extensionProvider = &extensions;
     Restore(false);
@@ -56,7 +57,8 @@ void IAPManager::Restore(bool withIOS) {
         desktop->RestoreTransactions([this](bool success) { OnRestored(success); });
         return;
     }
-    Platform::Log::Warning(_platformName + " is not a supported platform for the Codeless IAP restore button");
+    Platform::Log::Warning(_platformName +
+                           " is not a supported platform for the Codeless IAP restore button");
 }
 
 void IAPManager::OnRestored(bool success) {
@@ -111,7 +113,8 @@ void IAPManager::NoteGranted(const std::string& transactionId) {
     if (!kept.empty()) granted = Util::ListText::Split(kept);
     granted.push_back(transactionId);
     if (granted.size() > GRANTED_KEPT)
-        granted.erase(granted.begin(), granted.begin() + static_cast<std::ptrdiff_t>(granted.size() - GRANTED_KEPT));
+        granted.erase(granted.begin(),
+                      granted.begin() + static_cast<std::ptrdiff_t>(granted.size() - GRANTED_KEPT));
     _prefs->SetString(GRANTED_KEY, Util::ListText::Join(granted));
 }
 

@@ -44,7 +44,8 @@ public:
     void Restore() { Restore(true); }
     void Restore(bool withIOS);
 
-    void OnInitialized(Platform::IStoreController& controller, Platform::IExtensionProvider& extensions) override;
+    void OnInitialized(Platform::IStoreController& controller,
+                       Platform::IExtensionProvider& extensions) override;
     void OnInitializeFailed(Platform::InitializationFailureReason reason) override;
     Platform::PurchaseProcessingResult ProcessPurchase(const Platform::Product& product) override;
     void OnPurchaseFailed(const Platform::Product* product, Platform::PurchaseFailureReason reason) override;

@@ -43,7 +43,8 @@ std::optional<ProductCatalogue> ProductCatalogue::Parse(std::string_view text, s
     for (const Platform::OrderedJson& item : root["products"]) {
         const std::string member = where + ": products[" + std::to_string(index++) + "]";
         if (catalogue.products.size() >= MAX_PRODUCTS) {
-            Platform::Log::Warning("store products: " + member + " and after: more than 32 products; left out");
+            Platform::Log::Warning("store products: " + member +
+                                   " and after: more than 32 products; left out");
             break;
         }
         if (!item.is_object()) {
@@ -52,8 +53,10 @@ std::optional<ProductCatalogue> ProductCatalogue::Parse(std::string_view text, s
         }
         Entry entry;
         const auto id = item.find("id");
-        if (id == item.end() || !id->is_string() || !Platform::LiveOps::IsValidDeviceId(id->get<std::string>())) {
-            Platform::Log::Warning("store products: " + member + ".id is not 4 to 64 of A-Z a-z 0-9 . _ -; left out");
+        if (id == item.end() || !id->is_string() ||
+            !Platform::LiveOps::IsValidDeviceId(id->get<std::string>())) {
+            Platform::Log::Warning("store products: " + member +
+                                   ".id is not 4 to 64 of A-Z a-z 0-9 . _ -; left out");
             continue;
         }
         const auto type = TypeOf(Text(item, "type"));
@@ -73,7 +76,8 @@ std::optional<ProductCatalogue> ProductCatalogue::Parse(std::string_view text, s
         if (const auto crystals = item.find("crystals"); crystals != item.end()) {
             if (!crystals->is_number_integer() || crystals->get<std::int64_t>() < 0 ||
                 crystals->get<std::int64_t>() > MAX_CRYSTALS)
-                Platform::Log::Warning("store products: " + member + ".crystals is not 0 to 1000000; 0 instead");
+                Platform::Log::Warning("store products: " + member +
+                                       ".crystals is not 0 to 1000000; 0 instead");
             else
                 entry.crystals = static_cast<int>(crystals->get<std::int64_t>());
         }
@@ -85,7 +89,8 @@ std::optional<ProductCatalogue> ProductCatalogue::Parse(std::string_view text, s
 ProductCatalogue ProductCatalogue::Load(const std::filesystem::path& file) {
     const Platform::RegularFile::Result read = Platform::RegularFile::Read(file, 64 * 1024);
     if (!read.text) {
-        Platform::Log::Warning("store products: " + file.string() + ": " + read.problem + "; nothing is sold");
+        Platform::Log::Warning("store products: " + file.string() + ": " + read.problem +
+                               "; nothing is sold");
         return {};
     }
     auto catalogue = Parse(*read.text, file.string());

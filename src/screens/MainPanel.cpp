@@ -1,6 +1,7 @@
 #include "screens/MainPanel.h"
 
 #include "economy/CrystalService.h"
+#include "integration/IAPManager.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -17,7 +18,6 @@
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
-#include "integration/IAPManager.h"
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/VictoryPanel.h"

@@ -33,7 +33,8 @@ void PurchaseSheet::Layout(Platform::Engine& engine) {
     Platform::SceneObject& body = card.Object();
 
     // Whose store this is, in a band across the card's top.
-    Platform::Image& band = UiTheme::Card(engine, "StoreBand", body, Platform::Color::FromHex(0x37474F), UiTheme::CORNER);
+    Platform::Image& band =
+        UiTheme::Card(engine, "StoreBand", body, Platform::Color::FromHex(0x37474F), UiTheme::CORNER);
     band.SetRaycastTarget(false);
     UiTheme::Rect(band.Object()).Place({0.5f, 1.0f}, {CARD_WIDTH, 150}, {0, 0});
     _store = &UiTheme::Label(engine, "StoreName", band.Object(), "", 52, UiTheme::Gold());

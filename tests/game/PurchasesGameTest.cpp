@@ -4,10 +4,10 @@
 // the store's answer and the game's processing, restore from the kept receipts, forged and altered
 // receipts, the offer gate by country, language and a failed lookup, and the store without a server.
 #include "app/GameSession.h"
+#include "economy/CrystalService.h"
 #include "integration/AdsLocationChecker.h"
 #include "integration/IAPManager.h"
 #include "integration/IntegrationService.h"
-#include "economy/CrystalService.h"
 #include "levels/GameFlowService.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -49,8 +49,9 @@ using Clock = std::chrono::steady_clock;
 
 // A server that places this machine in `country`.
 LiveOpsServer ServerIn(const std::string& country) {
-    return LiveOpsServer({{"geo.json", R"({"ranges": [{"cidr": "127.0.0.0/8", "country": "Somewhere", "countryCode": ")" +
-                                           country + R"("}]})"}});
+    return LiveOpsServer(
+        {{"geo.json", R"({"ranges": [{"cidr": "127.0.0.0/8", "country": "Somewhere", "countryCode": ")" +
+                          country + R"("}]})"}});
 }
 
 // The locale the game reads its system language from, for one test.
@@ -85,7 +86,8 @@ public:
         _session = std::make_unique<App::GameSession>(o);
         EXPECT_TRUE(_session->WaitForUi());
         // Past the splash, which lies over the screens until it has faded.
-        EXPECT_TRUE(PlayUntil([&] { return Composition().Splash() && Composition().Splash()->Faded(); }, 20.0));
+        EXPECT_TRUE(
+            PlayUntil([&] { return Composition().Splash() && Composition().Splash()->Faded(); }, 20.0));
     }
     App::GameSession& Session() { return *_session; }
     Startup::GameComposition& Composition() { return _session->Composition(); }
@@ -101,7 +103,8 @@ public:
     void Deliver() { Composition().LiveOps().DeliverPending(20.0); }
 
     // Frames a few milliseconds apart in real time (the server's answers take real time) until `done`.
-    template <class Done> bool PlayUntil(Done done, double seconds = 15.0) {
+    template <class Done>
+    bool PlayUntil(Done done, double seconds = 15.0) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && Clock::now() < end) {
             _session->Frame();
@@ -113,7 +116,9 @@ public:
         PlayUntil([] { return false; }, seconds);
     }
     bool StoreSettled() {
-        return PlayUntil([&] { return Gate().Inited() && (Iap().IsInitialized() || !Composition().Store()->Available()); }) &&
+        return PlayUntil([&] {
+                   return Gate().Inited() && (Iap().IsInitialized() || !Composition().Store()->Available());
+               }) &&
                PlayUntil([&] { return Iap().IsInitialized(); }, 3.0);
     }
     // Taps the middle of a control on screen, as a player would.
@@ -169,17 +174,20 @@ TEST(PurchasesGameTest, NoAdsBoughtRemovesInterstitialsAndTheBannerForGoodAndIsR
         ASSERT_TRUE(game.Gate().IAPEnabled());
         game.Integration().ShowBanner();
         ASSERT_TRUE(game.PlayUntil([&] { return game.Composition().Ui()->Ads().BannerShown(); }, 10.0));
-        ASSERT_TRUE(game.PlayUntil([&] {
-            return game.Integration().IsAdAvailable(Integration::AdReason::LevelStart) &&
-                   game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward);
-        }, 10.0));
+        ASSERT_TRUE(game.PlayUntil(
+            [&] {
+                return game.Integration().IsAdAvailable(Integration::AdReason::LevelStart) &&
+                       game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward);
+            },
+            10.0));
         game.BuyNoAds();
         ASSERT_TRUE(game.PlayUntil([&] { return game.Integration().NoAds(); }));
         game.Session().Frame();
         EXPECT_FALSE(game.Composition().Ui()->Ads().BannerShown());
         EXPECT_FALSE(game.Integration().IsBannerAvail());
         EXPECT_FALSE(game.Integration().IsAdAvailable(Integration::AdReason::LevelStart));
-        EXPECT_TRUE(game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward)) << "rewarded kept";
+        EXPECT_TRUE(game.Integration().IsAdAvailable(Integration::AdReason::CrystalsReward))
+            << "rewarded kept";
         EXPECT_FALSE(game.Sheet().IsShown());
         EXPECT_FALSE(game.Start().NoAds().Object().ActiveSelf()) << "the button goes the next frame";
         EXPECT_EQ(game.Prefs().GetInt("NoAds", 0), 1);
@@ -267,9 +275,9 @@ TEST_P(KilledPurchase, IsProcessedExactlyOnceAtTheNextStart) {
     ASSERT_TRUE(server.Start());
     TestSupport::TempDataFolder data;
     {
-        TestSupport::ChildGame child({"--headless", "--frames", "6000", "--log", "--data-dir", data.Path().string(),
-                                      "--liveops", server.Url(), "--buy", product, "--store-faults",
-                                      "crash-before-finish"});
+        TestSupport::ChildGame child({"--headless", "--frames", "6000", "--log", "--data-dir",
+                                      data.Path().string(), "--liveops", server.Url(), "--buy", product,
+                                      "--store-faults", "crash-before-finish"});
         ASSERT_TRUE(child.Started());
         const auto status = child.Wait(60.0);
         ASSERT_TRUE(status) << child.Err();
@@ -373,16 +381,17 @@ TEST(PurchasesGameTest, ForgedAndAlteredReceiptsAreRefused) {
         std::string receipt;
         bool sameDevice;
     };
-    for (const Case& c : {Case{"another device's", receipt, false}, Case{"signature changed", signature, true},
-                          Case{"claims changed", claims, true}, Case{"forged", forged, true}}) {
+    for (const Case& c :
+         {Case{"another device's", receipt, false}, Case{"signature changed", signature, true},
+          Case{"claims changed", claims, true}, Case{"forged", forged, true}}) {
         SCOPED_TRACE(c.what);
         TestSupport::TempDataFolder other;
         const TestSupport::TempDataFolder& data = c.sameDevice ? bought : other;
         std::filesystem::remove(data.Path() / "prefs.json");
         std::filesystem::remove(data.Path() / "prefs.json.bak");
         WriteFile(data.Path() / Platform::ReceiptBook::FILE_NAME,
-                  Platform::ReceiptBook::Dump({{"0123456789abcdef", "no_ads", Platform::ReceiptBook::State::Owned,
-                                                c.receipt}}));
+                  Platform::ReceiptBook::Dump(
+                      {{"0123456789abcdef", "no_ads", Platform::ReceiptBook::State::Owned, c.receipt}}));
         TestSupport::LogCapture log;
         Game game(data, server.Url());
         ASSERT_TRUE(game.StoreSettled());
@@ -403,9 +412,10 @@ TEST(PurchasesGameTest, PurchasesAreOffOnlyForTheListedCountryAndLanguagesAndWhe
         const char* locale;
         bool offered;
     };
-    for (const Case& c : {Case{"CN", "en_US.UTF-8", false}, Case{"cn", nullptr, false},
-                          Case{"US", "zh_CN.UTF-8", false}, Case{"US", "zh_TW", false}, Case{"US", "zh", false},
-                          Case{"DE", "de_DE.UTF-8", true}, Case{"", "en_GB.UTF-8", false}}) {
+    for (const Case& c :
+         {Case{"CN", "en_US.UTF-8", false}, Case{"cn", nullptr, false}, Case{"US", "zh_CN.UTF-8", false},
+          Case{"US", "zh_TW", false}, Case{"US", "zh", false}, Case{"DE", "de_DE.UTF-8", true},
+          Case{"", "en_GB.UTF-8", false}}) {
         SCOPED_TRACE(std::string(c.country) + " " + (c.locale ? c.locale : "no locale"));
         ScopedLocale locale(c.locale);
         LiveOpsServer server = *c.country ? ServerIn(c.country) : LiveOpsServer();

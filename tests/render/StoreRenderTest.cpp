@@ -25,7 +25,8 @@ namespace {
 class StoreRender : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 bool Inside(const Platform::UiRect& r, int w, int h) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.width <= static_cast<float>(w) && r.y + r.height <= static_cast<float>(h);
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= static_cast<float>(w) &&
+           r.y + r.height <= static_cast<float>(h);
 }
 
 bool Overlap(const Platform::UiRect& a, const Platform::UiRect& b) {
@@ -47,7 +48,8 @@ TEST_P(StoreRender, TheNoAdsButtonAndThePurchaseSheet) {
     if (const std::string why = gl.Open(w, h); !why.empty()) GTEST_SKIP() << why;
     ASSERT_TRUE(gl.backend);
     TestSupport::LiveOpsServer server(std::map<std::string, std::string>{
-        {"geo.json", R"({"ranges": [{"cidr": "127.0.0.0/8", "country": "United States", "countryCode": "US"}]})"}});
+        {"geo.json",
+         R"({"ranges": [{"cidr": "127.0.0.0/8", "country": "United States", "countryCode": "US"}]})"}});
     ASSERT_TRUE(server.Start());
 
     RenderGame game(*gl.backend);

@@ -16,13 +16,20 @@ using Platform::SystemLanguage;
 
 TEST(StoreRecordsTest, SystemLanguageByLocale) {
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_SG", SystemLanguage::ChineseSimplified},
-        {"zh-Hans", SystemLanguage::ChineseSimplified},     {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-        {"zh_HK", SystemLanguage::ChineseTraditional},      {"zh_Hant_HK", SystemLanguage::ChineseTraditional},
-        {"zh", SystemLanguage::Chinese},                    {"zh.UTF-8", SystemLanguage::Chinese},
-        {"en_US.UTF-8", SystemLanguage::English},           {"de_DE@euro", SystemLanguage::Other},
-        {"zhx_CN", SystemLanguage::Other},                  {"C", SystemLanguage::Unknown},
-        {"POSIX", SystemLanguage::Unknown},                 {"", SystemLanguage::Unknown},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh_SG", SystemLanguage::ChineseSimplified},
+        {"zh-Hans", SystemLanguage::ChineseSimplified},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_HK", SystemLanguage::ChineseTraditional},
+        {"zh_Hant_HK", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"zh.UTF-8", SystemLanguage::Chinese},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"de_DE@euro", SystemLanguage::Other},
+        {"zhx_CN", SystemLanguage::Other},
+        {"C", SystemLanguage::Unknown},
+        {"POSIX", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
     };
     for (const auto& [locale, language] : cases)
         EXPECT_EQ(Platform::SystemLanguageOfLocale(locale), language) << locale;

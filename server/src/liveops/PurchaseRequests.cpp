@@ -36,7 +36,8 @@ PurchaseRequest ParsePurchaseRequest(std::string_view body) {
         return request;
     }
     const auto transaction = root.find("transactionId");
-    if (transaction == root.end() || !transaction->is_string() || !IsStreamId(transaction->get<std::string>())) {
+    if (transaction == root.end() || !transaction->is_string() ||
+        !IsStreamId(transaction->get<std::string>())) {
         request.error = "transactionId must be 8 to 64 of A-Z a-z 0-9 _ -";
         return request;
     }
@@ -56,7 +57,8 @@ VerifyRequest ParseVerifyRequest(std::string_view body) {
         return request;
     }
     for (const auto& receipt : *receipts) {
-        if (!receipt.is_string() || receipt.get_ref<const std::string&>().size() > ReceiptSigner::MAX_RECEIPT_BYTES) {
+        if (!receipt.is_string() ||
+            receipt.get_ref<const std::string&>().size() > ReceiptSigner::MAX_RECEIPT_BYTES) {
             request.error = "receipts must be a list of texts of at most 2048 bytes";
             request.receipts.clear();
             return request;

@@ -81,9 +81,9 @@ std::optional<ReceiptSigner::Claims> ReceiptSigner::Verify(std::string_view rece
     const nlohmann::json body = nlohmann::json::parse(*payload, nullptr, false);
     if (!body.is_object()) return std::nullopt;
     Claims claims;
-    for (auto [member, field] : {std::pair{"productId", &claims.productId},
-                                 std::pair{"transactionId", &claims.transactionId},
-                                 std::pair{"deviceId", &claims.deviceId}}) {
+    for (auto [member, field] :
+         {std::pair{"productId", &claims.productId}, std::pair{"transactionId", &claims.transactionId},
+          std::pair{"deviceId", &claims.deviceId}}) {
         const auto found = body.find(member);
         if (found == body.end() || !found->is_string()) return std::nullopt;
         *field = found->get<std::string>();

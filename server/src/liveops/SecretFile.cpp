@@ -12,7 +12,8 @@
 namespace LiveOps {
 namespace {
 
-[[noreturn]] void Refuse(const std::string& name, const std::filesystem::path& file, const std::string& what) {
+[[noreturn]] void Refuse(const std::string& name, const std::filesystem::path& file,
+                         const std::string& what) {
     throw std::runtime_error(name + " " + file.string() + ": " + what);
 }
 

@@ -28,8 +28,15 @@ struct Product {
 };
 
 enum class PurchaseProcessingResult { Complete, Pending };
-enum class PurchaseFailureReason { UserCancelled, PaymentDeclined, PurchasingUnavailable, ProductUnavailable,
-                                   ExistingPurchasePending, DuplicateTransaction, Unknown };
+enum class PurchaseFailureReason {
+    UserCancelled,
+    PaymentDeclined,
+    PurchasingUnavailable,
+    ProductUnavailable,
+    ExistingPurchasePending,
+    DuplicateTransaction,
+    Unknown
+};
 enum class InitializationFailureReason { PurchasingUnavailable, NoProductsAvailable };
 
 const char* ToString(PurchaseFailureReason reason);

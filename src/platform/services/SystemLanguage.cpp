@@ -7,12 +7,18 @@ namespace Platform {
 
 const char* ToString(SystemLanguage language) {
     switch (language) {
-    case SystemLanguage::Unknown: return "Unknown";
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::Other: return "Other";
+    case SystemLanguage::Unknown:
+        return "Unknown";
+    case SystemLanguage::English:
+        return "English";
+    case SystemLanguage::Chinese:
+        return "Chinese";
+    case SystemLanguage::ChineseSimplified:
+        return "ChineseSimplified";
+    case SystemLanguage::ChineseTraditional:
+        return "ChineseTraditional";
+    case SystemLanguage::Other:
+        return "Other";
     }
     return "Unknown";
 }

@@ -16,8 +16,8 @@ namespace Screens::Controls {
 // it deactivates its own object.
 class IAPsChecker : public Platform::Component {
 public:
-    void Init(Integration::IntegrationService* integrationService, Integration::AdsLocationChecker* adsLocationChecker,
-              Platform::SceneObject& child);
+    void Init(Integration::IntegrationService* integrationService,
+              Integration::AdsLocationChecker* adsLocationChecker, Platform::SceneObject& child);
     void OnEnable() override;
 
 private:

@@ -26,7 +26,8 @@ public:
     void Setup(Platform::Button& button, Platform::SceneObject& childPanel, std::string productId,
                Integration::IAPManager* iapManager, const Platform::IReachability* reachability);
     // Injection.
-    void Init(Integration::IntegrationService* integrationService, Integration::AdsLocationChecker* adsLocationChecker);
+    void Init(Integration::IntegrationService* integrationService,
+              Integration::AdsLocationChecker* adsLocationChecker);
 
     void Update() override;
     void PurchaseProduct();

@@ -84,7 +84,8 @@ void DesktopStore::VerifyKept() {
     const auto kept = std::count_if(_book.Entries().begin(), _book.Entries().end(),
                                     [](const ReceiptBook::Entry& e) { return !e.receipt.empty(); });
     if (static_cast<std::ptrdiff_t>(transactions.size()) < kept)
-        Log::Warning("desktop store: " + _book.File().string() + ": more receipts than one check takes; only the "
+        Log::Warning("desktop store: " + _book.File().string() +
+                     ": more receipts than one check takes; only the "
                      "first 64 count this run, the others are kept");
     const auto open = [this] {
         _initialized = true;
@@ -109,43 +110,45 @@ void DesktopStore::VerifyKept() {
         _http.Send(std::move(ping), [self, open](const HttpResponse& response) {
             const auto alive = self.lock();
             if (!alive || !*alive) return;
-            if (!response.Ok()) return (*alive)->Unavailable("the live-ops server did not answer: " + response.Describe());
+            if (!response.Ok())
+                return (*alive)->Unavailable("the live-ops server did not answer: " + response.Describe());
             open();
         });
         return;
     }
-    _http.Send(JsonPost(*_options.server, "/v1/receipts/verify", {{"receipts", receipts}}),
-               [self, transactions, open](const HttpResponse& response) {
-                   const auto alive = self.lock();
-                   if (!alive || !*alive) return;
-                   DesktopStore& store = **alive;
-                   const auto answer = response.Ok() ? AnswerObject(response) : std::nullopt;
-                   if (!answer || !answer->contains("results") || !(*answer)["results"].is_array() ||
-                       (*answer)["results"].size() != transactions.size()) {
-                       store.Unavailable("the server did not check the kept receipts: " +
-                                         (response.Ok() ? std::string("an answer that does not read")
-                                                        : response.Describe()));
-                       return;
-                   }
-                   bool dropped = false;
-                   for (std::size_t i = 0; i < transactions.size(); ++i) {
-                       const OrderedJson& result = (*answer)["results"][i];
-                       const bool valid = result.is_object() && result.contains("valid") &&
-                                          result["valid"].is_boolean() && result["valid"].get<bool>();
-                       ReceiptBook::Entry* entry = store._book.Find(transactions[i]);
-                       const bool matches = valid && entry && result.contains("productId") &&
-                                            result["productId"].is_string() &&
-                                            result["productId"].get<std::string>() == entry->productId;
-                       if (matches || !entry) continue;
-                       Log::Warning("desktop store: " + store._book.File().string() + ": the receipt of " +
-                                    entry->productId + " (transaction " + entry->transactionId +
-                                    ") is refused by the server (forged, altered or another device's); dropped");
-                       store._book.Remove(transactions[i]);
-                       dropped = true;
-                   }
-                   if (dropped) store._book.Save();
-                   open();
-               });
+    _http.Send(
+        JsonPost(*_options.server, "/v1/receipts/verify", {{"receipts", receipts}}),
+        [self, transactions, open](const HttpResponse& response) {
+            const auto alive = self.lock();
+            if (!alive || !*alive) return;
+            DesktopStore& store = **alive;
+            const auto answer = response.Ok() ? AnswerObject(response) : std::nullopt;
+            if (!answer || !answer->contains("results") || !(*answer)["results"].is_array() ||
+                (*answer)["results"].size() != transactions.size()) {
+                store.Unavailable(
+                    "the server did not check the kept receipts: " +
+                    (response.Ok() ? std::string("an answer that does not read") : response.Describe()));
+                return;
+            }
+            bool dropped = false;
+            for (std::size_t i = 0; i < transactions.size(); ++i) {
+                const OrderedJson& result = (*answer)["results"][i];
+                const bool valid = result.is_object() && result.contains("valid") &&
+                                   result["valid"].is_boolean() && result["valid"].get<bool>();
+                ReceiptBook::Entry* entry = store._book.Find(transactions[i]);
+                const bool matches = valid && entry && result.contains("productId") &&
+                                     result["productId"].is_string() &&
+                                     result["productId"].get<std::string>() == entry->productId;
+                if (matches || !entry) continue;
+                Log::Warning("desktop store: " + store._book.File().string() + ": the receipt of " +
+                             entry->productId + " (transaction " + entry->transactionId +
+                             ") is refused by the server (forged, altered or another device's); dropped");
+                store._book.Remove(transactions[i]);
+                dropped = true;
+            }
+            if (dropped) store._book.Save();
+            open();
+        });
 }
 
 // What a run that ended early left: payments asked for or held back are asked again (the server
@@ -159,7 +162,8 @@ void DesktopStore::Resume() {
             unpaid.push_back(entry.transactionId);
     }
     for (const std::string& transaction : unfinished) {
-        Log::Dev("desktop store: transaction " + transaction + " was paid and not yet processed; processing it");
+        Log::Dev("desktop store: transaction " + transaction +
+                 " was paid and not yet processed; processing it");
         Deliver(transaction);
     }
     for (const std::string& transaction : unpaid) {
@@ -184,8 +188,10 @@ Product* DesktopStore::Find(const std::string& id) {
 
 void DesktopStore::InitiatePurchase(const std::string& id) {
     Product* product = Find(id);
-    if (!_initialized) return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "The store is unavailable.");
-    if (!product) return Fail(id, PurchaseFailureReason::ProductUnavailable, "This product is not sold here.");
+    if (!_initialized)
+        return Fail(id, PurchaseFailureReason::PurchasingUnavailable, "The store is unavailable.");
+    if (!product)
+        return Fail(id, PurchaseFailureReason::ProductUnavailable, "This product is not sold here.");
     if (_busy) return Fail(id, PurchaseFailureReason::ExistingPurchasePending, "A purchase is under way.");
     // Owned already: never charged twice; the failure carries the receipt, so the game grants it again.
     if (product->definition.type != ProductType::Consumable && product->hasReceipt)
@@ -200,14 +206,18 @@ void DesktopStore::InitiatePurchase(const std::string& id) {
         store._busy = false;
         if (!buy) return store.Fail(id, PurchaseFailureReason::UserCancelled, "");
         switch (store._options.fault) {
-        case Fault::Cancel: return store.Fail(id, PurchaseFailureReason::UserCancelled, "Purchase cancelled.");
-        case Fault::Fail: return store.Fail(id, PurchaseFailureReason::PaymentDeclined, "Payment declined.");
-        default: break;
+        case Fault::Cancel:
+            return store.Fail(id, PurchaseFailureReason::UserCancelled, "Purchase cancelled.");
+        case Fault::Fail:
+            return store.Fail(id, PurchaseFailureReason::PaymentDeclined, "Payment declined.");
+        default:
+            break;
         }
         ReceiptBook::Entry entry;
         entry.transactionId = LiveOps::RandomHexId();
         entry.productId = id;
-        entry.state = store._options.fault == Fault::Pending ? ReceiptBook::State::Pending : ReceiptBook::State::Asked;
+        entry.state =
+            store._options.fault == Fault::Pending ? ReceiptBook::State::Pending : ReceiptBook::State::Asked;
         store._book.Entries().push_back(entry);
         if (!store._book.Save()) {
             store._book.Remove(entry.transactionId);
@@ -218,7 +228,8 @@ void DesktopStore::InitiatePurchase(const std::string& id) {
             Log::Dev("desktop store: transaction " + entry.transactionId + " pending approval");
             store._pendingTransaction = entry.transactionId;
             store._pendingLeft = PENDING_SECONDS;
-            if (store._sheet) store._sheet->ShowNotice("Purchase pending", "It completes once it is approved.");
+            if (store._sheet)
+                store._sheet->ShowNotice("Purchase pending", "It completes once it is approved.");
             return;
         }
         store.Pay(entry.transactionId);
@@ -240,30 +251,33 @@ void DesktopStore::Pay(const std::string& transactionId) {
     if (!entry || !_options.server) return;
     std::weak_ptr<DesktopStore*> self = _self;
     const std::string productId = entry->productId;
-    _http.Send(JsonPost(*_options.server, "/v1/purchases", {{"productId", productId}, {"transactionId", transactionId}}),
-               [self, transactionId, productId](const HttpResponse& response) {
-                   const auto alive = self.lock();
-                   if (!alive || !*alive) return;
-                   DesktopStore& store = **alive;
-                   const auto answer = response.Ok() ? AnswerObject(response) : std::nullopt;
-                   const bool receipt = answer && answer->contains("receipt") && (*answer)["receipt"].is_string() &&
-                                        !(*answer)["receipt"].get<std::string>().empty() &&
-                                        (*answer)["receipt"].get<std::string>().size() <= ReceiptBook::MAX_RECEIPT_BYTES;
-                   if (receipt) return store.Paid(transactionId, (*answer)["receipt"].get<std::string>());
-                   if (response.Answered() && response.status >= 400 && response.status < 500) {
-                       // The server refused the payment: nothing was charged.
-                       Log::Warning("desktop store: the server refused the purchase of " + productId + ": " +
-                                    response.Describe());
-                       store._book.Remove(transactionId);
-                       store._book.Save();
-                       return store.Fail(productId, PurchaseFailureReason::PaymentDeclined, "Payment declined.");
-                   }
-                   // No answer: whether it was charged is not known, so it is asked again at the next
-                   // start (the same transaction gets the same receipt, never a second charge).
-                   Log::Warning("desktop store: no answer to the purchase of " + productId + " (" +
-                                response.Describe() + "); it is asked again at the next start");
-                   store.Fail(productId, PurchaseFailureReason::PurchasingUnavailable, "The store did not answer.");
-               });
+    _http.Send(
+        JsonPost(*_options.server, "/v1/purchases",
+                 {{"productId", productId}, {"transactionId", transactionId}}),
+        [self, transactionId, productId](const HttpResponse& response) {
+            const auto alive = self.lock();
+            if (!alive || !*alive) return;
+            DesktopStore& store = **alive;
+            const auto answer = response.Ok() ? AnswerObject(response) : std::nullopt;
+            const bool receipt =
+                answer && answer->contains("receipt") && (*answer)["receipt"].is_string() &&
+                !(*answer)["receipt"].get<std::string>().empty() &&
+                (*answer)["receipt"].get<std::string>().size() <= ReceiptBook::MAX_RECEIPT_BYTES;
+            if (receipt) return store.Paid(transactionId, (*answer)["receipt"].get<std::string>());
+            if (response.Answered() && response.status >= 400 && response.status < 500) {
+                // The server refused the payment: nothing was charged.
+                Log::Warning("desktop store: the server refused the purchase of " + productId + ": " +
+                             response.Describe());
+                store._book.Remove(transactionId);
+                store._book.Save();
+                return store.Fail(productId, PurchaseFailureReason::PaymentDeclined, "Payment declined.");
+            }
+            // No answer: whether it was charged is not known, so it is asked again at the next
+            // start (the same transaction gets the same receipt, never a second charge).
+            Log::Warning("desktop store: no answer to the purchase of " + productId + " (" +
+                         response.Describe() + "); it is asked again at the next start");
+            store.Fail(productId, PurchaseFailureReason::PurchasingUnavailable, "The store did not answer.");
+        });
 }
 
 void DesktopStore::Paid(const std::string& transactionId, std::string receipt) {
@@ -275,8 +289,9 @@ void DesktopStore::Paid(const std::string& transactionId, std::string receipt) {
     _book.Save();
     if (_options.fault == Fault::CrashBeforeFinish) {
         // The process dies between the store's answer and the game's processing, as a killed app does.
-        Log::Warning("desktop store: transaction " + transactionId +
-                     " paid; the process is killed before it is processed (--store-faults crash-before-finish)");
+        Log::Warning(
+            "desktop store: transaction " + transactionId +
+            " paid; the process is killed before it is processed (--store-faults crash-before-finish)");
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
@@ -290,7 +305,9 @@ void DesktopStore::Deliver(const std::string& transactionId) {
     const ReceiptBook::Entry* entry = _book.Find(transactionId);
     Product* product = entry ? Find(entry->productId) : nullptr;
     if (!product) {
-        if (entry) Log::Warning("desktop store: a purchase of " + entry->productId + ", which the game does not sell; kept");
+        if (entry)
+            Log::Warning("desktop store: a purchase of " + entry->productId +
+                         ", which the game does not sell; kept");
         return;
     }
     product->hasReceipt = true;
@@ -325,10 +342,13 @@ void DesktopStore::RestoreTransactions(std::function<void(bool)> done) {
     if (done) done(_initialized);
 }
 
-void DesktopStore::Fail(const std::string& productId, PurchaseFailureReason reason, const std::string& notice) {
+void DesktopStore::Fail(const std::string& productId, PurchaseFailureReason reason,
+                        const std::string& notice) {
     _busy = false;
-    if (_sheet && !notice.empty()) _sheet->ShowNotice(STORE_NAME, notice);
-    else if (_sheet) _sheet->Hide();
+    if (_sheet && !notice.empty())
+        _sheet->ShowNotice(STORE_NAME, notice);
+    else if (_sheet)
+        _sheet->Hide();
     if (_listener) _listener->OnPurchaseFailed(WithId(productId), reason);
 }
 

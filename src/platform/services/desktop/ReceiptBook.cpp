@@ -15,10 +15,14 @@ constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
 const char* StateName(ReceiptBook::State state) {
     switch (state) {
-    case ReceiptBook::State::Asked: return "asked";
-    case ReceiptBook::State::Pending: return "pending";
-    case ReceiptBook::State::Unfinished: return "unfinished";
-    case ReceiptBook::State::Owned: return "owned";
+    case ReceiptBook::State::Asked:
+        return "asked";
+    case ReceiptBook::State::Pending:
+        return "pending";
+    case ReceiptBook::State::Unfinished:
+        return "unfinished";
+    case ReceiptBook::State::Owned:
+        return "owned";
     }
     return "asked";
 }
@@ -123,8 +127,10 @@ void ReceiptBook::Load() {
     const RegularFile::Result read = RegularFile::Read(_file, MAX_FILE_BYTES);
     std::vector<std::string> problems;
     std::optional<std::vector<Entry>> entries;
-    if (read.text) entries = Parse(*read.text, problems);
-    else problems.push_back(read.problem);
+    if (read.text)
+        entries = Parse(*read.text, problems);
+    else
+        problems.push_back(read.problem);
     if (!entries) {
         std::filesystem::path aside = _file;
         aside += ".damaged";
