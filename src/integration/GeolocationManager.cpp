@@ -55,7 +55,7 @@ void GeolocationManager::Request(Callback done) {
     }
     Platform::HttpRequest request;
     request.url = _url;
-    request.timeoutSeconds = 5.0;
+    request.timeoutSeconds = 10.0;
     request.maxResponseBytes = 4096;
     request.retry.attempts = 2;
     std::weak_ptr<GeolocationManager*> self = _self;
