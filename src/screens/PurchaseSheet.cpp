@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "screens/elements/LocalizedText.h"
 #include "screens/elements/UiTheme.h"
 
 #include <algorithm>
@@ -18,9 +19,15 @@ namespace {
 constexpr float CARD_WIDTH = 900.0f;
 constexpr float CARD_HEIGHT = 820.0f;
 constexpr Platform::Vector2 BUTTON_SIZE{370.0f, UiTheme::MIN_TOUCH};
+
+void Localize(Platform::Button& button, Platform::ILocalisation* localisation, const char* key) {
+    if (!localisation) return;
+    if (auto* label = button.Object().GetComponentInChildren<Platform::Text>(true))
+        label->Object().AddComponent<Elements::LocalizedText>(localisation, key);
+}
 } // namespace
 
-void PurchaseSheet::Layout(Platform::Engine& engine) {
+void PurchaseSheet::Layout(Platform::Engine& engine, Platform::ILocalisation* localisation) {
     UiTheme::Stretch(UiTheme::Rect(Object()));
     _sheet = &Platform::UiFactory::CreateNode(engine, "PurchaseSheet", Object()).Object();
     UiTheme::Stretch(UiTheme::Rect(*_sheet));
@@ -52,12 +59,15 @@ void PurchaseSheet::Layout(Platform::Engine& engine) {
     UiTheme::Rect(_note->Object()).Place({0.5f, 1.0f}, {CARD_WIDTH - 80, 80}, {0, -480});
 
     _cancel = &UiTheme::PillButton(engine, "CancelButton", body, "Cancel", UiTheme::SwitchOff(), BUTTON_SIZE);
+    Localize(*_cancel, localisation, "cancel");
     UiTheme::Rect(_cancel->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {-200, 70});
     _cancel->AddListener([this] { Answer(false); });
     _buy = &UiTheme::PillButton(engine, "BuyButton", body, "Buy", UiTheme::Positive(), BUTTON_SIZE);
+    Localize(*_buy, localisation, "buy");
     UiTheme::Rect(_buy->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {200, 70});
     _buy->AddListener([this] { Answer(true); });
     _close = &UiTheme::PillButton(engine, "CloseButton", body, "Close", UiTheme::SwitchOff(), BUTTON_SIZE);
+    Localize(*_close, localisation, "close");
     UiTheme::Rect(_close->Object()).Place({0.5f, 0.0f}, BUTTON_SIZE, {0, 70});
     _close->AddListener([this] { Hide(); });
     _sheet->SetActive(false);

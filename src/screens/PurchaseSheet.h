@@ -8,6 +8,7 @@
 namespace Platform {
 class Button;
 class Engine;
+class ILocalisation;
 class SceneObject;
 class Text;
 } // namespace Platform
@@ -18,7 +19,8 @@ namespace Screens {
 // names the store; or a notice with one close button. While it is up it takes every press.
 class PurchaseSheet : public Platform::Component, public Platform::IPurchaseSheet {
 public:
-    void Layout(Platform::Engine& engine);
+    // The buttons' labels follow the game's language; the store's own texts are the store's.
+    void Layout(Platform::Engine& engine, Platform::ILocalisation* localisation);
 
     void ShowOffer(const Offer& offer, std::function<void(bool buy)> answer) override;
     void ShowNotice(const std::string& title, const std::string& text) override;

@@ -46,7 +46,7 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     Platform::RectTransform& sheet = Platform::UiFactory::CreateNode(engine, "PurchaseSheet", safe.Object());
     sheet.Stretch();
     _purchaseSheet = &sheet.Object().AddComponent<PurchaseSheet>();
-    _purchaseSheet->Layout(engine);
+    _purchaseSheet->Layout(engine, _services.localisation);
     // Over the whole screen, notch included, as a real network's advertisements are.
     Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
     ads.Stretch();

@@ -96,6 +96,8 @@ TEST_P(StoreRender, TheNoAdsButtonAndThePurchaseSheet) {
     EXPECT_EQ(sheet.Title().GetText(), "Remove ads");
     EXPECT_EQ(sheet.Price().GetText(), "$2.99");
     EXPECT_EQ(sheet.Store().GetText(), "Desktop store");
+    EXPECT_EQ(sheet.BuyButton().Object().GetComponentInChildren<Platform::Text>(true)->GetText(), "BUY")
+        << "in the game's language";
     const Platform::UiRect buy = RectOf(sheet.BuyButton().Object());
     const Platform::UiRect cancel = RectOf(sheet.CancelButton().Object());
     EXPECT_TRUE(Inside(buy, w, h));
