@@ -1,8 +1,12 @@
 // What the live-ops server reads of a request: the body of an event batch, the device id and group
 // headers, the caller's address and its X-Forwarded-For, looked up in the shipped geolocation table and
-// placed in the shipped A/B groups. Every event let through holds a JSON object as its parameters.
+// placed in the shipped A/B groups; the store's purchase and receipt-check bodies, and a text taken for a
+// receipt. Every event let through holds a JSON object as its parameters; only a receipt the signer
+// issued verifies.
 #include "liveops/DataFolder.h"
 #include "liveops/IpAddress.h"
+#include "liveops/PurchaseRequests.h"
+#include "liveops/ReceiptSigner.h"
 #include "liveops/RequestRules.h"
 
 #include <nlohmann/json.hpp>
@@ -51,5 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto address = LiveOps::IpAddress::Parse(text)) (void)g_data->Geo().Lookup(*address);
     if (const auto range = LiveOps::IpRange::Parse(text)) (void)range->Contains(LiveOps::IpAddress{});
+
+    static const LiveOps::ReceiptSigner signer("0123456789abcdef0123456789abcdef");
+    const LiveOps::PurchaseRequest purchase = LiveOps::ParsePurchaseRequest(text);
+    if (purchase.error.empty()) {
+        if (!LiveOps::IsEventName(purchase.productId) || !LiveOps::IsStreamId(purchase.transactionId))
+            Broken("a purchase the protocol refuses: " + purchase.productId);
+        const LiveOps::ReceiptSigner::Claims claims{purchase.productId, purchase.transactionId, "device-1"};
+        if (signer.Verify(signer.Issue(claims)) != claims) Broken("an issued receipt that does not verify");
+    }
+    const LiveOps::VerifyRequest verify = LiveOps::ParseVerifyRequest(text);
+    if (verify.receipts.size() > LiveOps::VerifyRequest::MAX_RECEIPTS) Broken("too many receipts");
+    for (const std::string& receipt : verify.receipts)
+        (void)signer.Verify(receipt);
+    if (signer.Verify(text)) Broken("a receipt made up by the input verifies: " + text);
     return 0;
 }

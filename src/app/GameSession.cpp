@@ -40,6 +40,7 @@ Startup::GameComposition::Options CompositionOptions(const Options& o) {
     c.offline = o.offline;
     c.ads = o.ads;
     c.adFaults = o.adFaults;
+    c.storeFaults = o.storeFaults;
     c.consentUrl = o.consentUrl;
     c.logging = o.log;
     c.headless = o.headless;

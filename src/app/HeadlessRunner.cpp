@@ -4,6 +4,7 @@
 #include "app/LevelAutoplay.h"
 #include "app/StageSummary.h"
 #include "app/StopSignal.h"
+#include "app/StorePilot.h"
 #include "economy/ShoppingService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -11,7 +12,10 @@
 #include "startup/GameSceneContext.h"
 #include "startup/LiveOpsServices.h"
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 namespace App {
 
@@ -121,8 +125,15 @@ int RunHeadless(const Options& options) {
     const int frames = options.frames < 0 ? 600 : options.frames;
     if ((options.tip || options.autoplay) && session.Grid()) session.TipFirstDomino();
     int played = 0;
-    for (; played < frames && !StopSignal::Requested(); ++played)
+    std::optional<StorePilot> buyer;
+    if (!options.buy.empty()) buyer.emplace(session, options.buy);
+    for (; played < frames && !StopSignal::Requested(); ++played) {
         session.Frame();
+        if (!buyer) continue;
+        // The store's answers take real time.
+        buyer->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     std::printf("frames=%d", played);
     if (session.Grid())
         std::printf(" stage=%s %s", options.stage.c_str(),

@@ -47,6 +47,9 @@ const char* Options::Usage() {
            "  --ad-faults F         the ad network plays a fault: no-fill, load-error, show-error, slow\n"
            "  --autoplay-ads P      what the autoplay does with offered advertisements: watch (default) or "
            "decline\n"
+           "  --store-faults F      the desktop store plays a fault: cancel, fail, pending, "
+           "crash-before-finish\n"
+           "  --buy PRODUCT         headless: buy PRODUCT (no_ads, crystals_pack) once the store is open\n"
            "  --consent-url URL     the consent check's address (default: the live-ops server's)\n"
            "  --consent ANSWER      how --autoplay answers the consent dialog: accept (default), decline,\n"
            "                        ads-only or analytics-only\n"
@@ -114,6 +117,16 @@ std::optional<Options> Options::Parse(int argc, char** argv) {
             if (f != "no-fill" && f != "load-error" && f != "show-error" && f != "slow" && f != "none")
                 return fail("--ad-faults needs no-fill, load-error, show-error, slow or none");
             o.adFaults = f == "none" ? "" : std::string(f);
+        } else if (a == "--store-faults") {
+            const char* v = value(a);
+            const std::string_view f = v ? std::string_view(v) : std::string_view();
+            if (f != "cancel" && f != "fail" && f != "pending" && f != "crash-before-finish" && f != "none")
+                return fail("--store-faults needs cancel, fail, pending, crash-before-finish or none");
+            o.storeFaults = f == "none" ? "" : std::string(f);
+        } else if (a == "--buy") {
+            const char* v = value(a);
+            if (!v || !*v) return fail("--buy needs a product id");
+            o.buy = v;
         } else if (a == "--autoplay-ads") {
             const char* v = value(a);
             if (!v || (std::string_view(v) != "watch" && std::string_view(v) != "decline"))

@@ -32,10 +32,12 @@ struct Options {
     // --consent: how the autoplay answers the consent dialog.
     enum class ConsentAnswer { Accept, Decline, AdsOnly, AnalyticsOnly };
     ConsentAnswer consent = ConsentAnswer::Accept;
-    bool ads = true;      // --ads on|off: advertising on (our own network) or off
-    std::string adFaults; // --ad-faults: no-fill, load-error, show-error or slow ("" none)
-    bool watchAds = true; // --autoplay-ads watch|decline: the pilot takes offered advertisements
-    bool tip = false;     // push the stage's first domino on the first frame of play
+    bool ads = true;         // --ads on|off: advertising on (our own network) or off
+    std::string adFaults;    // --ad-faults: no-fill, load-error, show-error or slow ("" none)
+    bool watchAds = true;    // --autoplay-ads watch|decline: the pilot takes offered advertisements
+    std::string storeFaults; // --store-faults: cancel, fail, pending or crash-before-finish ("" none)
+    std::string buy;         // --buy: a headless run buys this product once the store is open
+    bool tip = false;        // push the stage's first domino on the first frame of play
     std::uint64_t seed = 1;
     // --clock-offset: minutes the wall clock (presents, sessions) is moved from now, for trials.
     std::int64_t clockOffsetMinutes = 0;

@@ -48,13 +48,14 @@ void GeolocationManager::Request(Callback done) {
     if (_asked) return;
     _asked = true;
     if (_url.empty()) {
+        _problem = "no live-ops server to ask";
         Platform::Log::Dev("Geolocation: no server to ask; no country");
         Finish(std::nullopt);
         return;
     }
     Platform::HttpRequest request;
     request.url = _url;
-    request.timeoutSeconds = 5.0;
+    request.timeoutSeconds = 10.0;
     request.maxResponseBytes = 4096;
     request.retry.attempts = 2;
     std::weak_ptr<GeolocationManager*> self = _self;
@@ -63,13 +64,17 @@ void GeolocationManager::Request(Callback done) {
         if (!alive || !*alive) return;
         GeolocationManager& manager = **alive;
         if (!response.Ok()) {
-            Platform::Log::Warning("Geolocation: " + manager._url + ": " + response.Describe() + "; no country");
+            manager._problem = manager._url + ": " + response.Describe();
+            Platform::Log::Dev("Geolocation: " + manager._problem + "; no country");
             manager.Finish(std::nullopt);
             return;
         }
         std::string problem;
         auto data = Parse(response.body, problem);
-        if (!data) Platform::Log::Warning("Geolocation: " + manager._url + ": " + problem + "; no country");
+        if (!data) {
+            manager._problem = manager._url + ": " + problem;
+            Platform::Log::Dev("Geolocation: " + manager._problem + "; no country");
+        }
         manager.Finish(std::move(data));
     });
 }

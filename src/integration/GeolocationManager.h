@@ -11,8 +11,9 @@
 namespace Integration {
 
 // The player's country from the live-ops server's IP geolocation ("GET /v1/geo"), asked once per run
-// and shared by everyone who asks. No server, no answer, an error or an answer that does not read all
-// mean "no data" (a log line says why); callers go on without a country.
+// and shared by everyone who asks (the cross-promotion's segment, the purchases' offer gate). No
+// server, no answer, an error or an answer that does not read all mean "no data" (a developer log line
+// says why; the callers' own line tells the player's side); callers go on without a country.
 class GeolocationManager {
 public:
     struct GeoData {
@@ -31,6 +32,12 @@ public:
     void Request(Callback done);
     bool Answered() const { return _answered; }
     const std::optional<GeoData>& Data() const { return _data; }
+    // The last data's, "n/a" while there is none.
+    std::string Country() const { return _data ? _data->Country : NOT_AVAILABLE; }
+    std::string CountryCode() const { return _data ? _data->CountryCode : NOT_AVAILABLE; }
+    static constexpr const char* NOT_AVAILABLE = "n/a";
+    // Why there is no data (the address asked and what went wrong), once answered without any.
+    const std::string& Problem() const { return _problem; }
 
     // The server's answer body, read: nothing unless it holds a two-letter "countryCode".
     static std::optional<GeoData> Parse(std::string_view body, std::string& problem);
@@ -43,6 +50,7 @@ private:
     bool _asked = false;
     bool _answered = false;
     std::optional<GeoData> _data;
+    std::string _problem;
     std::vector<Callback> _waiting;
     std::shared_ptr<GeolocationManager*> _self;
 };

@@ -1,6 +1,7 @@
 #include "screens/MainPanel.h"
 
 #include "economy/CrystalService.h"
+#include "integration/IAPManager.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -73,6 +74,9 @@ void MainPanel::Layout(Platform::Engine& engine) {
     _devMenuButton = &MenuButton(engine, "DevMenuButton", card, _services.localisation, "developer_menu",
                                  UiTheme::Ink(), BUTTONS_TOP + 2 * ROW);
     _devMenuButton->Object().SetActive(false);
+    _restoreButton = &MenuButton(engine, "RestoreButton", card, _services.localisation, "restore_purchases",
+                                 UiTheme::Accent(), BUTTONS_TOP + 2 * ROW);
+    _restoreButton->Object().SetActive(false);
 }
 
 void MainPanel::OnOpening() {
@@ -144,11 +148,17 @@ bool MainPanel::InPlay() const {
 void MainPanel::ShowGiveUp(bool shown) {
     _resetButton->Object().SetActive(shown);
     const bool dev = DevMenuShown();
+    const bool restore = _services.iap && _services.iap->IsInitialized();
     _devMenuButton->Object().SetActive(dev);
-    // The developer button takes the row under the shown ones.
+    _restoreButton->Object().SetActive(restore);
+    // The restore and developer buttons take the rows under the shown ones.
+    int rows = shown ? 2 : 1;
+    if (restore)
+        UiTheme::Rect(_restoreButton->Object())
+            .Place({0.5f, 1.0f}, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0, -(BUTTONS_TOP + rows++ * ROW)});
     UiTheme::Rect(_devMenuButton->Object())
-        .Place({0.5f, 1.0f}, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0, -(BUTTONS_TOP + (shown ? 2 : 1) * ROW)});
-    const float height = BUTTONS_TOP + ((shown ? 2 : 1) + (dev ? 1 : 0)) * ROW + BOTTOM_PAD - 36;
+        .Place({0.5f, 1.0f}, {BUTTON_WIDTH, BUTTON_HEIGHT}, {0, -(BUTTONS_TOP + rows * ROW)});
+    const float height = BUTTONS_TOP + (rows + (dev ? 1 : 0)) * ROW + BOTTOM_PAD - 36;
     UiTheme::Rect(_card->Object()).SetSizeDelta({CARD_WIDTH, height});
 }
 

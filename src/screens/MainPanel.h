@@ -32,6 +32,8 @@ public:
     Platform::Button& ResetButton() const { return *_resetButton; }
     Platform::Button& CloseButton() const { return *_closeButton; }
     Platform::Button& DevMenuButton() const { return *_devMenuButton; }
+    // Restores the purchases the store holds; shown while the store is open.
+    Platform::Button& RestoreButton() const { return *_restoreButton; }
     Controls::SettingsSwitches& Switches() const { return *_switches; }
     // Whether the game stands still for the menu.
     bool Pausing() const { return _pausing; }
@@ -57,6 +59,7 @@ private:
     Platform::Image* _card = nullptr;
     Controls::SettingsSwitches* _switches = nullptr;
     Platform::Button* _devMenuButton = nullptr;
+    Platform::Button* _restoreButton = nullptr;
     Platform::Button* _resetButton = nullptr;
     Platform::Button* _closeButton = nullptr;
     Platform::Subscription _reset = 0, _close = 0, _dev = 0;

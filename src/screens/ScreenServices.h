@@ -38,6 +38,8 @@ namespace Ball {
 class DirectionIndicator;
 }
 namespace Integration {
+class AdsLocationChecker;
+class IAPManager;
 class IntegrationService;
 class IStoreRateService;
 class UpdateRateUsService;
@@ -92,6 +94,9 @@ struct ScreenServices {
     std::string socialPage; // the studio's social page (a setting)
     IDevMenu* devMenu = nullptr;                    // the developer menu (the menu's developer button)
     CrossPromo::CrossPromoServices* crossPromo = nullptr; // the banners of the start and loss screens
+    Integration::IAPManager* iap = nullptr;                 // purchases (the no-ads button)
+    Integration::AdsLocationChecker* adsLocation = nullptr; // whether purchases are offered
+    std::string noAdsProduct;                               // the no-ads product's id
 };
 
 } // namespace Screens

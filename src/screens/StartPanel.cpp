@@ -26,6 +26,7 @@
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/ShopPanel.h"
+#include "screens/controls/NoAdsButton.h"
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
 #include "screens/controls/SettingsSwitches.h"
@@ -151,6 +152,32 @@ void StartPanel::Layout(Platform::Engine& engine) {
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
     AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
     _presentButton->Object().SetActive(false);
+    LayoutNoAds(engine, root);
+}
+
+// At the right edge above "tap to play": a round "AD" struck through, "NO ADS" under it.
+void StartPanel::LayoutNoAds(Platform::Engine& engine, Platform::SceneObject& root) {
+    const float m = UiTheme::MARGIN;
+    constexpr float SIZE = 190.0f;
+    constexpr float BOTTOM = 390.0f; // clear of the tap text and the shop button below it
+    Platform::RectTransform& holder = Platform::UiFactory::CreateNode(engine, "NoAdsButton", root);
+    UiTheme::Stretch(holder);
+    Platform::SceneObject& child = Platform::UiFactory::CreateNode(engine, "Offer", holder.Object()).Object();
+    UiTheme::Stretch(UiTheme::Rect(child));
+    Platform::Button& button = UiTheme::IconButton(engine, "Button", child, "AD", 72);
+    UiTheme::Rect(button.Object()).Place({1, 0}, {SIZE, SIZE}, {-m - 15, BOTTOM + 60});
+    UiTheme::Rect(button.Object()).SetPivot({1, 0});
+    Platform::Image& slash = UiTheme::Card(engine, "Slash", button.Object(), UiTheme::Negative(), 6);
+    slash.SetRaycastTarget(false);
+    UiTheme::Rect(slash.Object()).Place({0.5f, 0.5f}, {140, 12});
+    Platform::Text& label = UiTheme::Label(engine, "Label", child, "NO ADS", 40);
+    label.SetRaycastTarget(false);
+    UiTheme::Rect(label.Object()).Place({1, 0}, {220, 60}, {-m, BOTTOM});
+    UiTheme::Rect(label.Object()).SetPivot({1, 0});
+    AddIgnoreRect(UiTheme::Rect(button.Object()));
+    _noAds = &holder.Object().AddComponent<Controls::NoAdsButton>();
+    _noAds->Setup(button, child, _services.noAdsProduct, _services.iap, _services.reachability);
+    _noAds->Init(_services.integration, _services.adsLocation);
 }
 
 StartPanel::~StartPanel() {

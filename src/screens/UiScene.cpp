@@ -8,6 +8,7 @@
 #include "platform/ui/UiFactory.h"
 #include "screens/AdOverlay.h"
 #include "screens/BannerPanel.h"
+#include "screens/PurchaseSheet.h"
 #include "screens/GameFlowController.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenBuild.h"
@@ -57,6 +58,10 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     _bannerPanel = &backdrop.Object().AddComponent<BannerPanel>(_services);
     backdrop.Object().SetActive(false);
     _allPanels.push_back(_bannerPanel);
+    Platform::RectTransform& sheet = Platform::UiFactory::CreateNode(engine, "PurchaseSheet", safe.Object());
+    sheet.Stretch();
+    _purchaseSheet = &sheet.Object().AddComponent<PurchaseSheet>();
+    _purchaseSheet->Layout(engine, _services.localisation);
     // Over the whole screen, notch included, as a real network's advertisements are.
     Platform::RectTransform& ads = Platform::UiFactory::CreateNode(engine, "AdOverlay", *_root);
     ads.Stretch();

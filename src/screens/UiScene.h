@@ -15,6 +15,7 @@ namespace Screens {
 
 class AdOverlay;
 class BannerPanel;
+class PurchaseSheet;
 class Panel;
 class PanelsController;
 class GameFlowController;
@@ -44,6 +45,8 @@ public:
     // The ad network's advertisements, over everything.
     AdOverlay& Ads() const { return *_adOverlay; }
     BannerPanel& Banner() const { return *_bannerPanel; }
+    // The store's sheet, over every screen and under the advertisements.
+    PurchaseSheet& Purchases() const { return *_purchaseSheet; }
 
     static constexpr int CANVAS_SORT_ORDER = 10;
 
@@ -58,6 +61,7 @@ private:
     Elements::NotificationNotice* _notificationNotice = nullptr;
     AdOverlay* _adOverlay = nullptr;
     BannerPanel* _bannerPanel = nullptr;
+    PurchaseSheet* _purchaseSheet = nullptr;
 };
 
 } // namespace Screens

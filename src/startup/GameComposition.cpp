@@ -16,7 +16,13 @@
 #include "integration/AndroidRateService.h"
 #include "integration/AttributionAdsEvents.h"
 #include "integration/ConnectivityService.h"
+#include "integration/AdsLocationChecker.h"
 #include "integration/GeolocationManager.h"
+#include "integration/IAPManager.h"
+#include "integration/ProductCatalogue.h"
+#include "platform/services/desktop/DesktopStore.h"
+#include "screens/MainPanel.h"
+#include "screens/PurchaseSheet.h"
 #include "integration/IntegrationService.h"
 #include "integration/NotificationsService.h"
 #include "integration/UpdateRateUsService.h"
@@ -73,6 +79,7 @@ struct GameComposition::AdTicks : Util::ITickable {
     void Tick() override {
         game._adsConnection->Tick(game._engine.GetTime().unscaledDeltaTime);
         if (game._adNetwork) game._adNetwork->Tick();
+        if (game._store) game._store->Tick(game._engine.GetTime().unscaledDeltaTime);
     }
 };
 
@@ -163,6 +170,8 @@ GameComposition::~GameComposition() {
     _devMenu.reset();
     // The scenes' components talk to the services below: they go first.
     _engine.DestroyAllScenes();
+    _iap = nullptr;
+    _store.reset(); // its listener, the purchase manager, went with the game scene
     if (_adNetwork) _adNetwork->SetPresenter(nullptr);
     _integration->ReleaseAds();
 }
@@ -355,6 +364,7 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     _rateUs->IsRateUsUpdateUser = _gameScene->FlowService().IsRateUsUpdateUser();
     ComposeCrossPromo();
     ComposePresents();
+    ComposeStore(scene);
     order.InitializePending();
 }
 
@@ -391,6 +401,39 @@ void GameComposition::ComposeNotifications() {
             .random = _engine.Random(),
             .isFirstStart = [this] { return _project.FirstStart().IsFirstStart(); }});
     _project.Order().Add(*_notifications, StartOrderOf::DEFAULT, "NotificationsService");
+}
+
+// The products of the asset, sold through the desktop store (with the live-ops server's receipts); the
+// no-ads product removes advertisements, a crystals pack adds its crystals.
+void GameComposition::ComposeStore(Platform::Scene& scene) {
+    if (!_options.interface) return;
+    _adsLocation = std::make_unique<Integration::AdsLocationChecker>(*_geolocation, *_deviceInfo);
+    _project.Order().Add(*_adsLocation, StartOrderOf::DEFAULT, "AdsLocationChecker");
+    const Integration::ProductCatalogue catalogue =
+        Integration::ProductCatalogue::Load(Platform::AssetPaths::Resolve("records/store/products.json"));
+    Platform::DesktopStore::Options store;
+    store.server = _liveOps->Endpoint();
+    store.dataDir = _options.dataDir;
+    store.fault = Platform::DesktopStore::FaultOf(_options.storeFaults).value_or(Platform::DesktopStore::Fault::None);
+    std::vector<Integration::ProductInfo> products;
+    for (const Integration::ProductCatalogue::Entry& entry : catalogue.products) {
+        store.listing.push_back(entry.listing);
+        Integration::ProductInfo product(entry.listing.definition.id, entry.listing.definition.type);
+        if (entry.listing.definition.id == Integration::ProductCatalogue::NO_ADS_ID) {
+            product.SetReaction([this] { _integration->TurnNoAds(); });
+        } else if (entry.crystals > 0) {
+            const int crystals = entry.crystals;
+            product.SetReaction([this, crystals] {
+                _crystals->PresentCrystals(crystals, false);
+                _crystals->SaveBalance();
+            });
+        }
+        products.push_back(std::move(product));
+    }
+    _store = std::make_unique<Platform::DesktopStore>(_liveOps->Http(), std::move(store));
+    _iap = &_engine.CreateObject("IAPManager", nullptr, &scene).AddComponent<Integration::IAPManager>();
+    _iap->Init(Integration::IAPManager::Deps{*_store, *_integration, _project.Store(), _deviceInfo->PlatformName()},
+               std::move(products));
 }
 
 void GameComposition::ComposeCrossPromo() {
@@ -476,6 +519,9 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.rateUs = _rateUs.get();
     services.devMenu = _devMenu.get();
     services.crossPromo = _crossPromo.get();
+    services.iap = _iap;
+    services.adsLocation = _adsLocation.get();
+    services.noAdsProduct = Integration::ProductCatalogue::NO_ADS_ID;
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();
@@ -489,6 +535,8 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     if (_adNetwork) _adNetwork->SetPresenter(&_ui->Ads());
+    if (_store) _store->SetSheet(&_ui->Purchases());
+    if (_iap) _iap->SetRestoreButton(_ui->Panels().GetPanel<Screens::MainPanel>().RestoreButton());
     _ui->Panels().GetPanel<Screens::TopPanel>().SetSkipAvailability(
         [this] { return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT); });
     _project.Order().Add(_ui->Panels(), StartOrderOf::PANELS_CONTROLLER, "PanelsController");

@@ -54,7 +54,9 @@ namespace Screens {
 class UiScene;
 }
 namespace Integration {
+class AdsLocationChecker;
 class GeolocationManager;
+class IAPManager;
 class IntegrationService;
 class AndroidRateService;
 class NotificationsService;
@@ -67,6 +69,7 @@ class MediationAdsServiceMono;
 }
 } // namespace Ads
 namespace Platform {
+class DesktopStore;
 class IAdFillSource;
 class IAdMediation;
 class StudioAdNetwork;
@@ -93,6 +96,7 @@ public:
         bool offline = false;                     // every web request fails at once
         bool ads = true;                          // advertising on (our own network) or off
         std::string adFaults;                     // a fault the ad network plays ("" none)
+        std::string storeFaults;                  // a fault the desktop store plays ("" none)
         // The consent check's address (empty: the live-ops server's "/v1/consent", or none without one).
         std::string consentUrl;
         bool logging = false; // developer log lines on
@@ -173,6 +177,12 @@ public:
     // game's notifications; the latter null until "GameScene" has loaded, and in a game without screens.
     Platform::DesktopNotifications& LocalNotifications() { return *_localNotifications; }
     Integration::NotificationsService* Notifications() { return _notifications.get(); }
+    // Purchases: the desktop store, the purchase manager and the offer gate (null until "GameScene"
+    // has loaded, and in a game without an interface).
+    Platform::DesktopStore* Store() { return _store.get(); }
+    Integration::IAPManager* Iap() { return _iap; }
+    Integration::AdsLocationChecker* AdsLocation() { return _adsLocation.get(); }
+    Integration::GeolocationManager* Geolocation() { return _geolocation.get(); }
 
 private:
     void ComposeIntegration();
@@ -186,6 +196,7 @@ private:
     void ComposePresents();
     void ComposeNotifications();
     Platform::Routine ShowMissedNotifications();
+    void ComposeStore(Platform::Scene& scene);
     // The levels to play: the options' own, or the catalogue file's.
     std::vector<Levels::Level> LoadCatalogue();
 
@@ -236,6 +247,9 @@ private:
     std::unique_ptr<Economy::Presents::SpecialPresentService> _specialPresents;
     std::unique_ptr<Platform::DesktopNotifications> _localNotifications;
     std::unique_ptr<Integration::NotificationsService> _notifications;
+    std::unique_ptr<Integration::AdsLocationChecker> _adsLocation;
+    std::unique_ptr<Platform::DesktopStore> _store;
+    Integration::IAPManager* _iap = nullptr; // a component of the game scene
     Splashstrap* _splash = nullptr;
     // Last: it lets go of the flow's events before the game scene goes.
     std::unique_ptr<DevMenuController> _devMenu;

@@ -43,4 +43,29 @@ TEST(OptionsTest, LevelAndCatalogue) {
     }
 }
 
+TEST(OptionsTest, StoreFaultsAndBuy) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        std::string faults;
+        std::string buy;
+    };
+    const std::vector<Case> cases = {
+        {{"--store-faults", "crash-before-finish", "--buy", "no_ads"}, true, "crash-before-finish", "no_ads"},
+        {{"--store-faults", "pending"}, true, "pending", ""},
+        {{"--store-faults", "none"}, true, "", ""},
+        {{"--store-faults", "explode"}, false, "", ""},
+        {{"--store-faults"}, false, "", ""},
+        {{"--buy"}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto o = Parse(c.args);
+        ASSERT_EQ(o.has_value(), c.ok);
+        if (!o) continue;
+        EXPECT_EQ(o->storeFaults, c.faults);
+        EXPECT_EQ(o->buy, c.buy);
+    }
+}
+
 } // namespace

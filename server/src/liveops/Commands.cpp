@@ -23,7 +23,8 @@ constexpr const char* Usage =
     "  --port P          the port, 8470 unless given; 0 takes a free one\n"
     "  --bind ADDR       the address to listen on, 127.0.0.1 unless given\n"
     "  --db URL          postgresql://... or sqlite:FILE; a SQLite file in the state folder unless given\n"
-    "  --state DIR       where the SQLite file and the admin token live unless given otherwise:\n"
+    "  --state DIR       where the SQLite file, the admin token and the receipts' signing key (receipt-key)\n"
+    "                    live unless given otherwise:\n"
     "                    $XDG_STATE_HOME/krevolt-liveops or ~/.local/state/krevolt-liveops\n"
     "  --token-file PATH the admin token's file, STATE/admin-token unless given\n";
 
@@ -95,6 +96,7 @@ int Serve(const std::vector<std::string>& args) {
         options->contains("--db") ? options->at("--db") : "sqlite:" + (state / "liveops.db").string();
     serve.tokenFile = options->contains("--token-file") ? std::filesystem::path(options->at("--token-file"))
                                                         : state / "admin-token";
+    serve.receiptKeyFile = state / "receipt-key";
     if (!options->contains("--db")) {
         std::error_code error;
         std::filesystem::create_directories(state, error);
@@ -107,6 +109,8 @@ int Serve(const std::vector<std::string>& args) {
                 Store::RedactUrl(serve.dbUrl));
         LogLine(std::string(server.Token().Created() ? "created the admin token in " : "admin token in ") +
                 server.Token().File().string() + " (owner-only)");
+        if (server.Receipts().Created())
+            LogLine("created the receipts' signing key in " + serve.receiptKeyFile.string() + " (owner-only)");
         server.Bind();
         RunningServer = &server;
         std::signal(SIGINT, StopOnSignal);

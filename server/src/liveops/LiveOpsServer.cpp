@@ -1,6 +1,7 @@
 #include "liveops/LiveOpsServer.h"
 
 #include "liveops/Etag.h"
+#include "liveops/PurchaseRequests.h"
 #include "liveops/RequestRules.h"
 #include "liveops/dashboard/DashboardPage.h"
 #include "liveops/store/OpenStore.h"
@@ -54,6 +55,8 @@ const std::map<std::string, std::string>& Methods() {
         {"/v1/consent", "GET, HEAD"},
         {"/v1/crosspromo", "GET, HEAD"},
         {"/v1/events", "POST"},
+        {"/v1/purchases", "POST"},
+        {"/v1/receipts/verify", "POST"},
         {"/v1/admin/reload", "POST"},
         {"/v1/admin/stats", "GET, HEAD"},
         {"/v1/admin/dashboard", "GET, HEAD"},
@@ -110,6 +113,9 @@ void LogLine(const std::string& line) {
 LiveOpsServer::LiveOpsServer(Options options)
     : _options(std::move(options)), _dataDir(_options.dataDir), _data(DataFolder::Load(_dataDir)),
       _crossPromo(CrossPromoContent::Load(_dataDir)), _token(AdminToken::LoadOrCreate(_options.tokenFile)),
+      _receipts(ReceiptSigner::LoadOrCreate(_options.receiptKeyFile.empty()
+                                                ? _options.tokenFile.parent_path() / "receipt-key"
+                                                : _options.receiptKeyFile)),
       _store(Store::OpenStore(_options.dbUrl)) {
     const ServerSettings& settings = _data->Settings();
     _ingest = std::make_unique<IngestQueue>(
@@ -203,7 +209,7 @@ bool LiveOpsServer::Admitted(const httplib::Request& request, httplib::Response&
 
     const bool needsDevice =
         path == "/v1/remote-settings" || path == "/v1/remote-config" || path == "/v1/events" ||
-        path == "/v1/ad-fill";
+        path == "/v1/ad-fill" || path == "/v1/purchases" || path == "/v1/receipts/verify";
     if (needsDevice) {
         const std::string device = request.get_header_value("X-Device-Id");
         if (!IsDeviceId(device))
@@ -211,7 +217,7 @@ bool LiveOpsServer::Admitted(const httplib::Request& request, httplib::Response&
         if (const auto decision = _deviceLimit->Take(device); !decision.allowed)
             return limited(decision, "device");
     }
-    if (path == "/v1/events" && post) {
+    if ((path == "/v1/events" || path == "/v1/purchases" || path == "/v1/receipts/verify") && post) {
         const std::string type = request.get_header_value("Content-Type");
         const std::string media = type.substr(0, type.find(';'));
         const std::string parameters =
@@ -280,6 +286,8 @@ void LiveOpsServer::Route() {
     _http->Get(R"(/v1/crosspromo/videos/([^/]{1,128}))",
                [this](const auto& q, auto& r) { CrossPromoVideo(q, r); });
     _http->Post("/v1/events", [this](const auto& q, auto& r) { Events(q, r); });
+    _http->Post("/v1/purchases", [this](const auto& q, auto& r) { Purchase(q, r); });
+    _http->Post("/v1/receipts/verify", [this](const auto& q, auto& r) { VerifyReceipts(q, r); });
     _http->Post("/v1/admin/reload", [this](const auto& q, auto& r) { Reload(q, r); });
     _http->Get("/v1/admin/stats", [this](const auto& q, auto& r) { Stats(q, r); });
     _http->Get("/v1/admin/dashboard", [this](const auto& q, auto& r) { DashboardPage(q, r); });
@@ -368,6 +376,35 @@ void LiveOpsServer::Events(const httplib::Request& request, httplib::Response& r
     SendJson(
         response,
         {{"stored", outcome.stored}, {"duplicates", outcome.duplicates}, {"rejected", std::move(rejected)}});
+}
+
+// The desktop store's payment: a receipt signed for this device, product and transaction. The same
+// request again gets the same receipt, so a game that lost the answer asks again without paying twice.
+void LiveOpsServer::Purchase(const httplib::Request& request, httplib::Response& response) {
+    const PurchaseRequest parsed = ParsePurchaseRequest(request.body);
+    if (!parsed.error.empty()) return Error(response, 400, "bad_request", parsed.error);
+    const ReceiptSigner::Claims claims{parsed.productId, parsed.transactionId,
+                                       request.get_header_value("X-Device-Id")};
+    SendJson(response, {{"productId", claims.productId},
+                        {"transactionId", claims.transactionId},
+                        {"receipt", _receipts.Issue(claims)}});
+}
+
+// Each receipt holds when this server signed it for the device that asks.
+void LiveOpsServer::VerifyReceipts(const httplib::Request& request, httplib::Response& response) {
+    const VerifyRequest parsed = ParseVerifyRequest(request.body);
+    if (!parsed.error.empty()) return Error(response, 400, "bad_request", parsed.error);
+    const std::string device = request.get_header_value("X-Device-Id");
+    json results = json::array();
+    for (const std::string& receipt : parsed.receipts) {
+        const auto claims = _receipts.Verify(receipt);
+        if (claims && claims->deviceId == device)
+            results.push_back(
+                {{"valid", true}, {"productId", claims->productId}, {"transactionId", claims->transactionId}});
+        else
+            results.push_back({{"valid", false}});
+    }
+    SendJson(response, {{"results", std::move(results)}});
 }
 
 // Store failures come in floods when the database is down: one line, then a count at most every 10 s.

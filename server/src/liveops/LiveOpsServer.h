@@ -6,6 +6,7 @@
 #include "liveops/DataFolder.h"
 #include "liveops/IngestQueue.h"
 #include "liveops/RateLimiter.h"
+#include "liveops/ReceiptSigner.h"
 #include "liveops/store/IEventStore.h"
 
 #include <atomic>
@@ -32,6 +33,8 @@ public:
         int port = 8470; // 0: any free port
         std::string dbUrl;
         std::filesystem::path tokenFile;
+        // The receipts' signing key; empty: "receipt-key" beside the token file.
+        std::filesystem::path receiptKeyFile;
     };
 
     // Loads the data folder, opens the store and the admin token. Throws std::exception with a message
@@ -53,6 +56,7 @@ public:
     // "http://HOST:PORT", after Bind.
     std::string Url() const;
     const AdminToken& Token() const { return _token; }
+    const ReceiptSigner& Receipts() const { return _receipts; }
     Store::IEventStore& EventStore() { return *_store; }
     const CrossPromoCounters& CrossPromoStats() const { return _crossPromoCounters; }
 
@@ -72,6 +76,8 @@ private:
     void CrossPromoConfiguration(const httplib::Request& request, httplib::Response& response);
     void CrossPromoVideo(const httplib::Request& request, httplib::Response& response);
     void Events(const httplib::Request& request, httplib::Response& response);
+    void Purchase(const httplib::Request& request, httplib::Response& response);
+    void VerifyReceipts(const httplib::Request& request, httplib::Response& response);
     void Reload(const httplib::Request& request, httplib::Response& response);
     void Stats(const httplib::Request& request, httplib::Response& response);
     void DashboardPage(const httplib::Request& request, httplib::Response& response);
@@ -87,6 +93,7 @@ private:
     std::shared_ptr<const CrossPromoContent> _crossPromo; // under _dataMutex, as _data
     CrossPromoCounters _crossPromoCounters;
     AdminToken _token;
+    ReceiptSigner _receipts;
     std::unique_ptr<Store::IEventStore> _store;
     std::unique_ptr<IngestQueue> _ingest;
     std::unique_ptr<RateLimiter> _deviceLimit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/SystemLanguage.h"
+
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,8 @@ public:
     virtual bool IsDebugBuild() const = 0;
     virtual std::string AppVersion() const = 0;
     virtual std::string ProductName() const = 0;
+    // The language the device's system is set to (the desktop's locale environment unless told).
+    virtual Platform::SystemLanguage Language() const { return SystemLanguageOfEnvironment(); }
     // Where the game keeps its saved data, and where it may keep files the system is free to delete.
     virtual std::filesystem::path PersistentDataPath() const = 0;
     virtual std::filesystem::path CachePath() const = 0;
