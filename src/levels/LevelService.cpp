@@ -394,9 +394,11 @@ void LevelService::GiveBallToIndicator() {
 
 void LevelService::ClearKeys(bool keepRandomStage) {
     const int r = _deps.engine.Random().Range(0, StagesCount());
-    for (Playfield::GameGrid* grid : _grids)
-        grid->Reset();
+    // The stages are not reset again here: this comes right after a load, whose first stage is reset and
+    // settled, or before the restart's switch to the first stage, and every stage is reset as it is
+    // switched to. Another reset would only unsettle the standing dominoes of the first.
     _grids[static_cast<std::size_t>(r)]->ActivateKeys();
+    if (keepRandomStage) Platform::Log::Dev("keys kept on stage " + std::to_string(r + 1));
     for (int i = 0; i < StagesCount(); ++i)
         if (!(keepRandomStage && i == r)) _grids[static_cast<std::size_t>(i)]->ClearKeys();
 }
