@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "playfield/Key.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenManager.h"
 #include "playfield/Cell.h"
@@ -254,7 +255,15 @@ bool LevelService::NextStage() {
 void LevelService::ResetStage() {
     if (_currentStage < 0 || _currentStage >= StagesCount()) _currentStage = 0;
     Playfield::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
+    // The stage is played on (a paid replay), so a key already counted is kept and stays off the table:
+    // the reset would put it back to be counted a second time. A restart of the level takes the keys back
+    // and places them again.
+    std::vector<Playfield::Obstacle*> taken;
+    for (Playfield::Obstacle* o : grid.Obstacles())
+        if (const auto* key = dynamic_cast<const Playfield::Key*>(o); key && key->IsCollected()) taken.push_back(o);
     grid.Reset();
+    for (Playfield::Obstacle* o : taken)
+        o->Object().SetActive(false);
     if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
     _ballRoutine = 0;
     ClearBalls();

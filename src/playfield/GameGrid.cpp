@@ -16,7 +16,6 @@
 #include "playfield/IStageCamera.h"
 #include "playfield/IStageFlow.h"
 #include "playfield/IStageTutorial.h"
-#include "playfield/Key.h"
 #include "playfield/LevelDocument.h"
 #include "playfield/Obstacle.h"
 #include "playfield/ObstacleFactory.h"
@@ -194,12 +193,8 @@ void GameGrid::Reset() {
         crystal->Reset();
     for (Cell* cell : _cells)
         if (Platform::Rigidbody* body = cell->GetRigidbody()) body->SetKinematic(false);
-    for (Obstacle* obstacle : _obstacles) {
-        // A key already counted stays taken when the stage is played again (a paid replay): it is given
-        // back on the table only with the level's keys (ActivateKeys), once the key itself was taken back.
-        if (const auto* key = dynamic_cast<const Key*>(obstacle); key && key->IsCollected()) continue;
+    for (Obstacle* obstacle : _obstacles)
         obstacle->Reset();
-    }
 }
 
 void GameGrid::Dispose() {

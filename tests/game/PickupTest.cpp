@@ -64,8 +64,8 @@ Taken TakenOn(LevelRig& rig) {
 }
 
 // Nothing is credited when the stage is set up, nor when it is set up again (ResetStage) with its
-// pieces standing against the dominoes: only the ball and the dominoes it sets moving take them, once
-// per attempt.
+// pieces standing against the dominoes: only the ball and the dominoes it sets moving take them, the
+// crystals once per attempt, the key once: a replay of the stage keeps it and does not offer it again.
 TEST(Pickup, PiecesAgainstStandingDominoesAreTakenOnlyByThePlayNeverBySetUpOrRestart) {
     LevelRig rig;
     rig.WithoutScreenFlow(); // the won stage stays on the table for the restart
@@ -81,9 +81,9 @@ TEST(Pickup, PiecesAgainstStandingDominoesAreTakenOnlyByThePlayNeverBySetUpOrRes
         SCOPED_TRACE(attempt);
         const Taken set = TakenOn(rig);
         EXPECT_EQ(set.wallet, wallet + 2 * (attempt - 1)) << "nothing credited at set-up";
-        EXPECT_EQ(set.keys, keys + attempt - 1) << "no key at set-up";
+        EXPECT_EQ(set.keys, keys + 1 * (attempt > 1)) << "no key at set-up";
         EXPECT_EQ(set.crystals, std::vector<bool>({false, false}));
-        EXPECT_FALSE(set.key);
+        EXPECT_EQ(set.key, attempt > 1) << "a key counted stays taken through the replay of its stage";
 
         rig.WaitForBallReachable();
         rig.ThrowAtFirstDomino();
@@ -92,7 +92,7 @@ TEST(Pickup, PiecesAgainstStandingDominoesAreTakenOnlyByThePlayNeverBySetUpOrRes
         EXPECT_EQ(played.crystals, std::vector<bool>({true, true})) << "by the chain and by the ball";
         EXPECT_TRUE(played.key) << "by the chain";
         EXPECT_EQ(played.wallet, set.wallet + 2) << "each crystal once";
-        EXPECT_EQ(played.keys, set.keys + 1);
+        EXPECT_EQ(played.keys, keys + 1) << "the one key is counted once, whatever the replays";
 
         levels.ResetStage();
         rig.Frames(90);
