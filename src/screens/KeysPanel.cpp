@@ -27,25 +27,25 @@ constexpr const char* KEY_GLYPH = "\xE2\x9A\xB7"; // a key
 
 Platform::CanvasGroup& KeyPicture(Platform::Engine& engine, const char* name, Platform::SceneObject& parent,
                                   Platform::Color disc, Platform::Color glyph) {
-    Platform::Image& back = UiTheme::Card(engine, name, parent, disc, 60);
+    Platform::Image& back = UiTheme::Card(engine, name, parent, disc, 46);
     back.SetRaycastTarget(false);
     UiTheme::Rect(back.Object()).Stretch();
-    Platform::Text& key = UiTheme::Label(engine, "Key", back.Object(), KEY_GLYPH, 80, glyph);
+    Platform::Text& key = UiTheme::Label(engine, "Key", back.Object(), KEY_GLYPH, 62, glyph);
     UiTheme::Rect(key.Object()).Stretch();
     return back.Object().AddComponent<Platform::CanvasGroup>();
 }
 } // namespace
 
 void KeysPanel::Layout(Platform::Engine& engine, Platform::SceneObject& content) {
-    // Under the top bar's stage dots, clear of the start screen's title.
-    Platform::Image& back = UiTheme::Card(engine, "KeysPanel", content, UiTheme::Scrim(), 70);
+    // Under the start screen's title and the victory screen's level, above the loss screen's card.
+    Platform::Image& back = UiTheme::Card(engine, "KeysPanel", content, UiTheme::Scrim(), 55);
     back.SetRaycastTarget(false);
-    UiTheme::Rect(back.Object()).Place({0.5f, 0.835f}, {470, 150});
+    UiTheme::Rect(back.Object()).Place({0.5f, 0.752f}, {340, 100});
     keysPanel = &back.Object();
     for (int i = 0; i < SLOTS; ++i) {
         Platform::RectTransform& slot =
             Platform::UiFactory::CreateNode(engine, "Key" + std::to_string(i + 1), back.Object());
-        slot.Place({(static_cast<float>(i) + 0.5f) / SLOTS, 0.5f}, {120, 120});
+        slot.Place({(static_cast<float>(i) + 0.5f) / SLOTS, 0.5f}, {84, 84});
         KeyElement::Parts parts;
         parts.inactiveImage = &KeyPicture(engine, "Inactive", slot.Object(), Platform::Color(1, 1, 1, 0.14f),
                                           Platform::Color(1, 1, 1, 0.45f));

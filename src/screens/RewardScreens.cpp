@@ -152,29 +152,29 @@ void BuildChest(ScreenBuild& build) {
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 
-    Platform::Text& title = UiTheme::KeyLabel(engine, "Title", c, build.services.localisation, "chest_title", 96, UiTheme::Gold());
-    Rect(title.Object()).Place({0.5f, 0.905f}, {1000, 130});
+    Platform::Text& title = UiTheme::KeyLabel(engine, "Title", c, build.services.localisation, "chest_title", 84, UiTheme::Gold());
+    Rect(title.Object()).Place({0.5f, 0.875f}, {1000, 100});
 
     // The balance, top left.
     Platform::Image& score = Plate(engine, "Score", c, UiTheme::Scrim(), {0.0f, 1.0f}, {330, 110}, 55);
-    Rect(score.Object()).SetAnchoredPosition({UiTheme::MARGIN + 165, -UiTheme::MARGIN - 55});
-    Platform::Text& scoreIcon = UiTheme::Label(engine, "CrystalIcon", score.Object(), CRYSTAL_GLYPH, 60, UiTheme::Crystal());
-    Rect(scoreIcon.Object()).Place({0.0f, 0.5f}, {90, 90}, {60, 0});
+    Rect(score.Object()).Place({0.0f, 1.0f}, {330, 100}, {UiTheme::MARGIN + 165, -UiTheme::MARGIN - 50});
+    Platform::Text& scoreIcon = UiTheme::Label(engine, "CrystalIcon", score.Object(), CRYSTAL_GLYPH, 56, UiTheme::Crystal());
+    Rect(scoreIcon.Object()).Place({0.0f, 0.5f}, {80, 80}, {55, 0});
     parts.crystalAnimator = &UiTheme::CollectedBounce(engine, scoreIcon.Object());
     Platform::Text& scoreText = UiTheme::Label(engine, "ScoreText", score.Object(), "0", 58);
     scoreText.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
-    UiTheme::Stretch(Rect(scoreText.Object()), 115, 6, 20, 6);
+    UiTheme::Stretch(Rect(scoreText.Object()), 110, 6, 20, 6);
     parts.scoreText = &scoreText;
 
     // The super prize above the boxes.
     Platform::RectTransform& best = Platform::UiFactory::CreateNode(engine, "BestRoot", c);
-    best.Place({0.5f, 0.78f}, {420, 220});
-    Plate(engine, "Back", best.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {420, 220}, 60);
+    best.Place({0.5f, 0.765f}, {400, 210});
+    Plate(engine, "Back", best.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {400, 210}, 52);
     Platform::Text& superText = UiTheme::KeyLabel(engine, "SuperPrize", best.Object(), build.services.localisation,
                                                   "super_prize", 44, Color::White());
-    Rect(superText.Object()).Place({0.5f, 0.86f}, {400, 60});
+    Rect(superText.Object()).Place({0.5f, 0.85f}, {400, 60});
     Platform::RectTransform& bestBall = Platform::UiFactory::CreateNode(engine, "BestPicture", best.Object());
-    bestBall.Place({0.5f, 0.4f}, {240, 240});
+    bestBall.Place({0.5f, 0.38f}, {200, 200});
     parts.bestPicture = &bestBall.Object().AddComponent<Platform::RawImage>();
     parts.bestPicture->SetRaycastTarget(false);
     Platform::Text& won = UiTheme::KeyLabel(engine, "RewardGetted", best.Object(), build.services.localisation,
@@ -191,7 +191,7 @@ void BuildChest(ScreenBuild& build) {
         parts.elements[static_cast<std::size_t>(i)] = &MakeBox(engine, window.Object(), i);
 
     // The keys to open with.
-    Platform::Image& keys = Plate(engine, "KeysLayout", c, UiTheme::Scrim(), {0.5f, 0.155f}, {480, 150}, 75);
+    Platform::Image& keys = Plate(engine, "KeysLayout", c, UiTheme::Scrim(), {0.5f, 0.115f}, {450, 140}, 70);
     parts.keysLayout = &keys.Object();
     parts.keysGroup = &Faded(keys.Object());
     for (int i = 0; i < RewardPanel::KEY_ICONS; ++i) {
@@ -205,17 +205,16 @@ void BuildChest(ScreenBuild& build) {
             &slot.Object().AddComponent<Reward::KeyIcon>(on.Object(), off.Object());
     }
     Platform::Text& tap = UiTheme::KeyLabel(engine, "TapText", c, build.services.localisation, "chest_tap", 52);
-    Rect(tap.Object()).Place({0.5f, 0.235f}, {1000, 80});
+    Rect(tap.Object()).Place({0.5f, 0.185f}, {1000, 80});
     parts.tapText = &tap.Object();
 
     // Three more keys for an advertisement.
-    Platform::Button& video = UiTheme::PillButton(engine, "VideoButton", c, "", UiTheme::Positive(), {640, 160});
-    Rect(video.Object()).Place({0.5f, 0.155f}, {640, 160});
+    Platform::Button& video = UiTheme::PillButton(engine, "VideoButton", c, "", UiTheme::Positive(), {640, 140});
+    Rect(video.Object()).Place({0.5f, 0.12f}, {640, 140});
     if (auto* label = video.Object().FindChild("Label")) {
         label->SetActive(false);
         Platform::Text& text = UiTheme::KeyLabel(engine, "Key", video.Object(), build.services.localisation, "chest_more_keys", 58);
-        text.SetAlignment(Platform::Text::HAlign::Left, Platform::Text::VAlign::Middle);
-        UiTheme::Stretch(Rect(text.Object()), 150, 8, 30, 8);
+        UiTheme::Stretch(Rect(text.Object()), 150, 8, 40, 8);
     }
     Platform::Text& play = UiTheme::Label(engine, "VideoImage", video.Object(), "\xE2\x96\xB6", 72);
     Rect(play.Object()).Place({0.0f, 0.5f}, {100, 100}, {85, 0});
@@ -224,8 +223,8 @@ void BuildChest(ScreenBuild& build) {
     video.Object().SetActive(false);
 
     // Close the chest: "skip" while boxes could still be opened, "continue" after.
-    Platform::Button& skip = UiTheme::PillButton(engine, "SkipButton", c, "", Color(1, 1, 1, 0.18f), {440, 120});
-    Rect(skip.Object()).Place({0.5f, 0.06f}, {440, 120});
+    Platform::Button& skip = UiTheme::PillButton(engine, "SkipButton", c, "", Color(1, 1, 1, 0.18f), {440, 104});
+    Rect(skip.Object()).Place({0.5f, 0.038f}, {440, 104});
     if (auto* label = skip.Object().FindChild("Label")) label->SetActive(false);
     Platform::Text& skipText = UiTheme::KeyLabel(engine, "SkipText", skip.Object(), build.services.localisation, "skip", 54);
     Rect(skipText.Object()).Stretch();

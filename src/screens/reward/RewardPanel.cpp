@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
 #include "remote/RemoteSettingsHandler.h"
@@ -155,6 +156,13 @@ void RewardPanel::OnOpening() {
         if (icon) icon->Setup();
 
     if (Platform::SceneObject* window = _parts.window) {
+        // The grid takes at most its share of a short screen's height (a 4:3 phone).
+        const auto* area = window->Parent() ? window->Parent()->GetComponent<Platform::RectTransform>() : nullptr;
+        const auto* own = window->GetComponent<Platform::RectTransform>();
+        if (area && own && own->Height() > 0.0f) {
+            const float fit = std::min(1.0f, area->Height() * WINDOW_SHARE / own->Height());
+            _windowScale = {fit, fit, 1.0f};
+        }
         Platform::Transform* t = &window->GetTransform();
         t->SetLocalScale({0, 0, 1});
         engine.Tweens()

@@ -52,6 +52,7 @@ public:
     static constexpr float KEYS_FADE_DELAY = 5.5f;
     static constexpr float CONTINUE_DELAY = 2.0f;
     static constexpr float BEST_SCALE = 0.66f;
+    static constexpr float WINDOW_SHARE = 0.47f; // of the screen's height, at most
 
     struct Parts {
         Platform::SceneObject* keysLayout = nullptr;
