@@ -242,6 +242,10 @@ void ScreenPilot::Frame() {
     }
 
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
+    // The chest is played box by box: its time is not the game failing to move on.
+    if (Screens::UiScene* ui = _session.Composition().Ui();
+        ui && ui->Panels().IsOpen<Screens::Reward::RewardPanel>())
+        _since = now;
     const float waited = now - _since;
     switch (_step) {
     case Step::Idle:
@@ -256,10 +260,6 @@ void ScreenPilot::Frame() {
     case Step::AfterStageWin:
     case Step::AfterLevelWin:
     case Step::AfterLoss:
-        // The chest is played box by box: its time is not the game failing to move on.
-        if (Screens::UiScene* ui = _session.Composition().Ui();
-            ui && ui->Panels().IsOpen<Screens::Reward::RewardPanel>())
-            _since = now;
         if (MovedOn()) {
             // Wait for the change to finish: the camera travels to the stage, the next ball comes.
             _step = _changed && !scene.CameraService().IsMoving() ? Step::Idle : Step::Changing;

@@ -39,7 +39,8 @@ std::vector<std::int32_t> KeysService::ReadList(std::string_view key) const {
         }
         list.push_back(*level);
     }
-    if (damaged) Platform::Log::Warning("stored \"" + std::string(key) + "\": items that are no level left out");
+    if (damaged)
+        Platform::Log::Warning("stored \"" + std::string(key) + "\": items that are no level left out");
     if (list.size() > MAX_LIST) {
         Platform::Log::Warning("stored \"" + std::string(key) + "\": too long, its oldest entries left out");
         list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(MAX_LIST));
@@ -50,7 +51,8 @@ std::vector<std::int32_t> KeysService::ReadList(std::string_view key) const {
 void KeysService::LoadPrefs() {
     const std::int32_t count = _store.GetInt(KEYS_COLLECTED, 0);
     if (count < 0 || count > MAX_KEYS)
-        Platform::Log::Warning("stored \"KeysCollected\" " + std::to_string(count) + " out of 0..3; held in range");
+        Platform::Log::Warning("stored \"KeysCollected\" " + std::to_string(count) +
+                               " out of 0..3; held in range");
     _keysCollected = std::clamp(count, 0, MAX_KEYS);
     _keysLevels = ReadList(KEYS_LEVELS);
     _levelsLoosed = ReadList(LEVELS_LOOSED);

@@ -76,7 +76,8 @@ std::vector<std::unique_ptr<RewardBase>> RewardRecords::Load(const std::filesyst
     if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
     if (files.size() > MAX_RECORDS) {
-        Warn(folder.string(), "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
+        Warn(folder.string(),
+             "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
         files.resize(MAX_RECORDS);
     }
     std::vector<std::unique_ptr<RewardBase>> rewards;

@@ -30,7 +30,8 @@ RewardService::~RewardService() = default;
 
 void RewardService::Initialize() {
     const std::int32_t opened = _store.GetInt(PRIZES_OPEN, 0);
-    if (opened < 0) Platform::Log::Warning("stored \"PrizesOpen\" " + std::to_string(opened) + " below 0; read as 0");
+    if (opened < 0)
+        Platform::Log::Warning("stored \"PrizesOpen\" " + std::to_string(opened) + " below 0; read as 0");
     _prizesOpen = std::max(opened, 0);
 }
 

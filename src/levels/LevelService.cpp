@@ -19,12 +19,12 @@
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "playfield/Key.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenManager.h"
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "playfield/GameGridFactory.h"
+#include "playfield/Key.h"
 #include "playfield/LevelDocument.h"
 #include "remote/RemoteSettingsHandler.h"
 
@@ -260,7 +260,8 @@ void LevelService::ResetStage() {
     // and places them again.
     std::vector<Playfield::Obstacle*> taken;
     for (Playfield::Obstacle* o : grid.Obstacles())
-        if (const auto* key = dynamic_cast<const Playfield::Key*>(o); key && key->IsCollected()) taken.push_back(o);
+        if (const auto* key = dynamic_cast<const Playfield::Key*>(o); key && key->IsCollected())
+            taken.push_back(o);
     grid.Reset();
     for (Playfield::Obstacle* o : taken)
         o->Object().SetActive(false);

@@ -106,8 +106,8 @@ void KeysPanel::Refresh() {
 void KeysPanel::Update() {
     if (!_isOpen) return;
     PanelsController* panels = _services.panels;
-    if (_opentimer > SHOW_SECONDS && panels && !panels->IsOpen<StartPanel>() && !panels->IsOpen<VictoryPanel>() &&
-        !panels->IsOpen<LoosePanel>()) {
+    if (_opentimer > SHOW_SECONDS && panels && !panels->IsOpen<StartPanel>() &&
+        !panels->IsOpen<VictoryPanel>() && !panels->IsOpen<LoosePanel>()) {
         // Every asker's request goes with it.
         while (panels->IsOpen<KeysPanel>())
             panels->Close<KeysPanel>();

@@ -70,8 +70,8 @@ Platform::CanvasGroup& Faded(Platform::SceneObject& object) {
 // A box: its bottom and lid, the prize inside, the glow of an opened one, the lid's flying pieces.
 RewardElement& MakeBox(Platform::Engine& engine, Platform::SceneObject& grid, int index) {
     constexpr float SIZE = 250.0f;
-    Platform::Button& button =
-        Platform::UiFactory::CreateButton(engine, "RewardElement" + std::to_string(index + 1), grid, Color(0, 0, 0, 0));
+    Platform::Button& button = Platform::UiFactory::CreateButton(
+        engine, "RewardElement" + std::to_string(index + 1), grid, Color(0, 0, 0, 0));
     Platform::RectTransform& rect = Rect(button.Object());
     rect.Place({0.5f, 0.5f}, {SIZE, SIZE});
     Platform::SceneObject& box = button.Object();
@@ -79,8 +79,8 @@ RewardElement& MakeBox(Platform::Engine& engine, Platform::SceneObject& grid, in
     parts.rect = &rect;
     parts.clickButton = &button;
 
-    Platform::Image& highlight = Plate(engine, "Highlight", box, Color(1.0f, 0.86f, 0.35f, 0.55f), {0.5f, 0.5f},
-                                       {SIZE + 34, SIZE + 34}, 70);
+    Platform::Image& highlight = Plate(engine, "Highlight", box, Color(1.0f, 0.86f, 0.35f, 0.55f),
+                                       {0.5f, 0.5f}, {SIZE + 34, SIZE + 34}, 70);
     parts.highlightImage = &Faded(highlight.Object());
 
     Platform::RectTransform& prize = Platform::UiFactory::CreateNode(engine, "Prize", box);
@@ -91,7 +91,8 @@ RewardElement& MakeBox(Platform::Engine& engine, Platform::SceneObject& grid, in
     (void)prizeBack;
     Platform::RectTransform& crystals = Platform::UiFactory::CreateNode(engine, "Crystals", prize.Object());
     crystals.Stretch();
-    Platform::Text& icon = UiTheme::Label(engine, "CrystalIcon", crystals.Object(), CRYSTAL_GLYPH, 110, UiTheme::Crystal());
+    Platform::Text& icon =
+        UiTheme::Label(engine, "CrystalIcon", crystals.Object(), CRYSTAL_GLYPH, 110, UiTheme::Crystal());
     Rect(icon.Object()).Place({0.5f, 0.62f}, {200, 130});
     Platform::Text& amount = UiTheme::Label(engine, "Amount", crystals.Object(), "0", 64, UiTheme::Ink());
     Rect(amount.Object()).Place({0.5f, 0.24f}, {220, 80});
@@ -105,7 +106,8 @@ RewardElement& MakeBox(Platform::Engine& engine, Platform::SceneObject& grid, in
     // Bottom and lid: a wooden crate with a gold band, the lid a little wider.
     Platform::RectTransform& down = Platform::UiFactory::CreateNode(engine, "BoxDown", box);
     down.Stretch();
-    Plate(engine, "Crate", down.Object(), Color::FromHex(0xB8743D), {0.5f, 0.42f}, {SIZE - 24, SIZE * 0.66f}, 30);
+    Plate(engine, "Crate", down.Object(), Color::FromHex(0xB8743D), {0.5f, 0.42f}, {SIZE - 24, SIZE * 0.66f},
+          30);
     Plate(engine, "Band", down.Object(), UiTheme::Gold(), {0.5f, 0.42f}, {44, SIZE * 0.66f}, 0);
     parts.boxDown = &Faded(down.Object());
     Platform::RectTransform& up = Platform::UiFactory::CreateNode(engine, "BoxUp", box);
@@ -144,7 +146,8 @@ void BuildChest(ScreenBuild& build) {
     RewardPanel::Parts parts;
 
     // A deep backdrop over the whole screen (it takes every tap) with the turning rays.
-    Platform::Image& back = Platform::UiFactory::CreateImage(engine, "Backdrop", screen, Color(0.09f, 0.06f, 0.2f, 0.96f));
+    Platform::Image& back =
+        Platform::UiFactory::CreateImage(engine, "Backdrop", screen, Color(0.09f, 0.06f, 0.2f, 0.96f));
     Rect(back.Object()).Stretch();
     parts.background = &Elements::BackgroundEffect::Create(engine, screen);
     Rect(parts.background->Object()).Place({0.5f, 0.55f}, {0, 0});
@@ -152,13 +155,15 @@ void BuildChest(ScreenBuild& build) {
     content->SetAsLastSibling();
     Platform::SceneObject& c = *content;
 
-    Platform::Text& title = UiTheme::KeyLabel(engine, "Title", c, build.services.localisation, "chest_title", 84, UiTheme::Gold());
+    Platform::Text& title = UiTheme::KeyLabel(engine, "Title", c, build.services.localisation, "chest_title",
+                                              84, UiTheme::Gold());
     Rect(title.Object()).Place({0.5f, 0.875f}, {1000, 100});
 
     // The balance, top left.
     Platform::Image& score = Plate(engine, "Score", c, UiTheme::Scrim(), {0.0f, 1.0f}, {330, 110}, 55);
     Rect(score.Object()).Place({0.0f, 1.0f}, {330, 100}, {UiTheme::MARGIN + 165, -UiTheme::MARGIN - 50});
-    Platform::Text& scoreIcon = UiTheme::Label(engine, "CrystalIcon", score.Object(), CRYSTAL_GLYPH, 56, UiTheme::Crystal());
+    Platform::Text& scoreIcon =
+        UiTheme::Label(engine, "CrystalIcon", score.Object(), CRYSTAL_GLYPH, 56, UiTheme::Crystal());
     Rect(scoreIcon.Object()).Place({0.0f, 0.5f}, {80, 80}, {55, 0});
     parts.crystalAnimator = &UiTheme::CollectedBounce(engine, scoreIcon.Object());
     Platform::Text& scoreText = UiTheme::Label(engine, "ScoreText", score.Object(), "0", 58);
@@ -170,15 +175,16 @@ void BuildChest(ScreenBuild& build) {
     Platform::RectTransform& best = Platform::UiFactory::CreateNode(engine, "BestRoot", c);
     best.Place({0.5f, 0.765f}, {400, 210});
     Plate(engine, "Back", best.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {400, 210}, 52);
-    Platform::Text& superText = UiTheme::KeyLabel(engine, "SuperPrize", best.Object(), build.services.localisation,
-                                                  "super_prize", 44, Color::White());
+    Platform::Text& superText = UiTheme::KeyLabel(
+        engine, "SuperPrize", best.Object(), build.services.localisation, "super_prize", 44, Color::White());
     Rect(superText.Object()).Place({0.5f, 0.85f}, {400, 60});
     Platform::RectTransform& bestBall = Platform::UiFactory::CreateNode(engine, "BestPicture", best.Object());
     bestBall.Place({0.5f, 0.38f}, {200, 200});
     parts.bestPicture = &bestBall.Object().AddComponent<Platform::RawImage>();
     parts.bestPicture->SetRaycastTarget(false);
-    Platform::Text& won = UiTheme::KeyLabel(engine, "RewardGetted", best.Object(), build.services.localisation,
-                                            "prize_won", 56, UiTheme::Positive());
+    Platform::Text& won =
+        UiTheme::KeyLabel(engine, "RewardGetted", best.Object(), build.services.localisation, "prize_won", 56,
+                          UiTheme::Positive());
     Rect(won.Object()).Place({0.5f, 0.4f}, {400, 90});
     parts.bestRoot = &best.Object();
     parts.rewardGetted = &won.Object();
@@ -197,23 +203,29 @@ void BuildChest(ScreenBuild& build) {
     for (int i = 0; i < RewardPanel::KEY_ICONS; ++i) {
         Platform::RectTransform& slot = Platform::UiFactory::CreateNode(engine, "KeyIcon", keys.Object());
         slot.Place({(static_cast<float>(i) + 0.5f) / RewardPanel::KEY_ICONS, 0.5f}, {120, 120});
-        Platform::Image& on = Plate(engine, "Active", slot.Object(), UiTheme::Gold(), {0.5f, 0.5f}, {116, 116}, 58);
+        Platform::Image& on =
+            Plate(engine, "Active", slot.Object(), UiTheme::Gold(), {0.5f, 0.5f}, {116, 116}, 58);
         Rect(UiTheme::Label(engine, "Key", on.Object(), KEY_GLYPH, 78, UiTheme::Ink()).Object()).Stretch();
-        Platform::Image& off = Plate(engine, "Inactive", slot.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {116, 116}, 58);
-        Rect(UiTheme::Label(engine, "Key", off.Object(), KEY_GLYPH, 78, Color(1, 1, 1, 0.35f)).Object()).Stretch();
+        Platform::Image& off =
+            Plate(engine, "Inactive", slot.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {116, 116}, 58);
+        Rect(UiTheme::Label(engine, "Key", off.Object(), KEY_GLYPH, 78, Color(1, 1, 1, 0.35f)).Object())
+            .Stretch();
         parts.keyIcons[static_cast<std::size_t>(i)] =
             &slot.Object().AddComponent<Reward::KeyIcon>(on.Object(), off.Object());
     }
-    Platform::Text& tap = UiTheme::KeyLabel(engine, "TapText", c, build.services.localisation, "chest_tap", 52);
+    Platform::Text& tap =
+        UiTheme::KeyLabel(engine, "TapText", c, build.services.localisation, "chest_tap", 52);
     Rect(tap.Object()).Place({0.5f, 0.185f}, {1000, 80});
     parts.tapText = &tap.Object();
 
     // Three more keys for an advertisement.
-    Platform::Button& video = UiTheme::PillButton(engine, "VideoButton", c, "", UiTheme::Positive(), {640, 140});
+    Platform::Button& video =
+        UiTheme::PillButton(engine, "VideoButton", c, "", UiTheme::Positive(), {640, 140});
     Rect(video.Object()).Place({0.5f, 0.12f}, {640, 140});
     if (auto* label = video.Object().FindChild("Label")) {
         label->SetActive(false);
-        Platform::Text& text = UiTheme::KeyLabel(engine, "Key", video.Object(), build.services.localisation, "chest_more_keys", 58);
+        Platform::Text& text = UiTheme::KeyLabel(engine, "Key", video.Object(), build.services.localisation,
+                                                 "chest_more_keys", 58);
         UiTheme::Stretch(Rect(text.Object()), 150, 8, 40, 8);
     }
     Platform::Text& play = UiTheme::Label(engine, "VideoImage", video.Object(), "\xE2\x96\xB6", 72);
@@ -223,13 +235,16 @@ void BuildChest(ScreenBuild& build) {
     video.Object().SetActive(false);
 
     // Close the chest: "skip" while boxes could still be opened, "continue" after.
-    Platform::Button& skip = UiTheme::PillButton(engine, "SkipButton", c, "", Color(1, 1, 1, 0.18f), {440, 104});
+    Platform::Button& skip =
+        UiTheme::PillButton(engine, "SkipButton", c, "", Color(1, 1, 1, 0.18f), {440, 104});
     Rect(skip.Object()).Place({0.5f, 0.038f}, {440, 104});
     if (auto* label = skip.Object().FindChild("Label")) label->SetActive(false);
-    Platform::Text& skipText = UiTheme::KeyLabel(engine, "SkipText", skip.Object(), build.services.localisation, "skip", 54);
+    Platform::Text& skipText =
+        UiTheme::KeyLabel(engine, "SkipText", skip.Object(), build.services.localisation, "skip", 54);
     Rect(skipText.Object()).Stretch();
     parts.skipText = &Faded(skipText.Object());
-    Platform::Text& cont = UiTheme::KeyLabel(engine, "SkipTextContinue", skip.Object(), build.services.localisation, "continue", 54);
+    Platform::Text& cont = UiTheme::KeyLabel(engine, "SkipTextContinue", skip.Object(),
+                                             build.services.localisation, "continue", 54);
     Rect(cont.Object()).Stretch();
     parts.skipTextContinue = &Faded(cont.Object());
     parts.skipButton = &skip;

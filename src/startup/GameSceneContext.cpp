@@ -151,7 +151,8 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .isFirstStart = project.FirstStart().IsFirstStart(),
                        .integration = with.integration});
     _rewardService = std::make_unique<Economy::RewardService>(
-        Economy::RewardRecords::Load(Platform::AssetPaths::Resolve("records/rewards"), with.crystals, *_shopping),
+        Economy::RewardRecords::Load(Platform::AssetPaths::Resolve("records/rewards"), with.crystals,
+                                     *_shopping),
         with.crystals, *_shopping, project.Store(), engine.Random());
     ComposeKeys(with.integration);
 }
@@ -160,7 +161,8 @@ void GameSceneContext::ComposeKeys(Integration::IntegrationService& integration)
     _keysPlay = std::make_unique<KeysPlay>(_flowService, *_levelService, integration);
     Economy::KeysService& keys = *_keysService;
     keys.Init(*_keysPlay);
-    _flowService.OnLevelChange.Subscribe([&keys](const Levels::LevelEventArgs& e) { keys.ClearKeys(e.IsFirst); });
+    _flowService.OnLevelChange.Subscribe(
+        [&keys](const Levels::LevelEventArgs& e) { keys.ClearKeys(e.IsFirst); });
     _flowService.OnTryAgain.Subscribe([&keys](const Levels::LevelEventArgs&) { keys.LooseKeys(); });
     _flowService.OnStageChange.Subscribe([&keys](const Levels::LevelEventArgs&) { keys.StepChange(); });
 }

@@ -50,8 +50,9 @@ std::function<void(const std::filesystem::path&)> Prepare(Stored s) {
 // What a kill leaves: the other game's folder as it is on disk now.
 std::function<void(const std::filesystem::path&)> CopyOf(const std::filesystem::path& from) {
     return [from](const std::filesystem::path& dir) {
-        std::filesystem::copy(from, dir, std::filesystem::copy_options::recursive |
-                                             std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(from, dir,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all(dir / "cache");
     };
 }
@@ -72,7 +73,8 @@ void TakeKeyOnTable(LevelRig& rig) {
 }
 
 // Plays the chest to its end as the autoplay does; the pilot's lines.
-std::vector<std::string> PlayChest(LevelRig& rig, bool watchAds, const std::function<void(RewardPanel&)>& packed = {}) {
+std::vector<std::string> PlayChest(LevelRig& rig, bool watchAds,
+                                   const std::function<void(RewardPanel&)>& packed = {}) {
     App::ScreenPilot pilot(rig.Session(), App::Options::ConsentAnswer::Accept, watchAds);
     RewardPanel& chest = Panels(rig).GetPanel<RewardPanel>();
     bool seen = false, wasPacked = false;
@@ -89,13 +91,16 @@ std::vector<std::string> PlayChest(LevelRig& rig, bool watchAds, const std::func
     EXPECT_TRUE(seen) << "the chest opened";
     EXPECT_FALSE(chest.IsOpen()) << "the chest was played to its end";
     std::vector<std::string> lines = pilot.Ads().AllLines();
-    std::erase_if(lines, [](const std::string& l) { return l.find("LevelStart") != std::string::npos || l.find("Banner") != std::string::npos; });
+    std::erase_if(lines, [](const std::string& l) {
+        return l.find("LevelStart") != std::string::npos || l.find("Banner") != std::string::npos;
+    });
     return lines;
 }
 
 int Count(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, re); }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return std::regex_match(l, re); }));
 }
 
 int CrystalsIn(const std::vector<std::string>& lines) {
@@ -194,7 +199,9 @@ TEST(RewardChest, AChestDueAtAStartIsShownAgainAndAStopInItPaysEachBoxOnce) {
         rig.Frames(1);
     ASSERT_TRUE(chest.Packed());
     const std::vector<const Economy::RewardBase*> prizes = PackedPrizes(chest);
-    EXPECT_LE(std::count_if(prizes.begin(), prizes.end(), [](const Economy::RewardBase* p) { return p && p->AsBall(); }), 1);
+    EXPECT_LE(std::count_if(prizes.begin(), prizes.end(),
+                            [](const Economy::RewardBase* p) { return p && p->AsBall(); }),
+              1);
     const auto& boxes = chest.GetParts().elements;
     chest.ElementClicked(*boxes[0]);
     chest.ElementClicked(*boxes[0]); // a second tap on an opened box takes no key
@@ -221,5 +228,6 @@ TEST(RewardChest, AChestDueAtAStartIsShownAgainAndAStopInItPaysEachBoxOnce) {
     EXPECT_EQ(Count(lines, "reward=chest got=.*"), 1) << "the last key's box, then the offer declined";
     EXPECT_EQ(Count(lines, "ad=.*KeysReward.*"), 0);
     EXPECT_EQ(rig.Scene().Keys().KeysCollected(), 0);
-    EXPECT_TRUE(Panels(rig).IsOpen<Screens::StartPanel>()) << "the start screen follows a chest shown at start";
+    EXPECT_TRUE(Panels(rig).IsOpen<Screens::StartPanel>())
+        << "the start screen follows a chest shown at start";
 }

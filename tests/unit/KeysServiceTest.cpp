@@ -1,8 +1,8 @@
+#include "economy/KeysService.h"
 #include "economy/BallItem.h"
 #include "economy/BallReward.h"
 #include "economy/CrystalService.h"
 #include "economy/IKeysPlay.h"
-#include "economy/KeysService.h"
 #include "economy/RewardRecords.h"
 #include "economy/RewardService.h"
 #include "economy/ShoppingService.h"
@@ -64,7 +64,8 @@ protected:
         _settings.reset();
         _remoteSettings.reset();
         _store = std::make_unique<Platform::KeyValueStore>(_folder.Path());
-        _remoteSettings = std::make_unique<Platform::FileRemoteSettings>(_folder.Path() / "remote.json", _dispatcher);
+        _remoteSettings =
+            std::make_unique<Platform::FileRemoteSettings>(_folder.Path() / "remote.json", _dispatcher);
         _settings = std::make_unique<Remote::RemoteSettingsHandler>(*_remoteSettings, *_store);
         _crystals = std::make_unique<Economy::CrystalService>(*_settings, *_store);
         _keys = std::make_unique<KeysService>(*_store, _random, *_crystals);
@@ -188,7 +189,8 @@ TEST(RewardService, FirstChestCrystalsAndMarbleLaterAtMostOneBallNotOwned) {
     for (const char* text : {R"({"kind": "ball", "ball": "Marble"})", R"({"kind": "crystals"})",
                              R"({"kind": "ball", "ball": "Tennis"})", R"({"kind": "ball", "ball": "Nobody"})",
                              R"({"kind": "gems"})", "[1"})
-        if (auto r = Economy::RewardRecords::Parse(text, "test", "r", crystals, shop)) records.push_back(std::move(r));
+        if (auto r = Economy::RewardRecords::Parse(text, "test", "r", crystals, shop))
+            records.push_back(std::move(r));
     ASSERT_EQ(records.size(), 3u) << "an unknown ball, kind or broken text is left out";
     Economy::RewardService rewards(std::move(records), crystals, shop, store, random);
     rewards.Initialize();

@@ -54,7 +54,8 @@ Platform::RawImage& Picture(Platform::Engine& engine, const char* name, Platform
 
 } // namespace
 
-BackgroundEffect::BackgroundEffect(Platform::RawImage& rays, Platform::RawImage& glow) : _rays(rays), _glow(glow) {
+BackgroundEffect::BackgroundEffect(Platform::RawImage& rays, Platform::RawImage& glow)
+    : _rays(rays), _glow(glow) {
     _phases.reserve(PHASES);
     for (int i = 0; i < PHASES; ++i)
         _phases.push_back(RaysPicture(RAY_TURN * static_cast<float>(i) / PHASES));
@@ -66,8 +67,10 @@ BackgroundEffect& BackgroundEffect::Create(Platform::Engine& engine, Platform::S
                                            float raysSize, float glowSize) {
     Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "BackgroundEffect", parent);
     root.Stretch();
-    Platform::RawImage& rays = Picture(engine, "Rays", root.Object(), raysSize, Platform::Color(1.0f, 0.93f, 0.6f, 0.22f));
-    Platform::RawImage& glow = Picture(engine, "Glow", root.Object(), glowSize, Platform::Color(1.0f, 0.9f, 0.55f, 0.0f));
+    Platform::RawImage& rays =
+        Picture(engine, "Rays", root.Object(), raysSize, Platform::Color(1.0f, 0.93f, 0.6f, 0.22f));
+    Platform::RawImage& glow =
+        Picture(engine, "Glow", root.Object(), glowSize, Platform::Color(1.0f, 0.9f, 0.55f, 0.0f));
     glow.SetTexture(Platform::Texture::SoftDisc(128));
     return root.Object().AddComponent<BackgroundEffect>(rays, glow);
 }
@@ -92,8 +95,8 @@ void BackgroundEffect::ShowGlow() {
     Platform::RawImage* glow = &_glow;
     _glowFade = GetEngine()
                     .Tweens()
-                    .To<float>([glow] { return glow->GetColor().a; }, [glow](float a) { glow->SetAlpha(a); }, 1.0f,
-                               GLOW_SECONDS)
+                    .To<float>([glow] { return glow->GetColor().a; }, [glow](float a) { glow->SetAlpha(a); },
+                               1.0f, GLOW_SECONDS)
                     .SetTarget(Platform::TweenTarget{glow, glow->Object().Lifetime()});
 }
 

@@ -38,19 +38,21 @@ void BoxPart::Explode() {
     const Platform::Vector3 restScale = _resetSale;
     tweens
         .To<Platform::Vector2>([rect] { return rect->AnchoredPosition(); },
-                               [rect](Platform::Vector2 p) { rect->SetAnchoredPosition(p); }, rest + _direction,
-                               FLIGHT_SECONDS)
+                               [rect](Platform::Vector2 p) { rect->SetAnchoredPosition(p); },
+                               rest + _direction, FLIGHT_SECONDS)
         .SetEase(Platform::Ease::OutExpo)
         .SetTarget(owner)
         .OnComplete([rect, rest] { rect->SetAnchoredPosition(rest); });
     tweens
-        .To<Platform::Vector3>([t] { return t->LocalScale(); }, [t](Platform::Vector3 s) { t->SetLocalScale(s); },
-                               restScale * _endScale, FLIGHT_SECONDS)
+        .To<Platform::Vector3>([t] { return t->LocalScale(); },
+                               [t](Platform::Vector3 s) { t->SetLocalScale(s); }, restScale * _endScale,
+                               FLIGHT_SECONDS)
         .SetEase(Platform::Ease::OutBounce)
         .SetTarget(owner)
         .OnComplete([t, restScale] { t->SetLocalScale(restScale); });
-    tweens.To<float>([image] { return image->GetColor().a; }, [image](float a) { image->SetAlpha(a); }, 0.0f,
-                     FLIGHT_SECONDS)
+    tweens
+        .To<float>([image] { return image->GetColor().a; }, [image](float a) { image->SetAlpha(a); }, 0.0f,
+                   FLIGHT_SECONDS)
         .SetTarget(owner);
 }
 

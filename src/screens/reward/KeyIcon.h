@@ -11,7 +11,8 @@ namespace Screens::Reward {
 // One key of the chest's key row: bright while it can still open a box, dim once used.
 class KeyIcon : public Platform::Component {
 public:
-    KeyIcon(Platform::SceneObject& active, Platform::SceneObject& inactive) : _active(active), _inactive(inactive) {}
+    KeyIcon(Platform::SceneObject& active, Platform::SceneObject& inactive)
+        : _active(active), _inactive(inactive) {}
 
     void Setup();
     // Once: later calls change nothing.

@@ -102,7 +102,9 @@ Platform::Routine RewardElement::Opening(float s, float d) {
     // The prize shows while the box grows in.
     Fade(_parts.prize, 1.0f, 1.5f);
     Platform::Transform* t = &GetTransform();
-    tweens.To<Vector3>([t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, {1, 1, 1}, 0.5f)
+    tweens
+        .To<Vector3>([t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, {1, 1, 1},
+                     0.5f)
         .SetEase(Platform::Ease::OutBack)
         .SetTarget(owner);
     co_await Platform::WaitForSeconds{1.5f};
@@ -121,8 +123,9 @@ Platform::Routine RewardElement::Opening(float s, float d) {
         group->SetAlpha(0.0f);
         if (rect) {
             rect->SetAnchoredPosition({0, from});
-            tweens.To<Vector2>([rect] { return rect->AnchoredPosition(); },
-                               [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, {0, 0}, 0.6f)
+            tweens
+                .To<Vector2>([rect] { return rect->AnchoredPosition(); },
+                             [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, {0, 0}, 0.6f)
                 .SetEase(Platform::Ease::OutCirc)
                 .SetTarget(owner);
         }
@@ -140,14 +143,16 @@ Platform::Routine RewardElement::Opening(float s, float d) {
     co_await Platform::WaitForSeconds{0.5f};
     // All nine meet in the middle of the grid, where the prizes change places unseen.
     if (Platform::RectTransform* rect = _parts.rect) {
-        tweens.To<Vector2>([rect] { return rect->AnchoredPosition(); },
-                           [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, {0, 0}, d + 0.5f)
+        tweens
+            .To<Vector2>([rect] { return rect->AnchoredPosition(); },
+                         [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, {0, 0}, d + 0.5f)
             .SetEase(Platform::Ease::InOutQuad)
             .SetTarget(owner);
         StartAnimation();
         co_await Platform::WaitForSeconds{d + 0.5f + 0.2f};
-        tweens.To<Vector2>([rect] { return rect->AnchoredPosition(); },
-                           [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, PlaceOf(_column, _row), 0.5f)
+        tweens
+            .To<Vector2>([rect] { return rect->AnchoredPosition(); },
+                         [rect](Vector2 p) { rect->SetAnchoredPosition(p); }, PlaceOf(_column, _row), 0.5f)
             .SetEase(Platform::Ease::OutQuad)
             .SetTarget(owner);
         co_await Platform::WaitForSeconds{0.5f};
@@ -195,9 +200,15 @@ void RewardElement::StartAnimation() {
     // The lid wobbles from side to side (the interface draws no turn).
     _shakeAnimation = GetEngine()
                           .Tweens()
-                          .Punch([rect] { const Vector2 p = rect->AnchoredPosition(); return Vector3{p.x, p.y, 0}; },
-                                 [rect](Vector3 p) { rect->SetAnchoredPosition({p.x, p.y}); }, {12, 0, 0}, 6.0f, 1,
-                                 1.0f)
+                          .Punch(
+                              [rect] {
+                                  const Vector2 p = rect->AnchoredPosition();
+                                  return Vector3{p.x, p.y, 0};
+                              },
+                              [rect](Vector3 p) {
+                                  rect->SetAnchoredPosition({p.x, p.y});
+                              },
+                              {12, 0, 0}, 6.0f, 1, 1.0f)
                           .SetLoops(-1)
                           .SetTarget(Platform::TweenTarget{rect, rect->Object().Lifetime()});
 }

@@ -38,19 +38,19 @@ class BoxExplosion;
 // tapped while a key is left.
 class RewardElement : public Platform::Component {
 public:
-    static constexpr float SPACING = 300.0f;     // canvas units between the boxes' centres
-    static constexpr float LID_DROP = 80.0f;     // where the lid and the bottom come from as the box closes
+    static constexpr float SPACING = 300.0f; // canvas units between the boxes' centres
+    static constexpr float LID_DROP = 80.0f; // where the lid and the bottom come from as the box closes
     static constexpr float FIRST_WAIT = 0.8f;
     static constexpr float OPEN_FADE = 0.5f;
 
     struct Parts {
-        Platform::RectTransform* rect = nullptr;       // the box, placed in the grid
-        Platform::CanvasGroup* boxDown = nullptr;      // the bottom
-        Platform::CanvasGroup* boxUp = nullptr;        // the lid
-        Platform::CanvasGroup* prize = nullptr;        // the shown prize (crystals or a ball)
-        Platform::SceneObject* crystals = nullptr;     // the crystal glyph with its amount
+        Platform::RectTransform* rect = nullptr;   // the box, placed in the grid
+        Platform::CanvasGroup* boxDown = nullptr;  // the bottom
+        Platform::CanvasGroup* boxUp = nullptr;    // the lid
+        Platform::CanvasGroup* prize = nullptr;    // the shown prize (crystals or a ball)
+        Platform::SceneObject* crystals = nullptr; // the crystal glyph with its amount
         Platform::Text* crystalsText = nullptr;
-        Platform::RawImage* ball = nullptr;            // the ball's picture
+        Platform::RawImage* ball = nullptr; // the ball's picture
         Platform::CanvasGroup* highlightImage = nullptr;
         Elements::UiBurst* particles = nullptr;
         Platform::Button* clickButton = nullptr;
@@ -62,7 +62,8 @@ public:
     void Awake() override;
 
     // The opening animation, from the prize shown to the box back at its place after the shuffle.
-    void Init(Economy::RewardBase* reward, int column, int row, std::int32_t amount, Sound::SoundManager* sound);
+    void Init(Economy::RewardBase* reward, int column, int row, std::int32_t amount,
+              Sound::SoundManager* sound);
     // The prize the box really holds after the shuffle; the box takes taps from now on.
     void PackWithReward(Economy::RewardBase* reward, std::int32_t amount);
     // Another prize in the box, its amount kept (the first chest's forced ball); no more taps.
@@ -92,7 +93,8 @@ public:
 private:
     Platform::Routine Opening(float s, float d);
     void ShowPrize(Economy::RewardBase* reward);
-    void Fade(Platform::CanvasGroup* group, float to, float seconds, Platform::Ease ease = Platform::Ease::Linear);
+    void Fade(Platform::CanvasGroup* group, float to, float seconds,
+              Platform::Ease ease = Platform::Ease::Linear);
     void Connect(bool on);
 
     Parts _parts;

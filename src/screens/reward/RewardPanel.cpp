@@ -46,7 +46,8 @@ std::vector<std::size_t> Shuffled(std::size_t n, Platform::IRandom& random) {
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (std::size_t i = 0; i + 1 < n; ++i)
-        std::swap(order[i], order[static_cast<std::size_t>(random.Range(static_cast<int>(i), static_cast<int>(n)))]);
+        std::swap(order[i],
+                  order[static_cast<std::size_t>(random.Range(static_cast<int>(i), static_cast<int>(n)))]);
     return order;
 }
 } // namespace
@@ -68,7 +69,8 @@ void RewardPanel::FadeIn(Platform::CanvasGroup* group, float seconds) {
     group->SetAlpha(0.0f);
     GetEngine()
         .Tweens()
-        .To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, seconds)
+        .To<float>([group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
+                   seconds)
         .SetTarget(Platform::TweenTarget{group, group->Object().Lifetime()});
 }
 
@@ -83,8 +85,9 @@ void RewardPanel::OnOpening() {
         _hintStarted = true;
         Platform::Transform* t = &_parts.tapText->GetTransform();
         engine.Tweens()
-            .To<Platform::Vector3>([t] { return t->LocalScale(); }, [t](Platform::Vector3 s) { t->SetLocalScale(s); },
-                                   {1.05f, 1.05f, 1.0f}, 1.0f)
+            .To<Platform::Vector3>([t] { return t->LocalScale(); },
+                                   [t](Platform::Vector3 s) { t->SetLocalScale(s); }, {1.05f, 1.05f, 1.0f},
+                                   1.0f)
             .SetLoops(-1, Platform::LoopType::Yoyo)
             .SetTarget(Platform::TweenTarget{t, _parts.tapText->Lifetime()});
     }
@@ -120,9 +123,9 @@ void RewardPanel::OnOpening() {
     const bool firstChest = rewards && rewards->PrizesOpen() < 3;
     _rewards = rewards ? rewards->RandomRewards(BOXES, firstChest) : std::vector<Economy::RewardBase*>(BOXES);
     const std::vector<std::int32_t> noAmounts{0};
-    const std::vector<std::int32_t>& amounts =
-        _services.remote && !_services.remote->RewardCrystals().empty() ? _services.remote->RewardCrystals()
-                                                                        : noAmounts;
+    const std::vector<std::int32_t>& amounts = _services.remote && !_services.remote->RewardCrystals().empty()
+                                                   ? _services.remote->RewardCrystals()
+                                                   : noAmounts;
     for (int i = 0; i < BOXES; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         const std::int32_t amount =
@@ -133,7 +136,8 @@ void RewardPanel::OnOpening() {
         _crystaslCount.push_back(amount);
         if (!box) continue;
         box->Init(reward, i % COLS, i / COLS, amount, _services.sound);
-        if (!_clicked[slot]) _clicked[slot] = box->OnClicked.Subscribe([this](RewardElement& b) { ElementClicked(b); });
+        if (!_clicked[slot])
+            _clicked[slot] = box->OnClicked.Subscribe([this](RewardElement& b) { ElementClicked(b); });
         if (!_opened[slot])
             _opened[slot] = box->OnOpen.Subscribe(
                 [this](RewardElement& b, Economy::RewardBase* r) { ElementOpened(b, r); });
@@ -148,8 +152,10 @@ void RewardPanel::OnOpening() {
         Economy::RewardBase* ball = nullptr;
         for (Economy::RewardBase* r : _rewards)
             if (r && r->AsBall()) ball = r;
-        if (ball) SetBestReward(ball);
-        else if (_parts.rewardGetted) _parts.rewardGetted->SetActive(false);
+        if (ball)
+            SetBestReward(ball);
+        else if (_parts.rewardGetted)
+            _parts.rewardGetted->SetActive(false);
     }
 
     for (KeyIcon* icon : _parts.keyIcons)
@@ -157,7 +163,8 @@ void RewardPanel::OnOpening() {
 
     if (Platform::SceneObject* window = _parts.window) {
         // The grid takes at most its share of a short screen's height (a 4:3 phone).
-        const auto* area = window->Parent() ? window->Parent()->GetComponent<Platform::RectTransform>() : nullptr;
+        const auto* area =
+            window->Parent() ? window->Parent()->GetComponent<Platform::RectTransform>() : nullptr;
         const auto* own = window->GetComponent<Platform::RectTransform>();
         if (area && own && own->Height() > 0.0f) {
             const float fit = std::min(1.0f, area->Height() * WINDOW_SHARE / own->Height());
@@ -166,8 +173,8 @@ void RewardPanel::OnOpening() {
         Platform::Transform* t = &window->GetTransform();
         t->SetLocalScale({0, 0, 1});
         engine.Tweens()
-            .To<Platform::Vector3>([t] { return t->LocalScale(); }, [t](Platform::Vector3 s) { t->SetLocalScale(s); },
-                                   _windowScale, 1.5f)
+            .To<Platform::Vector3>([t] { return t->LocalScale(); },
+                                   [t](Platform::Vector3 s) { t->SetLocalScale(s); }, _windowScale, 1.5f)
             .SetEase(Platform::Ease::OutBack)
             .SetTarget(Platform::TweenTarget{t, window->Lifetime()});
     }
@@ -202,7 +209,8 @@ void RewardPanel::Update() {
             if (text) text->SetText(std::to_string(value));
             if (animator) animator->SetTrigger("Collected");
         },
-        _startCrystals, balance, 2.0f, [this, balance, alive] {
+        _startCrystals, balance, 2.0f,
+        [this, balance, alive] {
             if (alive.expired()) return;
             _startCrystals = balance;
             crystalsIncrementing = false;
@@ -275,8 +283,7 @@ void RewardPanel::ElementClicked(RewardElement& box) {
     for (RewardElement* b : _parts.elements)
         if (b) b->StopAnimation();
     // On the long-lived runner: the prize is paid even if the chest closes while the box opens.
-    if (_services.async)
-        _services.async->StartRoutine(OpenReward(box));
+    if (_services.async) _services.async->StartRoutine(OpenReward(box));
     if (KeysLeft() == 0) ShowVideoButton();
 }
 
@@ -285,8 +292,9 @@ Platform::Routine RewardPanel::OpenReward(RewardElement& box) {
     Economy::RewardService* rewards = _services.rewards;
     if (_services.keys) _services.keys->RemoveLastKey();
     if (rewards) rewards->OpenPrize();
-    Economy::RewardBase* forced =
-        rewards && rewards->PrizesOpen() == 2 ? static_cast<Economy::RewardBase*>(rewards->MarbleBall()) : nullptr;
+    Economy::RewardBase* forced = rewards && rewards->PrizesOpen() == 2
+                                      ? static_cast<Economy::RewardBase*>(rewards->MarbleBall())
+                                      : nullptr;
     if (_services.saves) _services.saves->SetInt(MINI_GAMES_PLAYED, _miniGameNumber);
     // The prize is given with the key that opens it, and both are stored together: a box is paid once,
     // whatever happens to the game while it opens.
@@ -337,7 +345,7 @@ void RewardPanel::ShowContinue() {
     if (KeysLeft() > 0 || !_parts.skipButton) return;
     _parts.skipButton->Object().SetActive(true);
     FadeIn(_parts.skipTextContinue && _parts.skipTextContinue->Object().ActiveSelf() ? _parts.skipTextContinue
-                                                                                    : _parts.skipText,
+                                                                                     : _parts.skipText,
            1.0f);
 }
 
@@ -356,7 +364,8 @@ void RewardPanel::AdWatched(const Integration::AdsEventArgs& result) {
     }
     if (!result.IsWatched) return;
     if (_services.integration)
-        _services.integration->AdWatchedEvent(Integration::AdType::Rewarded, Integration::AdReason::KeysReward);
+        _services.integration->AdWatchedEvent(Integration::AdType::Rewarded,
+                                              Integration::AdReason::KeysReward);
     if (_services.keys)
         for (int i = 0; i < KEY_ICONS; ++i)
             _services.keys->AddKey();
