@@ -132,6 +132,8 @@ TEST(RewardChest, AKeyIsHeldStoredShownOnTheLossScreenAndTakenBackByARestart) {
     TakeKeyOnTable(rig);
     EXPECT_EQ(keys.KeysCollected(), 2);
     EXPECT_TRUE(Panels(rig).IsOpen<Screens::KeysPanel>()) << "the indicator shows the new key";
+    rig.Frames(60 * 4 + 30);
+    EXPECT_FALSE(Panels(rig).IsOpen<Screens::KeysPanel>()) << "it goes by itself during play";
     rig.Store().Flush();
     {
         LevelRig again(CopyOf(rig.DataFolder()));
@@ -145,6 +147,8 @@ TEST(RewardChest, AKeyIsHeldStoredShownOnTheLossScreenAndTakenBackByARestart) {
     ASSERT_TRUE(loose.IsOpen());
     EXPECT_TRUE(loose.GetParts().tapText->Object().ActiveSelf()) << "the key version of the tap text";
     EXPECT_FALSE(loose.GetParts().tapTextNoKey->Object().ActiveSelf());
+    rig.Frames(60 * 5);
+    EXPECT_TRUE(Panels(rig).IsOpen<Screens::KeysPanel>()) << "it stays with the loss screen";
     rig.Session().Composition().Ui()->FlowController().TryAgain();
     rig.Flow().TryAgain();
     rig.Frames(120);
