@@ -177,9 +177,9 @@ void BuildChest(ScreenBuild& build) {
     Plate(engine, "Back", best.Object(), Color(1, 1, 1, 0.12f), {0.5f, 0.5f}, {400, 210}, 52);
     Platform::Text& superText = UiTheme::KeyLabel(
         engine, "SuperPrize", best.Object(), build.services.localisation, "super_prize", 44, Color::White());
-    Rect(superText.Object()).Place({0.5f, 0.85f}, {400, 60});
+    Rect(superText.Object()).Place({0.5f, 0.87f}, {400, 56});
     Platform::RectTransform& bestBall = Platform::UiFactory::CreateNode(engine, "BestPicture", best.Object());
-    bestBall.Place({0.5f, 0.38f}, {200, 200});
+    bestBall.Place({0.5f, 0.36f}, {200, 200});
     parts.bestPicture = &bestBall.Object().AddComponent<Platform::RawImage>();
     parts.bestPicture->SetRaycastTarget(false);
     Platform::Text& won =

@@ -55,13 +55,7 @@ Platform::RawImage& Picture(Platform::Engine& engine, const char* name, Platform
 } // namespace
 
 BackgroundEffect::BackgroundEffect(Platform::RawImage& rays, Platform::RawImage& glow)
-    : _rays(rays), _glow(glow) {
-    _phases.reserve(PHASES);
-    for (int i = 0; i < PHASES; ++i)
-        _phases.push_back(RaysPicture(RAY_TURN * static_cast<float>(i) / PHASES));
-    _rays.SetTexture(_phases.front());
-    _shown = 0;
-}
+    : _rays(rays), _glow(glow) {}
 
 BackgroundEffect& BackgroundEffect::Create(Platform::Engine& engine, Platform::SceneObject& parent,
                                            float raysSize, float glowSize) {
@@ -76,6 +70,17 @@ BackgroundEffect& BackgroundEffect::Create(Platform::Engine& engine, Platform::S
 }
 
 void BackgroundEffect::OnEnable() {
+    // Drawn the first time a reward screen shows, not while the game starts.
+    if (_phases.empty()) {
+        _phases.reserve(PHASES);
+        for (int i = 0; i < PHASES; ++i)
+            _phases.push_back(RaysPicture(RAY_TURN * static_cast<float>(i) / PHASES));
+        _shown = -1;
+    }
+    if (_shown < 0) {
+        _shown = 0;
+        _rays.SetTexture(_phases.front());
+    }
     _glowFade.Kill();
     _glow.SetAlpha(0.0f);
 }
@@ -83,6 +88,7 @@ void BackgroundEffect::OnEnable() {
 void BackgroundEffect::Update() {
     // Clockwise, as the screen sees it.
     _angle = std::fmod(_angle - GetEngine().GetTime().deltaTime * _rotationSpeed + 360.0f, 360.0f);
+    if (_phases.empty()) return;
     const float inRay = std::fmod(_angle, RAY_TURN) / RAY_TURN;
     const int phase = std::clamp(static_cast<int>(inRay * PHASES), 0, PHASES - 1);
     if (phase == _shown) return;

@@ -103,6 +103,7 @@ void RewardPanel::OnOpening() {
     if (_parts.skipButton) _parts.skipButton->Object().SetActive(false);
     if (_parts.keysLayout) _parts.keysLayout->SetActive(true);
     if (_parts.keysGroup) _parts.keysGroup->SetAlpha(0.0f);
+    if (_parts.tapText) _parts.tapText->SetActive(true);
     if (_keys) StopRoutine(_keys);
     _keys = StartRoutine(ShowKeysAfter(KEYS_FADE_DELAY));
 
@@ -321,6 +322,8 @@ void RewardPanel::ElementOpened(RewardElement& box, Economy::RewardBase* reward)
 
 void RewardPanel::ShowVideoButton() {
     if (_parts.keysLayout) _parts.keysLayout->SetActive(false);
+    // No key to tap a box with: the offer takes the hint's place.
+    if (_parts.tapText) _parts.tapText->SetActive(false);
     const bool available =
         _services.integration && _services.integration->IsAdAvailable(Integration::AdReason::KeysReward);
     if (!available || _adWatched) {
@@ -378,6 +381,7 @@ void RewardPanel::AdWatched(const Integration::AdsEventArgs& result) {
     if (_parts.videoButton) _parts.videoButton->Object().SetActive(false);
     if (_parts.keysLayout) _parts.keysLayout->SetActive(true);
     if (_parts.keysGroup) _parts.keysGroup->SetAlpha(1.0f);
+    if (_parts.tapText) _parts.tapText->SetActive(true);
 }
 
 void RewardPanel::ClosePanel() {
