@@ -5,6 +5,7 @@
 #include "economy/CrystalService.h"
 #include "economy/KeysService.h"
 #include "economy/RewardService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "playfield/Key.h"
 #include "screens/KeysPanel.h"
@@ -234,4 +235,43 @@ TEST(RewardChest, AChestDueAtAStartIsShownAgainAndAStopInItPaysEachBoxOnce) {
     EXPECT_EQ(rig.Scene().Keys().KeysCollected(), 0);
     EXPECT_TRUE(Panels(rig).IsOpen<Screens::StartPanel>())
         << "the start screen follows a chest shown at start";
+}
+
+// No advertisement for more keys: once three boxes are open the keys are spent and the chest offers
+// only to go on, its button with the continue label, which closes it.
+TEST(RewardChest, WithoutAnAdvertisementThreeBoxesThenContinue) {
+    TestSupport::TempDataFolder data;
+    Prepare({.levelsPassed = 2, .keys = 3, .prizesOpen = 9})(data.Path());
+    App::Options o;
+    o.headless = true;
+    o.levels = true;
+    o.ads = false;
+    o.dataDir = data.Path().string();
+    App::GameSession session(o);
+    ASSERT_TRUE(session.WaitForUi());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            session.Frame();
+    };
+    Screens::PanelsController& panels = session.Composition().Ui()->Panels();
+    RewardPanel& chest = panels.GetPanel<RewardPanel>();
+    ASSERT_TRUE(chest.IsOpen()) << "three keys held: the chest due";
+    for (int i = 0; i < 60 * 10 && !chest.Packed(); ++i)
+        frames(1);
+    ASSERT_TRUE(chest.Packed());
+    const auto& parts = chest.GetParts();
+    for (int i : {2, 3, 6})
+        chest.ElementClicked(*parts.elements[static_cast<std::size_t>(i)]);
+    chest.ElementClicked(*parts.elements[5]); // no key left: nothing
+    frames(90);
+    EXPECT_FALSE(parts.elements[5]->IsOpened());
+    EXPECT_EQ(session.Composition().GameScene()->Keys().KeysCollected(), 0);
+    EXPECT_FALSE(parts.videoButton->Object().ActiveSelf()) << "no offer without an advertisement";
+    ASSERT_TRUE(parts.skipButton->Object().ActiveSelf());
+    EXPECT_TRUE(parts.skipTextContinue->Object().ActiveSelf());
+    EXPECT_FALSE(parts.skipText->Object().ActiveSelf());
+    parts.skipButton->Click();
+    frames(40);
+    EXPECT_FALSE(chest.IsOpen());
+    EXPECT_TRUE(panels.IsOpen<Screens::StartPanel>());
 }
