@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "economy/CrystalService.h"
+#include "economy/KeysService.h"
 #include "integration/IntegrationService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,8 @@
 #include "screens/PanelsController.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
+#include "screens/reward/RewardPanel.h"
+#include "startup/GameSceneContext.h"
 
 #include <cstdio>
 
@@ -63,6 +66,17 @@ int AdPilot::Balance() const {
     return crystals ? crystals->CollectedCount() : 0;
 }
 
+int AdPilot::Keys() const {
+    Startup::GameSceneContext* scene = _session.Composition().GameScene();
+    return scene ? scene->Keys().KeysCollected() : 0;
+}
+
+void AdPilot::AddLine(std::string line, int crystals) {
+    _paidCrystals += crystals;
+    _lines.push_back(line);
+    _all.push_back(std::move(line));
+}
+
 void AdPilot::Started(Integration::AdType type) {
     if (_ad.active && !_ad.ended) Write(_ad);
     _ad = Pending{};
@@ -70,6 +84,7 @@ void AdPilot::Started(Integration::AdType type) {
     _ad.type = type;
     _ad.reason = _session.Composition().Integration().StartedReason();
     _ad.balance = Balance();
+    _ad.keys = Keys();
     _offerTakenAt = -1.0;
 }
 
@@ -85,10 +100,15 @@ void AdPilot::Write(const Pending& ad) {
     const int gained = Balance() - ad.balance;
     const bool skip =
         ad.reason == Integration::AdReason::LoseSkip || ad.reason == Integration::AdReason::GameScreenSkip;
-    if (ad.result == "watched" && skip)
+    const int keys = Keys() - ad.keys;
+    if (ad.result == "watched" && skip) {
         paid = "skip";
-    else if (gained > 0)
+    } else if (gained > 0) {
         paid = "crystals:" + std::to_string(gained);
+        _paidCrystals += gained;
+    } else if (ad.reason == Integration::AdReason::KeysReward && keys > 0) {
+        paid = "keys:" + std::to_string(keys);
+    }
     std::string line = "ad=" + std::string(Integration::AdTypeName(ad.type)) +
                        " reason=" + std::string(Integration::AdReasonName(ad.reason)) +
                        " result=" + (ad.result.empty() ? std::string("failed") : ad.result) + " paid=" + paid;
@@ -104,10 +124,14 @@ bool AdPilot::Showing() const {
 bool AdPilot::TakeOffer(const Screens::Panel& panel, const void* buttonPointer,
                         Integration::AdReason reason) {
     const auto* button = static_cast<const Platform::Button*>(buttonPointer);
-    if (!button || !Shown(panel) || !button->Object().ActiveInHierarchy() || !button->IsInteractable())
+    if (!button || !Shown(panel) || !button->Object().ActiveInHierarchy() || !button->IsInteractable()) {
+        // An offer gone from its screen may come back (the chest's second round): a new offer then.
+        if (button && button == _offerButton) _offerPanel = nullptr, _offerButton = nullptr;
         return false;
-    if (&panel != _offerPanel) {
+    }
+    if (&panel != _offerPanel || button != _offerButton) {
         _offerPanel = &panel;
+        _offerButton = button;
         _offerSince = Now();
         _offerTaken = false;
     }
@@ -171,7 +195,9 @@ bool AdPilot::Frame() {
         return true;
     const auto& loose = panels.GetPanel<Screens::LoosePanel>();
     if (TakeOffer(loose, loose.GetParts().videoButton, Integration::AdReason::LoseSkip)) return true;
-    if (!Shown(victory) && !Shown(loose)) _offerPanel = nullptr;
+    const auto& chest = panels.GetPanel<Screens::Reward::RewardPanel>();
+    if (TakeOffer(chest, chest.GetParts().videoButton, Integration::AdReason::KeysReward)) return true;
+    if (!Shown(victory) && !Shown(loose) && !Shown(chest)) _offerPanel = nullptr, _offerButton = nullptr;
     return false;
 }
 

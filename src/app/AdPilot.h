@@ -20,7 +20,8 @@ class GameSession;
 // advertisement once it may be closed (a rewarded video at its end when watching, at once when
 // declining), and writes one line per advertisement:
 //   ad=<Interstitial|Rewarded|Banner> reason=<AdReason name or Banner>
-//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|skip|none>
+//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|keys:N|skip|none>
+// The reward chest's boxes add their own lines here, in the order things happened.
 class AdPilot {
 public:
     // Real seconds of the frames' clock an offer is looked at before it is taken.
@@ -42,6 +43,10 @@ public:
     // The lines since the last call.
     std::vector<std::string> TakeLines();
     const std::vector<std::string>& AllLines() const { return _all; }
+    // A line of another reward, among the advertisements' lines; `crystals` it paid.
+    void AddLine(std::string line, int crystals);
+    // Crystals the lines have paid so far (advertisements and rewards), kept out of the stage lines.
+    int PaidCrystals() const { return _paidCrystals; }
 
 private:
     struct Pending {
@@ -49,6 +54,7 @@ private:
         Integration::AdType type = Integration::AdType::Off;
         Integration::AdReason reason = Integration::AdReason::CrystalsReward;
         int balance = 0;
+        int keys = 0;
         std::string result;
         bool ended = false;
     };
@@ -57,18 +63,21 @@ private:
     void Write(const Pending& ad);
     bool TakeOffer(const Screens::Panel& panel, const void* button, Integration::AdReason reason);
     int Balance() const;
+    int Keys() const;
     double Now() const;
 
     GameSession& _session;
     bool _watch;
     Pending _ad;
     const Screens::Panel* _offerPanel = nullptr; // the screen whose offer was looked at
+    const void* _offerButton = nullptr;          // and its button
     double _offerSince = 0.0;
     bool _offerTaken = false;
     double _offerTakenAt = -1.0;
     Integration::AdReason _offerReason = Integration::AdReason::CrystalsReward;
     double _closableSince = -1.0;
     bool _bannerShown = false;
+    int _paidCrystals = 0;
     std::vector<std::string> _lines;
     std::vector<std::string> _all;
     Platform::Subscription _started = 0, _watched = 0, _canceled = 0, _failed = 0;

@@ -55,8 +55,9 @@ float LevelAutoplay::Now() const {
 }
 
 int LevelAutoplay::Balance() const {
+    // What the advertisement and reward lines paid is theirs, not a stage's.
     const Economy::CrystalService* crystals = _session.Composition().Crystals();
-    return crystals ? crystals->CollectedCount() : 0;
+    return (crystals ? crystals->CollectedCount() : 0) - _pilot.Ads().PaidCrystals();
 }
 
 void LevelAutoplay::CountCrystals() {

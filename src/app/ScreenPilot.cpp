@@ -1,6 +1,8 @@
 #include "app/ScreenPilot.h"
 
 #include "app/GameSession.h"
+#include "economy/BallReward.h"
+#include "economy/RewardBase.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -20,6 +22,8 @@
 #include "screens/TopPanel.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
+#include "screens/reward/RewardElement.h"
+#include "screens/reward/RewardPanel.h"
 #include "startup/GameSceneContext.h"
 
 namespace App {
@@ -38,7 +42,7 @@ bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
 } // namespace
 
 ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent, bool watchAds)
-    : _session(session), _consent(session, consent), _ads(session, watchAds) {
+    : _session(session), _consent(session, consent), _ads(session, watchAds), _watchAds(watchAds) {
     Levels::GameFlowService& flow = _session.Composition().GameScene()->FlowService();
     _stageChanging = flow.OnStageChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
         if (e.IsWin) Await(Step::AfterStageWin);
@@ -50,6 +54,23 @@ ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent, b
     auto changed = [this](const Levels::LevelEventArgs&) { _changed = true; };
     _stageChange = flow.OnStageChange.Subscribe(changed);
     _levelChange = flow.OnLevelChange.Subscribe(changed);
+    FollowChest();
+}
+
+void ScreenPilot::FollowChest() {
+    Screens::UiScene* ui = _session.Composition().Ui();
+    if (_boxOpened || !ui) return;
+    _boxOpened = ui->Panels().GetPanel<Screens::Reward::RewardPanel>().OnBoxOpened.Subscribe(
+        [this](const Economy::RewardBase* reward, std::int32_t crystals) { BoxOpened(reward, crystals); });
+}
+
+void ScreenPilot::BoxOpened(const Economy::RewardBase* reward, int crystals) {
+    std::string got = "none";
+    if (const Economy::BallReward* ball = reward ? reward->AsBall() : nullptr)
+        got = "ball:" + ball->BallName();
+    else if (reward)
+        got = "crystals:" + std::to_string(crystals);
+    _ads.AddLine("reward=chest got=" + got, reward && reward->IsCrystals() ? crystals : 0);
 }
 
 ScreenPilot::~ScreenPilot() {
@@ -61,6 +82,8 @@ ScreenPilot::~ScreenPilot() {
         flow.OnStageChange.Unsubscribe(_stageChange);
         flow.OnLevelChange.Unsubscribe(_levelChange);
     }
+    if (Screens::UiScene* ui = _session.Composition().Ui(); ui && _boxOpened)
+        ui->Panels().GetPanel<Screens::Reward::RewardPanel>().OnBoxOpened.Unsubscribe(_boxOpened);
 }
 
 float ScreenPilot::Now() const {
@@ -87,7 +110,7 @@ bool ScreenPilot::ScreenWaiting() const {
     const Screens::PanelsController& panels = ui->Panels();
     return panels.IsOpen<Screens::StartPanel>() || panels.IsOpen<Screens::VictoryPanel>() ||
            panels.IsOpen<Screens::LoosePanel>() || panels.IsOpen<Screens::InterstagePanel>() ||
-           panels.IsOpen<Screens::RatePanel>();
+           panels.IsOpen<Screens::RatePanel>() || panels.IsOpen<Screens::Reward::RewardPanel>();
 }
 
 bool ScreenPilot::BlocksPlay() const {
@@ -108,10 +131,39 @@ bool ScreenPilot::FindTapPoint(const Platform::SceneObject& target, const Screen
     return false;
 }
 
+bool ScreenPilot::TapPointOf(const Platform::SceneObject& target, Platform::Vector2& at) const {
+    const auto* rect = target.GetComponent<Platform::RectTransform>();
+    if (!rect || !target.ActiveInHierarchy()) return false;
+    const Platform::UiRect r = rect->ScreenRect();
+    at = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    for (const Platform::SceneObject* o = _session.InterfaceAt(at); o; o = o->Parent())
+        if (o == &target) return true;
+    return false;
+}
+
+const Screens::Panel* ScreenPilot::ChestTarget(Platform::Vector2& at) const {
+    const auto& chest = _session.Composition().Ui()->Panels().GetPanel<Screens::Reward::RewardPanel>();
+    const Screens::Reward::RewardPanel::Parts& parts = chest.GetParts();
+    if (!chest.Packed()) return nullptr;
+    if (chest.KeysLeft() > 0) {
+        for (const Screens::Reward::RewardElement* box : parts.elements)
+            if (box && box->IsPacked() && !box->IsOpened() && TapPointOf(box->Object(), at)) return &chest;
+        return nullptr;
+    }
+    // The advertisement's offer is the advertising pilot's to take; declined, or gone, the chest closes.
+    const bool offer = parts.videoButton && parts.videoButton->Object().ActiveInHierarchy();
+    if (offer && _watchAds) return nullptr;
+    if (parts.skipButton && parts.skipButton->IsInteractable() && TapPointOf(parts.skipButton->Object(), at))
+        return &chest;
+    return nullptr;
+}
+
 const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
     Screens::UiScene* ui = _session.Composition().Ui();
     if (!ui) return nullptr;
     const Screens::PanelsController& panels = ui->Panels();
+    if (const auto& chest = panels.GetPanel<Screens::Reward::RewardPanel>(); Shown(chest))
+        return ChestTarget(at);
     // The between-stages screen moves on by itself; the others wait for the player, on a button that
     // takes the whole screen (the start screen: anywhere but on its controls).
     // The rating prompt lies over the start screen that follows a victory: answered "later".
@@ -141,6 +193,8 @@ void ScreenPilot::MoveOnDirectly(Step step) {
         flow.StartNextStage();
         break;
     case Step::AfterLevelWin:
+        if (ui && ui->Panels().IsOpen<Screens::Reward::RewardPanel>())
+            ui->Panels().Close<Screens::Reward::RewardPanel>();
         if (ui)
             ui->FlowController().Proceed();
         else
@@ -163,6 +217,7 @@ void ScreenPilot::MoveOnDirectly(Step step) {
 }
 
 void ScreenPilot::Frame() {
+    FollowChest(); // the interface may come after the pilot
     _consent.Frame();
     if (_consent.BlocksPlay()) {
         // The screens under the dialog wait; so does the time a screen has been up.
@@ -187,6 +242,10 @@ void ScreenPilot::Frame() {
     }
 
     Startup::GameSceneContext& scene = *_session.Composition().GameScene();
+    // The chest is played box by box: its time is not the game failing to move on.
+    if (Screens::UiScene* ui = _session.Composition().Ui();
+        ui && ui->Panels().IsOpen<Screens::Reward::RewardPanel>())
+        _since = now;
     const float waited = now - _since;
     switch (_step) {
     case Step::Idle:

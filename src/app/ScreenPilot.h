@@ -12,6 +12,9 @@ struct Level;
 namespace Platform {
 class SceneObject;
 }
+namespace Economy {
+class RewardBase;
+}
 namespace Screens {
 class Panel;
 class StartPanel;
@@ -25,6 +28,9 @@ class GameSession;
 // start screen, lets the between-stages screen move on by itself, taps the victory screen's continue
 // and the loss screen's "again", each once the screen has faded in, with the session's pointer as a
 // finger would. While such a screen is open or the game is moving on to a stage, play is blocked.
+// The reward chest: every box is opened while a key is left, its three more keys taken or declined as
+// the advertisements are, and it is closed by its button; one line per box opened goes with the
+// advertisements' lines: reward=chest got=<crystals:N|ball:NAME|none>.
 //
 // The consent dialog, while it is up, is answered first (ConsentPilot).
 //
@@ -64,6 +70,7 @@ public:
     // Taps made on the screens so far.
     int Taps() const { return _taps; }
     AdPilot& Ads() { return _ads; }
+    const AdPilot& Ads() const { return _ads; }
 
 private:
     enum class Step {
@@ -84,6 +91,11 @@ private:
     bool FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
                       Platform::Vector2& at) const;
     bool ScreenWaiting() const;
+    // Where to tap the open chest (a box, or its close button once nothing else is left to do).
+    const Screens::Panel* ChestTarget(Platform::Vector2& at) const;
+    bool TapPointOf(const Platform::SceneObject& target, Platform::Vector2& at) const;
+    void BoxOpened(const Economy::RewardBase* reward, int crystals);
+    void FollowChest();
     void MoveOnDirectly(Step step);
 
     GameSession& _session;
@@ -104,6 +116,8 @@ private:
     Platform::Subscription _loose = 0;
     Platform::Subscription _stageChange = 0;
     Platform::Subscription _levelChange = 0;
+    Platform::Subscription _boxOpened = 0;
+    bool _watchAds = true;
 };
 
 } // namespace App

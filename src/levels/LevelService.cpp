@@ -24,6 +24,7 @@
 #include "playfield/Cell.h"
 #include "playfield/GameGrid.h"
 #include "playfield/GameGridFactory.h"
+#include "playfield/Key.h"
 #include "playfield/LevelDocument.h"
 #include "remote/RemoteSettingsHandler.h"
 
@@ -255,7 +256,16 @@ bool LevelService::NextStage() {
 void LevelService::ResetStage() {
     if (_currentStage < 0 || _currentStage >= StagesCount()) _currentStage = 0;
     Playfield::GameGrid& grid = *_grids[static_cast<std::size_t>(_currentStage)];
+    // The stage is played on (a paid replay), so a key already counted is kept and stays off the table:
+    // the reset would put it back to be counted a second time. A restart of the level takes the keys back
+    // and places them again.
+    std::vector<Playfield::Obstacle*> taken;
+    for (Playfield::Obstacle* o : grid.Obstacles())
+        if (const auto* key = dynamic_cast<const Playfield::Key*>(o); key && key->IsCollected())
+            taken.push_back(o);
     grid.Reset();
+    for (Playfield::Obstacle* o : taken)
+        o->Object().SetActive(false);
     if (_ballRoutine != 0) _deps.asyncProcessor.StopRoutine(_ballRoutine);
     _ballRoutine = 0;
     ClearBalls();
@@ -395,9 +405,11 @@ void LevelService::GiveBallToIndicator() {
 
 void LevelService::ClearKeys(bool keepRandomStage) {
     const int r = _deps.engine.Random().Range(0, StagesCount());
-    for (Playfield::GameGrid* grid : _grids)
-        grid->Reset();
+    // The stages are not reset again here: this comes right after a load, whose first stage is reset and
+    // settled, or before the restart's switch to the first stage, and every stage is reset as it is
+    // switched to. Another reset would only unsettle the standing dominoes of the first.
     _grids[static_cast<std::size_t>(r)]->ActivateKeys();
+    if (keepRandomStage) Platform::Log::Dev("keys kept on stage " + std::to_string(r + 1));
     for (int i = 0; i < StagesCount(); ++i)
         if (!(keepRandomStage && i == r)) _grids[static_cast<std::size_t>(i)]->ClearKeys();
 }

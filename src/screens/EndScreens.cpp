@@ -494,14 +494,14 @@ void BuildLoose(ScreenBuild& build) {
     timerButton.Object().SetActive(false);
 
     // Tap anywhere to play the level again: two versions, one telling that the level's key goes.
-    auto tapLine = [&](const char* name) -> Platform::CanvasGroup& {
+    auto tapLine = [&](const char* name, const char* key) -> Platform::CanvasGroup& {
         Platform::Image& pill = Pill(engine, name, c, {0.5f, 0.1f}, {760, 130});
-        Platform::Text& text = KeyText(build, "Text", pill.Object(), "tap_to_restart", 56);
+        Platform::Text& text = KeyText(build, "Text", pill.Object(), key, 56);
         UiTheme::Stretch(Rect(text.Object()), 30, 10, 30, 10);
         return pill.Object().AddComponent<Platform::CanvasGroup>();
     };
-    parts.tapText = &tapLine("TapText");
-    parts.tapTextNoKey = &tapLine("TapTextNoKey");
+    parts.tapText = &tapLine("TapText", "tap_to_restart_key");
+    parts.tapTextNoKey = &tapLine("TapTextNoKey", "tap_to_restart");
     Platform::Image& key =
         Circle(engine, "KeyImage", parts.tapText->Object(), UiTheme::Gold(), 100, {0.0f, 0.5f}, {-40, 0});
     UiTheme::Label(engine, "Key", key.Object(), "\xE2\x9A\xB7", 64, UiTheme::Ink());

@@ -1,6 +1,7 @@
 #include "screens/GameFlowController.h"
 
 #include "ball/DirectionIndicator.h"
+#include "economy/KeysService.h"
 #include "integration/IStoreRateService.h"
 #include "integration/IntegrationService.h"
 #include "integration/UpdateRateUsService.h"
@@ -14,6 +15,7 @@
 #include "remote/RemoteSettingsHandler.h"
 #include "screens/BottomPanel.h"
 #include "screens/InterstagePanel.h"
+#include "screens/KeysPanel.h"
 #include "screens/LoosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
@@ -23,6 +25,7 @@
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
 #include "screens/VictoryPanel.h"
+#include "screens/reward/RewardPanel.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -45,6 +48,8 @@ void GameFlowController::Awake() {
     if (_services.flow)
         _ballSetted =
             _services.flow->OnBallSetted.Subscribe([this](Ball::ClickBall&) { ShowTutorialNexTry(); });
+    if (_services.keys)
+        _keyCollected = _services.keys->OnKeyCollected.Subscribe([this](std::int32_t) { KeyCollected(); });
 }
 
 void GameFlowController::OnEnable() {
@@ -72,7 +77,8 @@ void GameFlowController::OnDestroy() {
     if (_services.tutorial && _trajectoryShowed)
         _services.tutorial->OnTrajectoryShowed.Unsubscribe(_trajectoryShowed);
     if (_services.flow && _ballSetted) _services.flow->OnBallSetted.Unsubscribe(_ballSetted);
-    _trajectoryShowed = _ballSetted = 0;
+    if (_services.keys && _keyCollected) _services.keys->OnKeyCollected.Unsubscribe(_keyCollected);
+    _trajectoryShowed = _ballSetted = _keyCollected = 0;
 }
 
 bool GameFlowController::TutorialInTheWay() const {
@@ -109,9 +115,35 @@ void GameFlowController::OpenFirstScreens() {
         panels->Open<TutorialPanel>();
         panels->Open<TopPanel>();
         if (!IsBonusLevel()) panels->Open<BottomPanel>();
+    } else if (_services.keys && _services.keys->KeysCollected() >= Economy::KeysService::MAX_KEYS &&
+               panels->Contains<Reward::RewardPanel>()) {
+        // A chest was due when the game last stopped (its level won, the chest not yet closed): it is
+        // shown again, and the start screen follows it.
+        panels->GetPanel<Reward::RewardPanel>().SetAfterWin(false);
+        panels->Open<Reward::RewardPanel>();
     } else {
         panels->Open<StartPanel>();
+        if (_services.keys && _services.keys->KeysCollected() >= 1) OpenKeys();
     }
+}
+
+void GameFlowController::OpenKeys() {
+    PanelsController* panels = _services.panels;
+    if (panels && panels->Contains<KeysPanel>() && !panels->IsOpen<KeysPanel>()) panels->Open<KeysPanel>();
+}
+
+void GameFlowController::CloseKeys() {
+    PanelsController* panels = _services.panels;
+    if (!panels || !panels->Contains<KeysPanel>()) return;
+    while (panels->IsOpen<KeysPanel>())
+        panels->Close<KeysPanel>();
+}
+
+void GameFlowController::KeyCollected() {
+    PanelsController* panels = _services.panels;
+    if (!panels) return;
+    if (panels->Contains<Reward::RewardPanel>() && panels->IsOpen<Reward::RewardPanel>()) return;
+    OpenKeys();
 }
 
 bool GameFlowController::IsBonusLevel() const {
@@ -143,9 +175,34 @@ void GameFlowController::WinSequence() {
     panels->GetPanel<TopPanel>().DeactivateSkipButton();
     panels->Close<TopPanel>();
     panels->Close<BottomPanel>();
-    // The gift ball, the reward chest and the special present come before the victory screen when due;
-    // none of them is in the interface, so a won level always ends on the victory screen.
-    panels->Open<VictoryPanel>(_levelChangeDelay);
+    if (TryShowGiftBall()) return;
+    if (TryShowChest()) return;
+    if (TryShowSpecialPresent()) return;
+    ShowVictory();
+}
+
+bool GameFlowController::TryShowGiftBall() {
+    return false;
+}
+
+bool GameFlowController::TryShowChest() {
+    PanelsController* panels = _services.panels;
+    if (!_services.keys || _services.keys->KeysCollected() < Economy::KeysService::MAX_KEYS ||
+        !panels->Contains<Reward::RewardPanel>())
+        return false;
+    CloseKeys();
+    panels->GetPanel<Reward::RewardPanel>().SetAfterWin(true);
+    panels->Open<Reward::RewardPanel>(_levelChangeDelay);
+    return true;
+}
+
+bool GameFlowController::TryShowSpecialPresent() {
+    return false;
+}
+
+void GameFlowController::ShowVictory() {
+    OpenKeys();
+    _services.panels->Open<VictoryPanel>(_levelChangeDelay);
 }
 
 void GameFlowController::Loose() {
@@ -155,6 +212,7 @@ void GameFlowController::Loose() {
     panels->Close<TutorialPanel>();
     if (!IsBonusLevel()) panels->Close<BottomPanel>();
     panels->Open<LoosePanel>();
+    OpenKeys();
 }
 
 bool GameFlowController::RatePromptDue() const {

@@ -53,7 +53,20 @@ private:
     void OpenFirstScreens();
     void StageChanging(const Levels::LevelEventArgs& e);
     void LevelChanged(const Levels::LevelEventArgs& e);
+    // The screens after a won level, as an ordered chain of steps: each step that shows its screen ends
+    // the chain; the victory screen comes when none did.
     void WinSequence();
+    // The gift ball offered for a rewarded video, every few levels; not shown yet (false).
+    bool TryShowGiftBall();
+    // The reward chest with three keys held.
+    bool TryShowChest();
+    // A special present for a rewarded video; not shown yet (false).
+    bool TryShowSpecialPresent();
+    void ShowVictory();
+    // The keys indicator on every change of the count, unless the chest is open.
+    void KeyCollected();
+    void OpenKeys();
+    void CloseKeys();
     void Loose();
     bool IsBonusLevel() const;
     // A guide path was shown / the next ball stands ready: the tutorial hint when nothing is in its way.
@@ -70,6 +83,7 @@ private:
     Platform::Subscription _loose = 0;
     Platform::Subscription _trajectoryShowed = 0;
     Platform::Subscription _ballSetted = 0;
+    Platform::Subscription _keyCollected = 0;
 };
 
 } // namespace Screens

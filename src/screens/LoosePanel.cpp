@@ -2,6 +2,7 @@
 
 #include "crosspromo/CrossPromoView.h"
 #include "economy/CrystalService.h"
+#include "economy/KeysService.h"
 #include "integration/IntegrationService.h"
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
@@ -49,8 +50,7 @@ std::optional<std::string> LoosePanel::Parameter(std::string_view name) const {
 }
 
 bool LoosePanel::KeysOnLevel() const {
-    // The keys service does not tell yet whether a key was picked up on this level.
-    return false;
+    return _services.keys && _services.keys->KeysOnLevel();
 }
 
 bool LoosePanel::PayShown() const {

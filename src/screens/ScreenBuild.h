@@ -25,6 +25,7 @@ struct ScreenBuild {
 // The groups of screens, each in its own source file.
 void BuildPlayScreens(ScreenBuild& build); // start, top and bottom bars, level banner
 void BuildEndScreens(ScreenBuild& build);  // between stages, victory, loss, bonus path
+void BuildRewardScreens(ScreenBuild& build); // the reward chest and the keys indicator
 void BuildShop(ScreenBuild& build);        // the shop, over the start screen
 void BuildMenu(ScreenBuild& build);        // the menu, last: it lies over all of them
 

@@ -26,6 +26,7 @@ namespace Economy {
 class CrystalService;
 class SettingsService;
 class KeysService;
+class RewardService;
 class ShoppingService;
 } // namespace Economy
 namespace Remote {
@@ -73,6 +74,7 @@ struct ScreenServices {
     Economy::CrystalService* crystals = nullptr;
     Economy::SettingsService* settings = nullptr;
     Economy::KeysService* keys = nullptr;
+    Economy::RewardService* rewards = nullptr; // the reward chest's prizes
     Remote::RemoteSettingsHandler* remote = nullptr;
     Sound::SoundManager* sound = nullptr;
     Ball::DirectionIndicator* indicator = nullptr;

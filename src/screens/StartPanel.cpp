@@ -4,6 +4,7 @@
 #include "ball/DirectionIndicator.h"
 #include "crosspromo/CrossPromoView.h"
 #include "economy/CrystalService.h"
+#include "economy/KeysService.h"
 #include "integration/IntegrationService.h"
 #include "economy/ShoppingService.h"
 #include "levels/GameFlowService.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiAnimator.h"
 #include "platform/ui/UiFactory.h"
 #include "screens/BottomPanel.h"
+#include "screens/KeysPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
 #include "screens/ShopPanel.h"
@@ -270,6 +272,16 @@ void StartPanel::OnOpening() {
     _switches->Connect();
     _tapPulse.Start(GetEngine(), _tapText->Object());
     if (_crossPromo) _crossPromo->Show();
+    ShowKeys(_services.keys && _services.keys->KeysCollected() > 0);
+}
+
+void StartPanel::ShowKeys(bool shown) {
+    PanelsController* panels = _services.panels;
+    if (!panels || !panels->Contains<KeysPanel>()) return;
+    if (shown && !panels->IsOpen<KeysPanel>()) panels->Open<KeysPanel>();
+    if (!shown)
+        while (panels->IsOpen<KeysPanel>())
+            panels->Close<KeysPanel>();
 }
 
 void StartPanel::OnOpen() {
@@ -284,6 +296,7 @@ void StartPanel::OnClosing() {
     _shopButton->RemoveAllListeners();
     // The table is playable while the screen fades out.
     Group().SetBlocksRaycasts(false);
+    ShowKeys(false);
     if (_services.sound) _services.sound->MusicLevel(true);
 }
 
@@ -402,6 +415,8 @@ void StartPanel::SettingsChanged(bool isOn) {
     };
     // The drop-down runs over the level's title on narrow screens: the title makes way while it is out.
     _levelCard->SetActive(!isOn);
+    // The drop-down and the keys share the top of the screen.
+    ShowKeys(!isOn && _services.keys && _services.keys->KeysCollected() > 0);
     if (isOn) {
         t->SetLocalScale({0, 1, 1});
         menu->SetAlpha(1.0f);

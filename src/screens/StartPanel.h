@@ -96,6 +96,8 @@ private:
     bool IsBrightLevel() const;
     void CrystalCollected(int balance);
     void SettingsChanged(bool isOn);
+    // The keys indicator, while keys are held and the settings are folded.
+    void ShowKeys(bool shown);
     void PlayButtonSound();
     void DisconnectSwitches();
     // The privacy switch: shown once the player has answered the consent dialog; it opens the privacy

@@ -2,6 +2,7 @@
 
 #include "economy/CrystalService.h"
 #include "economy/KeysService.h"
+#include "economy/RewardService.h"
 #include "economy/SettingsService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
@@ -305,6 +306,8 @@ void DevMenuController::FullReset() {
     if (scene) {
         scene->LevelService().ResetData();
         scene->FlowService().ResetData();
+        scene->Keys().ResetPrefs();
+        scene->Rewards().ResetPrefs();
     }
     if (Economy::CrystalService* crystals = _composition.Crystals()) crystals->ResetData();
     if (Economy::SettingsService* settings = _composition.PlayerSettings()) {

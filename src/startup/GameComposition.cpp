@@ -353,6 +353,7 @@ void GameComposition::ComposeGameScene(Platform::Scene& scene) {
     order.Add(_gameScene->Schemes(), StartOrderOf::SCHEME_SERVICE, "SchemeService");
     order.Add(_gameScene->LevelService(), StartOrderOf::LEVEL_SERVICE, "LevelService");
     order.Add(_gameScene->FlowService(), StartOrderOf::GAME_FLOW_SERVICE, "GameFlowService");
+    order.Add(_gameScene->Rewards(), StartOrderOf::DEFAULT, "RewardService");
     _liveOps->ComposeGameScene(scene, _gameScene->FlowService(), *_integration);
     if (_options.interface) {
         // The watched milestones to attribution.
@@ -530,6 +531,7 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.schemes = &_gameScene->Schemes();
         services.records = &_gameScene->Records();
         services.keys = &_gameScene->Keys();
+        services.rewards = &_gameScene->Rewards();
         services.indicator = &_gameScene->Indicator();
         services.shopping = &_gameScene->Shopping();
     }

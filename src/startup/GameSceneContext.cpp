@@ -3,6 +3,7 @@
 #include "ball/DirectionIndicator.h"
 #include "ball/Trail.h"
 #include "economy/BallItemRecords.h"
+#include "economy/RewardRecords.h"
 #include "levels/CameraMover.h"
 #include "levels/CameraMoverTemplates.h"
 #include "levels/SplatSpawner.h"
@@ -71,6 +72,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
     // The pieces get their collaborators as their factories make them; the services outlive the
     // scene.
     Economy::CrystalService* crystals = &with.crystals;
+    _keysService = std::make_unique<Economy::KeysService>(project.Store(), engine.Random(), with.crystals);
     Sound::ISoundManager* sound = &with.sound;
     Platform::IHaptics* haptics = &with.haptics;
     const Platform::ObjectTemplate* domino = _templates.Find(settings.gridSettings.cellPrefab);
@@ -85,7 +87,7 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
             for (Levels::CameraMover* mover : o.GetComponentsInChildren<Levels::CameraMover>(true))
                 mover->Init(&_cameraService, _levelService.get(), &_flowService);
             for (Playfield::Key* key : o.GetComponentsInChildren<Playfield::Key>(true))
-                key->Init(_keysService, *sound);
+                key->Init(*_keysService, *sound);
             for (Playfield::Bomb* bomb : o.GetComponentsInChildren<Playfield::Bomb>(true))
                 bomb->Init(_cameraService, *sound, *haptics);
         });
@@ -152,6 +154,21 @@ GameSceneContext::GameSceneContext(ProjectContext& project, const GameSettings& 
                        .asyncProcessor = project.Async(),
                        .isFirstStart = project.FirstStart().IsFirstStart(),
                        .integration = with.integration});
+    _rewardService = std::make_unique<Economy::RewardService>(
+        Economy::RewardRecords::Load(Platform::AssetPaths::Resolve("records/rewards"), with.crystals,
+                                     *_shopping),
+        with.crystals, *_shopping, project.Store(), engine.Random());
+    ComposeKeys(with.integration);
+}
+
+void GameSceneContext::ComposeKeys(Integration::IntegrationService& integration) {
+    _keysPlay = std::make_unique<KeysPlay>(_flowService, *_levelService, integration);
+    Economy::KeysService& keys = *_keysService;
+    keys.Init(*_keysPlay);
+    _flowService.OnLevelChange.Subscribe(
+        [&keys](const Levels::LevelEventArgs& e) { keys.ClearKeys(e.IsFirst); });
+    _flowService.OnTryAgain.Subscribe([&keys](const Levels::LevelEventArgs&) { keys.LooseKeys(); });
+    _flowService.OnStageChange.Subscribe([&keys](const Levels::LevelEventArgs&) { keys.StepChange(); });
 }
 
 std::vector<Economy::BallItem> GameSceneContext::LoadBallItems() {

@@ -7,6 +7,7 @@
 #include "ball/TunnelTemplates.h"
 #include "ball/helpers/WorldRaycaster.h"
 #include "economy/KeysService.h"
+#include "economy/RewardService.h"
 #include "economy/ShoppingService.h"
 #include "levels/CameraService.h"
 #include "levels/GameFlowService.h"
@@ -26,6 +27,7 @@
 #include "playfield/PlayPieceTemplates.h"
 #include "playfield/PlayfieldTemplates.h"
 #include "playfield/trajectory/TrajectoryFactory.h"
+#include "startup/KeysPlay.h"
 
 #include <memory>
 #include <optional>
@@ -101,7 +103,9 @@ public:
     const Levels::SchemeLibrary& SchemeLibrary() const { return _schemes; }
     Levels::RecordsService& Records() { return *_recordsService; }
     Platform::Light* Light() const { return _light; }
-    Economy::KeysService& Keys() { return _keysService; }
+    Economy::KeysService& Keys() { return *_keysService; }
+    // The reward chest's prizes (assets/records/rewards/).
+    Economy::RewardService& Rewards() { return *_rewardService; }
     Economy::ShoppingService& Shopping() { return *_shopping; }
     // The shop pictures, drawn from the balls' templates when first shown.
     Ball::BallIcons& BallIcons() { return *_ballIcons; }
@@ -119,6 +123,8 @@ private:
     void BuildStage(Platform::Scene& scene);
     // The trail hides while the flow changes stage or level and comes back a second after.
     void FollowFlowChanges(Ball::Trail& trail);
+    // The keys follow the level starts, the retries and the stage changes.
+    void ComposeKeys(Integration::IntegrationService& integration);
     // The ball records whose templates exist, each with its picture source.
     std::vector<Economy::BallItem> LoadBallItems();
 
@@ -132,7 +138,7 @@ private:
     Levels::SchemeLibrary _schemes;
     Levels::SchemeService _schemeService;
     std::unique_ptr<Levels::RecordsService> _recordsService;
-    Economy::KeysService _keysService;
+    std::unique_ptr<Economy::KeysService> _keysService;
     Playfield::PlayPieceTemplates _playPieces;
     Platform::Camera* _camera = nullptr;
     Platform::Light* _light = nullptr;
@@ -154,6 +160,8 @@ private:
     std::unique_ptr<Playfield::GameGridFactory> _gridFactory;
     std::unique_ptr<Levels::LevelService> _levelService;
     Levels::SplatSpawner* _splats = nullptr;
+    std::unique_ptr<KeysPlay> _keysPlay;
+    std::unique_ptr<Economy::RewardService> _rewardService;
 };
 
 } // namespace Startup

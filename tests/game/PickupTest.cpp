@@ -49,6 +49,7 @@ struct Taken {
     int keys = 0;
     std::vector<bool> crystals;
     bool key = false;
+    bool keyOnTable = false;
 };
 
 Taken TakenOn(LevelRig& rig) {
@@ -59,13 +60,16 @@ Taken TakenOn(LevelRig& rig) {
     for (const Playfield::Crystal* c : grid.Crystals())
         t.crystals.push_back(c->IsCollected());
     for (const Playfield::Obstacle* o : grid.Obstacles())
-        if (const auto* k = dynamic_cast<const Playfield::Key*>(o)) t.key = k->IsCollected();
+        if (const auto* k = dynamic_cast<const Playfield::Key*>(o)) {
+            t.key = k->IsCollected();
+            t.keyOnTable = k->Object().ActiveSelf();
+        }
     return t;
 }
 
 // Nothing is credited when the stage is set up, nor when it is set up again (ResetStage) with its
-// pieces standing against the dominoes: only the ball and the dominoes it sets moving take them, once
-// per attempt.
+// pieces standing against the dominoes: only the ball and the dominoes it sets moving take them, the
+// crystals once per attempt, the key once: a replay of the stage keeps it and does not offer it again.
 TEST(Pickup, PiecesAgainstStandingDominoesAreTakenOnlyByThePlayNeverBySetUpOrRestart) {
     LevelRig rig;
     rig.WithoutScreenFlow(); // the won stage stays on the table for the restart
@@ -81,18 +85,19 @@ TEST(Pickup, PiecesAgainstStandingDominoesAreTakenOnlyByThePlayNeverBySetUpOrRes
         SCOPED_TRACE(attempt);
         const Taken set = TakenOn(rig);
         EXPECT_EQ(set.wallet, wallet + 2 * (attempt - 1)) << "nothing credited at set-up";
-        EXPECT_EQ(set.keys, keys + attempt - 1) << "no key at set-up";
+        EXPECT_EQ(set.keys, keys + 1 * (attempt > 1)) << "no key at set-up";
         EXPECT_EQ(set.crystals, std::vector<bool>({false, false}));
         EXPECT_FALSE(set.key);
+        EXPECT_EQ(set.keyOnTable, attempt == 1) << "a key counted stays off the table through the replay";
 
         rig.WaitForBallReachable();
         rig.ThrowAtFirstDomino();
         rig.Frames(60 * 5);
         const Taken played = TakenOn(rig);
         EXPECT_EQ(played.crystals, std::vector<bool>({true, true})) << "by the chain and by the ball";
-        EXPECT_TRUE(played.key) << "by the chain";
+        EXPECT_EQ(played.key, attempt == 1) << "by the chain";
         EXPECT_EQ(played.wallet, set.wallet + 2) << "each crystal once";
-        EXPECT_EQ(played.keys, set.keys + 1);
+        EXPECT_EQ(played.keys, keys + 1) << "the one key is counted once, whatever the replays";
 
         levels.ResetStage();
         rig.Frames(90);

@@ -23,6 +23,8 @@
 #include "screens/StartPanel.h"
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
+#include "screens/KeysPanel.h"
+#include "screens/reward/RewardPanel.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
 
@@ -62,6 +64,8 @@ Names OpenedPanels(const Screens::PanelsController& panels) {
         {typeid(Screens::LevelPanel), "LevelPanel"},
         {typeid(Screens::BonusPanel), "BonusPanel"},
         {typeid(Screens::TutorialPanel), "TutorialPanel"},
+        {typeid(Screens::KeysPanel), "KeysPanel"},
+        {typeid(Screens::Reward::RewardPanel), "RewardPanel"},
     };
     Names names;
     for (std::type_index kind : panels.OpenedPanels()) {
@@ -174,13 +178,14 @@ TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
     EXPECT_EQ(levels.CurrentStage(), 1);
     EXPECT_EQ(rig.Opened(), rig.Bars());
 
-    // Lost: the bottom bar goes and the loss screen opens; a win arriving now only counts a step.
+    // Lost: the bottom bar goes and the loss screen opens with the keys indicator; a win arriving now
+    // only counts a step.
     flow.StageLoose();
-    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel"}));
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel", "KeysPanel"}));
     const int steps = flow.StepsPassed();
     flow.StageWin();
     EXPECT_EQ(flow.StepsPassed(), steps + 1);
-    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel"}));
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "LoosePanel", "KeysPanel"}));
     // "Again": the level restarts from its first stage behind the start screen.
     TapScreen(rig);
     EXPECT_EQ(rig.Opened(), (Names{"StartPanel"}));
@@ -200,7 +205,7 @@ TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
     flow.OnLevelFinished.Subscribe([&] { finishedFirst = panels.IsOpen<Screens::TopPanel>(); });
     flow.StageWin();
     EXPECT_TRUE(finishedFirst) << "OnLevelFinished runs before the controller's win sequence";
-    EXPECT_EQ(rig.Opened(), (Names{"VictoryPanel"}));
+    EXPECT_EQ(rig.Opened(), (Names{"KeysPanel", "VictoryPanel"})) << "fewer than three keys: no chest";
     EXPECT_FLOAT_EQ(panels.GetPanel<Screens::VictoryPanel>().OpenDelay(),
                     rig.Controller().LevelChangeDelay());
     EXPECT_FLOAT_EQ(rig.Controller().LevelChangeDelay(),
@@ -223,7 +228,7 @@ TEST(ScreenFlowTest, LevelPlayedThroughTheScreens) {
     flow.GoToLevel(bonus);
     rig.Seconds(2.0f);
     flow.StageLoose();
-    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel", "LoosePanel"}));
+    EXPECT_EQ(rig.Opened(), (Names{"TopPanel", "BottomPanel", "LoosePanel", "KeysPanel"}));
 }
 
 // The balls left stay in view whichever way the loss screen gives way to the same level again.
@@ -370,7 +375,7 @@ TEST(ScreenFlowTest, DisabledControllerOpensNothing) {
     EXPECT_TRUE(rig.Opened().empty());
     rig.Controller().Object().SetActive(true);
     rig.Flow().StageLoose();
-    EXPECT_EQ(rig.Opened(), (Names{"LoosePanel"}));
+    EXPECT_EQ(rig.Opened(), (Names{"LoosePanel", "KeysPanel"}));
 }
 
 // The autoplay's pilot gets through every screen by tapping, without moving the flow on itself.

@@ -273,6 +273,13 @@ def pickups(s, target, gems=True, key=None, ends=None, strict=False):
         elif not (way and s.key(way.pop(0))):
             # A chain that ends at the table's edge leaves its key on the ball's way.
             raise SystemExit('%s: no place for the key' % s.name)
+    else:
+        # Every stage that has room offers a key where its first chain ends; the game shows the keys of
+        # one stage of a level now and then, so a stage without room only makes keys a little rarer.
+        for c in chains:
+            if s.key(s.end(c, KEY_BEYOND)):
+                chains = [d for d in chains if d != c]
+                break
     if gems:
         for c in chains:
             s.gem(s.end(c), strict)
