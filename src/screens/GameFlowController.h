@@ -49,6 +49,14 @@ public:
     // Seconds between the last stage's win and the screen that follows it (the remote endLevelDelay).
     float LevelChangeDelay() const { return _levelChangeDelay; }
 
+    // Steps of the win sequence; each opens its screen and answers true when it is due.
+    // The gift ball: every giftBallLevelsInterval-th level (0 read as 9), while a ball is left to win
+    // and a rewarded advertisement could pay for it.
+    bool TryShowGiftBall();
+    bool GiftBallAvailable() const;
+    // The special present: a rewarded advertisement for it is available and it is due.
+    bool TryShowSpecialPresent();
+
 private:
     void OpenFirstScreens();
     void StageChanging(const Levels::LevelEventArgs& e);

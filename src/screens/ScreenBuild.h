@@ -25,6 +25,7 @@ struct ScreenBuild {
 // The groups of screens, each in its own source file.
 void BuildPlayScreens(ScreenBuild& build); // start, top and bottom bars, level banner
 void BuildEndScreens(ScreenBuild& build);  // between stages, victory, loss, bonus path
+void BuildPresentScreens(ScreenBuild& build); // the present, the special present, the gift ball
 void BuildShop(ScreenBuild& build);        // the shop, over the start screen
 void BuildMenu(ScreenBuild& build);        // the menu, last: it lies over all of them
 

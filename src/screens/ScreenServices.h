@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -28,6 +29,10 @@ class SettingsService;
 class KeysService;
 class ShoppingService;
 } // namespace Economy
+namespace Economy::Presents {
+class PresentService;
+class SpecialPresentService;
+} // namespace Economy::Presents
 namespace Remote {
 class RemoteSettingsHandler;
 }
@@ -92,6 +97,12 @@ struct ScreenServices {
     std::string socialPage; // the studio's social page (a setting)
     IDevMenu* devMenu = nullptr;                    // the developer menu (the menu's developer button)
     CrossPromo::CrossPromoServices* crossPromo = nullptr; // the banners of the start and loss screens
+    Economy::Presents::PresentService* presents = nullptr;               // the timed present
+    Economy::Presents::SpecialPresentService* specialPresents = nullptr; // the present for an advertisement
+    // A ball the gift-ball screen may offer, by name (empty when none is left to win).
+    std::function<std::string()> randomBall;
+    // A rewarded advertisement could be shown now for the placement "main_screen".
+    std::function<bool()> rewardedAvailable;
 };
 
 } // namespace Screens

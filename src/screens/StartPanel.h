@@ -33,8 +33,9 @@ class NotifyFlash;
 class TapCatcher;
 } // namespace Elements
 namespace Controls {
+class PresentController;
 class SettingsSwitches;
-}
+} // namespace Controls
 
 // The screen before each level: a tap anywhere but on its controls starts play (the bars come up in
 // its place). It shows the level's number, the crystal balance, a settings drop-down with the sound,
@@ -72,6 +73,8 @@ public:
     Platform::SceneObject& GreenGradient() const { return *_greenGradient; }
     Platform::Button& ShopButton() const { return *_shopButton; }
     Platform::Button& PresentButton() const { return *_presentButton; }
+    // The gift with the timed present's countdown.
+    Controls::PresentController& Present() const { return *_present; }
     // The selected ball's picture on the shop button, and the marker that says a ball can be bought.
     Platform::RawImage& BallImage() const { return *_ballImage; }
     Elements::NotifyFlash& ShopNotify() const { return *_notify; }
@@ -87,6 +90,7 @@ protected:
     void OnClose() override;
 
 private:
+    void LayoutPresent(Platform::Engine& engine);
     void StartPlaying();
     bool InsideIgnoreRect(Platform::Vector2 screenPoint) const;
     bool IsBrightLevel() const;
@@ -112,6 +116,7 @@ private:
     Platform::SceneObject* _levelCard = nullptr; // gives way to the settings drop-down
     Platform::Button* _shopButton = nullptr;
     Platform::Button* _presentButton = nullptr;
+    Controls::PresentController* _present = nullptr;
     Platform::RawImage* _ballImage = nullptr;
     Elements::NotifyFlash* _notify = nullptr;
     bool _isShopNotify = false;

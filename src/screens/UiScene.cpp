@@ -35,6 +35,7 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     ScreenBuild build{engine, _services, *_root, *_safeArea, _allPanels};
     BuildPlayScreens(build);
     BuildEndScreens(build);
+    BuildPresentScreens(build);
     BuildShop(build);
     BuildMenu(build);
     // Over every screen, and always active: it follows the store by itself.

@@ -439,6 +439,11 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.rateUs = _rateUs.get();
     services.devMenu = _devMenu.get();
     services.crossPromo = _crossPromo.get();
+    services.presents = _presents.get();
+    services.specialPresents = _specialPresents.get();
+    services.rewardedAvailable = [this] {
+        return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT);
+    };
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();
@@ -449,6 +454,9 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.keys = &_gameScene->Keys();
         services.indicator = &_gameScene->Indicator();
         services.shopping = &_gameScene->Shopping();
+        // The gift ball offers a ball not owned yet.
+        Economy::ShoppingService* shopping = &_gameScene->Shopping();
+        services.randomBall = [shopping] { return shopping->GetRandomUnbuyedBall(); };
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     if (_adNetwork) _adNetwork->SetPresenter(&_ui->Ads());
