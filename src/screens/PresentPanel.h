@@ -36,9 +36,9 @@ public:
     static constexpr float TAP_AFTER = 0.5f;
     static constexpr float CLOSE_AFTER = 5.0f;
     static constexpr float CLOSE_DELAY = 0.1f;
-    // The lid's flight, in the gift's local units: up and a little aside, then a slow drift.
-    static constexpr Platform::Vector2 LID_FLIGHT{-25.3f, 184.1f};
-    static constexpr Platform::Vector2 LID_DRIFT{-25.3f, 200.1f};
+    // The lid's flight from where it rests, in canvas units: up and aside, then a slow drift.
+    static constexpr Platform::Vector2 LID_FLIGHT{-250.0f, 300.0f};
+    static constexpr Platform::Vector2 LID_DRIFT{-260.0f, 320.0f};
 
     struct Parts {
         Platform::Button* presentButton = nullptr; // the whole screen

@@ -39,8 +39,8 @@ using Platform::Vector2;
 
 namespace {
 
-constexpr float GIFT = 420.0f;
-constexpr float GLOW = 860.0f;
+constexpr float GIFT = 340.0f;
+constexpr float GLOW = 760.0f;
 
 template <class T>
 T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject*& content) {
@@ -88,14 +88,10 @@ Platform::Image& Glow(Platform::Engine& engine, Platform::SceneObject& parent, V
                       Platform::SceneObject*& rays) {
     Platform::RectTransform& raysNode = Node(engine, "Rays", parent, anchor, {GLOW, GLOW});
     rays = &raysNode.Object();
-    Platform::Image& outer = UiTheme::Card(engine, "Glow", parent, Color(1.0f, 0.84f, 0.35f, 0.22f), GLOW * 0.5f);
-    outer.SetRaycastTarget(false);
-    UiTheme::Rect(outer.Object()).Place(anchor, {GLOW, GLOW});
-    Platform::Image& inner =
-        UiTheme::Card(engine, "Core", outer.Object(), Color(1.0f, 0.92f, 0.6f, 0.35f), GLOW * 0.3f);
-    inner.SetRaycastTarget(false);
-    UiTheme::Rect(inner.Object()).Place({0.5f, 0.5f}, {GLOW * 0.6f, GLOW * 0.6f});
-    return outer;
+    Platform::Image& glow = UiTheme::Card(engine, "Glow", parent, Color(1.0f, 0.84f, 0.35f, 0.3f), GLOW * 0.5f);
+    glow.SetRaycastTarget(false);
+    UiTheme::Rect(glow.Object()).Place(anchor, {GLOW, GLOW});
+    return glow;
 }
 
 // A pill button with a localised label; the label key replaces the theme's plain label.
@@ -132,11 +128,11 @@ Platform::ObjectTemplate GiftTemplate(const Economy::Presents::PresentBase& pres
                     Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "Gift", *parent);
                     root.Stretch();
                     Platform::RectTransform& picture = Platform::UiFactory::CreateNode(engine, "Ball", root.Object());
-                    picture.Place({0.5f, 0.56f}, {330, 330});
+                    picture.Place({0.5f, 0.6f}, {260, 260});
                     auto& image = picture.Object().AddComponent<Platform::RawImage>();
                     image.SetRaycastTarget(false);
                     if (item) image.SetTexture(item->Image());
-                    Platform::Text& label = UiTheme::Label(engine, "Label", root.Object(), "", 86);
+                    Platform::Text& label = UiTheme::Label(engine, "Label", root.Object(), "", 80);
                     label.Object().GetComponent<Platform::RectTransform>()->Place({0.5f, 0.0f}, {700, 120});
                     return root.Object();
                 }};
@@ -144,17 +140,17 @@ Platform::ObjectTemplate GiftTemplate(const Economy::Presents::PresentBase& pres
     return {"Gift" + present.Name(), [](Platform::Engine& engine, Platform::SceneObject* parent) -> Platform::SceneObject& {
                 Platform::RectTransform& root = Platform::UiFactory::CreateNode(engine, "Gift", *parent);
                 root.Stretch();
-                Platform::Image& gem = UiTheme::Card(engine, "Gem", root.Object(), UiTheme::Crystal(), 150);
+                Platform::Image& gem = UiTheme::Card(engine, "Gem", root.Object(), UiTheme::Crystal(), 120);
                 gem.SetRaycastTarget(false);
-                UiTheme::Rect(gem.Object()).Place({0.5f, 0.58f}, {300, 300});
+                UiTheme::Rect(gem.Object()).Place({0.5f, 0.62f}, {240, 240});
                 Platform::Image& facet = UiTheme::Card(engine, "Facet", gem.Object(), Color(1, 1, 1, 0.45f), 60);
                 facet.SetRaycastTarget(false);
-                UiTheme::Rect(facet.Object()).Place({0.36f, 0.68f}, {110, 110});
-                Platform::Image& rim = UiTheme::Card(engine, "Rim", gem.Object(), Color::FromHex(0x0288D1), 150);
+                UiTheme::Rect(facet.Object()).Place({0.36f, 0.68f}, {88, 88});
+                Platform::Image& rim = UiTheme::Card(engine, "Rim", gem.Object(), Color::FromHex(0x0288D1), 120);
                 rim.SetRaycastTarget(false);
-                UiTheme::Rect(rim.Object()).Place({0.5f, 0.14f}, {220, 36});
-                Platform::Text& label = UiTheme::Label(engine, "Label", root.Object(), "", 120, Color::White());
-                label.Object().GetComponent<Platform::RectTransform>()->Place({0.5f, 0.02f}, {700, 150});
+                UiTheme::Rect(rim.Object()).Place({0.5f, 0.14f}, {176, 30});
+                Platform::Text& label = UiTheme::Label(engine, "Label", root.Object(), "", 100, Color::White());
+                label.Object().GetComponent<Platform::RectTransform>()->Place({0.5f, 0.08f}, {700, 130});
                 return root.Object();
             }};
 }
@@ -171,12 +167,12 @@ void BuildPresent(ScreenBuild& build) {
     Platform::SceneObject& c = *content;
     Title(build, c, "present_title");
     parts.glow = &Glow(engine, c, {0.5f, 0.5f}, parts.rays);
-    Platform::RectTransform& fade = Node(engine, "FadeGroup", c, {0.5f, 0.42f}, {GIFT, GIFT});
+    Platform::RectTransform& fade = Node(engine, "FadeGroup", c, {0.5f, 0.36f}, {GIFT, GIFT});
     parts.fadeGroup = &fade.Object().AddComponent<Platform::CanvasGroup>();
     GiftBox box = GiftBox::Create(engine, fade.Object(), "Gift", GIFT);
     parts.presentTop = box.lid;
     parts.presentAnimator = &box.root->Object().AddComponent<Platform::UiAnimator>();
-    parts.presentCenter = &Node(engine, "PresentCenter", c, {0.5f, 0.6f}, {700, 520});
+    parts.presentCenter = &Node(engine, "PresentCenter", c, {0.5f, 0.6f}, {640, 420});
     Platform::RectTransform& burst = Node(engine, "Particles", c, {0.5f, 0.5f}, {10, 10});
     parts.particles = &burst.Object().AddComponent<UiBurst>(UiTheme::Gold(), Color::White(), 420.0f);
     Platform::Image& pill = UiTheme::Card(engine, "TapPill", c, UiTheme::Scrim(), 65);
@@ -211,10 +207,10 @@ void BuildSpecialPresent(ScreenBuild& build) {
     parts.halves = &halves.root->Object();
     parts.top = halves.lid;
     parts.bottom = halves.body;
-    parts.presentCenter = &Node(engine, "PresentCenter", gift.Object(), {0.5f, 0.5f}, {640, 520});
+    parts.presentCenter = &Node(engine, "PresentCenter", gift.Object(), {0.5f, 0.5f}, {640, 420});
     Platform::RectTransform& burst = Node(engine, "Particles", gift.Object(), {0.5f, 0.5f}, {10, 10});
     parts.particles = &burst.Object().AddComponent<UiBurst>(UiTheme::Gold(), UiTheme::Crystal(), 440.0f);
-    parts.takeLabel = &PlainKey(build, "TakeLabel", c, "gift_yours", 84, {0.5f, 0.25f}, {1000, 130}, UiTheme::Gold())
+    parts.takeLabel = &PlainKey(build, "TakeLabel", c, "gift_yours", 84, {0.5f, 0.2f}, {1000, 130}, UiTheme::Gold())
                            .Object();
 
     parts.videoButton =

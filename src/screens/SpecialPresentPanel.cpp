@@ -114,8 +114,9 @@ void SpecialPresentPanel::Update() {
     const float t = _opentime - _openedAt - OPEN_DELAY;
     if (t < 0.0f) return;
     const float halves = Platform::EaseFunction(Platform::Ease::OutElastic, std::min(t / HALVES_SECONDS, 1.0f));
-    if (_parts.top) _parts.top->SetAnchoredPosition(Lerp(_topPosition, TOP_OPEN, halves));
-    if (_parts.bottom) _parts.bottom->SetAnchoredPosition(Lerp(_bottomPosition, BOTTOM_OPEN, halves));
+    if (_parts.top) _parts.top->SetAnchoredPosition(Lerp(_topPosition, _topPosition + TOP_OPEN, halves));
+    if (_parts.bottom)
+        _parts.bottom->SetAnchoredPosition(Lerp(_bottomPosition, _bottomPosition + BOTTOM_OPEN, halves));
     if (_parts.glow) {
         _parts.glow->Object().SetActive(true);
         const float s = std::min(t / GLOW_SECONDS, 1.0f);

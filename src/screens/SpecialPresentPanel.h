@@ -41,9 +41,9 @@ public:
     static constexpr float COPY_SECONDS = 0.7f;
     static constexpr float GLOW_SECONDS = 1.0f;
     static constexpr float VICTORY_DELAY = 0.2f;
-    // Where the gift's halves come to rest once it is open (local units of the gift).
-    static constexpr Platform::Vector2 TOP_OPEN{0.0f, 83.0f};
-    static constexpr Platform::Vector2 BOTTOM_OPEN{0.0f, -88.0f};
+    // How far the gift's halves move apart once it is open, from where they rest (canvas units).
+    static constexpr Platform::Vector2 TOP_OPEN{0.0f, 150.0f};
+    static constexpr Platform::Vector2 BOTTOM_OPEN{0.0f, -160.0f};
 
     struct Parts {
         Platform::Button* closeButton = nullptr; // decline
