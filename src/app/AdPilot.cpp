@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "economy/CrystalService.h"
+#include "economy/ShoppingService.h"
 #include "integration/IntegrationService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,10 @@
 #include "screens/AdOverlay.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RewardedBallPanel.h"
+#include "screens/SpecialPresentPanel.h"
+#include "screens/controls/GenericRewardButton.h"
+#include "startup/GameSceneContext.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
 
@@ -63,6 +68,17 @@ int AdPilot::Balance() const {
     return crystals ? crystals->CollectedCount() : 0;
 }
 
+std::set<std::string, std::less<>> AdPilot::OwnedBalls() const {
+    Startup::GameSceneContext* scene = _session.Composition().GameScene();
+    if (!scene) return {};
+    return scene->Shopping().OpenedBalls();
+}
+
+void AdPilot::Note(std::string line) {
+    _lines.push_back(line);
+    _all.push_back(std::move(line));
+}
+
 void AdPilot::Started(Integration::AdType type) {
     if (_ad.active && !_ad.ended) Write(_ad);
     _ad = Pending{};
@@ -70,6 +86,7 @@ void AdPilot::Started(Integration::AdType type) {
     _ad.type = type;
     _ad.reason = _session.Composition().Integration().StartedReason();
     _ad.balance = Balance();
+    _ad.owned = OwnedBalls();
     _offerTakenAt = -1.0;
 }
 
@@ -85,8 +102,14 @@ void AdPilot::Write(const Pending& ad) {
     const int gained = Balance() - ad.balance;
     const bool skip =
         ad.reason == Integration::AdReason::LoseSkip || ad.reason == Integration::AdReason::GameScreenSkip;
+    std::string ball;
+    if (ad.result == "watched")
+        for (const std::string& name : OwnedBalls())
+            if (!ad.owned.contains(name)) ball = name;
     if (ad.result == "watched" && skip)
         paid = "skip";
+    else if (!ball.empty())
+        paid = "ball:" + ball;
     else if (gained > 0)
         paid = "crystals:" + std::to_string(gained);
     std::string line = "ad=" + std::string(Integration::AdTypeName(ad.type)) +
@@ -160,6 +183,7 @@ bool AdPilot::Frame() {
         none.type = _session.Composition().Integration().ReasonToType(_offerReason);
         none.reason = _offerReason;
         none.balance = Balance();
+    none.owned = OwnedBalls();
         none.result = "unavailable";
         Write(none);
         _offerTakenAt = -1.0;
@@ -171,7 +195,15 @@ bool AdPilot::Frame() {
         return true;
     const auto& loose = panels.GetPanel<Screens::LoosePanel>();
     if (TakeOffer(loose, loose.GetParts().videoButton, Integration::AdReason::LoseSkip)) return true;
-    if (!Shown(victory) && !Shown(loose)) _offerPanel = nullptr;
+    const auto& special = panels.GetPanel<Screens::SpecialPresentPanel>();
+    if (!special.Opened() &&
+        TakeOffer(special, special.GetParts().videoButton, Integration::AdReason::SpecialPresent))
+        return true;
+    const auto& ball = panels.GetPanel<Screens::RewardedBallPanel>();
+    if (!ball.Given() && ball.GetParts().genericRewardButton &&
+        TakeOffer(ball, &ball.GetParts().genericRewardButton->GetButton(), Integration::AdReason::BallForRewarded))
+        return true;
+    if (!Shown(victory) && !Shown(loose) && !Shown(special) && !Shown(ball)) _offerPanel = nullptr;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "integration/AdType.h"
 #include "platform/core/Event.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,12 @@ namespace App {
 class GameSession;
 
 // What the autoplay does with advertisements, as a player would: it takes the offers of the victory
-// and loss screens (the crystal multiplier, the skip) when its policy is to watch, closes a full-screen
-// advertisement once it may be closed (a rewarded video at its end when watching, at once when
-// declining), and writes one line per advertisement:
+// and loss screens (the crystal multiplier, the skip), of the special present and of the gift ball when
+// its policy is to watch, closes a full-screen advertisement once it may be closed (a rewarded video at
+// its end when watching, at once when declining), and writes one line per advertisement:
 //   ad=<Interstitial|Rewarded|Banner> reason=<AdReason name or Banner>
-//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|skip|none>
+//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|ball:NAME|skip|none>
+// The screen pilot adds its reward lines to the same stream (Note).
 class AdPilot {
 public:
     // Real seconds of the frames' clock an offer is looked at before it is taken.
@@ -42,6 +44,9 @@ public:
     // The lines since the last call.
     std::vector<std::string> TakeLines();
     const std::vector<std::string>& AllLines() const { return _all; }
+    // A line of the autoplay's own (the rewards the screens gave).
+    void Note(std::string line);
+    bool Watches() const { return _watch; }
 
 private:
     struct Pending {
@@ -49,6 +54,7 @@ private:
         Integration::AdType type = Integration::AdType::Off;
         Integration::AdReason reason = Integration::AdReason::CrystalsReward;
         int balance = 0;
+        std::set<std::string, std::less<>> owned; // the balls owned when it started
         std::string result;
         bool ended = false;
     };
@@ -57,6 +63,7 @@ private:
     void Write(const Pending& ad);
     bool TakeOffer(const Screens::Panel& panel, const void* button, Integration::AdReason reason);
     int Balance() const;
+    std::set<std::string, std::less<>> OwnedBalls() const;
     double Now() const;
 
     GameSession& _session;

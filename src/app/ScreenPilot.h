@@ -26,6 +26,11 @@ class GameSession;
 // and the loss screen's "again", each once the screen has faded in, with the session's pointer as a
 // finger would. While such a screen is open or the game is moving on to a stage, play is blocked.
 //
+// It opens the timed present when the start screen's gift is ready, answers the special present and the
+// gift ball (the advertisement taken by the ad pilot when watching, else "no, thanks"), and writes one
+// line per reward given into the ad pilot's stream:
+//   reward=<present|special|giftball> got=<crystals:N|ball:NAME|none>
+//
 // The consent dialog, while it is up, is answered first (ConsentPilot).
 //
 // Should the game not move on (no interface, or a screen that ignores the tap), the pilot moves the flow
@@ -36,6 +41,8 @@ public:
     static constexpr float READ_WAIT = 0.6f;
     // Game seconds before a screen that is still open after its tap is tapped again.
     static constexpr float RETAP_WAIT = 1.0f;
+    // Game seconds a gift's offer waits for its advertisement before the pilot declines it.
+    static constexpr float OFFER_GIVEUP = 6.0f;
     // Game seconds the pilot waits for the game to move on through its screens before it moves it on.
     static constexpr float MOVE_ON_WAIT = 12.0f;
     // Game seconds a change may take to finish (camera move, next ball) before the pilot gives up on it.
@@ -78,12 +85,14 @@ private:
     bool MovedOn() const;
     float Now() const;
     // The screen waiting for a tap, faded in, and where to tap it; null when there is none.
-    const Screens::Panel* TapTarget(Platform::Vector2& at) const;
+    const Screens::Panel* TapTarget(Platform::Vector2& at);
     // A point of TAP_POINTS where a press goes to `target` (and, on the start screen, to none of its
     // controls).
     bool FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
                       Platform::Vector2& at) const;
     bool ScreenWaiting() const;
+    // A gift screen waiting for its answer: where to tap it, or null.
+    const Screens::Panel* GiftTarget(Platform::Vector2& at);
     void MoveOnDirectly(Step step);
 
     GameSession& _session;
@@ -104,6 +113,10 @@ private:
     Platform::Subscription _loose = 0;
     Platform::Subscription _stageChange = 0;
     Platform::Subscription _levelChange = 0;
+    Platform::Subscription _present = 0, _special = 0, _giftBall = 0;
+    bool _watchAds = true;
+    const Screens::Panel* _offer = nullptr; // a gift's offer on screen, since _offerSince
+    float _offerSince = 0.0f;
 };
 
 } // namespace App

@@ -354,6 +354,13 @@ void GameComposition::ComposePresents() {
     _gameScene->FlowService().OnLevelChange.Subscribe(
         [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
     _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
+    // The developer menu: the present ready at once, and the first-run state after a full reset.
+    _devMenu->AddAction({"Presents", "ResetTime", [this] { _presents->ResetTime(); }});
+    _devMenu->AddResetStep([this] {
+        _presents->ResetData();
+        _presents->LoadPrefs();
+        _specialPresents->LoadPrefs();
+    });
 }
 
 void GameComposition::ComposeCrossPromo() {
