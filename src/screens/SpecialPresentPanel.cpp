@@ -208,6 +208,11 @@ void SpecialPresentPanel::CloseNow() {
         Close();
 }
 
+void SpecialPresentPanel::OnDestroy() {
+    // A game that ends with the screen open: the advertising outlives it.
+    StopListening();
+}
+
 void SpecialPresentPanel::StopListening() {
     if (!_listening || !_services.integration) return;
     _listening = false;

@@ -76,6 +76,7 @@ public:
     bool ClickToClose() const { return _clickToClose; }
 
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     void OnCreated() override;
