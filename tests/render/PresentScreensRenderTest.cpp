@@ -65,16 +65,22 @@ TEST_P(PresentScreensRender, EachGiftScreen) {
     for (int i = 0; i < 5; ++i)
         session.Composition().SpecialPresents()->LevelStarted();
     ASSERT_TRUE(session.Composition().SpecialPresents()->ShowPresent());
-    panels.Close<Screens::StartPanel>();
+    // As after a won level: nothing else over the table.
+    auto closeAll = [&] {
+        for (int round = 0; round < 2; ++round)
+            for (Screens::Panel* panel : session.Composition().Ui()->AllPanels())
+                panels.Close(panel);
+        game.Frames(40);
+    };
+    closeAll();
     panels.Open<Screens::SpecialPresentPanel>();
     game.Frames(200); // the decline text is in
     save("special-offer");
     ads.OnAdWatched.Raise(ads, Integration::AdsEventArgs{Integration::AdType::Rewarded, true, true});
     game.Frames(200);
     save("special-open");
-    panels.Close<Screens::SpecialPresentPanel>();
-    game.Frames(60);
-    panels.Close<Screens::VictoryPanel>();
+    closeAll(); // the victory screen that followed opens the start screen as it closes
+    closeAll();
 
     auto& ball = panels.Open<Screens::RewardedBallPanel>();
     game.Frames(60);
