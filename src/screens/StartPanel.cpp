@@ -176,6 +176,7 @@ void StartPanel::LayoutPresent(Platform::Engine& engine) {
     UiTheme::Rect(timer.Object()).Place({0, 0}, {SIZE + 40, 68}, {m - 20, m - 14});
     UiTheme::Rect(timer.Object()).SetPivot({0, 0});
     parts.timer = &timer.Object();
+    AddIgnoreRect(UiTheme::Rect(timer.Object()));
     parts.timeText = &UiTheme::Label(engine, "TimeText", timer.Object(), "", 44);
     UiTheme::Stretch(UiTheme::Rect(parts.timeText->Object()), 8, 4, 8, 4);
     Platform::Image& badge = UiTheme::Card(engine, "CollectImage", _presentButton->Object(), UiTheme::Negative(), 32);
