@@ -353,6 +353,10 @@ void GameComposition::ComposePresents() {
     // Subscribed before the flow announces its first level, which counts as well.
     _gameScene->FlowService().OnLevelChange.Subscribe(
         [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
+    // Before the screens' win sequence, which subscribes when the interface comes.
+    _gameScene->FlowService().OnLevelChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
+        if (e.IsWin) _specialPresents->LevelWon();
+    });
     _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
     // The developer menu: the present ready at once, and the first-run state after a full reset.
     _devMenu->AddAction({"Presents", "ResetTime", [this] { _presents->ResetTime(); }});

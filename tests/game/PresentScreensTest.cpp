@@ -40,6 +40,7 @@ struct OneLevel {
     std::vector<std::string> lines;
     int balanceBefore = 0, balanceAfter = 0;
     int storedBalance = 0;
+    int storedLevelsFrom = 0; // "SPlevelsFrom" once play has gone on to the next level
     Economy::Presents::SpecialPresentService* special = nullptr;
 };
 
@@ -67,6 +68,7 @@ OneLevel PlayOneLevel(int levelsPassed, int levelsFromShowed, bool watch, const 
     result.balanceAfter = rig.Session().Composition().Crystals()->CollectedCount();
     rig.Store().Flush();
     result.storedBalance = Platform::KeyValueStore(rig.DataFolder()).GetInt("collected", -1);
+    result.storedLevelsFrom = rig.Store().GetInt("SPlevelsFrom", -1);
     EXPECT_EQ(rig.Flow().LevelsPassed(), levelsPassed + 1) << "the victory screen followed and play went on";
     EXPECT_EQ(rig.Store().GetInt("SPGifted", 0), Matching(result.lines, "reward=special").size());
     return result;
@@ -89,6 +91,9 @@ TEST(PresentScreensTest, TheSpecialPresentComesOnTheFifthLevelAndPaysOnlyForAWat
     const OneLevel early = PlayOneLevel(4, 3, true);
     EXPECT_TRUE(Matching(early.lines, "reward=special").empty()) << ::testing::PrintToString(early.lines);
     EXPECT_TRUE(Matching(early.lines, "ad=Rewarded reason=SpecialPresent").empty());
+    // Stored as it stood with the level won: a restart counts the next level, shown at start, once.
+    EXPECT_EQ(early.storedLevelsFrom, 4);
+    EXPECT_EQ(watched.storedLevelsFrom, 0);
 }
 
 TEST(PresentScreensTest, TheGiftBallComesEveryIntervalOfLevels) {
