@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "economy/CrystalService.h"
 #include "economy/KeysService.h"
+#include "economy/ShoppingService.h"
 #include "integration/IntegrationService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -11,6 +12,10 @@
 #include "screens/AdOverlay.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RewardedBallPanel.h"
+#include "screens/SpecialPresentPanel.h"
+#include "screens/controls/GenericRewardButton.h"
+#include "startup/GameSceneContext.h"
 #include "screens/UiScene.h"
 #include "screens/VictoryPanel.h"
 #include "screens/reward/RewardPanel.h"
@@ -66,6 +71,12 @@ int AdPilot::Balance() const {
     return crystals ? crystals->CollectedCount() : 0;
 }
 
+std::set<std::string, std::less<>> AdPilot::OwnedBalls() const {
+    Startup::GameSceneContext* scene = _session.Composition().GameScene();
+    if (!scene) return {};
+    return scene->Shopping().OpenedBalls();
+}
+
 int AdPilot::Keys() const {
     Startup::GameSceneContext* scene = _session.Composition().GameScene();
     return scene ? scene->Keys().KeysCollected() : 0;
@@ -85,6 +96,7 @@ void AdPilot::Started(Integration::AdType type) {
     _ad.reason = _session.Composition().Integration().StartedReason();
     _ad.balance = Balance();
     _ad.keys = Keys();
+    _ad.owned = OwnedBalls();
     _offerTakenAt = -1.0;
 }
 
@@ -101,8 +113,16 @@ void AdPilot::Write(const Pending& ad) {
     const bool skip =
         ad.reason == Integration::AdReason::LoseSkip || ad.reason == Integration::AdReason::GameScreenSkip;
     const int keys = Keys() - ad.keys;
+    std::string ball;
+    if (ad.result == "watched")
+        for (const std::string& name : OwnedBalls())
+            if (!ad.owned.contains(name)) ball = name;
     if (ad.result == "watched" && skip) {
         paid = "skip";
+    } else if (!ball.empty()) {
+        paid = "ball:" + ball;
+    } else if (ad.reason == Integration::AdReason::SpecialPresent) {
+        // The present's own line carries what it gave.
     } else if (gained > 0) {
         paid = "crystals:" + std::to_string(gained);
         _paidCrystals += gained;
@@ -184,6 +204,7 @@ bool AdPilot::Frame() {
         none.type = _session.Composition().Integration().ReasonToType(_offerReason);
         none.reason = _offerReason;
         none.balance = Balance();
+    none.owned = OwnedBalls();
         none.result = "unavailable";
         Write(none);
         _offerTakenAt = -1.0;
@@ -197,7 +218,16 @@ bool AdPilot::Frame() {
     if (TakeOffer(loose, loose.GetParts().videoButton, Integration::AdReason::LoseSkip)) return true;
     const auto& chest = panels.GetPanel<Screens::Reward::RewardPanel>();
     if (TakeOffer(chest, chest.GetParts().videoButton, Integration::AdReason::KeysReward)) return true;
-    if (!Shown(victory) && !Shown(loose) && !Shown(chest)) _offerPanel = nullptr, _offerButton = nullptr;
+    const auto& special = panels.GetPanel<Screens::SpecialPresentPanel>();
+    if (!special.Opened() &&
+        TakeOffer(special, special.GetParts().videoButton, Integration::AdReason::SpecialPresent))
+        return true;
+    const auto& ball = panels.GetPanel<Screens::RewardedBallPanel>();
+    if (!ball.Given() && ball.GetParts().genericRewardButton &&
+        TakeOffer(ball, &ball.GetParts().genericRewardButton->GetButton(), Integration::AdReason::BallForRewarded))
+        return true;
+    if (!Shown(victory) && !Shown(loose) && !Shown(chest) && !Shown(special) && !Shown(ball))
+        _offerPanel = nullptr, _offerButton = nullptr;
     return false;
 }
 

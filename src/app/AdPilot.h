@@ -4,6 +4,7 @@
 #include "integration/AdType.h"
 #include "platform/core/Event.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,12 @@ namespace App {
 class GameSession;
 
 // What the autoplay does with advertisements, as a player would: it takes the offers of the victory
-// and loss screens (the crystal multiplier, the skip) when its policy is to watch, closes a full-screen
-// advertisement once it may be closed (a rewarded video at its end when watching, at once when
-// declining), and writes one line per advertisement:
+// and loss screens (the crystal multiplier, the skip), of the special present and of the gift ball when
+// its policy is to watch, closes a full-screen advertisement once it may be closed (a rewarded video at
+// its end when watching, at once when declining), and writes one line per advertisement:
 //   ad=<Interstitial|Rewarded|Banner> reason=<AdReason name or Banner>
-//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|keys:N|skip|none>
-// The reward chest's boxes add their own lines here, in the order things happened.
+//   result=<watched|cancelled|failed|unavailable> paid=<crystals:N|keys:N|ball:NAME|skip|none>
+// The reward screens add their own lines here (AddLine), in the order things happened.
 class AdPilot {
 public:
     // Real seconds of the frames' clock an offer is looked at before it is taken.
@@ -47,6 +48,7 @@ public:
     void AddLine(std::string line, int crystals);
     // Crystals the lines have paid so far (advertisements and rewards), kept out of the stage lines.
     int PaidCrystals() const { return _paidCrystals; }
+    bool Watches() const { return _watch; }
 
 private:
     struct Pending {
@@ -55,6 +57,7 @@ private:
         Integration::AdReason reason = Integration::AdReason::CrystalsReward;
         int balance = 0;
         int keys = 0;
+        std::set<std::string, std::less<>> owned; // the balls owned when it started
         std::string result;
         bool ended = false;
     };
@@ -64,6 +67,7 @@ private:
     bool TakeOffer(const Screens::Panel& panel, const void* button, Integration::AdReason reason);
     int Balance() const;
     int Keys() const;
+    std::set<std::string, std::less<>> OwnedBalls() const;
     double Now() const;
 
     GameSession& _session;

@@ -15,6 +15,12 @@
 #include "screens/BottomPanel.h"
 #include "screens/GameFlowController.h"
 #include "screens/InterstagePanel.h"
+#include "screens/PresentPanel.h"
+#include "screens/RewardedBallPanel.h"
+#include "screens/SpecialPresentPanel.h"
+#include "screens/controls/PresentController.h"
+#include "economy/presents/PresentService.h"
+#include "economy/presents/SpecialPresentService.h"
 #include "screens/LoosePanel.h"
 #include "screens/PanelsController.h"
 #include "screens/RatePanel.h"
@@ -32,6 +38,15 @@ namespace {
 // Open, and faded in: its buttons are connected once the show animation has finished.
 bool Shown(const Screens::Panel& panel) {
     return panel.IsOpen() && panel.Object().ActiveInHierarchy() && panel.Group().Alpha() >= 0.999f;
+}
+Platform::Vector2 Centre(const Platform::SceneObject& object) {
+    const auto* rect = object.GetComponent<Platform::RectTransform>();
+    if (!rect) return {};
+    const Platform::UiRect r = rect->ScreenRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+bool Tappable(const Platform::Button* button) {
+    return button && button->Object().ActiveInHierarchy() && button->IsInteractable();
 }
 // Inside one of the start screen's controls, where a tap does not start play.
 bool OnControl(const Screens::StartPanel& start, Platform::Vector2 at) {
@@ -54,6 +69,15 @@ ScreenPilot::ScreenPilot(GameSession& session, Options::ConsentAnswer consent, b
     auto changed = [this](const Levels::LevelEventArgs&) { _changed = true; };
     _stageChange = flow.OnStageChange.Subscribe(changed);
     _levelChange = flow.OnLevelChange.Subscribe(changed);
+    Startup::GameComposition& game = _session.Composition();
+    if (auto* presents = game.Presents())
+        _present = presents->OnPresentGifted.Subscribe([this, presents](std::int32_t) {
+            _ads.AddLine("reward=present got=" + presents->LastGift().ToString(), presents->LastGift().crystals);
+        });
+    if (auto* special = game.SpecialPresents())
+        _special = special->OnPresentGifted.Subscribe([this, special](const Economy::Presents::PresentBase&) {
+            _ads.AddLine("reward=special got=" + special->LastGift().ToString(), special->LastGift().crystals);
+        });
     FollowChest();
 }
 
@@ -84,6 +108,10 @@ ScreenPilot::~ScreenPilot() {
     }
     if (Screens::UiScene* ui = _session.Composition().Ui(); ui && _boxOpened)
         ui->Panels().GetPanel<Screens::Reward::RewardPanel>().OnBoxOpened.Unsubscribe(_boxOpened);
+    if (auto* presents = _session.Composition().Presents()) presents->OnPresentGifted.Unsubscribe(_present);
+    if (auto* special = _session.Composition().SpecialPresents()) special->OnPresentGifted.Unsubscribe(_special);
+    if (Screens::UiScene* ui = _session.Composition().Ui(); ui && _giftBall)
+        ui->Panels().GetPanel<Screens::RewardedBallPanel>().OnBallGiven.Unsubscribe(_giftBall);
 }
 
 float ScreenPilot::Now() const {
@@ -110,7 +138,9 @@ bool ScreenPilot::ScreenWaiting() const {
     const Screens::PanelsController& panels = ui->Panels();
     return panels.IsOpen<Screens::StartPanel>() || panels.IsOpen<Screens::VictoryPanel>() ||
            panels.IsOpen<Screens::LoosePanel>() || panels.IsOpen<Screens::InterstagePanel>() ||
-           panels.IsOpen<Screens::RatePanel>() || panels.IsOpen<Screens::Reward::RewardPanel>();
+           panels.IsOpen<Screens::RatePanel>() || panels.IsOpen<Screens::Reward::RewardPanel>() ||
+           panels.IsOpen<Screens::PresentPanel>() || panels.IsOpen<Screens::SpecialPresentPanel>() ||
+           panels.IsOpen<Screens::RewardedBallPanel>();
 }
 
 bool ScreenPilot::BlocksPlay() const {
@@ -158,12 +188,48 @@ const Screens::Panel* ScreenPilot::ChestTarget(Platform::Vector2& at) const {
     return nullptr;
 }
 
-const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
+const Screens::Panel* ScreenPilot::GiftTarget(Platform::Vector2& at) {
+    Screens::UiScene* ui = _session.Composition().Ui();
+    const Screens::PanelsController& panels = ui->Panels();
+    if (!_giftBall)
+        _giftBall = panels.GetPanel<Screens::RewardedBallPanel>().OnBallGiven.Subscribe(
+            [this](const std::string& name) { _ads.AddLine("reward=giftball got=ball:" + name, 0); });
+    const auto& present = panels.GetPanel<Screens::PresentPanel>();
+    if (Shown(present)) return FindTapPoint(present.GetParts().presentButton->Object(), nullptr, at) ? &present : nullptr;
+
+    const auto& special = panels.GetPanel<Screens::SpecialPresentPanel>();
+    const auto& ball = panels.GetPanel<Screens::RewardedBallPanel>();
+    const Screens::Panel* offer = Shown(special) ? static_cast<const Screens::Panel*>(&special)
+                                  : Shown(ball)  ? static_cast<const Screens::Panel*>(&ball)
+                                                 : nullptr;
+    if (offer != _offer) {
+        _offer = offer;
+        _offerSince = Now();
+    }
+    if (!offer) return nullptr;
+    // Given: a tap takes it. Not given: the ad pilot takes the offer when watching; declined otherwise,
+    // or once no advertisement came for it.
+    const bool decline = !_watchAds || Now() - _offerSince >= OFFER_GIVEUP;
+    const Platform::Button* button = nullptr;
+    if (offer == &special) {
+        const auto& p = special.GetParts();
+        button = special.ClickToClose() ? p.tapToClose : (decline ? p.closeButton : nullptr);
+    } else {
+        const auto& p = ball.GetParts();
+        button = ball.Recieved() ? p.tapToClose : (decline && !ball.Given() ? p.closeButton : nullptr);
+    }
+    if (!Tappable(button)) return nullptr;
+    at = Centre(button->Object());
+    return offer;
+}
+
+const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) {
     Screens::UiScene* ui = _session.Composition().Ui();
     if (!ui) return nullptr;
     const Screens::PanelsController& panels = ui->Panels();
     if (const auto& chest = panels.GetPanel<Screens::Reward::RewardPanel>(); Shown(chest))
         return ChestTarget(at);
+    if (const Screens::Panel* gift = GiftTarget(at)) return gift;
     // The between-stages screen moves on by itself; the others wait for the player, on a button that
     // takes the whole screen (the start screen: anywhere but on its controls).
     // The rating prompt lies over the start screen that follows a victory: answered "later".
@@ -177,8 +243,16 @@ const Screens::Panel* ScreenPilot::TapTarget(Platform::Vector2& at) const {
     if (const Platform::Button* b = loose.GetParts().againButton; Shown(loose) && b && b->IsInteractable())
         return FindTapPoint(b->Object(), nullptr, at) ? &loose : nullptr;
     const auto& start = panels.GetPanel<Screens::StartPanel>();
-    if (Shown(start) && !start.IsClosing())
+    if (Shown(start) && !start.IsClosing()) {
+        // A ready present is opened before play, as a player would.
+        auto* presents = _session.Composition().Presents();
+        if (presents && presents->IsPresentReady() && start.PresentButton().Object().ActiveInHierarchy() &&
+            !panels.IsOpen<Screens::PresentPanel>()) {
+            at = Centre(start.PresentButton().Object());
+            return &start;
+        }
         return FindTapPoint(start.Object(), &start, at) ? &start : nullptr;
+    }
     return nullptr;
 }
 
@@ -223,6 +297,13 @@ void ScreenPilot::Frame() {
         // The screens under the dialog wait; so does the time a screen has been up.
         _since = Now();
         return;
+    }
+    // A gift's screen (and the advertisement it shows) is the game moving on through its screens.
+    if (Screens::UiScene* ui = _session.Composition().Ui()) {
+        const Screens::PanelsController& panels = ui->Panels();
+        if (panels.IsOpen<Screens::PresentPanel>() || panels.IsOpen<Screens::SpecialPresentPanel>() ||
+            panels.IsOpen<Screens::RewardedBallPanel>())
+            _since = Now();
     }
     // An advertisement up, or an offer being taken: the screens wait (their clocks stand still).
     if (_ads.Frame()) return;

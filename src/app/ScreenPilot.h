@@ -32,6 +32,11 @@ class GameSession;
 // the advertisements are, and it is closed by its button; one line per box opened goes with the
 // advertisements' lines: reward=chest got=<crystals:N|ball:NAME|none>.
 //
+// It opens the timed present when the start screen's gift is ready, answers the special present and the
+// gift ball (the advertisement taken by the ad pilot when watching, else "no, thanks"), and writes one
+// line per reward given into the ad pilot's stream:
+//   reward=<present|special|giftball> got=<crystals:N|ball:NAME|none>
+//
 // The consent dialog, while it is up, is answered first (ConsentPilot).
 //
 // Should the game not move on (no interface, or a screen that ignores the tap), the pilot moves the flow
@@ -42,6 +47,8 @@ public:
     static constexpr float READ_WAIT = 0.6f;
     // Game seconds before a screen that is still open after its tap is tapped again.
     static constexpr float RETAP_WAIT = 1.0f;
+    // Game seconds a gift's offer waits for its advertisement before the pilot declines it.
+    static constexpr float OFFER_GIVEUP = 6.0f;
     // Game seconds the pilot waits for the game to move on through its screens before it moves it on.
     static constexpr float MOVE_ON_WAIT = 12.0f;
     // Game seconds a change may take to finish (camera move, next ball) before the pilot gives up on it.
@@ -85,7 +92,7 @@ private:
     bool MovedOn() const;
     float Now() const;
     // The screen waiting for a tap, faded in, and where to tap it; null when there is none.
-    const Screens::Panel* TapTarget(Platform::Vector2& at) const;
+    const Screens::Panel* TapTarget(Platform::Vector2& at);
     // A point of TAP_POINTS where a press goes to `target` (and, on the start screen, to none of its
     // controls).
     bool FindTapPoint(const Platform::SceneObject& target, const Screens::StartPanel* start,
@@ -96,6 +103,8 @@ private:
     bool TapPointOf(const Platform::SceneObject& target, Platform::Vector2& at) const;
     void BoxOpened(const Economy::RewardBase* reward, int crystals);
     void FollowChest();
+    // A gift screen waiting for its answer: where to tap it, or null.
+    const Screens::Panel* GiftTarget(Platform::Vector2& at);
     void MoveOnDirectly(Step step);
 
     GameSession& _session;
@@ -118,6 +127,9 @@ private:
     Platform::Subscription _levelChange = 0;
     Platform::Subscription _boxOpened = 0;
     bool _watchAds = true;
+    Platform::Subscription _present = 0, _special = 0, _giftBall = 0;
+    const Screens::Panel* _offer = nullptr; // a gift's offer on screen, since _offerSince
+    float _offerSince = 0.0f;
 };
 
 } // namespace App

@@ -9,6 +9,8 @@
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "levels/TutorialService.h"
+#include "economy/ShoppingService.h"
+#include "economy/presents/SpecialPresentService.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/CanvasScaler.h"
@@ -19,6 +21,8 @@
 #include "screens/LoosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/PanelsController.h"
+#include "screens/RewardedBallPanel.h"
+#include "screens/SpecialPresentPanel.h"
 #include "screens/RatePanel.h"
 #include "screens/ScreenServices.h"
 #include "screens/StartPanel.h"
@@ -178,11 +182,13 @@ void GameFlowController::WinSequence() {
     if (TryShowGiftBall()) return;
     if (TryShowChest()) return;
     if (TryShowSpecialPresent()) return;
-    ShowVictory();
+    ShowVictory(_levelChangeDelay);
 }
 
-bool GameFlowController::TryShowGiftBall() {
-    return false;
+void GameFlowController::WinStepDone(WinStep done, float delay) {
+    if (done == WinStep::GiftBall && TryShowChest()) return;
+    if (done != WinStep::SpecialPresent && TryShowSpecialPresent()) return;
+    ShowVictory(delay);
 }
 
 bool GameFlowController::TryShowChest() {
@@ -196,13 +202,34 @@ bool GameFlowController::TryShowChest() {
     return true;
 }
 
-bool GameFlowController::TryShowSpecialPresent() {
-    return false;
+void GameFlowController::ShowVictory(float delay) {
+    OpenKeys();
+    _services.panels->Open<VictoryPanel>(delay);
 }
 
-void GameFlowController::ShowVictory() {
-    OpenKeys();
-    _services.panels->Open<VictoryPanel>(_levelChangeDelay);
+bool GameFlowController::GiftBallAvailable() const {
+    if (!_services.flow || !_services.remote || !_services.shopping) return false;
+    int interval = _services.remote->GiftBallLevelsInterval();
+    if (interval <= 0) interval = 9;
+    if ((_services.flow->LevelsPassed() + 1) % interval != 0) return false;
+    if (_services.shopping->IsAllBallsOpen()) return false;
+    if (!_services.rewardedAvailable || !_services.rewardedAvailable()) return false;
+    return _services.randomBall && !_services.randomBall().empty();
+}
+
+bool GameFlowController::TryShowGiftBall() {
+    if (!_services.panels || !GiftBallAvailable()) return false;
+    _services.panels->Open<RewardedBallPanel>(_levelChangeDelay);
+    return true;
+}
+
+bool GameFlowController::TryShowSpecialPresent() {
+    if (!_services.panels || !_services.integration || !_services.specialPresents) return false;
+    // Asked only with an advertisement to pay for it: the levels counted wait for such a win.
+    if (!_services.integration->IsAdAvailable(Integration::AdReason::SpecialPresent)) return false;
+    if (!_services.specialPresents->ShowPresent()) return false;
+    _services.panels->Open<SpecialPresentPanel>(_levelChangeDelay);
+    return true;
 }
 
 void GameFlowController::Loose() {

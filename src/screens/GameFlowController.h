@@ -49,6 +49,19 @@ public:
     // Seconds between the last stage's win and the screen that follows it (the remote endLevelDelay).
     float LevelChangeDelay() const { return _levelChangeDelay; }
 
+    // Steps of the win sequence; each opens its screen and answers true when it is due.
+    // The gift ball: every giftBallLevelsInterval-th level (0 read as 9), while a ball is left to win
+    // and a rewarded advertisement could pay for it.
+    bool TryShowGiftBall();
+    bool GiftBallAvailable() const;
+    // The special present: a rewarded advertisement for it is available and it is due.
+    bool TryShowSpecialPresent();
+    // The screens of the win sequence, in its order.
+    enum class WinStep { GiftBall, Chest, SpecialPresent };
+    // A screen of the win sequence has closed: the steps after it, then the victory screen (`delay`
+    // seconds on).
+    void WinStepDone(WinStep done, float delay = 0.0f);
+
 private:
     void OpenFirstScreens();
     void StageChanging(const Levels::LevelEventArgs& e);
@@ -56,13 +69,9 @@ private:
     // The screens after a won level, as an ordered chain of steps: each step that shows its screen ends
     // the chain; the victory screen comes when none did.
     void WinSequence();
-    // The gift ball offered for a rewarded video, every few levels; not shown yet (false).
-    bool TryShowGiftBall();
     // The reward chest with three keys held.
     bool TryShowChest();
-    // A special present for a rewarded video; not shown yet (false).
-    bool TryShowSpecialPresent();
-    void ShowVictory();
+    void ShowVictory(float delay);
     // The keys indicator on every change of the count, unless the chest is open.
     void KeyCollected();
     void OpenKeys();

@@ -26,6 +26,7 @@ struct ScreenBuild {
 void BuildPlayScreens(ScreenBuild& build); // start, top and bottom bars, level banner
 void BuildEndScreens(ScreenBuild& build);  // between stages, victory, loss, bonus path
 void BuildRewardScreens(ScreenBuild& build); // the reward chest and the keys indicator
+void BuildPresentScreens(ScreenBuild& build); // the present, the special present, the gift ball
 void BuildShop(ScreenBuild& build);        // the shop, over the start screen
 void BuildMenu(ScreenBuild& build);        // the menu, last: it lies over all of them
 

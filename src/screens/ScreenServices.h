@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -29,6 +30,10 @@ class KeysService;
 class RewardService;
 class ShoppingService;
 } // namespace Economy
+namespace Economy::Presents {
+class PresentService;
+class SpecialPresentService;
+} // namespace Economy::Presents
 namespace Remote {
 class RemoteSettingsHandler;
 }
@@ -99,6 +104,12 @@ struct ScreenServices {
     Integration::IAPManager* iap = nullptr;                 // purchases (the no-ads button)
     Integration::AdsLocationChecker* adsLocation = nullptr; // whether purchases are offered
     std::string noAdsProduct;                               // the no-ads product's id
+    Economy::Presents::PresentService* presents = nullptr;               // the timed present
+    Economy::Presents::SpecialPresentService* specialPresents = nullptr; // the present for an advertisement
+    // A ball the gift-ball screen may offer, by name (empty when none is left to win).
+    std::function<std::string()> randomBall;
+    // A rewarded advertisement could be shown now for the placement "main_screen".
+    std::function<bool()> rewardedAvailable;
 };
 
 } // namespace Screens

@@ -31,7 +31,11 @@
 #include "screens/controls/NoAdsButton.h"
 #include "screens/TopPanel.h"
 #include "screens/TutorialPanel.h"
+#include "screens/PresentPanel.h"
+#include "screens/RatePanel.h"
+#include "screens/controls/PresentController.h"
 #include "screens/controls/SettingsSwitches.h"
+#include "screens/elements/GiftBox.h"
 #include "screens/elements/CountingText.h"
 #include "screens/elements/CrossPromoBannerLayout.h"
 #include "screens/elements/CrystalBalance.h"
@@ -148,13 +152,48 @@ void StartPanel::Layout(Platform::Engine& engine) {
     UiTheme::Stretch(UiTheme::Rect(mark.Object()));
     _notify = &marker.Object().AddComponent<Elements::NotifyFlash>(marker.GetTransform(), marker);
     _notify->SetStatus(false);
-    // The present's screen is not part of the game yet: its button stays hidden.
-    _presentButton = &UiTheme::IconButton(engine, "PresentButton", root, "\u2605", 96);
-    UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {180, 180}, {m, m});
+    LayoutPresent(engine);
+    LayoutNoAds(engine, Object());
+}
+
+void StartPanel::LayoutPresent(Platform::Engine& engine) {
+    Platform::SceneObject& root = Object();
+    const float m = UiTheme::MARGIN;
+    constexpr float SIZE = 220.0f;
+    // The gift in the bottom-left corner, level with the shop: a glow behind it once it is ready, the
+    // time left under it while it waits, a badge on it when it can be opened.
+    _presentButton = &UiTheme::IconButton(engine, "PresentButton", root, "", 72);
+    UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {SIZE, SIZE}, {m, m + 60});
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
     AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
-    _presentButton->Object().SetActive(false);
-    LayoutNoAds(engine, root);
+    Controls::PresentController::Parts parts;
+    parts.presentButton = _presentButton;
+    Platform::Image& light =
+        UiTheme::Card(engine, "Light", _presentButton->Object(), Platform::Color(1.0f, 0.84f, 0.3f, 0.45f), SIZE * 0.6f);
+    light.SetRaycastTarget(false);
+    UiTheme::Rect(light.Object()).Place({0.5f, 0.5f}, {SIZE * 1.2f, SIZE * 1.2f});
+    light.Object().SetActive(false);
+    parts.light = &light.Object();
+    parts.presentImage = Elements::GiftBox::Create(engine, _presentButton->Object(), "PresentImage", SIZE * 0.72f).root;
+    Platform::Image& timer = UiTheme::Card(engine, "Timer", root, UiTheme::Scrim(), 34);
+    timer.SetRaycastTarget(false);
+    UiTheme::Rect(timer.Object()).Place({0, 0}, {SIZE + 40, 68}, {m - 20, m - 14});
+    UiTheme::Rect(timer.Object()).SetPivot({0, 0});
+    parts.timer = &timer.Object();
+    AddIgnoreRect(UiTheme::Rect(timer.Object()));
+    parts.timeText = &UiTheme::Label(engine, "TimeText", timer.Object(), "", 44);
+    UiTheme::Stretch(UiTheme::Rect(parts.timeText->Object()), 8, 4, 8, 4);
+    Platform::Image& badge = UiTheme::Card(engine, "CollectImage", _presentButton->Object(), UiTheme::Negative(), 32);
+    badge.SetRaycastTarget(false);
+    UiTheme::Rect(badge.Object()).Place({1, 1}, {64, 64}, {-20, -20});
+    Platform::Text& mark = UiTheme::Label(engine, "Glyph", badge.Object(), "!", 48);
+    UiTheme::Stretch(UiTheme::Rect(mark.Object()));
+    badge.Object().SetActive(false);
+    parts.collectImage = &badge.Object();
+    _present = &_presentButton->Object().AddComponent<Controls::PresentController>(_services, parts);
+    // Without the present service (a game with no presents) the gift is not shown.
+    _presentButton->Object().SetActive(_services.presents != nullptr);
+    timer.Object().SetActive(_services.presents != nullptr);
 }
 
 // At the right edge above "tap to play": a round "AD" struck through, "NO ADS" under it.
@@ -287,6 +326,9 @@ void StartPanel::ShowKeys(bool shown) {
 void StartPanel::OnOpen() {
     _isClosing = false;
     _shopButton->SetListener([this] { OpenShop(); });
+    _presentButton->SetListener([this] {
+        if (_services.panels) _present->OpenPresent(*_services.panels);
+    });
     if (_services.sound) _services.sound->MusicLevel(false);
 }
 
@@ -294,6 +336,7 @@ void StartPanel::OnClosing() {
     if (_crossPromo) _crossPromo->Hide();
     DisconnectSwitches();
     _shopButton->RemoveAllListeners();
+    _presentButton->RemoveAllListeners();
     // The table is playable while the screen fades out.
     Group().SetBlocksRaycasts(false);
     ShowKeys(false);
@@ -337,8 +380,12 @@ void StartPanel::Update() {
     for (Platform::CanvasGroup* group : _ignoreGroups)
         group->SetAlpha(alpha);
     if (_isClosing) return;
-    if (_services.panels && _services.panels->Contains<ShopPanel>() && _services.panels->IsOpen<ShopPanel>())
-        return;
+    PanelsController* panels = _services.panels;
+    const bool presentOpen = panels && panels->Contains<PresentPanel>() && panels->IsOpen<PresentPanel>();
+    if (_services.presents) _presentButton->Object().SetActive(!presentOpen);
+    if (presentOpen) return;
+    if (panels && panels->Contains<ShopPanel>() && panels->IsOpen<ShopPanel>()) return;
+    if (panels && panels->Contains<RatePanel>() && panels->IsOpen<RatePanel>()) return;
     if (!_catcher->PressedThisFrame()) return;
     if (InsideIgnoreRect(_catcher->PressPosition())) return;
     StartPlaying();

@@ -34,6 +34,7 @@ class TapCatcher;
 } // namespace Elements
 namespace Controls {
 class NoAdsButton;
+class PresentController;
 class SettingsSwitches;
 } // namespace Controls
 
@@ -75,6 +76,8 @@ public:
     Platform::Button& PresentButton() const { return *_presentButton; }
     // The purchase of advertisement removal.
     Controls::NoAdsButton& NoAds() const { return *_noAds; }
+    // The gift with the timed present's countdown.
+    Controls::PresentController& Present() const { return *_present; }
     // The selected ball's picture on the shop button, and the marker that says a ball can be bought.
     Platform::RawImage& BallImage() const { return *_ballImage; }
     Elements::NotifyFlash& ShopNotify() const { return *_notify; }
@@ -91,6 +94,7 @@ protected:
 
 private:
     void LayoutNoAds(Platform::Engine& engine, Platform::SceneObject& root);
+    void LayoutPresent(Platform::Engine& engine);
     void StartPlaying();
     bool InsideIgnoreRect(Platform::Vector2 screenPoint) const;
     bool IsBrightLevel() const;
@@ -119,6 +123,7 @@ private:
     Platform::Button* _shopButton = nullptr;
     Platform::Button* _presentButton = nullptr;
     Controls::NoAdsButton* _noAds = nullptr;
+    Controls::PresentController* _present = nullptr;
     Platform::RawImage* _ballImage = nullptr;
     Elements::NotifyFlash* _notify = nullptr;
     bool _isShopNotify = false;

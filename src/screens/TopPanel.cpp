@@ -5,6 +5,7 @@
 #include "levels/LevelService.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "screens/controls/ProgressController.h"
 #include "screens/controls/ProgressDot.h"
 #include "screens/controls/RestartButton.h"
+#include "screens/controls/SkipByRewardedButton.h"
 #include "screens/elements/CrystalBalance.h"
 #include "screens/elements/LocalizedText.h"
 #include "screens/elements/UiTheme.h"
@@ -30,6 +32,7 @@ using Controls::BonusBallsController;
 using Controls::ProgressController;
 using Controls::ProgressDot;
 using Controls::RestartButton;
+using Controls::SkipByRewardedButton;
 
 using Elements::CrystalBalance;
 using Elements::LocalizedText;
@@ -125,6 +128,9 @@ void TopPanel::Layout(Platform::Engine& engine) {
         label->Object().AddComponent<LocalizedText>(_services.localisation, "skip");
     UiTheme::Rect(_skipByRewardedButton->Object()).Place({1, 1}, {280, 120}, {-m, -(row2 + BADGE + ROW_GAP)});
     UiTheme::Rect(_skipByRewardedButton->Object()).SetPivot({1, 1});
+    _skip = &_skipByRewardedButton->Object().AddComponent<SkipByRewardedButton>(
+        _services, SkipByRewardedButton::Parts{
+                       _skipByRewardedButton, &_skipByRewardedButton->Object().AddComponent<Platform::CanvasGroup>()});
     _skipByRewardedButton->Object().SetActive(false);
 
     _menuButton->AddListener([this] { OpenMenu(); });
@@ -141,7 +147,7 @@ void TopPanel::OnOpening() {
 
     const bool skip =
         _services.flow && _services.flow->RealtimeAttempsCount() > 0 && _skipAvailable && _skipAvailable();
-    _skipByRewardedButton->Object().SetActive(skip);
+    _skip->Activate(skip);
 
     _progressRow->SetActive(!bonus);
     _bonusText->SetActive(bonus);
@@ -169,7 +175,7 @@ void TopPanel::OnClose() {
 }
 
 void TopPanel::DeactivateSkipButton() {
-    _skipByRewardedButton->Object().SetActive(false);
+    _skip->Activate(false);
 }
 
 void TopPanel::WriteLevelNumbers() {

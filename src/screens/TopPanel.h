@@ -24,7 +24,8 @@ class BonusBallsController;
 }
 namespace Controls {
 class RestartButton;
-}
+class SkipByRewardedButton;
+} // namespace Controls
 
 // The bar over the play area: the level being played and the next one with the stage dots between
 // them (or, on a bonus level, the balls left), the crystal balance, the menu and restart buttons and
@@ -49,6 +50,7 @@ public:
     Controls::ProgressController& Progress() const { return *_progressController; }
     Controls::BonusBallsController& BonusBalls() const { return *_bonusController; }
     Platform::Button& SkipButton() const { return *_skipByRewardedButton; }
+    Controls::SkipByRewardedButton& SkipByRewarded() const { return *_skip; }
     Platform::Button& MenuButton() const { return *_menuButton; }
     Controls::RestartButton& Restart() const { return *_restartButton; }
     // The second row: the level badges and the stage dots.
@@ -73,6 +75,7 @@ private:
     Platform::SceneObject* _bonusText = nullptr;
     Controls::BonusBallsController* _bonusController = nullptr;
     Platform::Button* _skipByRewardedButton = nullptr;
+    Controls::SkipByRewardedButton* _skip = nullptr;
     Platform::Button* _menuButton = nullptr;
     Controls::RestartButton* _restartButton = nullptr;
     std::function<bool()> _skipAvailable;

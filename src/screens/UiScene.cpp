@@ -41,6 +41,7 @@ UiScene::UiScene(Platform::Engine& engine, Platform::Scene& scene, const ScreenS
     BuildPlayScreens(build);
     BuildEndScreens(build);
     BuildRewardScreens(build);
+    BuildPresentScreens(build);
     BuildShop(build);
     BuildMenu(build);
     // Over every screen, and always active: it follows the store by itself.

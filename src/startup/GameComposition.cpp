@@ -386,7 +386,18 @@ void GameComposition::ComposePresents() {
     // Subscribed before the flow announces its first level, which counts as well.
     _gameScene->FlowService().OnLevelChange.Subscribe(
         [this](const Levels::LevelEventArgs&) { _specialPresents->LevelStarted(); });
+    // Before the screens' win sequence, which subscribes when the interface comes.
+    _gameScene->FlowService().OnLevelChanging.Subscribe([this](const Levels::LevelEventArgs& e) {
+        if (e.IsWin) _specialPresents->LevelWon();
+    });
     _project.Order().Add(*_specialPresents, StartOrderOf::DEFAULT, "SpecialPresentService");
+    // The developer menu: the present ready at once, and the first-run state after a full reset.
+    _devMenu->AddAction({"Presents", "ResetTime", [this] { _presents->ResetTime(); }});
+    _devMenu->AddResetStep([this] {
+        _presents->ResetData();
+        _presents->LoadPrefs();
+        _specialPresents->LoadPrefs();
+    });
 }
 
 void GameComposition::ComposeNotifications() {
@@ -523,6 +534,11 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
     services.iap = _iap;
     services.adsLocation = _adsLocation.get();
     services.noAdsProduct = Integration::ProductCatalogue::NO_ADS_ID;
+    services.presents = _presents.get();
+    services.specialPresents = _specialPresents.get();
+    services.rewardedAvailable = [this] {
+        return _adsService->IsRewardedAvailable(Integration::IntegrationService::PLACEMENT);
+    };
     if (_gameScene) {
         services.flow = &_gameScene->FlowService();
         services.levels = &_gameScene->LevelService();
@@ -534,6 +550,9 @@ void GameComposition::ComposeUi(Platform::Scene& scene) {
         services.rewards = &_gameScene->Rewards();
         services.indicator = &_gameScene->Indicator();
         services.shopping = &_gameScene->Shopping();
+        // The gift ball offers a ball not owned yet.
+        Economy::ShoppingService* shopping = &_gameScene->Shopping();
+        services.randomBall = [shopping] { return shopping->GetRandomUnbuyedBall(); };
     }
     _ui = std::make_unique<Screens::UiScene>(_engine, scene, services);
     if (_adNetwork) _adNetwork->SetPresenter(&_ui->Ads());

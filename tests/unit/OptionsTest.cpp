@@ -68,4 +68,23 @@ TEST(OptionsTest, StoreFaultsAndBuy) {
     }
 }
 
+TEST(OptionsTest, ClockOffset) {
+    const std::pair<std::vector<std::string>, std::optional<std::int64_t>> cases[] = {
+        {{}, 0},
+        {{"--clock-offset", "40"}, 40},
+        {{"--clock-offset", "-1440"}, -1440},
+        {{"--clock-offset", "6m"}, std::nullopt},
+        {{"--clock-offset", "99999999999999"}, std::nullopt},
+        {{"--clock-offset"}, std::nullopt},
+    };
+    for (const auto& [args, minutes] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const auto o = Parse(args);
+        ASSERT_EQ(o.has_value(), minutes.has_value());
+        if (o) {
+            EXPECT_EQ(o->clockOffsetMinutes, *minutes);
+        }
+    }
+}
+
 } // namespace

@@ -67,6 +67,7 @@ public:
     void ResetTime();
     void ResetData();
 
+    const std::vector<PresentBase*>& Presents() const { return _presents; }
     std::int32_t PresentsGifted() const { return _presentsGifted; }
     // Whole minutes since the last present (negative while the clock stands before it).
     std::int32_t MinutesFromLast() const;

@@ -41,7 +41,11 @@ void SpecialPresentService::SavePrefs() {
 
 void SpecialPresentService::LevelStarted() {
     _levelsFromShowed = std::min(_levelsFromShowed + 1, Platform::KeyValueStore::MAX_COUNT);
-    // Kept with the level's own progress, so levels played before a restart still count.
+}
+
+void SpecialPresentService::LevelWon() {
+    // The count as it stands with the level won: a restart before the next level counts the level it
+    // shows at start once, and won levels with no offer asked still count.
     _store.SetInt(LEVELS_FROM, _levelsFromShowed);
 }
 

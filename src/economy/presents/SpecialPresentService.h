@@ -42,8 +42,10 @@ public:
     // level shown at start counts.
     void Init(const Remote::RemoteSettingsHandler& settings, std::vector<PresentBase*> presents);
     void Initialize() override;
-    // Every level start (the game flow's OnLevelChange, the first one included).
+    // Every level start (the game flow's OnLevelChange, the first one included); kept in memory.
     void LevelStarted();
+    // Every level won, before the win sequence asks for the offer: the count is stored.
+    void LevelWon();
 
     void LoadPrefs();
     void SavePrefs();

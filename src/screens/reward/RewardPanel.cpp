@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiAnimator.h"
 #include "remote/RemoteSettingsHandler.h"
+#include "screens/GameFlowController.h"
 #include "screens/KeysPanel.h"
 #include "screens/PanelsController.h"
 #include "screens/ScreenServices.h"
@@ -415,7 +416,9 @@ void RewardPanel::OnClosing() {
     if (_continue) StopRoutine(_continue);
     _keys = _continue = 0;
     if (_services.panels) {
-        if (_afterWin)
+        if (_afterWin && _services.flowController)
+            _services.flowController->WinStepDone(GameFlowController::WinStep::Chest);
+        else if (_afterWin)
             _services.panels->Open<VictoryPanel>();
         else
             _services.panels->Open<StartPanel>();
