@@ -722,7 +722,7 @@ void PhysicsWorld::Impl::Prewarm() {
     // The broadphase moves the unmoving proxies to its fixed tree now rather than in the first steps.
     for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
-    broadphase->optimize();
+    broadphase->Rebuild();
     broadphase->VerifyOverlapping();
 }
 
