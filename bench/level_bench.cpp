@@ -2,14 +2,17 @@
 // a level of 5 stages with 1,000 dominoes in all (its load and the first play step after it), a stage
 // switch with its camera move, and the frames of a level standing on the table, through the game's own
 // composition, and a stage of 20,000 dominoes (its load, the first step, and a reload of a stage of 10,000
-// while one stands: 10,000 bodies out of the world and 10,000 in). After the runs it prints the heap
-// allocations of the steady frames, which should be none.
+// while one stands: 10,000 bodies out of the world and 10,000 in), and the level designer's curve
+// command laying a curve of about 6,800 dominoes 0.002 apart (each standing inside some 75 others). After
+// the runs it prints the heap allocations of the steady frames, which should be none.
 // `--summary` ends with `scene=load5x200 load_median_ms=<x> first_step_ms=<y>`, `scene=load20000 load_ms=<x>
-// first_step_ms=<y>` and `scene=readd10000 reload_ms=<x> first_step_ms=<y>` (medians).
+// first_step_ms=<y>`, `scene=readd10000 reload_ms=<x> first_step_ms=<y>` and `scene=curve6800 lay_ms=<x>
+// dominoes=<n>` (medians).
 #include "levels/GameFlowService.h"
 #include "levels/LevelService.h"
 #include "platform/core/Engine.h"
 #include "playfield/LevelDocument.h"
+#include "playfield/generation/LevelsTool.h"
 #include "startup/GameComposition.h"
 #include "startup/GameSceneContext.h"
 
@@ -17,8 +20,11 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/AllocationCounter.h"
@@ -156,6 +162,34 @@ void ReloadStage(benchmark::State& state) {
     TimeLoads(state, OneBigStage(10000), g_reload);
 }
 
+std::vector<double> g_curveMs;
+long long g_curveDominoes = 0;
+
+// The curve command as the designer runs it, on a new stage each time: every domino is made, placed
+// and written, in the editor's own world.
+void LayCurve(benchmark::State& state) {
+    BenchSupport::TempFolder folder{"krevolt-curve-bench"};
+    const std::string doc = (folder.Path() / "curve.json").string();
+    const std::vector<std::string> args{"curve", doc, "--points", "-6,0", "0,3", "6,0", "--step", "0.002"};
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::filesystem::remove(doc);
+        std::ostringstream out, err;
+        const auto t0 = Clock::now();
+        const int result = Playfield::Generation::LevelsTool(out, err).Run(args);
+        const auto t1 = Clock::now();
+        if (result != Playfield::Generation::LevelsTool::OK) {
+            state.SkipWithError("the curve command failed");
+            return;
+        }
+        g_curveMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        g_curveDominoes = std::atoll(out.str().substr(out.str().find(": ") + 2).c_str());
+    }
+    state.counters["lay_ms"] = Median(g_curveMs);
+    state.counters["dominoes"] = static_cast<double>(g_curveDominoes);
+}
+
 long long g_steadyAllocations = -1;
 int g_steadyFrames = 0;
 
@@ -219,6 +253,7 @@ BENCHMARK(LoadLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadFiveStages)->Name("load5x200")->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadBigStage)->Name("load20000")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReloadStage)->Name("readd10000")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayCurve)->Name("curve6800")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchStage)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(SteadyFrames)->Unit(benchmark::kMicrosecond);
 
@@ -236,5 +271,7 @@ int main(int argc, char** argv) {
     if (summary && !g_reload.loadMs.empty())
         std::printf("scene=readd10000 reload_ms=%.3f first_step_ms=%.3f\n", Median(g_reload.loadMs),
                     Median(g_reload.firstStepMs));
+    if (summary && !g_curveMs.empty())
+        std::printf("scene=curve6800 lay_ms=%.3f dominoes=%lld\n", Median(g_curveMs), g_curveDominoes);
     return 0;
 }

@@ -72,7 +72,10 @@ void ClickBall::OnEnable() {
 void ClickBall::Start() {
     if (!_collider) return;
     // A trigger first, so the wide drag volume never stands in the world as a solid body (it would
-    // wake every domino at rest within its reach).
+    // wake every domino at rest within its reach). It only catches the pointer (queries find it) and
+    // meets nothing until fired: no handler acts on a ball not yet fired, and on a large stage it would
+    // pair with every domino of the table, all of them looked at again every step.
+    if (_rigidbody) _rigidbody->SetDetectCollisions(false);
     _collider->SetIsTrigger(true);
     _collider->SetRadius(_startColliderRadius * DRAG_COLLIDER_SCALE);
 }
@@ -137,6 +140,7 @@ void ClickBall::Fire() {
         _collider->SetRadius(_startColliderRadius);
         _collider->SetIsTrigger(false);
     }
+    if (_rigidbody) _rigidbody->SetDetectCollisions(true);
     _haptics->Selection();
     _fired = true;
     const Vector3 towardsStart = s - p;

@@ -106,9 +106,9 @@ void LevelService::Load(Level& level, bool trajectories) {
     _grids.clear();
     for (std::size_t i = 0; i < level.stages.size(); ++i) {
         Playfield::GameGrid& grid = _deps.gridFactory.Create();
-        // Every stage but the first waits hidden. Built hidden, its dominoes never enter the physics
-        // world on the way.
-        if (!_grids.empty()) grid.Object().SetActive(false);
+        // Every stage is built hidden, so its dominoes never enter the physics world on the way; the first
+        // shows once it is set up (below), every piece entering the world once, where it stands.
+        grid.Object().SetActive(false);
         const std::string source = i < level.stageFiles.size() ? level.stageFiles[i] : "stage";
         try {
             // The catalogue's parsed copy when there is one: the text is not parsed again.
@@ -141,6 +141,7 @@ void LevelService::Load(Level& level, bool trajectories) {
     _previousStage = 0;
     Playfield::GameGrid& first = *_grids.front();
     first.Reset();
+    first.Object().SetActive(true);
     first.StartPlaying();
     CreateBall();
     if (first.Table()) _deps.cameraService.FitCamera(*first.Table());

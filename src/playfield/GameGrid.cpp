@@ -385,7 +385,8 @@ void GameGrid::DeserializeEditor(const std::string& json, const std::string& tab
     SerializedGrid grid = ParseLevelDocument(json, source);
     Platform::Engine& engine = GetEngine();
     DestroyListed(true);
-    for (Platform::SceneObject* child : std::vector<Platform::SceneObject*>(Object().Children()))
+    for (Platform::SceneObject* child :
+         std::vector<Platform::SceneObject*>(Object().Children().begin(), Object().Children().end()))
         engine.DestroyImmediate(*child);
     ReInit();
     LoadTable(grid, tablePostfix, source);

@@ -28,7 +28,7 @@ public:
     // is changed on purpose (a retuned template or setting), the stored throws must be checked again
     // (`krevolt-levels check --replay`, and `make check-levels` for those that no longer win) and this
     // value set to the new hash.
-    static constexpr std::uint64_t PINNED_HASH = 0x9b324a49aa20fbccULL;
+    static constexpr std::uint64_t PINNED_HASH = 0x3ca1283f5d14f5eeULL;
 
     // Frames played after the throw.
     static constexpr int PLAY_FRAMES = 60 * 30;

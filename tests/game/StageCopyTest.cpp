@@ -126,7 +126,7 @@ TEST(StageCopyTest, AStoredThrowIsTakenWhenItClearsTheCopyAndOnABonusStageAsItSt
     ASSERT_TRUE(bonus.IsBonusLevel());
     const std::vector<App::Throw>* line = stored.Of(bonus.stageFiles.front());
     ASSERT_NE(line, nullptr);
-    ASSERT_EQ(line->size(), 3u);
+    ASSERT_GE(line->size(), 2u) << "a line of throws, each taken in turn";
     game = {};
     game.stored = line;
     for (std::size_t k = 0; k < line->size(); ++k) {

@@ -450,6 +450,56 @@ TEST(AudioMixer, SixteenBitClipsSoundAsTheirValuesAndALengthAloneAsSilence) {
     EXPECT_FALSE(mixer.IsPlaying(voice)) << "ran out after its 200 frames";
 }
 
+// A long clip (the music) is streamed from its file: it sounds exactly as the same file loaded whole,
+// also on its second time round a loop, after the memory of what it played was handed back. A short
+// one is loaded whole.
+TEST(AudioMixer, AStreamedClipSoundsAsTheWholeFileAlsoRoundItsLoop) {
+    const std::size_t frames = AudioClip::STREAM_BYTES / 4 + 30000; // stereo, 16 bits
+    std::vector<std::int16_t> pcm(2 * frames);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(std::lround(9000.0 * std::sin(static_cast<double>(i) * 0.013)));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("krevolt-mixer-stream-" + std::to_string(::getpid()) + ".wav");
+    const auto bytes = WavBytes(2, pcm);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto streamed = AudioClip::Open(file, RATE);
+    const auto whole = AudioClip::Load(file, RATE);
+    ASSERT_TRUE(streamed && whole);
+    EXPECT_TRUE(streamed->Streamed());
+    EXPECT_FALSE(whole->Streamed());
+    EXPECT_EQ(streamed->Frames(), frames);
+    EXPECT_EQ(streamed->SampleRate(), RATE);
+    AudioVoiceSettings s;
+    s.loop = true;
+    s.pan = -0.2f;
+    AudioMixer a(RATE);
+    AudioMixer b(RATE);
+    a.Play(*streamed, s);
+    b.Play(*whole, s);
+    // Blocks of a device's size, twice round the loop.
+    for (std::size_t played = 0; played < 2 * frames + 4000; played += 1024) {
+        const auto heard = Render(a, 1024);
+        const auto expected = Render(b, 1024);
+        ASSERT_EQ(heard, expected) << "at frame " << played;
+    }
+    std::filesystem::path shortFile = file;
+    shortFile.replace_extension(".short.wav");
+    {
+        const std::vector<std::int16_t> shortPcm(2000, 100);
+        const auto shortBytes = WavBytes(2, shortPcm);
+        std::ofstream(shortFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(shortBytes.data()),
+                   static_cast<std::streamsize>(shortBytes.size()));
+    }
+    const auto shortClip = AudioClip::Open(shortFile, RATE);
+    std::filesystem::remove(shortFile);
+    std::filesystem::remove(file); // the streamed clip keeps its mapping of it
+    ASSERT_TRUE(shortClip);
+    EXPECT_FALSE(shortClip->Streamed());
+    EXPECT_EQ(shortClip->Frames(), 1000u);
+}
+
 TEST(AudioMixer, PitchZeroHoldsTheVoiceSilentWhereItIs) {
     const AudioClip clip = Constant(0.5f, 480);
     AudioMixer mixer(RATE);

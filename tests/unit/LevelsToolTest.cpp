@@ -191,6 +191,27 @@ TEST_F(LevelsToolTest, CurvesAtAnyAngleAreCanonicalAndStayPut) {
     EXPECT_EQ(Read(P("s.json")), written);
 }
 
+TEST_F(LevelsToolTest, ACurveCloserThanADominoIsWrittenAsAskedWithAWarning) {
+    // Each domino stands inside dozens of others: the editor's world keeps no pairs for them.
+    const Result tight =
+        Tool({"curve", P("tight.json"), "--points", "-3,0", "0,1", "3,0", "--step", "0.004"});
+    ASSERT_EQ(tight.code, 0) << tight.err;
+    EXPECT_NE(tight.err.find("below a domino's thickness (0.15)"), std::string::npos) << tight.err;
+    const std::size_t laid = std::stoul(tight.out.substr(tight.out.find(": ") + 2));
+    EXPECT_GT(laid, 1500u);
+    const std::string text = Read(P("tight.json"));
+    std::size_t written = 0;
+    for (std::size_t at = text.find("\"coords\""); at != std::string::npos;
+         at = text.find("\"coords\"", at + 1))
+        ++written;
+    EXPECT_EQ(written, laid) << "every domino written";
+    const Result spaced =
+        Tool({"curve", P("spaced.json"), "--points", "-3,0", "0,1", "3,0", "--step", "0.3"});
+    ASSERT_EQ(spaced.code, 0);
+    EXPECT_EQ(spaced.err, "");
+    EXPECT_EQ(Tool({"format", P("tight.json"), "--check"}).code, 0);
+}
+
 TEST_F(LevelsToolTest, CatalogueSheetHasARowPerLevel) {
     ASSERT_EQ(Tool({"curve", P("a.json"), "--points", "6,0", "0,0"}).code, 0);
     ASSERT_EQ(Tool({"curve", P("b.json"), "--points", "6,1", "0,-1"}).code, 0);

@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -539,6 +540,53 @@ TEST_F(PhysicsWorldTest, BadInputIsReportedAndSurvived) {
     world.DestroyBody(nullptr);
     EXPECT_GE(warnings.size(), 9u);
     EXPECT_TRUE(std::isfinite(body->Position().y));
+}
+
+// The level editor's world finds no pairs: a row laid closer than the dominoes' thickness (each inside
+// dozens of others) answers its queries as a stepping world does, and a step is refused.
+TEST_F(PhysicsWorldTest, AWorldWithoutPairsAnswersQueriesAlikeAndDoesNotStep) {
+    PhysicsSettings editing;
+    editing.findPairs = false;
+    PhysicsWorld built(editing);
+    PhysicsWorld stepping;
+    std::vector<PhysicsBody*> row;
+    for (int i = 0; i < 1500; ++i)
+        for (PhysicsWorld* w : {&built, &stepping}) {
+            BodyDesc d;
+            d.halfExtents = {0.075f, 0.5f, 0.25f};
+            d.position = {-1.5f + 0.002f * static_cast<float>(i), 0.0f, 0.01f * std::sin(0.01f * i)};
+            d.mass = 2.0f;
+            PhysicsBody* b = w->CreateBody(d);
+            if (w == &built) row.push_back(b);
+        }
+    auto found = [](PhysicsWorld& w, Vector3 at) {
+        std::vector<PhysicsBody*> out;
+        w.OverlapBox(at, {0.05f, 0.05f, 0.05f}, Quaternion::Identity(), PhysicsLayers::ALL_LAYERS, out);
+        std::vector<std::uint64_t> order;
+        for (PhysicsBody* b : out)
+            order.push_back(b->Sequence());
+        return order;
+    };
+    for (float x : {-1.5f, -0.7f, 0.0f, 1.4f, 2.0f}) {
+        SCOPED_TRACE(x);
+        const auto inBuilt = found(built, {x, 0.3f, 0.0f});
+        EXPECT_EQ(inBuilt, found(stepping, {x, 0.3f, 0.0f}));
+        if (x < 1.5f) {
+            EXPECT_GT(inBuilt.size(), 50u) << "the dominoes stand inside each other";
+        }
+        RaycastHit a, b;
+        ASSERT_EQ(built.Raycast({x, 3.0f, 0.0f}, {0, -1, 0}, 10.0f, PhysicsLayers::ALL_LAYERS, a),
+                  stepping.Raycast({x, 3.0f, 0.0f}, {0, -1, 0}, 10.0f, PhysicsLayers::ALL_LAYERS, b));
+        EXPECT_FLOAT_EQ(a.distance, b.distance);
+    }
+    warnings.clear();
+    const Vector3 before = row[700]->Position();
+    built.Step(STEP);
+    built.Step(STEP);
+    EXPECT_EQ(warnings.size(), 1u) << "refused, once";
+    EXPECT_EQ(row[700]->Position().y, before.y) << "nothing falls";
+    built.DestroyBody(row[3]);
+    built.Validate();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,55 @@ TEST_F(CoreFixture, ChildrenLookupsFollowHierarchyOrder) {
     EXPECT_EQ(root.GetComponentsInChildren<Probe>().size(), 1u);
     EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 3u);
     EXPECT_EQ(engine.FindObjectsOfType<Probe>(true).size(), 3u);
+}
+
+TEST_F(CoreFixture, ChildrenLeavingInAnyOrderKeepTheRestInOrder) {
+    // A grid hands its pieces back first to last, a pool takes back its last; others leave from the
+    // middle, and some come while others go. The children read between moves stay in order every time.
+    SceneObject& grid = engine.CreateObject("grid");
+    SceneObject& pool = engine.CreateObject("pool");
+    std::vector<SceneObject*> expected;
+    for (int i = 0; i < 12; ++i)
+        expected.push_back(&engine.CreateObject("piece" + std::to_string(i), &grid));
+    auto leave = [&](std::size_t at) {
+        SceneObject* piece = expected[at];
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        piece->SetParent(&pool);
+        EXPECT_EQ(piece->Parent(), &pool);
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(grid.ChildCount(), static_cast<int>(expected.size()));
+        const auto children = grid.Children();
+        ASSERT_EQ(std::vector<SceneObject*>(children.begin(), children.end()), expected);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(grid.Child(static_cast<int>(i)), expected[i]);
+            EXPECT_EQ(expected[i]->SiblingIndex(), static_cast<int>(i));
+        }
+        engine.Validate();
+    };
+    leave(1); // after the first, which stays
+    leave(1);
+    EXPECT_EQ(grid.ChildCount(), 10) << "counted without reading the children";
+    leave(1);
+    check("three gone from the second place on");
+    leave(expected.size() - 1);
+    leave(4);
+    expected.push_back(&engine.CreateObject("late", &grid));
+    leave(1);
+    leave(0);
+    check("from the back, the middle and the front, with one come meanwhile");
+    expected.back()->SetAsLastSibling();
+    grid.FindChild("piece9")->SetAsLastSibling();
+    std::rotate(std::find(expected.begin(), expected.end(), grid.FindChild("piece9")),
+                std::find(expected.begin(), expected.end(), grid.FindChild("piece9")) + 1, expected.end());
+    check("moved to the end");
+    while (!expected.empty())
+        leave(0);
+    check("every one gone");
+    EXPECT_EQ(pool.ChildCount(), 13);
+    engine.DestroyImmediate(grid);
+    engine.Validate();
 }
 
 TEST_F(CoreFixture, ReparentingKeepsWorldPoseOrLocalPose) {

@@ -129,6 +129,29 @@ std::optional<AudioClip> AudioClip::Load(const std::filesystem::path& path, int 
     return clip;
 }
 
+std::optional<AudioClip> AudioClip::Open(const std::filesystem::path& path, int targetRate) {
+    std::string error;
+    std::ifstream file;
+    WavLayout layout;
+    if (!OpenWav(path, file, layout, error)) {
+        Log::Warning("audio clip " + path.string() + " skipped: " + error);
+        return std::nullopt;
+    }
+    const std::size_t samples = layout.frames * static_cast<std::size_t>(layout.channels);
+    // The file holds its samples little-endian, as they are played.
+    if (samples * sizeof(std::int16_t) <= STREAM_BYTES || std::endian::native != std::endian::little)
+        return Load(path, targetRate);
+    file.close();
+    std::unique_ptr<PcmFileMapping> mapped = PcmFileMapping::Open(path, layout.dataOffset, samples, error);
+    if (!mapped) {
+        Log::Warning("audio clip " + path.string() + " not streamed (" + error + "); loaded whole");
+        return Load(path, targetRate);
+    }
+    AudioClip clip(path.stem().string(), layout.channels, layout.sampleRate, layout.frames);
+    clip.mapped_ = std::move(mapped);
+    return clip;
+}
+
 std::optional<AudioClip> AudioClip::LoadLength(const std::filesystem::path& path, int targetRate) {
     std::string error;
     std::optional<AudioClip> clip;

@@ -60,7 +60,7 @@ std::size_t AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
 
     std::size_t added = 0;
     for (const auto& file : files) {
-        auto clip = content_ == Content::Samples ? AudioClip::Load(file, sampleRate_)
+        auto clip = content_ == Content::Samples ? AudioClip::Open(file, sampleRate_)
                                                  : AudioClip::LoadLength(file, sampleRate_);
         if (!clip) continue;
         if (clips_.contains(clip->Name())) {

@@ -219,6 +219,7 @@ void AudioMixer::Apply(const Command& command) {
         voice.clip = command.clip;
         voice.generation = command.generation;
         voice.position = 0.0;
+        voice.releasedTo = 0;
         voice.rateRatio = static_cast<double>(command.clip->SampleRate()) / sampleRate_;
         voice.step = s.pitch * voice.rateRatio;
         voice.volume = s.volume;
@@ -342,6 +343,18 @@ void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
         MixSamples(voice, voice.clip->Floats().data(), out, frames);
     else
         AdvanceVoice(voice, frames); // a clip of a length alone plays silence for that long
+    if (voice.active && voice.clip->Streamed()) ReleasePlayed(voice);
+}
+
+void AudioMixer::ReleasePlayed(Voice& voice) {
+    // The frame before the play position is still read (it is interpolated from); what lies before it
+    // is handed back a second at a time. A loop that came round starts again from its beginning.
+    const auto at = static_cast<std::size_t>(voice.position);
+    if (at < voice.releasedTo) voice.releasedTo = 0;
+    const auto second = static_cast<std::size_t>(voice.clip->SampleRate());
+    if (at < voice.releasedTo + second + 1) return;
+    voice.clip->ReleasePlayed(voice.releasedTo, at - 1);
+    voice.releasedTo = at - 1;
 }
 
 void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {

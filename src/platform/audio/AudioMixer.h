@@ -130,6 +130,8 @@ private:
         double position = 0.0; // in clip frames
         double step = 1.0;     // clip frames per output frame
         double rateRatio = 1.0;
+        // A streamed clip: the frames before this one have been handed back.
+        std::size_t releasedTo = 0;
         float volume = 1.0f;
         float pan = 0.0f;
         float gainLeft = 0.0f;
@@ -149,6 +151,8 @@ private:
     void Apply(const Command& command);
     void UpdateGains(Voice& voice) const;
     void MixVoice(Voice& voice, float* out, std::size_t frames);
+    // A streamed clip's voice hands back what it has played.
+    void ReleasePlayed(Voice& voice);
     template <typename Sample>
     void MixSamples(Voice& voice, const Sample* samples, float* out, std::size_t frames);
     void AdvanceVoice(Voice& voice, std::size_t frames);

@@ -14,8 +14,8 @@ namespace Platform {
 
 Engine::Engine(Settings settings)
     : _settings(settings), _defaultRandom(settings.seed), _random(&_defaultRandom),
-      _physics(std::make_unique<PhysicsScene>(*this)), _tweens(std::make_unique<TweenManager>(*_random)),
-      _rendering(std::make_unique<RenderContext>()) {
+      _physics(std::make_unique<PhysicsScene>(*this, settings.physics)),
+      _tweens(std::make_unique<TweenManager>(*_random)), _rendering(std::make_unique<RenderContext>()) {
     _time.fixedDeltaTime = settings.fixedDeltaTime;
     _components.Reserve(4096);
     _framed.Reserve(4096);
@@ -225,7 +225,8 @@ void Engine::DestroyNow(SceneObject& object) {
         stack.pop_back();
         order.push_back(o);
         o->_destroyed = true;
-        for (auto it = o->_childView.rbegin(); it != o->_childView.rend(); ++it)
+        const auto children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(*it);
     }
     for (SceneObject* o : order)
@@ -437,7 +438,8 @@ void Engine::Validate() const {
     for (const SceneObject* o : _destroyQueue)
         KREVOLT_ASSERT(o->_pendingDestroy && !o->_destroyed, "the destroy queue holds a gone object");
     for (const Component* c : _pendingStart)
-        KREVOLT_ASSERT(!c || (!c->_destroyed && c->_registryIndex >= 0), "a destroyed component waits for Start");
+        KREVOLT_ASSERT(!c || (!c->_destroyed && c->_registryIndex >= 0),
+                       "a destroyed component waits for Start");
     _physics->Validate();
 }
 
@@ -466,6 +468,7 @@ void Engine::ValidateObject(const SceneObject& o, const SceneObject* parent, con
             KREVOLT_ASSERT(c._enabledCalled == c.IsActiveAndEnabled(),
                            "OnEnable and OnDisable are out of step with the component's state");
     }
+    o.CompactChildren();
     KREVOLT_ASSERT(o._children.size() == o._childView.size(), "an object's child view is out of step");
     for (std::size_t i = 0; i < o._children.size(); ++i) {
         KREVOLT_ASSERT(o._childView[i] == o._children[i].get(), "an object's child view is out of step");

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsSettings.h"
 
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@ public:
         float fixedDeltaTime = 0.02f;
         int maxPhysicsStepsPerFrame = 4;
         std::uint64_t seed = 1;
+        PhysicsSettings physics{};
     };
 
     explicit Engine(Settings settings);

@@ -32,23 +32,34 @@ void SceneObject::RefreshActive(bool parentActive) {
     // Components of this object first, then the children, as a depth-first walk.
     for (size_t i = 0; i < _components.size(); ++i)
         if (!_components[i]->_destroyed) _engine.NotifyActivation(*_components[i]);
+    CompactChildren();
     for (size_t i = 0; i < _childView.size(); ++i)
-        _childView[i]->RefreshActive(now);
+        if (SceneObject* child = _childView[i]) child->RefreshActive(now);
 }
 
 void SceneObject::RebuildChildView() {
+    CompactChildren();
     _childView.clear();
     for (auto& c : _children)
         _childView.push_back(c.get());
 }
 
+void SceneObject::CompactChildren() const {
+    if (_gaps == 0) return;
+    std::erase(_children, nullptr);
+    std::erase(_childView, nullptr);
+    _gaps = 0;
+}
+
 int SceneObject::SiblingIndex() const {
-    const auto& siblings = _parent ? _parent->_childView : _scene->_rootView;
+    const std::span<SceneObject* const> siblings =
+        _parent ? _parent->Children() : std::span<SceneObject* const>(_scene->_rootView);
     auto it = std::find(siblings.begin(), siblings.end(), this);
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
 void SceneObject::SetAsLastSibling() {
+    if (_parent) _parent->CompactChildren();
     auto& owners = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find_if(owners.begin(), owners.end(), [this](auto& p) { return p.get() == this; });
     if (it == owners.end()) return;
@@ -62,14 +73,24 @@ void SceneObject::SetAsLastSibling() {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
-    // From the back: a pool takes back the child it parked last. The view follows the list in step,
-    // so thousands of children come and go without a rebuild of either per move.
-    auto it = std::find(_childView.rbegin(), _childView.rend(), child);
-    if (it == _childView.rend()) return nullptr;
-    const auto at = std::distance(_childView.begin(), it.base()) - 1;
-    std::unique_ptr<SceneObject> owned = std::move(_children[static_cast<std::size_t>(at)]);
-    _children.erase(_children.begin() + at);
-    _childView.erase(_childView.begin() + at);
+    if (!child) return nullptr;
+    std::size_t at = _nextGone;
+    if (at >= _childView.size() || _childView[at] != child) {
+        // From the back: a pool takes back the child it parked last.
+        auto it = std::find(_childView.rbegin(), _childView.rend(), child);
+        if (it == _childView.rend()) return nullptr;
+        at = static_cast<std::size_t>(std::distance(_childView.begin(), it.base()) - 1);
+    }
+    std::unique_ptr<SceneObject> owned = std::move(_children[at]);
+    if (at + 1 == _childView.size()) {
+        _children.pop_back();
+        _childView.pop_back();
+    } else {
+        _childView[at] = nullptr;
+        ++_gaps;
+        if (2 * _gaps >= _childView.size()) CompactChildren();
+    }
+    _nextGone = _gaps > 0 ? at + 1 : 0;
     return owned;
 }
 
@@ -122,12 +143,12 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
     _scene = scene;
-    for (SceneObject* c : _childView)
+    for (SceneObject* c : Children())
         c->SetSceneRecursive(scene);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
-    for (SceneObject* c : _childView)
+    for (SceneObject* c : Children())
         if (c->_name == name) return c;
     return nullptr;
 }

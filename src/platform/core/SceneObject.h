@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -42,9 +43,12 @@ public:
     Scene& GetScene() const { return *_scene; }
 
     SceneObject* Parent() const { return _parent; }
-    const std::vector<SceneObject*>& Children() const { return _childView; }
-    int ChildCount() const { return static_cast<int>(_children.size()); }
-    SceneObject* Child(int index) const { return _childView[static_cast<size_t>(index)]; }
+    std::span<SceneObject* const> Children() const {
+        CompactChildren();
+        return _childView;
+    }
+    int ChildCount() const { return static_cast<int>(_childView.size() - _gaps); }
+    SceneObject* Child(int index) const { return Children()[static_cast<size_t>(index)]; }
     int SiblingIndex() const;
     void SetAsLastSibling();
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local one.
@@ -81,7 +85,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (SceneObject* c : _childView)
+        for (SceneObject* c : Children())
             if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -90,7 +94,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         GetComponents<T>(out);
-        for (SceneObject* c : _childView)
+        for (SceneObject* c : Children())
             c->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <typename T>
@@ -115,6 +119,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
     void RebuildChildView();
+    // Closes the gaps children left in the lists.
+    void CompactChildren() const;
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
     void AdoptChild(std::unique_ptr<SceneObject> child); // as the last child
@@ -129,8 +135,14 @@ private:
     bool _destroyed = false;
     bool _pendingDestroy = false;
     SceneObject* _parent = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
-    std::vector<SceneObject*> _childView;
+    // A child that leaves from inside the lists leaves a gap (empty in both), closed when the children
+    // are next read or once the gaps are half the lists: a grid's dominoes going back to their pool
+    // first to last cost each its own move instead of a shift of all the others. `_nextGone` is where
+    // the next child to leave is looked for first, the place after the last one that left.
+    mutable std::vector<std::unique_ptr<SceneObject>> _children;
+    mutable std::vector<SceneObject*> _childView;
+    mutable std::size_t _gaps = 0;
+    std::size_t _nextGone = 0;
     std::vector<std::unique_ptr<Component>> _components;
     Transform _transform;
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);

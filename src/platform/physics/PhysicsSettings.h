@@ -76,6 +76,12 @@ struct PhysicsSettings {
     // of its nodes decide, and a tenth of all pairs looked at): for the plain-Bullet baseline. Off, the
     // trees are rebuilt at load and only the pairs whose volumes changed are looked at.
     bool bulletBroadphase = false;
+
+    // Off, bodies find no pairs: the world places bodies and answers queries (which read the
+    // broadphase's trees, not its pairs) but never steps. For a world that is only built, such as the
+    // level editor's, where dominoes laid closer than their thickness would each pair with dozens of
+    // others for nothing. A step of such a world is refused with a warning.
+    bool findPairs = true;
 };
 
 } // namespace Platform

@@ -13,7 +13,19 @@
 
 namespace Playfield::Generation {
 
-EditingSession::EditingSession() : _engine(std::make_unique<Platform::Engine>()) {
+namespace {
+
+// The editor's world is built and written, never stepped: it needs no broadphase pairs, which a row
+// laid closer than a domino's thickness would have by the dozen for every domino.
+Platform::Engine::Settings EditorEngine() {
+    Platform::Engine::Settings settings;
+    settings.physics.findPairs = false;
+    return settings;
+}
+
+} // namespace
+
+EditingSession::EditingSession() : _engine(std::make_unique<Platform::Engine>(EditorEngine())) {
     // An engine plays no game until told: its trajectories stay editable.
     PlayfieldTemplates::RegisterLayers(_engine->Physics().Layers());
     _pieces = std::make_unique<PlayfieldTemplates>(

@@ -279,6 +279,11 @@ int LevelsTool::Curve(const ToolArguments& a) {
     generator.PlaceByCurve();
     if (!Write(path, grid->Serialize())) return BAD_INPUT;
     _out << path.string() << ": " << generator.LastGenerated().size() << " dominoes along the curve\n";
+    // Written as asked, but such a row cannot stand: each domino stands inside its neighbours.
+    const float thickness = 2.0f * session.Pieces().Records().domino.halfExtents.x;
+    if (step < thickness && generator.LastGenerated().size() >= 2)
+        _err << path.string() << ": the step " << step << " is below a domino's thickness (" << thickness
+             << "): the dominoes stand inside each other\n";
     return OK;
 }
 

@@ -10,6 +10,10 @@ namespace Platform {
 
 namespace {
 
+// Bullet's top-down rebuild finishes groups of up to this many leaves bottom up, at a cost of the cube
+// of the group's size (Bullet's default of 128 made a stage of 20,000 take a tenth of a second).
+constexpr int BOTTOM_UP_GROUP = 4;
+
 // The stage lists of the proxies, as Bullet keeps them: new entries at the head.
 void Link(btDbvtProxy* item, btDbvtProxy*& list) {
     item->links[0] = nullptr;
@@ -28,9 +32,27 @@ void Unlink(btDbvtProxy* item, btDbvtProxy*& list) {
 
 } // namespace
 
-Broadphase::Broadphase(PairCache& pairs, bool bulletUpkeep, bool fullCleanup)
-    : btDbvtBroadphase(&pairs), _pairs(pairs), _bulletUpkeep(bulletUpkeep), _fullCleanup(fullCleanup) {
+Broadphase::Broadphase(PairCache& pairs, bool bulletUpkeep, bool fullCleanup, bool queriesOnly)
+    : btDbvtBroadphase(&pairs), _pairs(pairs), _bulletUpkeep(bulletUpkeep), _fullCleanup(fullCleanup),
+      _queriesOnly(queriesOnly) {
     _suspects.reserve(256);
+    // No overlaps are looked for when a proxy comes or moves.
+    m_deferedcollide = queriesOnly;
+}
+
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                           void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                           btDispatcher* dispatcher) {
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    if (_queriesOnly && m_sets[0].m_leaves >= _nextRebuild) {
+        // Rebuilt whole after every sixteenth of growth (and every 256 proxies while small): the chain
+        // new proxies may grow stays short, and the rebuilds add up to a few times the last one.
+        constexpr int SMALLEST_STRETCH = 256;
+        m_sets[0].optimizeTopDown(BOTTOM_UP_GROUP);
+        _nextRebuild = m_sets[0].m_leaves + std::max(SMALLEST_STRETCH, m_sets[0].m_leaves / 16);
+    }
+    return proxy;
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -50,6 +72,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
 void Broadphase::Collide(btDispatcher* dispatcher) {
     KREVOLT_ASSERT(!m_deferedcollide, "the broadphase finds its pairs when proxies move, not in bulk");
+    KREVOLT_ASSERT(!_queriesOnly, "a broadphase for queries only is stepped");
     // The proxies that stayed put for the stages pass to the fixed tree, holding their exact bounds.
     m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
     if (btDbvtProxy* current = m_stageRoots[m_stageCurrent]) {
@@ -145,6 +168,11 @@ void Broadphase::Cleanup(btDispatcher* dispatcher) {
         _pairs.PruneSuspects();
     }
     m_cid = pairs.size() > 0 ? (m_cid + window) % pairs.size() : 0;
+}
+
+void Broadphase::Rebuild() {
+    m_sets[0].optimizeTopDown(BOTTOM_UP_GROUP);
+    m_sets[1].optimizeTopDown(BOTTOM_UP_GROUP);
 }
 
 void Broadphase::VerifyOverlapping() {

@@ -20,13 +20,24 @@ class PairCache;
 //   Here the trees are rebuilt whole at load (PhysicsWorld::Prewarm) and only grow and shrink in play,
 //   so the shape, and the order in which overlaps are found, is the same in every build.
 // `bulletUpkeep` runs Bullet's own cleanup and tree upkeep instead (the plain-Bullet baseline).
+//
+// `queriesOnly`: the broadphase of a world that never steps (PhysicsSettings::findPairs off). It finds
+// no pairs, and since no step reshapes its tree, it rebuilds the tree itself as proxies come: a row laid
+// domino by domino, each next to the last, would otherwise grow it into a chain that every insertion
+// and query walks.
 class Broadphase final : public btDbvtBroadphase {
 public:
-    Broadphase(PairCache& pairs, bool bulletUpkeep, bool fullCleanup);
+    Broadphase(PairCache& pairs, bool bulletUpkeep, bool fullCleanup, bool queriesOnly = false);
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
 
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // Both trees rebuilt whole, top down (a load's), in the time of n log n.
+    void Rebuild();
     // Marks every pair whose volumes overlap as seen to, so the first cleanups after a load look only at
     // what has moved since, not at every pair of the stage. What the cleanups remove does not change.
     void VerifyOverlapping();
@@ -38,6 +49,9 @@ private:
     PairCache& _pairs;
     bool _bulletUpkeep;
     bool _fullCleanup;
+    bool _queriesOnly;
+    // Queries only: the leaf count at which the tree is rebuilt next.
+    int _nextRebuild = 0;
     // The suspect pairs' places as bits, set during a cleanup only.
     bool Marked(int at) const { return (_marks[static_cast<std::size_t>(at) / 64] >> (at % 64)) & 1u; }
     void Mark(int at, bool on) {

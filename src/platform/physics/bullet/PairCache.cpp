@@ -120,6 +120,27 @@ bool PairCache::IsSuspect(const PhysicsBody::Impl& body, const PhysicsBody::Impl
 
 void PairCache::CollectSuspects(std::vector<int>& out) {
     out.clear();
+    // When the changed bodies hold a good share of all pairs (a load, whose every pair changed), the
+    // pair array is walked instead, in order: each pair's mark read from its edge on the shorter list,
+    // no lookup in the hash and no sort. The same places come out either way.
+    std::size_t edges = 0;
+    for (const PhysicsBody::Impl* body : _suspects)
+        edges += body->pairEdges.size();
+    const btBroadphasePairArray& pairs = getOverlappingPairArray();
+    if (edges * 4 >= static_cast<std::size_t>(pairs.size())) {
+        for (int i = 0; i < pairs.size(); ++i) {
+            const PhysicsBody::Impl* a = BodyOf(pairs[i].m_pProxy0);
+            const PhysicsBody::Impl* b = BodyOf(pairs[i].m_pProxy1);
+            if (a->suspectIndex < 0 && b->suspectIndex < 0) continue;
+            if (a->pairEdges.size() > b->pairEdges.size()) std::swap(a, b);
+            for (const PhysicsBody::Impl::PairEdge& e : a->pairEdges)
+                if (e.other == b) {
+                    if (IsSuspect(*a, e)) out.push_back(i);
+                    break;
+                }
+        }
+        return;
+    }
     for (PhysicsBody::Impl* body : _suspects)
         for (const PhysicsBody::Impl::PairEdge& e : body->pairEdges)
             if (IsSuspect(*body, e))

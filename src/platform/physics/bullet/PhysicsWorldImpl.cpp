@@ -81,7 +81,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& f, const PhysicsSettings& s) : facade(f),
     dispatcher->setNearCallback(NearCallback);
     pairCache = std::make_unique<PairCache>(settings.bulletStepping);
     pairCache->setOverlapFilterCallback(this);
-    broadphase = std::make_unique<Broadphase>(*pairCache, settings.bulletBroadphase, settings.bulletStepping);
+    broadphase = std::make_unique<Broadphase>(*pairCache, settings.bulletBroadphase, settings.bulletStepping,
+                                              !settings.findPairs);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<DynamicsWorld>(*dispatcher, *broadphase, *pairCache, *solver, *config,
                                             settings.bulletStepping);
@@ -122,7 +123,7 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
     PhysicsBody::Impl* a = BodyOf(o0);
     PhysicsBody::Impl* b = BodyOf(o1);
     if (!a || !b) return true; // query objects
-    return ShouldPair(*a, *b);
+    return settings.findPairs && ShouldPair(*a, *b);
 }
 
 bool PhysicsWorld::Impl::ShouldPair(const PhysicsBody::Impl& a, const PhysicsBody::Impl& b) const {
@@ -311,6 +312,8 @@ void PhysicsWorld::Impl::ClearMove(PhysicsBody::Impl& b) {
 
 void PhysicsWorld::Impl::WakeTouching(const btVector3& aabbMin, const btVector3& aabbMax,
                                       const btCollisionObject* except) {
+    // A world that never steps has nothing asleep.
+    if (!settings.findPairs) return;
     struct Collect : btBroadphaseAabbCallback {
         std::vector<PhysicsBody::Impl*>* out;
         const btCollisionObject* except;
@@ -474,6 +477,11 @@ void PhysicsWorld::Impl::Destroy(PhysicsBody::Impl& b) {
 void PhysicsWorld::Impl::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         Log::Warning("PhysicsWorld: step length must be positive");
+        return;
+    }
+    if (!settings.findPairs) {
+        if (!refusedStep) Log::Warning("PhysicsWorld: a world that finds no pairs does not step");
+        refusedStep = true;
         return;
     }
     if (ASSERTS_ENABLED && bodiesChanged) {
@@ -668,6 +676,7 @@ void PhysicsWorld::Impl::CheckWake(btBroadphasePair& pair, const btCollisionObje
 }
 
 void PhysicsWorld::Impl::Prewarm() {
+    if (!settings.findPairs) return; // nothing to build: it never steps
     const PrewarmSettings& p = settings.prewarm;
     world->performDiscreteCollisionDetection();
     CollectTransitions();
@@ -713,7 +722,7 @@ void PhysicsWorld::Impl::Prewarm() {
     // The broadphase moves the unmoving proxies to its fixed tree now rather than in the first steps.
     for (int i = 0; i < p.broadphasePasses; ++i)
         world->performDiscreteCollisionDetection();
-    broadphase->optimize();
+    broadphase->Rebuild();
     broadphase->VerifyOverlapping();
 }
 

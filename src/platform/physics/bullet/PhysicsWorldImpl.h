@@ -90,6 +90,8 @@ struct PhysicsWorld::Impl final : TrackingDispatcher::Listener, btOverlapFilterC
     bool inStep = false;
     // Bodies were made, destroyed, or entered or left Bullet's world since the last validation.
     bool bodiesChanged = false;
+    // A step of a world that finds no pairs was refused (warned once).
+    bool refusedStep = false;
 
     std::vector<ContactEvent> pending; // transitions not yet published
     std::vector<ContactEvent> events;  // published by the last step
