@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,15 @@ bool XvfbDisplay::Ensure(std::string& why) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // The server dies with the test program, however that ends, and holds none of its output:
+        // a test runner waiting for the output to close would otherwise wait for it forever.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            if (null > STDERR_FILENO) close(null);
+        }
         const std::string fd = std::to_string(fds[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x2048x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));

@@ -145,7 +145,10 @@ void ReceiptBook::Load() {
 }
 
 bool ReceiptBook::Save() const {
-    if (const std::error_code error = WriteReplacing(_file, Dump(_entries))) {
+    // On the disk before the caller goes on: a purchase the store has charged must survive a power cut.
+    ReplaceOptions options;
+    options.sync = true;
+    if (const std::error_code error = WriteReplacing(_file, Dump(_entries), options).error) {
         Log::Error("desktop store: cannot write " + _file.string() + ": " + error.message());
         return false;
     }
