@@ -159,11 +159,11 @@ void StartPanel::Layout(Platform::Engine& engine) {
 void StartPanel::LayoutPresent(Platform::Engine& engine) {
     Platform::SceneObject& root = Object();
     const float m = UiTheme::MARGIN;
-    constexpr float SIZE = 220.0f;
+    constexpr float SIZE = 190.0f; // small enough to stay clear of "tap to play"
     // The gift in the bottom-left corner, level with the shop: a glow behind it once it is ready, the
     // time left under it while it waits, a badge on it when it can be opened.
     _presentButton = &UiTheme::IconButton(engine, "PresentButton", root, "", 72);
-    UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {SIZE, SIZE}, {m, m + 60});
+    UiTheme::Rect(_presentButton->Object()).Place({0, 0}, {SIZE, SIZE}, {m, m + 50});
     UiTheme::Rect(_presentButton->Object()).SetPivot({0, 0});
     AddIgnoreRect(UiTheme::Rect(_presentButton->Object()));
     Controls::PresentController::Parts parts;
