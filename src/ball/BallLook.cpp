@@ -1,6 +1,7 @@
 #include "ball/BallLook.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RecordFolder.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
@@ -178,13 +179,9 @@ std::optional<BallLook> BallLookRecords::Parse(std::string_view text, std::strin
 }
 
 std::vector<BallLook> BallLookRecords::Load(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
-    if (files.size() > MAX_RECORDS) files.resize(MAX_RECORDS);
+    const Platform::RecordFolder listed = Platform::ListRecords(folder, MAX_RECORDS);
+    if (listed.listError) Warn(folder.string(), "cannot be listed (" + listed.listError.message() + ")");
+    const std::vector<std::filesystem::path>& files = listed.files;
     std::vector<BallLook> looks;
     for (const auto& file : files) {
         const std::optional<std::string> text = Platform::AssetPaths::ReadText(file);

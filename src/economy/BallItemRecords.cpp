@@ -1,6 +1,7 @@
 #include "economy/BallItemRecords.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RecordFolder.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
@@ -63,17 +64,12 @@ std::optional<BallItem> BallItemRecords::Parse(std::string_view text, std::strin
 
 std::vector<BallItem> BallItemRecords::Load(const std::filesystem::path& folder,
                                             const std::filesystem::path& texturesFolder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
-    if (files.size() > MAX_RECORDS) {
+    const Platform::RecordFolder listed = Platform::ListRecords(folder, MAX_RECORDS);
+    if (listed.listError) Warn(folder.string(), "cannot be listed (" + listed.listError.message() + ")");
+    if (listed.cut)
         Warn(folder.string(),
              "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
-        files.resize(MAX_RECORDS);
-    }
+    const std::vector<std::filesystem::path>& files = listed.files;
     std::vector<BallItem> items;
     std::set<std::string, std::less<>> names;
     for (const auto& file : files) {
@@ -87,6 +83,7 @@ std::vector<BallItem> BallItemRecords::Load(const std::filesystem::path& folder,
         }
         if (!item->SpecialSpriteFile().empty()) {
             const std::filesystem::path picture = texturesFolder / item->SpecialSpriteFile();
+            std::error_code ec;
             if (std::filesystem::is_regular_file(picture, ec))
                 item->SetSpecialSprite(Platform::Texture::LoadPng(picture.string()));
             if (!item->SpecialSprite())

@@ -5,6 +5,7 @@
 #include "economy/CrystalsReward.h"
 #include "economy/ShoppingService.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RecordFolder.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
@@ -69,17 +70,12 @@ std::unique_ptr<RewardBase> RewardRecords::Parse(std::string_view text, std::str
 std::vector<std::unique_ptr<RewardBase>> RewardRecords::Load(const std::filesystem::path& folder,
                                                              CrystalService& crystals,
                                                              ShoppingService& shopping) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
-    if (files.size() > MAX_RECORDS) {
+    const Platform::RecordFolder listed = Platform::ListRecords(folder, MAX_RECORDS);
+    if (listed.listError) Warn(folder.string(), "cannot be listed (" + listed.listError.message() + ")");
+    if (listed.cut)
         Warn(folder.string(),
              "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
-        files.resize(MAX_RECORDS);
-    }
+    const std::vector<std::filesystem::path>& files = listed.files;
     std::vector<std::unique_ptr<RewardBase>> rewards;
     for (const auto& file : files) {
         const std::optional<std::string> text = Platform::AssetPaths::ReadText(file);

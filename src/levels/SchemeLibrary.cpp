@@ -1,6 +1,7 @@
 #include "levels/SchemeLibrary.h"
 
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RecordFolder.h"
 #include "platform/assets/RegularFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTemplate.h"
@@ -44,13 +45,10 @@ Scheme SchemeLibrary::BuiltInDefault() {
 SchemeLibrary SchemeLibrary::Load(const std::filesystem::path& folder,
                                   const std::filesystem::path& texturesFolder) {
     SchemeLibrary library;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) Warn(folder, "cannot be listed (" + ec.message() + "); the built-in look stands in");
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    const Platform::RecordFolder listed = Platform::ListRecords(folder);
+    if (listed.listError)
+        Warn(folder, "cannot be listed (" + listed.listError.message() + "); the built-in look stands in");
+    for (const auto& file : listed.files) {
         std::optional<std::string> text = Platform::AssetPaths::ReadText(file);
         if (!text) continue;
         if (std::optional<Scheme> scheme = Parse(*text, file, texturesFolder))

@@ -4,6 +4,7 @@
 #include "economy/presents/BallPresent.h"
 #include "economy/presents/CrystalsPresent.h"
 #include "platform/assets/AssetPaths.h"
+#include "platform/assets/RecordFolder.h"
 #include "platform/core/Log.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonRecord.h"
@@ -57,17 +58,12 @@ std::unique_ptr<PresentBase> PresentRecords::Parse(std::string_view text, std::s
 
 std::vector<std::unique_ptr<PresentBase>> PresentRecords::Load(const std::filesystem::path& folder,
                                                                const Services& services) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) Warn(folder.string(), "cannot be listed (" + ec.message() + ")");
-    std::sort(files.begin(), files.end());
-    if (files.size() > MAX_RECORDS) {
+    const Platform::RecordFolder listed = Platform::ListRecords(folder, MAX_RECORDS);
+    if (listed.listError) Warn(folder.string(), "cannot be listed (" + listed.listError.message() + ")");
+    if (listed.cut)
         Warn(folder.string(),
              "holds more than " + std::to_string(MAX_RECORDS) + " records; the rest are left out");
-        files.resize(MAX_RECORDS);
-    }
+    const std::vector<std::filesystem::path>& files = listed.files;
     std::vector<std::unique_ptr<PresentBase>> records;
     for (const auto& file : files) {
         const std::optional<std::string> text = Platform::AssetPaths::ReadText(file);
