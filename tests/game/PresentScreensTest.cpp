@@ -2,6 +2,7 @@
 #include "app/AdPilot.h"
 #include "app/LevelAutoplay.h"
 #include "economy/CrystalService.h"
+#include "economy/KeysService.h"
 #include "economy/ShoppingService.h"
 #include "economy/presents/PresentService.h"
 #include "economy/presents/SpecialPresentService.h"
@@ -44,7 +45,8 @@ struct OneLevel {
     Economy::Presents::SpecialPresentService* special = nullptr;
 };
 
-OneLevel PlayOneLevel(int levelsPassed, int levelsFromShowed, bool watch, const std::string& remote = "") {
+OneLevel PlayOneLevel(int levelsPassed, int levelsFromShowed, bool watch, const std::string& remote = "",
+                      bool chestDue = false) {
     LevelRig rig([&](const std::filesystem::path& data) {
         Platform::KeyValueStore store(data);
         store.SetInt("levelsPassed", levelsPassed);
@@ -60,7 +62,16 @@ OneLevel PlayOneLevel(int levelsPassed, int levelsFromShowed, bool watch, const 
     OneLevel result;
     result.balanceBefore = rig.Session().Composition().Crystals()->CollectedCount();
     App::LevelAutoplay autoplay(rig.Session(), options);
+    // Three keys held as the level is won: the chest is due in the win sequence as well.
+    Platform::Subscription keys = 0;
+    if (chestDue)
+        keys = rig.Flow().OnLevelChanging.Subscribe([&rig](const Levels::LevelEventArgs& e) {
+            Economy::KeysService& held = rig.Scene().Keys();
+            while (e.IsWin && held.KeysCollected() < Economy::KeysService::MAX_KEYS)
+                held.AddKey();
+        });
     const App::LevelAutoplay::Result r = autoplay.PlayLevel();
+    if (keys) rig.Flow().OnLevelChanging.Unsubscribe(keys);
     EXPECT_TRUE(r.won);
     result.lines = r.adLines;
     for (std::string& l : autoplay.Finish())
@@ -69,7 +80,10 @@ OneLevel PlayOneLevel(int levelsPassed, int levelsFromShowed, bool watch, const 
     rig.Store().Flush();
     result.storedBalance = Platform::KeyValueStore(rig.DataFolder()).GetInt("collected", -1);
     result.storedLevelsFrom = rig.Store().GetInt("SPlevelsFrom", -1);
-    EXPECT_EQ(rig.Flow().LevelsPassed(), levelsPassed + 1) << "the victory screen followed and play went on";
+    // (The chest's nine boxes outlast the autoplay's wait for the screens after a level.)
+    if (!chestDue) {
+        EXPECT_EQ(rig.Flow().LevelsPassed(), levelsPassed + 1) << "the victory screen followed and play went on";
+    }
     EXPECT_EQ(rig.Store().GetInt("SPGifted", 0), Matching(result.lines, "reward=special").size());
     return result;
 }
@@ -114,6 +128,18 @@ TEST(PresentScreensTest, TheGiftBallComesEveryIntervalOfLevels) {
     EXPECT_TRUE(Matching(fourth.lines, "reward=giftball").empty()) << ::testing::PrintToString(fourth.lines);
     const OneLevel declined = PlayOneLevel(2, 0, false, remote);
     EXPECT_TRUE(Matching(declined.lines, "reward=giftball").empty());
+}
+
+// A level that earns the gift ball and the chest shows both, one after the other, before the victory.
+TEST(PresentScreensTest, TheGiftBallHandsOnToTheChestBeforeTheVictory) {
+    const OneLevel both = PlayOneLevel(2, 0, true, R"({"giftBallLevelsInterval": 3})", true);
+    const auto at = [&](const std::string& prefix) {
+        return std::find_if(both.lines.begin(), both.lines.end(),
+                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    ASSERT_NE(at("reward=giftball got=ball:"), both.lines.end()) << ::testing::PrintToString(both.lines);
+    ASSERT_NE(at("reward=chest got="), both.lines.end()) << ::testing::PrintToString(both.lines);
+    EXPECT_LT(at("reward=giftball"), at("reward=chest")) << "the gift ball first, then the chest";
 }
 
 // The real game at its start screen, past the first level.
