@@ -418,7 +418,7 @@ GlFigures RunGlScene(GlStage& stage, InstancedAnchor& anchor, InstancedAnchor& a
 }
 
 void GlSummary(const std::string& shots) {
-    BenchSupport::XvfbServer display;
+    TestSupport::XvfbServer display;
     if (!display.Ok()) {
         std::printf("scene=gl2000 skipped: no display and no Xvfb\n");
         return;

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
                 h[0].MedianMb() / 35.0, h[0].ok && h[1].ok ? "" : " failed=1");
     std::fflush(stdout);
 
-    BenchSupport::XvfbServer display;
+    TestSupport::XvfbServer display;
     if (!display.Ok()) {
         std::printf("scene=window skipped: no display and no Xvfb\n");
         return 0;

@@ -59,20 +59,6 @@ struct Built {
     Platform::SceneObject& content; // inside the safe area
 };
 
-template <class T>
-T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject*& content) {
-    Platform::RectTransform& node = Platform::UiFactory::CreateNode(build.engine, name, build.screen);
-    node.Stretch();
-    T& panel = node.Object().template AddComponent<T>(build.services);
-    Platform::RectTransform& inner = Platform::UiFactory::CreateNode(build.engine, "Content", node.Object());
-    inner.Stretch();
-    inner.Object().AddComponent<SafeAreaFitter>(build.services.device);
-    content = &inner.Object();
-    node.Object().SetActive(false);
-    build.panels.push_back(&panel);
-    return panel;
-}
-
 Platform::RectTransform& Rect(Platform::SceneObject& object) {
     return UiTheme::Rect(object);
 }

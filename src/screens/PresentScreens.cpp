@@ -42,20 +42,6 @@ namespace {
 constexpr float GIFT = 340.0f;
 constexpr float GLOW = 760.0f;
 
-template <class T>
-T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject*& content) {
-    Platform::RectTransform& node = Platform::UiFactory::CreateNode(build.engine, name, build.screen);
-    node.Stretch();
-    T& panel = node.Object().template AddComponent<T>(build.services);
-    Platform::RectTransform& inner = Platform::UiFactory::CreateNode(build.engine, "Content", node.Object());
-    inner.Stretch();
-    inner.Object().AddComponent<Elements::SafeAreaFitter>(build.services.device);
-    content = &inner.Object();
-    node.Object().SetActive(false);
-    build.panels.push_back(&panel);
-    return panel;
-}
-
 Platform::RectTransform& Node(Platform::Engine& engine, const char* name, Platform::SceneObject& parent,
                               Vector2 anchor, Vector2 size) {
     Platform::RectTransform& rect = Platform::UiFactory::CreateNode(engine, name, parent);

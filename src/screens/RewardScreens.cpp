@@ -41,20 +41,6 @@ Platform::RectTransform& Rect(Platform::SceneObject& object) {
     return UiTheme::Rect(object);
 }
 
-template <class T>
-T& AddPanel(ScreenBuild& build, const char* name, Platform::SceneObject*& content) {
-    Platform::RectTransform& node = Platform::UiFactory::CreateNode(build.engine, name, build.screen);
-    node.Stretch();
-    T& panel = node.Object().template AddComponent<T>(build.services);
-    Platform::RectTransform& inner = Platform::UiFactory::CreateNode(build.engine, "Content", node.Object());
-    inner.Stretch();
-    inner.Object().AddComponent<Elements::SafeAreaFitter>(build.services.device);
-    content = &inner.Object();
-    node.Object().SetActive(false);
-    build.panels.push_back(&panel);
-    return panel;
-}
-
 Platform::Image& Plate(Platform::Engine& engine, const char* name, Platform::SceneObject& parent, Color color,
                        Vector2 anchor, Vector2 size, float corner) {
     Platform::Image& image = UiTheme::Card(engine, name, parent, color, corner);
